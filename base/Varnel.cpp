@@ -1,0 +1,8 @@
+#include "Varnel.h"
+
+namespace qnservice {
+const char* varnelVersion()
+{
+    return "0.1.0";
+}
+}  // namespace qnservice

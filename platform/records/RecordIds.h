@@ -1,0 +1,34 @@
+#pragma once
+// Class ids of the records. Ids the trading server gives are kept; classes it gives no id get one from
+// 30000 up, which no server id uses.
+
+namespace qnservice {
+
+enum ERecordTypeId {
+    RECORD_CODE_ORDER_PARAM = 532,
+    RECORD_CODE_ORDER_PARAM_LIST = 533,
+    RECORD_ORDER_COMMAND = 535,
+    RECORD_ORDER_INFO = 539,
+    RECORD_TASK_DETAIL = 541,
+    RECORD_ORDER_DETAIL = 542,
+    RECORD_ACCOUNT_DETAIL = 543,
+    RECORD_DEAL_DETAIL = 544,
+    RECORD_POSITION_DETAIL = 545,
+    RECORD_DEAL_STATICS = 546,
+    RECORD_POSITION_STATICS = 547,
+    RECORD_INSTRUMENT_FEE = 555,
+    RECORD_CALC_INFO = 567,
+    RECORD_EXCHANGE_STATUS = 570,
+    RECORD_EXCHANGE_RATE_INFO = 636,
+    RECORD_REPURCHASE_AGREEMENT_CONTRACT = 805,
+    RECORD_GOLD_STORAGE = 7227,
+    RECORD_CREDIT_DETAIL = 16842,
+
+    // Our own ids.
+    RECORD_ACCOUNT_INFO = 30001,
+    RECORD_PRICE_DATA = 30002,
+    RECORD_INSTRUMENT_DETAIL = 30003,
+    RECORD_KP_ORDER_TAG = 30004,
+};
+
+}  // namespace qnservice

@@ -1,0 +1,299 @@
+#include "tessor/IData.h"
+
+#include <sstream>
+
+#include "tessor/RecordTable.h"
+#include "tessor/TypeManager.h"
+#include "utils/Hash.h"
+
+namespace qnservice {
+
+IData::Lock::Lock(const IData& data) : m_mutex(data.m_mtxRecord)
+{
+    m_mutex.lock();
+}
+
+IData::Lock::Lock(const boost::shared_ptr<IData>& data) : m_keep(data), m_mutex(data->m_mtxRecord)
+{
+    m_mutex.lock();
+}
+
+IData::Lock::~Lock()
+{
+    m_mutex.unlock();
+}
+
+IData::~IData() = default;
+
+std::pair<int, int> IData::getStructDes() const
+{
+    const CRecordTable& t = getRecordTable();
+    return std::make_pair(t.classId(), t.storeTypeId());
+}
+
+int IData::getTypeId() const
+{
+    const std::pair<int, int> des = getStructDes();
+    return des.second != -1 ? des.second : des.first;
+}
+
+int IData::getBaseId() const
+{
+    return getRecordTable().baseId();
+}
+
+std::string IData::getKey() const
+{
+    return std::string();
+}
+
+uint64_t IData::getHashKey(int) const
+{
+    return utils::hash(getKey());
+}
+
+void IData::toStream(std::ostream& os) const
+{
+    os << getKey();
+}
+
+void IData::toLogStream(std::ostream& os) const
+{
+    const CRecordTable& t = getRecordTable();
+    os << t.className() << '{';
+    bool first = true;
+    for (const auto& field : t.fields()) {
+        if (!first) os << ", ";
+        first = false;
+        os << field->des().m_strName << '=';
+        field->write(*this, os);
+    }
+    os << '}';
+}
+
+std::string IData::toString() const
+{
+    std::ostringstream os;
+    toLogStream(os);
+    return os.str();
+}
+
+void IData::appendElementsWithNoTypeIdWithBson(bson::BSONObjBuilder& builder) const
+{
+    for (const auto& field : getRecordTable().fields()) field->append(*this, builder);
+}
+
+void IData::appendElements(bson::BSONObjBuilder& builder) const
+{
+    builder.append("_typeId", getRecordTable().classId());
+    appendElementsWithNoTypeIdWithBson(builder);
+}
+
+bson::BSONObj IData::toBson() const
+{
+    bson::BSONObjBuilder builder;
+    appendElements(builder);
+    return builder.obj();
+}
+
+bson::BSONObj IData::toBsonWithBson() const
+{
+    return toBson();
+}
+
+int IData::getOffset(int fieldId) const
+{
+    const IFieldAccessor* field = getRecordTable().byId(fieldId);
+    return field ? field->offset(*this) : -1;
+}
+
+bool IData::isEqual(const IData& other) const
+{
+    const CRecordTable& t = getRecordTable();
+    if (&t != &other.getRecordTable()) return false;
+    for (const auto& field : t.fields())
+        if (!field->equal(*this, other)) return false;
+    return true;
+}
+
+namespace detail {
+// Reads every known field of the document into `work`; false at the first field whose element does not fit.
+bool fillRecord(IData& work, const bson::BSONObj& document)
+{
+    const CRecordTable& t = work.getRecordTable();
+    bson::BSONObjIterator it(document);
+    while (it.more()) {
+        bson::BSONElement e = it.next();
+        const IFieldAccessor* field = t.byName(e.fieldName());
+        if (!field) continue;  // "_typeId" and fields of newer versions
+        if (!field->read(work, e)) return false;
+    }
+    return true;
+}
+}  // namespace detail
+
+bool IData::bsonValueFromObj(const bson::BSONObj& document, bool flag, const boost::shared_ptr<IData>& base)
+{
+    const CRecordTable& t = getRecordTable();
+    try {
+        if (!document.isValid() || !document.valid()) return false;
+        // Work on a copy so a document that fails half-way leaves this record as it was.
+        boost::shared_ptr<IData> work = t.factory()();
+        if (!flag) {
+            const IData& source = base && &base->getRecordTable() == &t ? *base : *this;
+            for (const auto& field : t.fields()) field->assign(*work, source);
+        }
+        if (!detail::fillRecord(*work, document)) return false;
+        for (const auto& field : t.fields()) field->assign(*this, *work);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace {
+CFieldValue fieldValue(const IData& record, int fieldId)
+{
+    CFieldValue v;
+    if (const IFieldAccessor* field = record.getRecordTable().byId(fieldId)) field->get(record, v);
+    return v;
+}
+
+bool setFieldValue(IData& record, int fieldId, const CFieldValue& v)
+{
+    const IFieldAccessor* field = record.getRecordTable().byId(fieldId);
+    return field && field->set(record, v);
+}
+}  // namespace
+
+int64_t IData::getLong(int fieldId) const
+{
+    const CFieldValue v = fieldValue(*this, fieldId);
+    switch (v.m_eKind) {
+    case CFieldValue::INTEGER: return v.m_nInteger;
+    case CFieldValue::REAL: return static_cast<int64_t>(v.m_dReal);
+    case CFieldValue::BOOLEAN: return v.m_bBoolean ? 1 : 0;
+    default: return 0;
+    }
+}
+
+int IData::getInt(int fieldId) const
+{
+    return static_cast<int>(getLong(fieldId));
+}
+
+double IData::getDouble(int fieldId) const
+{
+    const CFieldValue v = fieldValue(*this, fieldId);
+    switch (v.m_eKind) {
+    case CFieldValue::INTEGER: return static_cast<double>(v.m_nInteger);
+    case CFieldValue::REAL: return v.m_dReal;
+    case CFieldValue::BOOLEAN: return v.m_bBoolean ? 1.0 : 0.0;
+    default: return 0.0;
+    }
+}
+
+bool IData::getBool(int fieldId) const
+{
+    const CFieldValue v = fieldValue(*this, fieldId);
+    switch (v.m_eKind) {
+    case CFieldValue::INTEGER: return v.m_nInteger != 0;
+    case CFieldValue::REAL: return v.m_dReal != 0.0;
+    case CFieldValue::BOOLEAN: return v.m_bBoolean;
+    default: return false;
+    }
+}
+
+std::string IData::getString(int fieldId) const
+{
+    const IFieldAccessor* field = getRecordTable().byId(fieldId);
+    if (!field) return std::string();
+    CFieldValue v;
+    field->get(*this, v);
+    if (v.m_eKind == CFieldValue::TEXT) return v.m_strText;
+    if (v.m_eKind == CFieldValue::RECORD) return v.m_record ? v.m_record->getKey() : std::string();
+    std::ostringstream os;
+    field->write(*this, os);
+    return os.str();
+}
+
+boost::shared_ptr<IData> IData::getRecord(int fieldId) const
+{
+    const CFieldValue v = fieldValue(*this, fieldId);
+    return v.m_eKind == CFieldValue::RECORD ? v.m_record : boost::shared_ptr<IData>();
+}
+
+const CFieldDes* IData::getFieldDes(int fieldId) const
+{
+    const IFieldAccessor* field = getRecordTable().byId(fieldId);
+    return field ? &field->des() : nullptr;
+}
+
+bool IData::setData(int fieldId, int value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::INTEGER;
+    v.m_nInteger = value;
+    return setFieldValue(*this, fieldId, v);
+}
+
+bool IData::setData(int fieldId, int64_t value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::INTEGER;
+    v.m_nInteger = value;
+    return setFieldValue(*this, fieldId, v);
+}
+
+bool IData::setData(int fieldId, double value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::REAL;
+    v.m_dReal = value;
+    return setFieldValue(*this, fieldId, v);
+}
+
+bool IData::setData(int fieldId, bool value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::BOOLEAN;
+    v.m_bBoolean = value;
+    return setFieldValue(*this, fieldId, v);
+}
+
+bool IData::setData(int fieldId, char value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::INTEGER;
+    v.m_nInteger = static_cast<signed char>(value);
+    return setFieldValue(*this, fieldId, v);
+}
+
+bool IData::setData(int fieldId, const std::string& value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::TEXT;
+    v.m_strText = value;
+    return setFieldValue(*this, fieldId, v);
+}
+
+bool IData::setData(int fieldId, const char* value)
+{
+    return value ? setData(fieldId, std::string(value)) : false;
+}
+
+bool IData::setData(int fieldId, const boost::shared_ptr<IData>& value)
+{
+    CFieldValue v;
+    v.m_eKind = CFieldValue::RECORD;
+    v.m_record = value;
+    return setFieldValue(*this, fieldId, v);
+}
+
+std::ostream& operator<<(std::ostream& os, const IData& data)
+{
+    data.toLogStream(os);
+    return os;
+}
+
+}  // namespace qnservice

@@ -1,0 +1,112 @@
+#pragma once
+// Base class of every record.
+//
+// A record class declares its fields once (see RecordMacros.h); every generic operation here (field access by
+// id, BSON both ways, copy, log text, equality) walks that one declaration, so no operation can forget a field.
+
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include <boost/shared_ptr.hpp>
+
+#include "bson/bson.h"
+
+namespace qnservice {
+
+class CRecordTable;
+struct CFieldDes;
+
+class IData {
+public:
+    // Scoped lock of one record; recursive, so a holder may lock the same record again.
+    class Lock {
+    public:
+        explicit Lock(const IData& data);
+        explicit Lock(const boost::shared_ptr<IData>& data);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        boost::shared_ptr<IData> m_keep;
+        std::recursive_mutex& m_mutex;
+    };
+
+    IData() = default;
+    // A copy gets a lock of its own; the lock is never shared.
+    IData(const IData&) {}
+    IData& operator=(const IData&) { return *this; }
+    virtual ~IData();
+
+    // (class id, store type id or -1). The store files a record under the second number unless it is -1.
+    virtual std::pair<int, int> getStructDes() const;
+    // Deep copy of the record's own class: sub-records are copied too.
+    virtual boost::shared_ptr<IData> copy() const = 0;
+    // Writes the record's key text (the account part of composite keys uses this).
+    virtual void toStream(std::ostream& os) const;
+    // Writes "ClassName{field=value, ...}".
+    virtual void toLogStream(std::ostream& os) const;
+    // The fields by name, without the "_typeId" element.
+    virtual void appendElementsWithNoTypeIdWithBson(bson::BSONObjBuilder& builder) const;
+    virtual bson::BSONObj toBsonWithBson() const;
+    // utils::hash of getKey(), whatever the argument.
+    virtual uint64_t getHashKey(int flag) const;
+    // Byte offset of a field's member inside this object, -1 for an unknown field id.
+    virtual int getOffset(int fieldId) const;
+    // Same class and every field equal (doubles within 1e-5, sub-records compared deeply).
+    virtual bool isEqual(const IData& other) const;
+    // The record's text key; empty unless the class defines one.
+    virtual std::string getKey() const;
+    virtual const CRecordTable& getRecordTable() const = 0;
+
+    int getTypeId() const;
+    int getBaseId() const;
+    std::string toString() const;
+
+    // BSON form: "_typeId" first, then the fields by name.
+    bson::BSONObj toBson() const;
+    void appendElements(bson::BSONObjBuilder& builder) const;
+    // Fills this record from a document. flag true: the document is the whole record, fields it lacks take
+    // their defaults; flag false: fields it lacks keep their values, or come from `base` when given (a base of
+    // another class is ignored). A document whose fields do not fit their types changes nothing and gives false.
+    bool bsonValueFromObj(const bson::BSONObj& document, bool flag = true,
+                          const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>());
+
+    // Field access by field id (class id x 100 + ordinal). Unknown ids and non-convertible fields give 0,
+    // false or the empty text; texts are not parsed as numbers, numbers are written as text.
+    int getInt(int fieldId) const;
+    int64_t getLong(int fieldId) const;
+    double getDouble(int fieldId) const;
+    bool getBool(int fieldId) const;
+    std::string getString(int fieldId) const;
+    boost::shared_ptr<IData> getRecord(int fieldId) const;
+    const CFieldDes* getFieldDes(int fieldId) const;
+
+    // Setters by field id; false for an unknown id or a value the field cannot take. Setting a record field
+    // shares the given object (no copy is made).
+    bool setData(int fieldId, int value);
+    bool setData(int fieldId, int64_t value);
+    bool setData(int fieldId, double value);
+    bool setData(int fieldId, bool value);
+    bool setData(int fieldId, char value);
+    bool setData(int fieldId, const std::string& value);
+    bool setData(int fieldId, const char* value);
+    bool setData(int fieldId, const boost::shared_ptr<IData>& value);
+    template <class R>
+    bool setData(int fieldId, const boost::shared_ptr<R>& value)
+    {
+        return setData(fieldId, boost::static_pointer_cast<IData>(value));
+    }
+
+private:
+    mutable std::recursive_mutex m_mtxRecord;
+};
+
+typedef boost::shared_ptr<IData> IDataPtr;
+
+std::ostream& operator<<(std::ostream& os, const IData& data);
+
+}  // namespace qnservice

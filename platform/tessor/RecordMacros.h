@@ -1,0 +1,60 @@
+#pragma once
+// Declares the fields of a record class once. Each entry is
+//     (field id, member type, member name, BSON name, default value)
+// and becomes a public member with that default plus one row of the class's field table, from which every
+// generic operation of IData works. Types holding a comma need a typedef. Field ids are the class id x 100
+// plus an ordinal that never changes, so stored documents and field-id callers stay valid when fields are added.
+//
+//     class CDealDetail : public IData {
+//         VARNEL_RECORD(CDealDetail, 544,
+//             (54401, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+//             (54402, std::string, m_strExchangeID, "exchangeID", {}))
+//     };
+
+#include <boost/preprocessor/seq/for_each.hpp>
+#include <boost/preprocessor/tuple/elem.hpp>
+#include <boost/preprocessor/variadic/to_seq.hpp>
+#include <boost/preprocessor/seq/variadic_seq_to_seq.hpp>
+
+#include "tessor/IData.h"
+#include "tessor/RecordTable.h"
+
+#define VARNEL_RECORD_MEMBER_(r, data, elem) BOOST_PP_TUPLE_ELEM(1, elem) BOOST_PP_TUPLE_ELEM(2, elem) = BOOST_PP_TUPLE_ELEM(4, elem);
+#define VARNEL_RECORD_ENTRY_(r, Class, elem) \
+    t.add(BOOST_PP_TUPLE_ELEM(0, elem), BOOST_PP_TUPLE_ELEM(3, elem), &Class::BOOST_PP_TUPLE_ELEM(2, elem));
+
+// A record filed under its own class id.
+#define VARNEL_RECORD(Class, ClassId, Fields) VARNEL_RECORD_DERIVED(Class, ::qnservice::IData, ClassId, -1, ClassId, Fields)
+
+// A record derived from Parent (IData or another record class), filed under StoreTypeId (-1: its class id), and
+// grouped with its variants under BaseId.
+#define VARNEL_RECORD_DERIVED(Class, Parent, ClassId, StoreTypeId, BaseId, Fields)                                 \
+public:                                                                                                           \
+    BOOST_PP_SEQ_FOR_EACH(VARNEL_RECORD_MEMBER_, ~, BOOST_PP_VARIADIC_SEQ_TO_SEQ(Fields))                        \
+    VARNEL_RECORD_COMMON_(Class, Parent, ClassId, StoreTypeId, BaseId,                                            \
+                          BOOST_PP_SEQ_FOR_EACH(VARNEL_RECORD_ENTRY_, Class, BOOST_PP_VARIADIC_SEQ_TO_SEQ(Fields)))
+
+// A record class that adds no field of its own to its parent.
+#define VARNEL_RECORD_NO_FIELDS(Class, Parent, ClassId, StoreTypeId, BaseId) \
+public:                                                                       \
+    VARNEL_RECORD_COMMON_(Class, Parent, ClassId, StoreTypeId, BaseId, )
+
+#define VARNEL_RECORD_COMMON_(Class, Parent, ClassId, StoreTypeId, BaseId, Entries)                          \
+    static constexpr int kClassId = ClassId;                                                                  \
+    static const ::qnservice::CRecordTable& recordTable()                                                     \
+    {                                                                                                         \
+        static const ::qnservice::CRecordTable s_table = [] {                                                 \
+            ::qnservice::CRecordTable t(#Class, ClassId, StoreTypeId, BaseId,                                 \
+                                        ::qnservice::detail::parentTable<Parent>(),                           \
+                                        &::qnservice::detail::createRecord<Class>);                           \
+            Entries return t;                                                                                 \
+        }();                                                                                                  \
+        return s_table;                                                                                       \
+    }                                                                                                         \
+    const ::qnservice::CRecordTable& getRecordTable() const override { return recordTable(); }              \
+    boost::shared_ptr<::qnservice::IData> copy() const override                                              \
+    {                                                                                                         \
+        boost::shared_ptr<Class> c(new Class(*this));                                                         \
+        recordTable().deepen(*c);                                                                             \
+        return c;                                                                                             \
+    }

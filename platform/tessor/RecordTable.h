@@ -1,0 +1,612 @@
+#pragma once
+// The field table of a record class: one accessor per declared field, built once per class.
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <fmt/format.h>
+
+#include "bson/bson.h"
+#include "tessor/IData.h"
+
+namespace qnservice {
+
+enum EFieldType {
+    FIELD_TYPE_INT = 1,
+    FIELD_TYPE_INT64,
+    FIELD_TYPE_DOUBLE,
+    FIELD_TYPE_BOOL,
+    FIELD_TYPE_CHAR,
+    FIELD_TYPE_STRING,
+    FIELD_TYPE_RECORD,
+    FIELD_TYPE_LIST,
+};
+
+struct CFieldDes {
+    int m_nFieldId = 0;
+    std::string m_strName;
+    EFieldType m_eType = FIELD_TYPE_INT;
+};
+
+// A field value in transit between the typed member and the by-id accessors.
+struct CFieldValue {
+    enum EKind { NONE, INTEGER, REAL, BOOLEAN, TEXT, RECORD };
+    EKind m_eKind = NONE;
+    int64_t m_nInteger = 0;
+    double m_dReal = 0.0;
+    bool m_bBoolean = false;
+    std::string m_strText;
+    boost::shared_ptr<IData> m_record;
+};
+
+namespace detail {
+
+// Implemented in TypeManager.cpp: creates the record of a document's "_typeId", or of `fallbackClassId`
+// when the document has none. Empty on any failure.
+boost::shared_ptr<IData> parseSubRecord(const bson::BSONObj& document, int fallbackClassId);
+
+inline bool isNumeric(const bson::BSONElement& e)
+{
+    const int t = e.type();
+    return t == bson::kNumberDouble || t == bson::kNumberInt || t == bson::kNumberLong || t == bson::kBool;
+}
+
+inline bool doublesEqual(double a, double b)
+{
+    if (a == b) return true;
+    if (std::isnan(a) && std::isnan(b)) return true;
+    return std::fabs(a - b) <= 1e-5;
+}
+
+inline int64_t elementToInt64(const bson::BSONElement& e)
+{
+    switch (e.type()) {
+    case bson::kNumberInt: return e.Int();
+    case bson::kNumberLong: return e.Long();
+    case bson::kBool: return e.Bool() ? 1 : 0;
+    case bson::kNumberDouble: {
+        const double d = e.Double();
+        if (!(d == d)) return 0;
+        if (d >= 9.2e18) return INT64_MAX;
+        if (d <= -9.2e18) return INT64_MIN;
+        return static_cast<int64_t>(d);
+    }
+    default: return 0;
+    }
+}
+
+// Traits of one member type: how it goes to and from BSON, text and the by-id accessors.
+template <class T, class Enable = void>
+struct CFieldTraits;
+
+template <class T>
+struct CIntegralTraitsBase {
+    static void write(std::ostream& os, const T& v) { os << static_cast<int64_t>(v); }
+    static bool equal(const T& a, const T& b) { return a == b; }
+    static void deepen(T&) {}
+    static void get(const T& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::INTEGER;
+        out.m_nInteger = static_cast<int64_t>(v);
+    }
+};
+
+template <>
+struct CFieldTraits<int> : CIntegralTraitsBase<int> {
+    static constexpr EFieldType kType = FIELD_TYPE_INT;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const int& v) { b.append(name, v); }
+    static bool read(const bson::BSONElement& e, int& v)
+    {
+        if (!isNumeric(e)) return false;
+        // 64-bit values keep their low 32 bits, doubles are truncated toward zero.
+        v = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(elementToInt64(e))));
+        return true;
+    }
+    static bool set(int& v, const CFieldValue& in)
+    {
+        if (in.m_eKind == CFieldValue::INTEGER) { v = static_cast<int>(in.m_nInteger); return true; }
+        if (in.m_eKind == CFieldValue::REAL) { v = static_cast<int>(in.m_dReal); return true; }
+        if (in.m_eKind == CFieldValue::BOOLEAN) { v = in.m_bBoolean ? 1 : 0; return true; }
+        return false;
+    }
+};
+
+template <>
+struct CFieldTraits<int64_t> : CIntegralTraitsBase<int64_t> {
+    static constexpr EFieldType kType = FIELD_TYPE_INT64;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const int64_t& v)
+    {
+        b.append(name, static_cast<long long>(v));
+    }
+    static bool read(const bson::BSONElement& e, int64_t& v)
+    {
+        if (!isNumeric(e)) return false;
+        v = elementToInt64(e);
+        return true;
+    }
+    static bool set(int64_t& v, const CFieldValue& in)
+    {
+        if (in.m_eKind == CFieldValue::INTEGER) { v = in.m_nInteger; return true; }
+        if (in.m_eKind == CFieldValue::REAL) { v = static_cast<int64_t>(in.m_dReal); return true; }
+        if (in.m_eKind == CFieldValue::BOOLEAN) { v = in.m_bBoolean ? 1 : 0; return true; }
+        return false;
+    }
+};
+
+// Character codes (directions, offsets, statuses) travel as their code number.
+template <>
+struct CFieldTraits<char> {
+    static constexpr EFieldType kType = FIELD_TYPE_CHAR;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const char& v)
+    {
+        b.append(name, static_cast<int>(static_cast<signed char>(v)));
+    }
+    static bool read(const bson::BSONElement& e, char& v)
+    {
+        if (e.type() == bson::kString) {
+            const std::string s = e.String();
+            if (s.size() > 1) return false;
+            v = s.empty() ? '\0' : s[0];
+            return true;
+        }
+        if (!isNumeric(e)) return false;
+        v = static_cast<char>(elementToInt64(e));
+        return true;
+    }
+    static void write(std::ostream& os, const char& v)
+    {
+        if (v >= 0x20 && v < 0x7f) os << v;
+        else os << static_cast<int>(static_cast<signed char>(v));
+    }
+    static bool equal(const char& a, const char& b) { return a == b; }
+    static void deepen(char&) {}
+    static void get(const char& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::INTEGER;
+        out.m_nInteger = static_cast<signed char>(v);
+    }
+    static bool set(char& v, const CFieldValue& in)
+    {
+        if (in.m_eKind == CFieldValue::INTEGER) { v = static_cast<char>(in.m_nInteger); return true; }
+        if (in.m_eKind == CFieldValue::TEXT && in.m_strText.size() <= 1) {
+            v = in.m_strText.empty() ? '\0' : in.m_strText[0];
+            return true;
+        }
+        return false;
+    }
+};
+
+template <>
+struct CFieldTraits<double> {
+    static constexpr EFieldType kType = FIELD_TYPE_DOUBLE;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const double& v) { b.append(name, v); }
+    static bool read(const bson::BSONElement& e, double& v)
+    {
+        if (!isNumeric(e)) return false;
+        v = e.type() == bson::kBool ? (e.Bool() ? 1.0 : 0.0) : e.Number();
+        return true;
+    }
+    static void write(std::ostream& os, const double& v) { os << fmt::format("{}", v); }
+    static bool equal(const double& a, const double& b) { return doublesEqual(a, b); }
+    static void deepen(double&) {}
+    static void get(const double& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::REAL;
+        out.m_dReal = v;
+    }
+    static bool set(double& v, const CFieldValue& in)
+    {
+        if (in.m_eKind == CFieldValue::REAL) { v = in.m_dReal; return true; }
+        if (in.m_eKind == CFieldValue::INTEGER) { v = static_cast<double>(in.m_nInteger); return true; }
+        return false;
+    }
+};
+
+template <>
+struct CFieldTraits<bool> {
+    static constexpr EFieldType kType = FIELD_TYPE_BOOL;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const bool& v) { b.appendBool(name, v); }
+    static bool read(const bson::BSONElement& e, bool& v)
+    {
+        if (!isNumeric(e)) return false;
+        v = e.trueValue();
+        return true;
+    }
+    static void write(std::ostream& os, const bool& v) { os << (v ? "true" : "false"); }
+    static bool equal(const bool& a, const bool& b) { return a == b; }
+    static void deepen(bool&) {}
+    static void get(const bool& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::BOOLEAN;
+        out.m_bBoolean = v;
+    }
+    static bool set(bool& v, const CFieldValue& in)
+    {
+        if (in.m_eKind == CFieldValue::BOOLEAN) { v = in.m_bBoolean; return true; }
+        if (in.m_eKind == CFieldValue::INTEGER) { v = in.m_nInteger != 0; return true; }
+        return false;
+    }
+};
+
+template <>
+struct CFieldTraits<std::string> {
+    static constexpr EFieldType kType = FIELD_TYPE_STRING;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const std::string& v) { b.append(name, v); }
+    static bool read(const bson::BSONElement& e, std::string& v)
+    {
+        if (e.type() != bson::kString) return false;
+        v = e.String();
+        return true;
+    }
+    static void write(std::ostream& os, const std::string& v) { os << v; }
+    static bool equal(const std::string& a, const std::string& b) { return a == b; }
+    static void deepen(std::string&) {}
+    static void get(const std::string& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::TEXT;
+        out.m_strText = v;
+    }
+    static bool set(std::string& v, const CFieldValue& in)
+    {
+        if (in.m_eKind != CFieldValue::TEXT) return false;
+        v = in.m_strText;
+        return true;
+    }
+};
+
+// Enumerations travel as their number.
+template <class T>
+struct CFieldTraits<T, typename std::enable_if<std::is_enum<T>::value>::type> {
+    typedef typename std::underlying_type<T>::type U;
+    static constexpr EFieldType kType = FIELD_TYPE_INT;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const T& v)
+    {
+        b.append(name, static_cast<int>(v));
+    }
+    static bool read(const bson::BSONElement& e, T& v)
+    {
+        if (!isNumeric(e)) return false;
+        v = static_cast<T>(static_cast<U>(elementToInt64(e)));
+        return true;
+    }
+    static void write(std::ostream& os, const T& v) { os << static_cast<int64_t>(v); }
+    static bool equal(const T& a, const T& b) { return a == b; }
+    static void deepen(T&) {}
+    static void get(const T& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::INTEGER;
+        out.m_nInteger = static_cast<int64_t>(v);
+    }
+    static bool set(T& v, const CFieldValue& in)
+    {
+        if (in.m_eKind != CFieldValue::INTEGER) return false;
+        v = static_cast<T>(static_cast<U>(in.m_nInteger));
+        return true;
+    }
+};
+
+// A sub-record: an embedded document with its own "_typeId", or null for an empty pointer.
+template <class R>
+struct CFieldTraits<boost::shared_ptr<R>, typename std::enable_if<std::is_base_of<IData, R>::value>::type> {
+    static constexpr EFieldType kType = FIELD_TYPE_RECORD;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const boost::shared_ptr<R>& v)
+    {
+        if (!v) {
+            b.appendNull(name);
+            return;
+        }
+        bson::BSONObjBuilder sub(b.subobjStart(name));
+        v->appendElements(sub);
+        sub.done();
+    }
+    static bool read(const bson::BSONElement& e, boost::shared_ptr<R>& v)
+    {
+        if (e.type() == bson::kNull) {
+            v.reset();
+            return true;
+        }
+        if (e.type() != bson::kObject) return false;
+        boost::shared_ptr<R> r = boost::dynamic_pointer_cast<R>(parseSubRecord(e.embeddedObject(), R::kClassId));
+        if (!r) return false;
+        v = r;
+        return true;
+    }
+    static void write(std::ostream& os, const boost::shared_ptr<R>& v)
+    {
+        if (v) v->toLogStream(os);
+        else os << "null";
+    }
+    static bool equal(const boost::shared_ptr<R>& a, const boost::shared_ptr<R>& b)
+    {
+        if (!a || !b) return !a && !b;
+        return a == b || a->isEqual(*b);
+    }
+    static void deepen(boost::shared_ptr<R>& v)
+    {
+        if (v) v = boost::dynamic_pointer_cast<R>(v->copy());
+    }
+    static void get(const boost::shared_ptr<R>& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::RECORD;
+        out.m_record = v;
+    }
+    static bool set(boost::shared_ptr<R>& v, const CFieldValue& in)
+    {
+        if (in.m_eKind != CFieldValue::RECORD) return false;
+        if (!in.m_record) {
+            v.reset();
+            return true;
+        }
+        boost::shared_ptr<R> r = boost::dynamic_pointer_cast<R>(in.m_record);
+        if (!r) return false;
+        v = r;
+        return true;
+    }
+};
+
+// A list: a BSON array of its elements.
+template <class E>
+struct CFieldTraits<std::vector<E>, void> {
+    static constexpr EFieldType kType = FIELD_TYPE_LIST;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const std::vector<E>& v)
+    {
+        bson::BSONObjBuilder arr(b.subarrayStart(name));
+        for (size_t i = 0; i < v.size(); ++i) CFieldTraits<E>::append(arr, std::to_string(i), v[i]);
+        arr.done();
+    }
+    static bool read(const bson::BSONElement& e, std::vector<E>& v)
+    {
+        if (e.type() != bson::kArray) return false;
+        std::vector<E> out;
+        bson::BSONObjIterator it(e.embeddedObject());
+        while (it.more()) {
+            E item{};
+            if (!CFieldTraits<E>::read(it.next(), item)) return false;
+            out.push_back(item);
+        }
+        v.swap(out);
+        return true;
+    }
+    static void write(std::ostream& os, const std::vector<E>& v)
+    {
+        os << '[';
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (i) os << ", ";
+            CFieldTraits<E>::write(os, v[i]);
+        }
+        os << ']';
+    }
+    static bool equal(const std::vector<E>& a, const std::vector<E>& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!CFieldTraits<E>::equal(a[i], b[i])) return false;
+        return true;
+    }
+    static void deepen(std::vector<E>& v)
+    {
+        for (auto& item : v) CFieldTraits<E>::deepen(item);
+    }
+    static void get(const std::vector<E>&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
+    static bool set(std::vector<E>&, const CFieldValue&) { return false; }
+};
+
+// A fixed-size array (order-book levels): a BSON array of at most N elements; missing ones keep their value.
+template <class E, size_t N>
+struct CFieldTraits<std::array<E, N>, void> {
+    static constexpr EFieldType kType = FIELD_TYPE_LIST;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const std::array<E, N>& v)
+    {
+        bson::BSONObjBuilder arr(b.subarrayStart(name));
+        for (size_t i = 0; i < N; ++i) CFieldTraits<E>::append(arr, std::to_string(i), v[i]);
+        arr.done();
+    }
+    static bool read(const bson::BSONElement& e, std::array<E, N>& v)
+    {
+        if (e.type() != bson::kArray) return false;
+        std::array<E, N> out = v;
+        size_t i = 0;
+        bson::BSONObjIterator it(e.embeddedObject());
+        while (it.more()) {
+            if (i >= N || !CFieldTraits<E>::read(it.next(), out[i])) return false;
+            ++i;
+        }
+        v = out;
+        return true;
+    }
+    static void write(std::ostream& os, const std::array<E, N>& v)
+    {
+        os << '[';
+        for (size_t i = 0; i < N; ++i) {
+            if (i) os << ", ";
+            CFieldTraits<E>::write(os, v[i]);
+        }
+        os << ']';
+    }
+    static bool equal(const std::array<E, N>& a, const std::array<E, N>& b)
+    {
+        for (size_t i = 0; i < N; ++i)
+            if (!CFieldTraits<E>::equal(a[i], b[i])) return false;
+        return true;
+    }
+    static void deepen(std::array<E, N>& v)
+    {
+        for (auto& item : v) CFieldTraits<E>::deepen(item);
+    }
+    static void get(const std::array<E, N>&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
+    static bool set(std::array<E, N>&, const CFieldValue&) { return false; }
+};
+
+// A text-keyed map: an embedded document whose field names are the keys.
+template <class E>
+struct CFieldTraits<std::map<std::string, E>, void> {
+    static constexpr EFieldType kType = FIELD_TYPE_LIST;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const std::map<std::string, E>& v)
+    {
+        bson::BSONObjBuilder sub(b.subobjStart(name));
+        for (const auto& item : v) CFieldTraits<E>::append(sub, item.first, item.second);
+        sub.done();
+    }
+    static bool read(const bson::BSONElement& e, std::map<std::string, E>& v)
+    {
+        if (e.type() != bson::kObject) return false;
+        std::map<std::string, E> out;
+        bson::BSONObjIterator it(e.embeddedObject());
+        while (it.more()) {
+            bson::BSONElement item = it.next();
+            E value{};
+            if (!CFieldTraits<E>::read(item, value)) return false;
+            out[item.fieldName()] = value;
+        }
+        v.swap(out);
+        return true;
+    }
+    static void write(std::ostream& os, const std::map<std::string, E>& v)
+    {
+        os << '{';
+        bool first = true;
+        for (const auto& item : v) {
+            if (!first) os << ", ";
+            first = false;
+            os << item.first << ':';
+            CFieldTraits<E>::write(os, item.second);
+        }
+        os << '}';
+    }
+    static bool equal(const std::map<std::string, E>& a, const std::map<std::string, E>& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+            if (ia->first != ib->first || !CFieldTraits<E>::equal(ia->second, ib->second)) return false;
+        return true;
+    }
+    static void deepen(std::map<std::string, E>& v)
+    {
+        for (auto& item : v) CFieldTraits<E>::deepen(item.second);
+    }
+    static void get(const std::map<std::string, E>&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
+    static bool set(std::map<std::string, E>&, const CFieldValue&) { return false; }
+};
+
+}  // namespace detail
+
+// One declared field of a record class.
+class IFieldAccessor {
+public:
+    explicit IFieldAccessor(const CFieldDes& des) : m_des(des) {}
+    virtual ~IFieldAccessor() = default;
+    const CFieldDes& des() const { return m_des; }
+
+    virtual void append(const IData& record, bson::BSONObjBuilder& builder) const = 0;
+    virtual bool read(IData& record, const bson::BSONElement& element) const = 0;
+    virtual void write(const IData& record, std::ostream& os) const = 0;
+    virtual bool equal(const IData& a, const IData& b) const = 0;
+    virtual void assign(IData& to, const IData& from) const = 0;
+    virtual void deepen(IData& record) const = 0;
+    virtual void get(const IData& record, CFieldValue& out) const = 0;
+    virtual bool set(IData& record, const CFieldValue& in) const = 0;
+    virtual int offset(const IData& record) const = 0;
+
+private:
+    CFieldDes m_des;
+};
+
+template <class C, class T>
+class CFieldAccessor : public IFieldAccessor {
+public:
+    typedef detail::CFieldTraits<T> Traits;
+    CFieldAccessor(const CFieldDes& des, T C::*member) : IFieldAccessor(des), m_member(member) {}
+
+    void append(const IData& r, bson::BSONObjBuilder& b) const override { Traits::append(b, des().m_strName, ref(r)); }
+    bool read(IData& r, const bson::BSONElement& e) const override { return Traits::read(e, ref(r)); }
+    void write(const IData& r, std::ostream& os) const override { Traits::write(os, ref(r)); }
+    bool equal(const IData& a, const IData& b) const override { return Traits::equal(ref(a), ref(b)); }
+    void assign(IData& to, const IData& from) const override { ref(to) = ref(from); }
+    void deepen(IData& r) const override { Traits::deepen(ref(r)); }
+    void get(const IData& r, CFieldValue& out) const override { Traits::get(ref(r), out); }
+    bool set(IData& r, const CFieldValue& in) const override { return Traits::set(ref(r), in); }
+    int offset(const IData& r) const override
+    {
+        return static_cast<int>(reinterpret_cast<const char*>(&ref(r)) - reinterpret_cast<const char*>(&r));
+    }
+
+private:
+    const T& ref(const IData& r) const { return static_cast<const C&>(r).*m_member; }
+    T& ref(IData& r) const { return static_cast<C&>(r).*m_member; }
+    T C::*m_member;
+};
+
+// The fields of one record class, its own after those of its parent class.
+class CRecordTable {
+public:
+    typedef boost::shared_ptr<IData> (*Factory)();
+
+    CRecordTable(const char* className, int classId, int storeTypeId, int baseId, const CRecordTable* parent,
+                 Factory factory);
+    CRecordTable(CRecordTable&&) = default;
+    CRecordTable(const CRecordTable&) = delete;
+    CRecordTable& operator=(const CRecordTable&) = delete;
+
+    template <class C, class T>
+    void add(int fieldId, const char* name, T C::*member)
+    {
+        CFieldDes des;
+        des.m_nFieldId = fieldId;
+        des.m_strName = name;
+        des.m_eType = CFieldAccessor<C, T>::Traits::kType;
+        addAccessor(std::shared_ptr<IFieldAccessor>(new CFieldAccessor<C, T>(des, member)));
+    }
+
+    const std::string& className() const { return m_strClassName; }
+    int classId() const { return m_nClassId; }
+    int storeTypeId() const { return m_nStoreTypeId; }
+    int baseId() const { return m_nBaseId; }
+    Factory factory() const { return m_factory; }
+    const std::vector<std::shared_ptr<IFieldAccessor>>& fields() const { return m_fields; }
+    const IFieldAccessor* byId(int fieldId) const;
+    const IFieldAccessor* byName(const std::string& name) const;
+    // Replaces every sub-record of a freshly copied record by a copy of its own.
+    void deepen(IData& record) const;
+
+private:
+    void addAccessor(const std::shared_ptr<IFieldAccessor>& accessor);
+
+    std::string m_strClassName;
+    int m_nClassId;
+    int m_nStoreTypeId;
+    int m_nBaseId;
+    Factory m_factory;
+    std::vector<std::shared_ptr<IFieldAccessor>> m_fields;
+    std::unordered_map<int, size_t> m_byId;
+    std::unordered_map<std::string, size_t> m_byName;
+};
+
+namespace detail {
+template <class P>
+inline const CRecordTable* parentTable()
+{
+    return &P::recordTable();
+}
+template <>
+inline const CRecordTable* parentTable<IData>()
+{
+    return nullptr;
+}
+template <class C>
+boost::shared_ptr<IData> createRecord()
+{
+    return boost::shared_ptr<IData>(new C());
+}
+}  // namespace detail
+
+}  // namespace qnservice

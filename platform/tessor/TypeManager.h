@@ -1,0 +1,67 @@
+#pragma once
+// Creates records from their BSON form and names enum items.
+
+#include <cstddef>
+#include <map>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "bson/bson.h"
+#include "tessor/IData.h"
+#include "tessor/RecordTable.h"
+
+namespace qnservice {
+
+class TypeManager {
+public:
+    static TypeManager* instance();
+
+    // The record of the document's "_typeId", filled from the document (see IData::bsonValueFromObj for the
+    // flag and the base). An invalid document, a missing or unknown type id, or fields of the wrong type give
+    // an empty pointer and a logged warning.
+    boost::shared_ptr<IData> parse(const bson::BSONObj& document, bool flag = true,
+                                   const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;
+    // The same from raw bytes, which may be truncated or carry a wrong length.
+    boost::shared_ptr<IData> parse(const char* data, size_t length, bool flag = true,
+                                   const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;
+
+    // A default record of a class id; empty for an unknown id.
+    boost::shared_ptr<IData> create(int classId) const;
+    const CRecordTable* getTable(int classId) const;
+    std::vector<int> getClassIds() const;
+
+    template <class R>
+    void registerType()
+    {
+        registerTable(R::recordTable());
+    }
+    void registerTable(const CRecordTable& table);
+
+    // Display name of an enum item for a trader type. Items may carry names per trader-type mask; the first
+    // name whose mask shares a bit with the asked one wins, then the item's first name. An unknown enum or item
+    // gives the value in decimal, so every value has a text.
+    std::string getEnumItemName(const std::string& enumName, int value, int traderTypeMask) const;
+    void registerEnumItem(const std::string& enumName, int value, const std::string& text, int traderTypeMask = -1);
+
+private:
+    TypeManager();
+
+    struct CEnumItemName {
+        int m_nMask;
+        std::string m_strText;
+    };
+
+    mutable std::shared_mutex m_mutex;
+    std::map<int, const CRecordTable*> m_tables;
+    std::unordered_map<std::string, std::map<int, std::vector<CEnumItemName>>> m_enumNames;
+};
+
+// Registered by the record library when the type manager is created.
+void registerRecordTypes(TypeManager& manager);
+void registerEnumNames(TypeManager& manager);
+
+}  // namespace qnservice

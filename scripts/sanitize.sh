@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the suites with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs them.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=address,undefined \
+  -DVARNEL_BUILD_BENCH=OFF
+cmake --build "$root/build-asan" -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
