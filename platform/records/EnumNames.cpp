@@ -2,17 +2,42 @@
 
 namespace qnservice {
 
-// Display names of enum items.
+namespace {
+struct CEnumItem {
+    int value;
+    const char* text;
+};
+
+template <size_t N>
+void registerItems(TypeManager& m, const char* enumName, const CEnumItem (&items)[N])
+{
+    for (const auto& item : items) m.registerEnumItem(enumName, item.value, item.text);
+}
+}  // namespace
+
+// Display names of enum items. Values without a name read as their number.
 void registerEnumNames(TypeManager& m)
 {
-    static const struct {
-        int value;
-        const char* text;
-    } brokerTypes[] = {
+    static const CEnumItem brokerTypes[] = {
         {1, "期货"}, {2, "股票"}, {3, "信用"}, {4, "黄金"}, {5, "期货期权"}, {6, "股票期权"},
         {7, "沪港通"}, {8, "港股通"}, {10, "新三板"}, {11, "深港通"}, {1001, "外盘期货"}, {1002, "外盘股票"},
     };
-    for (const auto& item : brokerTypes) m.registerEnumItem("qnservice::EKPBrokerType", item.value, item.text);
+    registerItems(m, "qnservice::EKPBrokerType", brokerTypes);
+
+    // Trading status of a market or instrument, by character code.
+    static const CEnumItem exchangeStatuses[] = {
+        {'0', "开盘前"}, {'1', "非交易"}, {'2', "连续交易"}, {'3', "集合竞价报单"}, {'4', "集合竞价价格平衡"},
+        {'5', "集合竞价撮合"}, {'6', "收盘"}, {'?', "暂停交易"}, {'@', "熔断"},
+    };
+    registerItems(m, "qnservice::EExchangeStatus", exchangeStatuses);
+
+    static const CEnumItem brokerPriceTypes[] = {
+        {49, "市价"}, {50, "限价"}, {84, "对手方最优价格"}, {85, "最优五档即时成交剩余转限价"},
+        {86, "本方最优价格"}, {87, "即时成交剩余撤销"}, {88, "最优五档即时成交剩余撤销"}, {89, "全额成交或撤单"},
+        {115, "集合竞价转让"}, {116, "盘后协议转让"}, {119, "协议定价"}, {120, "协议成交确认"},
+        {121, "协议互报成交确认"}, {122, "限价"},
+    };
+    registerItems(m, "qnservice::EBrokerPriceType", brokerPriceTypes);
 }
 
 }  // namespace qnservice

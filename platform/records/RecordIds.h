@@ -1,6 +1,7 @@
 #pragma once
 // Class ids of the records. Ids the trading server gives are kept; classes it gives no id get one from
-// 30000 up, which no server id uses.
+// 30000 up, which no server id uses. A field id is its class id x 100 plus an ordinal, so the quote (548) and
+// the instrument (550) fields take the ids the condition evaluator addresses (54800 ... and 55000 ...).
 
 namespace qnservice {
 
@@ -16,6 +17,8 @@ enum ERecordTypeId {
     RECORD_POSITION_DETAIL = 545,
     RECORD_DEAL_STATICS = 546,
     RECORD_POSITION_STATICS = 547,
+    RECORD_PRICE_DATA = 548,
+    RECORD_INSTRUMENT_DETAIL = 550,
     RECORD_INSTRUMENT_FEE = 555,
     RECORD_CALC_INFO = 567,
     RECORD_EXCHANGE_STATUS = 570,
@@ -26,9 +29,24 @@ enum ERecordTypeId {
 
     // Our own ids.
     RECORD_ACCOUNT_INFO = 30001,
-    RECORD_PRICE_DATA = 30002,
-    RECORD_INSTRUMENT_DETAIL = 30003,
     RECORD_KP_ORDER_TAG = 30004,
+    RECORD_ACCOUNT_CALC_INFO = 30005,
+    RECORD_CREDIT_ACCOUNT_DETAIL = 30006,
+    RECORD_FT_ACCOUNT_DETAIL = 30007,
+    RECORD_STOCK_INFO = 30008,
+    RECORD_SUPPER_PRICE_SETTING = 30009,
+    RECORD_ORDER_USER_PARAM = 30010,
+    RECORD_MARGIN_RATE_DETAIL = 30011,
+    RECORD_COMMISSION_RATE_DETAIL = 30012,
+    RECORD_STK_EXCHANGE_RATE_LIMIT = 30013,
+    RECORD_STOCK_OPTION_FEE_ITEM = 30014,
+    RECORD_STOCK_OPTION_FEE_RATE = 30015,
+    RECORD_GOLD_CONTRACT_UNIT = 30016,
+    RECORD_REPURCHASE_AGREEMENT_PARAM = 30017,
+    RECORD_CUSTOM_HGT_EXCHANGE_RATE_LIMIT = 30018,
+    RECORD_CUSTOM_SGT_EXCHANGE_RATE_LIMIT = 30019,
+    RECORD_TASK_INFO = 30020,
+    RECORD_LOGIN_REQ = 30101,
 };
 
 }  // namespace qnservice

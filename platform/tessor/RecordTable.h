@@ -21,15 +21,18 @@
 
 namespace qnservice {
 
+// The numeric kinds keep the numbers that field-id readers (the condition evaluator's record tokens) test:
+// 1 bool, 2 int32, 3 int64, 4 double.
 enum EFieldType {
-    FIELD_TYPE_INT = 1,
-    FIELD_TYPE_INT64,
-    FIELD_TYPE_DOUBLE,
-    FIELD_TYPE_BOOL,
+    FIELD_TYPE_BOOL = 1,
+    FIELD_TYPE_INT = 2,
+    FIELD_TYPE_INT64 = 3,
+    FIELD_TYPE_DOUBLE = 4,
     FIELD_TYPE_CHAR,
     FIELD_TYPE_STRING,
     FIELD_TYPE_RECORD,
     FIELD_TYPE_LIST,
+    FIELD_TYPE_OBJECT,  // a free-form BSON document
 };
 
 struct CFieldDes {
@@ -295,6 +298,45 @@ struct CFieldTraits<T, typename std::enable_if<std::is_enum<T>::value>::type> {
     }
 };
 
+// Sub-records nest at most this deep in one document. Deeper input is refused instead of recursed into, so a
+// hostile document cannot exhaust the stack.
+constexpr int kMaxRecordDepth = 32;
+
+inline int& recordReadDepth()
+{
+    thread_local int depth = 0;
+    return depth;
+}
+
+// Counts one level of sub-record reading on this thread for as long as it lives.
+class CRecordDepthGuard {
+public:
+    CRecordDepthGuard() : m_bOk(++recordReadDepth() <= kMaxRecordDepth) {}
+    ~CRecordDepthGuard() { --recordReadDepth(); }
+    CRecordDepthGuard(const CRecordDepthGuard&) = delete;
+    CRecordDepthGuard& operator=(const CRecordDepthGuard&) = delete;
+    bool ok() const { return m_bOk; }
+
+private:
+    bool m_bOk;
+};
+
+// The class a sub-document without "_typeId" is read as: the member's own class, none for a plain IData pointer.
+template <class R>
+inline int fallbackClassId()
+{
+    if constexpr (std::is_same<R, IData>::value) return -1;
+    else return R::kClassId;
+}
+
+template <class R>
+boost::shared_ptr<R> readSubRecord(const bson::BSONElement& e)
+{
+    CRecordDepthGuard guard;
+    if (!guard.ok()) return boost::shared_ptr<R>();
+    return boost::dynamic_pointer_cast<R>(parseSubRecord(e.embeddedObject(), fallbackClassId<R>()));
+}
+
 // A sub-record: an embedded document with its own "_typeId", or null for an empty pointer.
 template <class R>
 struct CFieldTraits<boost::shared_ptr<R>, typename std::enable_if<std::is_base_of<IData, R>::value>::type> {
@@ -316,7 +358,7 @@ struct CFieldTraits<boost::shared_ptr<R>, typename std::enable_if<std::is_base_o
             return true;
         }
         if (e.type() != bson::kObject) return false;
-        boost::shared_ptr<R> r = boost::dynamic_pointer_cast<R>(parseSubRecord(e.embeddedObject(), R::kClassId));
+        boost::shared_ptr<R> r = readSubRecord<R>(e);
         if (!r) return false;
         v = r;
         return true;
@@ -352,6 +394,89 @@ struct CFieldTraits<boost::shared_ptr<R>, typename std::enable_if<std::is_base_o
         v = r;
         return true;
     }
+};
+
+// A record held by value (a leg's instrument, the legs of a command): an embedded document like a sub-record,
+// but never null.
+template <class R>
+struct CFieldTraits<R, typename std::enable_if<std::is_base_of<IData, R>::value>::type> {
+    static constexpr EFieldType kType = FIELD_TYPE_RECORD;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const R& v)
+    {
+        bson::BSONObjBuilder sub(b.subobjStart(name));
+        v.appendElements(sub);
+        sub.done();
+    }
+    static bool read(const bson::BSONElement& e, R& v)
+    {
+        if (e.type() != bson::kObject) return false;
+        boost::shared_ptr<R> r = readSubRecord<R>(e);
+        if (!r) return false;
+        v = *r;
+        return true;
+    }
+    static void write(std::ostream& os, const R& v) { v.toLogStream(os); }
+    static bool equal(const R& a, const R& b) { return a.isEqual(b); }
+    static void deepen(R& v) { v.getRecordTable().deepen(v); }
+    static void get(const R& v, CFieldValue& out)
+    {
+        out.m_eKind = CFieldValue::RECORD;
+        out.m_record = v.copy();
+    }
+    static bool set(R& v, const CFieldValue& in)
+    {
+        if (in.m_eKind != CFieldValue::RECORD || !in.m_record) return false;
+        const R* r = dynamic_cast<const R*>(in.m_record.get());
+        if (!r) return false;
+        v = *r;
+        return true;
+    }
+};
+
+// Whether no element of the document lies deeper than `maxDepth` levels of sub-documents and arrays. Walks
+// without recursion, so a hostile document cannot exhaust the stack here either.
+inline bool documentDepthWithin(const bson::BSONObj& document, int maxDepth)
+{
+    std::vector<bson::BSONObjIterator> stack;
+    stack.emplace_back(document);
+    while (!stack.empty()) {
+        if (!stack.back().more()) {
+            stack.pop_back();
+            continue;
+        }
+        bson::BSONElement e = stack.back().next();
+        if (e.type() == bson::kObject || e.type() == bson::kArray) {
+            if (static_cast<int>(stack.size()) >= maxDepth) return false;
+            stack.emplace_back(e.embeddedObject());
+        }
+    }
+    return true;
+}
+
+// A free-form document (parameter documents of commands, tasks and legs), kept as it came. Documents nested
+// deeper than kMaxDocumentDepth are refused: the log text and the readers of these documents recurse.
+constexpr int kMaxDocumentDepth = 64;
+
+template <>
+struct CFieldTraits<bson::BSONObj> {
+    static constexpr EFieldType kType = FIELD_TYPE_OBJECT;
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const bson::BSONObj& v) { b.append(name, v); }
+    static bool read(const bson::BSONElement& e, bson::BSONObj& v)
+    {
+        if (e.type() == bson::kNull) {
+            v = bson::BSONObj();
+            return true;
+        }
+        if (e.type() != bson::kObject) return false;
+        if (!documentDepthWithin(e.embeddedObject(), kMaxDocumentDepth)) return false;
+        v = e.embeddedObject().getOwned();
+        return true;
+    }
+    static void write(std::ostream& os, const bson::BSONObj& v) { os << v.jsonString(); }
+    static bool equal(const bson::BSONObj& a, const bson::BSONObj& b) { return a.binaryEqual(b); }
+    static void deepen(bson::BSONObj& v) { v = v.getOwned(); }
+    static void get(const bson::BSONObj&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
+    static bool set(bson::BSONObj&, const CFieldValue&) { return false; }
 };
 
 // A list: a BSON array of its elements.

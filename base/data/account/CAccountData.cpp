@@ -1,0 +1,571 @@
+#include "account/CAccountData.h"
+
+#include <climits>
+#include <cmath>
+
+#include <boost/make_shared.hpp>
+
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/locks.hpp>
+
+#include "account/CostData.h"
+#include "account/PortfolioHelper.h"
+#include "records/AccountRecords.h"
+#include "records/CommandRecords.h"
+#include "records/DealRecords.h"
+#include "records/OrderRecords.h"
+#include "records/PositionRecords.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/Hash.h"
+#include "utils/QNLog.h"
+#include "utils/QNError.h"
+#include "utils/Singleton.h"
+
+namespace qnservice {
+
+namespace {
+
+typedef boost::lock_guard<boost::recursive_mutex> RecordGuard;
+
+// The store type id: the second number of the type pair unless it is -1.
+int storeTypeIdOf(const IData& data)
+{
+    const std::pair<int, int> des = data.getStructDes();
+    return des.second != -1 ? des.second : des.first;
+}
+
+// Broker types whose stores always compute in the new way.
+bool isNewCalcBrokerType(int brokerType)
+{
+    switch (brokerType) {
+    case 1: case 2: case 3: case 5: case 6: case 7: case 8:
+    case 10: case 11: case 12: case 14: case 15: case 16: case 17:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Stand-in for the trust rule of account details: every detail is trusted.
+bool isAccountDetailTrustable(const boost::shared_ptr<CAccountDetail>&, int)
+{
+    return true;
+}
+
+}  // namespace
+
+// ---- Lock -------------------------------------------------------------------------------------------------------
+
+CAccountData::Lock::Lock(boost::shared_ptr<CAccountData> data) : m_data(std::move(data))
+{
+    if (m_data) {
+        m_data->m_mtxData.lock();
+    }
+}
+
+CAccountData::Lock::~Lock()
+{
+    if (m_data) {
+        m_data->m_mtxData.unlock();
+    }
+}
+
+// ---- Construction -----------------------------------------------------------------------------------------------
+
+CAccountData::CAccountData() : CAccountData(3000, ACCOUNT_STARTUP_NORMAL)
+{
+}
+
+CAccountData::CAccountData(int priceUpdateInterval, E_ACCOUNT_STARTUP_MODE mode)
+    : m_bNewCalcMode(false),
+      m_nAccountDetailState(-1),
+      m_nRequestId(0),
+      m_nPriceUpdateInterval(priceUpdateInterval),
+      m_bInitialized(false),
+      m_bCaching(false),
+      m_dReconversionRate(1.0),
+      m_subTable(boost::make_shared<DataSubTable>()),
+      m_eStartupMode(mode)
+{
+    const boost::shared_ptr<CCalcInfo> calcInfo = boost::make_shared<CCalcInfo>();
+    m_mapDatas[RECORD_CALC_INFO][calcInfo->getHashKey(0)] = calcInfo;
+
+    m_strand = utils::CSingletonT<net::RPCEngine>::instance()->getStrand("accounts");
+    m_timer = boost::make_shared<boost::asio::deadline_timer>(m_strand->context());
+}
+
+CAccountData::~CAccountData() = default;
+
+// ---- Account ----------------------------------------------------------------------------------------------------
+
+void CAccountData::setAccountInfo(const boost::shared_ptr<CAccountInfo>& accountInfo)
+{
+    if (!accountInfo) {
+        return;
+    }
+    boost::unique_lock<boost::shared_mutex> guard(m_mtxAccountInfo);
+    m_accountInfo = accountInfo;
+    m_strAccountKey = accountInfo->getKey();
+    bool newCalc = isNewCalcBrokerType(accountInfo->m_nBrokerType);
+    if (!newCalc) {
+        const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
+        newCalc = primitive && primitive->isNewCalcBrokerType(accountInfo->m_nBrokerType);
+    }
+    m_bNewCalcMode = newCalc;
+}
+
+boost::shared_ptr<CAccountInfo> CAccountData::getAccountInfo() const
+{
+    boost::shared_lock<boost::shared_mutex> guard(m_mtxAccountInfo);
+    return m_accountInfo;
+}
+
+std::string CAccountData::getKey() const
+{
+    boost::shared_lock<boost::shared_mutex> guard(m_mtxAccountInfo);
+    return m_strAccountKey;
+}
+
+bool CAccountData::initialized() const
+{
+    RecordGuard guard(m_mtxData);
+    return m_bInitialized;
+}
+
+void CAccountData::setCloseInitiaized(bool initialized)
+{
+    RecordGuard guard(m_mtxData);
+    m_bInitialized = initialized;
+}
+
+bool CAccountData::isNewCalcMode() const
+{
+    return m_bNewCalcMode;
+}
+
+bool CAccountData::isCalcPositionStat() const
+{
+    if (m_bNewCalcMode) {
+        return true;
+    }
+    const boost::shared_ptr<CAccountInfo> info = getAccountInfo();
+    if (!info || m_eStartupMode != ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
+        return false;
+    }
+    switch (info->m_nBrokerType) {
+    case 2: case 3: case 7: case 11: case 1001:
+        return true;
+    default:
+        return false;
+    }
+}
+
+boost::shared_ptr<CAccountData> CAccountData::getMainAccount()
+{
+    const boost::shared_ptr<CAccountInfo> info = getAccountInfo();
+    if (!info || info->m_strSubAccount.empty()) {
+        return boost::shared_ptr<CAccountData>();
+    }
+    const std::string mainKey = CPortfolioHelper::getAccountMainKey(info);
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) {
+        return boost::shared_ptr<CAccountData>();
+    }
+    const boost::shared_ptr<CAccountData> mainAccount = dataCenter->getAccount(mainKey);
+    return mainAccount;
+}
+
+// ---- Plain storage ----------------------------------------------------------------------------------------------
+
+void CAccountData::setDatas(const TypeDataMap& datas)
+{
+    RecordGuard guard(m_mtxData);
+    if (&datas != &m_mapDatas) {
+        m_mapDatas = datas;
+    }
+}
+
+TypeDataMap& CAccountData::getDatas()
+{
+    RecordGuard guard(m_mtxData);
+    return m_mapDatas;
+}
+
+void CAccountData::setData(const boost::shared_ptr<IData>& data)
+{
+    if (!data) {
+        return;
+    }
+    if (data->getBaseId() == RECORD_ACCOUNT_DETAIL) {
+        onAccountDetailUpdate(boost::dynamic_pointer_cast<CAccountDetail>(data));
+    }
+    storeData(storeTypeIdOf(*data), data->getHashKey(0), data);
+}
+
+void CAccountData::storeData(int typeId, uint64_t hashKey, const boost::shared_ptr<IData>& data)
+{
+    RecordGuard guard(m_mtxData);
+    m_mapDatas[typeId][hashKey] = data;
+}
+
+boost::shared_ptr<IData> CAccountData::getData(int typeId, uint64_t hashKey)
+{
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
+    if (type == m_mapDatas.end()) {
+        return boost::shared_ptr<IData>();
+    }
+    const HashDataMap::const_iterator record = type->second.find(hashKey);
+    return record == type->second.end() ? boost::shared_ptr<IData>() : record->second;
+}
+
+boost::shared_ptr<IData> CAccountData::getData(int typeId, const std::string& key)
+{
+    return getData(typeId, utils::hash(key));
+}
+
+int CAccountData::getStructDataSize(int typeId)
+{
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
+    return type == m_mapDatas.end() ? 0 : static_cast<int>(type->second.size());
+}
+
+void CAccountData::removeData(const boost::shared_ptr<IData>& data)
+{
+    if (!data) {
+        return;
+    }
+    const int typeId = storeTypeIdOf(*data);
+    const uint64_t hashKey = data->getHashKey(0);
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::iterator type = m_mapDatas.find(typeId);
+    if (type != m_mapDatas.end()) {
+        type->second.erase(hashKey);
+    }
+}
+
+void CAccountData::removeMetaData(int typeId)
+{
+    RecordGuard guard(m_mtxData);
+    m_mapDatas.erase(typeId);
+    QN_LOG_FMT(QN_LOG_INFO, "[AccountData][account|{0}] remove meta:{1}", getKey(), typeId);
+}
+
+void CAccountData::updateCompacts(int typeId, const std::vector<boost::shared_ptr<IData> >& datas)
+{
+    RecordGuard guard(m_mtxData);
+    HashDataMap& records = m_mapDatas[typeId];
+    for (const boost::shared_ptr<IData>& data : datas) {
+        if (data) {
+            records[data->getHashKey(0)] = data;
+        }
+    }
+}
+
+std::vector<boost::shared_ptr<IData> > CAccountData::getVector(int typeId)
+{
+    std::vector<boost::shared_ptr<IData> > result;
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
+    if (type != m_mapDatas.end()) {
+        result.reserve(type->second.size());
+        for (const HashDataMap::value_type& record : type->second) {
+            result.push_back(record.second);
+        }
+    }
+    return result;
+}
+
+std::deque<boost::shared_ptr<IData> > CAccountData::getDeque(int typeId)
+{
+    std::deque<boost::shared_ptr<IData> > result;
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
+    if (type != m_mapDatas.end()) {
+        for (const HashDataMap::value_type& record : type->second) {
+            result.push_back(record.second);
+        }
+    }
+    return result;
+}
+
+std::list<boost::shared_ptr<IData> > CAccountData::getList(int typeId)
+{
+    std::list<boost::shared_ptr<IData> > result;
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
+    if (type != m_mapDatas.end()) {
+        for (const HashDataMap::value_type& record : type->second) {
+            result.push_back(record.second);
+        }
+    }
+    return result;
+}
+
+HashDataMap CAccountData::getMapData(int typeId)
+{
+    HashDataMap result;
+    getMapData(typeId, result);
+    return result;
+}
+
+void CAccountData::getMapData(int typeId, HashDataMap& out)
+{
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
+    if (type == m_mapDatas.end()) {
+        out.clear();
+    } else if (&out != &type->second) {
+        out = type->second;
+    }
+}
+
+HashDataMap& CAccountData::getMapDataRef(int typeId)
+{
+    RecordGuard guard(m_mtxData);
+    return m_mapDatas[typeId];
+}
+
+// ---- Update path ------------------------------------------------------------------------------------------------
+
+void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
+{
+    if (!data) {
+        return;
+    }
+    const int typeId = storeTypeIdOf(*data);
+    if (m_eStartupMode == ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
+        translateAccount(data);
+    }
+    // Formed once the record carries the store's account, so that it is the key the record is known by.
+    const IDataKey key(typeId, data->getKey());
+
+    switch (typeId) {
+    case RECORD_DEAL_DETAIL:
+        fillRecordInstrumentInfo(data);
+        updateDeal(data);
+        break;
+    case RECORD_ORDER_COMMAND:
+        if (m_eStartupMode == ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
+            const boost::shared_ptr<COrderCommand> command = boost::dynamic_pointer_cast<COrderCommand>(data);
+            if (command) {
+                translateAccount(command);
+            }
+        }
+        break;
+    case RECORD_ORDER_DETAIL:
+        fillRecordInstrumentInfo(data);
+        updateOrder(data);
+        break;
+    case RECORD_ACCOUNT_DETAIL:
+        onAccountDetailUpdate(boost::dynamic_pointer_cast<CAccountDetail>(data));
+        break;
+    case RECORD_POSITION_STATICS:
+        if (m_eStartupMode != ACCOUNT_STARTUP_SERVER_POSITION && m_eStartupMode != ACCOUNT_STARTUP_PLAIN_STATICS &&
+            m_eStartupMode != ACCOUNT_STARTUP_PRICE_PUBLISH) {
+            fillRecordInstrumentInfo(data);
+        }
+        break;
+    case RECORD_GOLD_STORAGE:
+        updateStorage(data);
+        break;
+    default:
+        break;
+    }
+
+    const uint64_t hashKey = data->getHashKey(0);
+    storeData(typeId, hashKey, data);
+
+    if (typeId == RECORD_POSITION_DETAIL && isCalcPositionStat()) {
+        const boost::shared_ptr<CPositionDetail> position = boost::dynamic_pointer_cast<CPositionDetail>(data);
+        if (position) {
+            boost::lock_guard<boost::recursive_mutex> guard(m_mtxPositionStat);
+            m_setPendingPositionStat.insert(MarketCodeKey(position->m_strExchangeID, position->m_strInstrumentID));
+        }
+    }
+
+    if (!(typeId == RECORD_POSITION_DETAIL && m_eStartupMode == ACCOUNT_STARTUP_SERVER_POSITION)) {
+        m_subTable->publish(key, data);
+        if (!key.m_strKey.empty()) {
+            m_subTable->publish(IDataKey(typeId, std::string()), data);
+        }
+    }
+
+    if (!m_bInitialized) {
+        return;
+    }
+    const boost::shared_ptr<IDataCenter> dataCenter = registeredDataCenter();
+    if (!dataCenter) {
+        return;
+    }
+    bool signal = false;
+    {
+        RecordGuard guard(m_mtxData);
+        // Decided under the record lock, which flushDatas also holds when it ends caching: a record either
+        // joins the batch being flushed or gets its own signal, and is never left behind in the cache.
+        if (!batch && !m_bCaching) {
+            signal = true;
+        } else {
+            m_mapCacheDatas[typeId][hashKey] = data;
+        }
+    }
+    if (signal) {
+        dataCenter->onDataUpdate(getAccountInfo(), data, utils::QNError());
+    }
+}
+
+boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, const std::string& key,
+                                                                    const DataCallback& callback)
+{
+    const DataSubTable::RequestInfoPtr info = m_subTable->subscribe(IDataKey(typeId, key), callback);
+    return boost::make_shared<SubRequest>(boost::weak_ptr<DataSubTable>(m_subTable), info);
+}
+
+void CAccountData::startCacheDatas()
+{
+    m_bCaching = true;
+}
+
+void CAccountData::flushDatas()
+{
+    {
+        RecordGuard guard(m_mtxData);
+        m_bCaching = false;
+    }
+    const boost::shared_ptr<CAccountInfo> info = getAccountInfo();
+    const boost::shared_ptr<IDataCenter> dataCenter = registeredDataCenter();
+    if (!dataCenter) {
+        return;
+    }
+    std::vector<boost::shared_ptr<IData> > batch;
+    {
+        RecordGuard guard(m_mtxData);
+        if (!m_bInitialized) {
+            return;
+        }
+        std::vector<boost::shared_ptr<IData> > accountDetails;
+        for (const TypeDataMap::value_type& type : m_mapCacheDatas) {
+            for (const HashDataMap::value_type& record : type.second) {
+                if (!record.second) {
+                    continue;
+                }
+                if (record.second->getBaseId() == RECORD_ACCOUNT_DETAIL) {
+                    accountDetails.push_back(record.second);
+                } else {
+                    batch.push_back(record.second);
+                }
+            }
+        }
+        batch.insert(batch.end(), accountDetails.begin(), accountDetails.end());
+        m_mapCacheDatas.clear();
+    }
+    if (!batch.empty()) {
+        dataCenter->onDatasUpdate(info, batch);
+    }
+}
+
+boost::shared_ptr<IDataCenter> CAccountData::registeredDataCenter() const
+{
+    const std::string key = getKey();
+    if (key.empty()) {
+        return boost::shared_ptr<IDataCenter>();
+    }
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) {
+        return boost::shared_ptr<IDataCenter>();
+    }
+    const boost::shared_ptr<CAccountData> registered = dataCenter->getAccount(key);
+    return registered.get() == this ? dataCenter : boost::shared_ptr<IDataCenter>();
+}
+
+// ---- Preparation steps ------------------------------------------------------------------------------------------
+
+void CAccountData::translateAccount(const boost::shared_ptr<IData>&)
+{
+}
+
+void CAccountData::translateAccount(const boost::shared_ptr<COrderCommand>&)
+{
+}
+
+void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>&)
+{
+}
+
+void CAccountData::updateOrder(const boost::shared_ptr<IData>&)
+{
+}
+
+void CAccountData::updateDeal(const boost::shared_ptr<IData>&)
+{
+}
+
+void CAccountData::updateStorage(const boost::shared_ptr<IData>&)
+{
+}
+
+void CAccountData::onAccountDetailUpdate(const boost::shared_ptr<CAccountDetail>& detail)
+{
+    if (!detail || !detail->m_accountInfo) {
+        return;
+    }
+    const int state = isAccountDetailTrustable(detail, detail->m_accountInfo->m_nAccountType) ? 0 : 1;
+    if (m_nAccountDetailState != state) {
+        m_nAccountDetailState = state;
+    }
+}
+
+// ---- Small per-account values -----------------------------------------------------------------------------------
+
+boost::shared_ptr<CRepurchaseAgreementContractInfo> CAccountData::getAgreeRepurchaseContract(
+    const std::string& market, const std::string& contract, int offset)
+{
+    const int side = offset == '0' ? '1' : '2';
+    RecordGuard guard(m_mtxData);
+    const HashDataMap& contracts = m_mapDatas[RECORD_REPURCHASE_AGREEMENT_CONTRACT];
+    // Every contract id contains the empty text; an order without a contract has none.
+    if (contract.empty()) {
+        return boost::shared_ptr<CRepurchaseAgreementContractInfo>();
+    }
+    for (const HashDataMap::value_type& record : contracts) {
+        const boost::shared_ptr<CRepurchaseAgreementContractInfo> info =
+            boost::dynamic_pointer_cast<CRepurchaseAgreementContractInfo>(record.second);
+        if (info && info->m_strExchangeID == market && info->m_strContractID.find(contract) != std::string::npos &&
+            info->m_nSide == side) {
+            return info;
+        }
+    }
+    return boost::shared_ptr<CRepurchaseAgreementContractInfo>();
+}
+
+int CAccountData::getRequestId()
+{
+    RecordGuard guard(m_mtxData);
+    if (m_nRequestId == INT_MAX) {
+        m_nRequestId = 0;
+    }
+    return ++m_nRequestId;
+}
+
+double CAccountData::getReconversionRate()
+{
+    RecordGuard guard(m_mtxData);
+    return m_dReconversionRate;
+}
+
+void CAccountData::setReconversionRate(double rate)
+{
+    if (!(rate > 0.0) || !std::isfinite(rate)) {
+        return;
+    }
+    RecordGuard guard(m_mtxData);
+    m_dReconversionRate = rate;
+}
+
+boost::shared_ptr<CostData> CAccountData::getCostData()
+{
+    return boost::atomic_load(&m_costData);
+}
+
+}  // namespace qnservice

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qnservice {
+
+class CostData {
+public:
+    CostData() = default;
+};
+
+}  // namespace qnservice

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace qnservice {
+
+class CSingleMarginSum {
+public:
+    CSingleMarginSum() = default;
+};
+
+}  // namespace qnservice

@@ -1,0 +1,231 @@
+#pragma once
+// Number conventions shared by every record helper.
+//
+// Money, prices and volumes are doubles. DBL_MAX marks a value as unset or invalid; two doubles are compared
+// with a tolerance of 1e-5 unless the caller gives another; decimals are counted from the text of a number.
+// The packed security code is the 64-bit value the base library's genSecu returns; the library only reads it.
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace qnservice {
+
+// Tolerance of every comparison that is given none.
+constexpr double kDoubleTolerance = 1e-5;
+
+namespace detail {
+
+// x truncated toward zero to a 32-bit integer, when that integer exists; false for NaN and for values outside
+// the 32-bit range (the plain cast would be undefined there).
+inline bool truncToInt32(double x, double& truncated)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0)) {
+        return false;
+    }
+    truncated = static_cast<double>(static_cast<int32_t>(x));
+    return true;
+}
+
+// x truncated toward zero to a 64-bit integer, when that integer exists.
+inline bool truncToInt64(double x, int64_t& truncated)
+{
+    // -2^63 and 2^63 are exact in a double, and no double lies between -2^63 - 1 and -2^63.
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) {
+        return false;
+    }
+    truncated = static_cast<int64_t>(x);
+    return true;
+}
+
+}  // namespace detail
+
+// ---- Comparisons ---------------------------------------------------------------------------------------------
+// The negated forms (greaterOrEqual, lessOrEqual, notLessBy, notGreaterBy) negate a strict comparison, so a NaN
+// operand makes them true.
+
+inline bool absWithin(double a, double tol = kDoubleTolerance)
+{
+    return std::fabs(a) <= tol;
+}
+
+inline bool isBelowZero(double a)
+{
+    return a < -kDoubleTolerance;
+}
+
+// Strict: values exactly tol apart are not equal.
+inline bool nearlyEqual(double a, double b, double tol = kDoubleTolerance)
+{
+    return std::fabs(a - b) < tol;
+}
+
+// A value that does not fit a 32-bit integer (or NaN) is never integral.
+inline bool isIntegral(double a, double tol = kDoubleTolerance)
+{
+    double truncated = 0.0;
+    return detail::truncToInt32(a, truncated) && std::fabs(a - truncated) < tol;
+}
+
+inline bool greaterOrEqual(double a, double b)
+{
+    return !(a - b < -kDoubleTolerance);
+}
+
+inline bool lessThan(double a, double b)
+{
+    return a - b < -kDoubleTolerance;
+}
+
+inline bool lessOrEqual(double a, double b)
+{
+    return !(a - b > kDoubleTolerance);
+}
+
+inline bool greaterBy(double a, double b, double tol = kDoubleTolerance)
+{
+    return a - b > tol;
+}
+
+inline bool lessBy(double a, double b, double tol = kDoubleTolerance)
+{
+    return b - a > tol;
+}
+
+inline bool notLessBy(double a, double b, double tol = kDoubleTolerance)
+{
+    return !(b - a > tol);
+}
+
+inline bool notGreaterBy(double a, double b, double tol = kDoubleTolerance)
+{
+    return !(a - b > tol);
+}
+
+// ---- Decimals and rounding -----------------------------------------------------------------------------------
+
+// Decimals of the value as fixed text with 15 decimals shows them, trailing zeros dropped; 2 for a text without
+// a point (NaN, infinities).
+int getDecimalPlaces(double value);
+
+// Decimals needed to show prices on a tick: 2 for an unset tick, at most 11.
+int getTickPrecision(double tick);
+
+// a + b, leaving out an operand that is unset; unset when both are.
+inline double sumIgnoringUnset(double a, double b)
+{
+    if (a == DBL_MAX) {
+        return b;
+    }
+    if (b == DBL_MAX) {
+        return a;
+    }
+    return a + b;
+}
+
+// floor(x + 0.5): halves go up, also for negatives (-2.5 gives -2). Saturates outside the 64-bit range; NaN
+// gives 0.
+inline int64_t roundHalfUp(double x)
+{
+    const double shifted = std::floor(x + 0.5);
+    int64_t result = 0;
+    if (detail::truncToInt64(shifted, result)) {
+        return result;
+    }
+    if (std::isnan(shifted)) {
+        return 0;
+    }
+    return shifted > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// x on a multiple of step: x / step + 0.5 truncated toward zero, times step. Halves go up for non-negative
+// quotients only (-2.7 on step 1 gives -2). A quotient that has no 64-bit value (step 0, NaN, huge x) leaves x
+// as it is.
+inline double roundToStep(double x, double step)
+{
+    int64_t steps = 0;
+    if (!detail::truncToInt64(x / step + 0.5, steps)) {
+        return x;
+    }
+    return static_cast<double>(steps) * step;
+}
+
+// ---- Bit flags -----------------------------------------------------------------------------------------------
+
+inline bool hasAllFlags(uint32_t value, uint32_t mask)
+{
+    return (value & mask) == mask;
+}
+
+// Sets or clears bit 0 of the word; returns the new word.
+inline uint32_t setFirstFlag(uint32_t& word, bool on)
+{
+    word = on ? (word | 1u) : (word & ~1u);
+    return word;
+}
+
+// ---- Packed security code ------------------------------------------------------------------------------------
+// Layout: category bits 58-61, class 52-57, kind 44-51, flags at bits 24, 16 and 11 (delisting period), low part
+// bits 0-29 of the low word. What most values mean belongs to the base library that packs the code.
+
+constexpr uint32_t secuCategory(uint64_t code)
+{
+    return static_cast<uint32_t>((code >> 58) & 0xFu);
+}
+
+constexpr uint32_t secuClass(uint64_t code)
+{
+    return static_cast<uint32_t>((code >> 52) & 0x3Fu);
+}
+
+constexpr uint32_t secuKind(uint64_t code)
+{
+    return static_cast<uint32_t>((code >> 44) & 0xFFu);
+}
+
+constexpr uint32_t secuLowPart(uint64_t code)
+{
+    return static_cast<uint32_t>(code) & 0x3FFFFFFFu;
+}
+
+constexpr bool secuFlag24(uint64_t code)
+{
+    return ((code >> 24) & 1u) != 0;
+}
+
+// Set: the instrument is not a typed stock.
+constexpr bool secuFlag16(uint64_t code)
+{
+    return ((code >> 16) & 1u) != 0;
+}
+
+// Set while the security is in its delisting period.
+constexpr bool isSecuDelisting(uint64_t code)
+{
+    return ((code >> 11) & 1u) != 0;
+}
+
+constexpr bool isSecuCategory1(uint64_t code) { return secuCategory(code) == 1; }
+// Category the reference-data loader asks for.
+constexpr bool isSecuCategory5(uint64_t code) { return secuCategory(code) == 5; }
+
+constexpr bool isSecuClass2(uint64_t code) { return secuClass(code) == 2; }
+constexpr bool isSecuClass3(uint64_t code) { return secuClass(code) == 3; }
+// Class 4 marks bonds.
+constexpr bool isSecuClass4(uint64_t code) { return secuClass(code) == 4; }
+constexpr bool isSecuBondClass(uint64_t code) { return isSecuClass4(code); }
+constexpr bool isSecuClass11(uint64_t code) { return secuClass(code) == 11; }
+
+constexpr bool isSecuKind1(uint64_t code) { return secuKind(code) == 1; }
+constexpr bool isSecuKind2(uint64_t code) { return secuKind(code) == 2; }
+constexpr bool isSecuKind3(uint64_t code) { return secuKind(code) == 3; }
+constexpr bool isSecuKind4(uint64_t code) { return secuKind(code) == 4; }
+constexpr bool isSecuKind5(uint64_t code) { return secuKind(code) == 5; }
+constexpr bool isSecuKind8(uint64_t code) { return secuKind(code) == 8; }
+constexpr bool isSecuKind16(uint64_t code) { return secuKind(code) == 16; }
+// Kinds 66 and 67 are the letters B and C.
+constexpr bool isSecuKindB(uint64_t code) { return secuKind(code) == 'B'; }
+constexpr bool isSecuKindC(uint64_t code) { return secuKind(code) == 'C'; }
+
+}  // namespace qnservice

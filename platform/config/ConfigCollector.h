@@ -1,0 +1,333 @@
+#pragma once
+// Configuration store of the client: named groups of platform ids (or of other keys), global switches and
+// settings by platform id, market, code or product.
+//
+// Every answer is read from the store at the moment of the call (a shared lock and hash lookups, no parsing),
+// so a reload or a change made in code is seen by the next call. A name that is not configured answers the
+// documented default of its method.
+//
+// JSON document (loadFromJson / loadFromFile); every section and every entry is optional:
+//
+//   {
+//     "groups": {                                   // named sets of keys
+//       "kdmid":            [10001, 10002],         // platform ids (numbers) or texts; isSomePt("kdmid", id)
+//       "notCalcMarginPts": [60071, "61071"],       // per-platform flags are groups named after their method
+//       "useNewBondRules":  ["SH", "SZ"],           // groups keyed by market, broker type, text...
+//       "isNeedFixPriceByNonTradeMonetaryFund": ["SH/511990", "SZ"],
+//       "ctp":              ["*"]                   // "*" holds every key
+//     },
+//     "settings": {                                 // named values
+//       "useRegistRules":   true,                   // a plain value answers for every key
+//       "getTechStockDate": 20190722,
+//       "getMarginCalcMethod": { "60071": 1, "*": 0 },   // an object maps keys to values; "*" is the fallback
+//       "getPrefixRefPts":  { "10001": "QN" },
+//       "getSubFee":        { "IF": 1.5 },
+//       "getOrderLimit":    { "SH/600000/50": { "volume": 100000, "unit": "股" }, "SH": { "volume": 1000000, "unit": "股" } },
+//       "getSHFixIncomeLimit": { "1": { "priceTick": 0.001, "values": [10, 20, 30, 40, 50, 60] } },
+//       "getIFOptionMarginAdjustRate": { "IO": { "adjust": 0.1, "guarantee": 0.5 } },
+//       "singleMarginProductGroups":    [["IF", "IH", "IC"], ["cu", "al"]],
+//       "singleMarginExcludedProducts": ["IM"],
+//       "preOrderEnabled":  true,
+//       "preOrderEndTime":  91500
+//     }
+//   }
+//
+// Keys. A key built from several arguments joins them with "/" in argument order (market "/" code, platform id
+// "/" market "/" code, market "/" code "/" broker price type). A lookup tries the whole key, then ever shorter
+// leading parts ("SH/600000/50", "SH/600000", "SH"), then "*". A group member therefore covers every longer key
+// that begins with it, and a setting under "SH" answers for every code of "SH" that has no entry of its own.
+// getIFOptionMarginAdjustRate looks up the instrument id, then its leading letters (the product), then "*".
+//
+// Types. Each known setting has one value type (below, with the method that reads it). An entry of the wrong
+// type, a group member that is neither a number nor a text, or a section that is not an object is left out with
+// a WARN line, so its method answers the default. Settings the store does not know are kept when their values are
+// booleans, integers, numbers or texts and can be read with the generic getters.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <shared_mutex>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+namespace qnservice {
+class CInstrumentDetail;
+}
+
+// Trading limits of a Shanghai fixed-income trade type: the price tick, then six integer limits in the order the
+// bond trade records take them (the first is the trade unit).
+struct SHFixIncomeLimit {
+    double m_dPriceTick = 0.0;
+    std::int32_t m_nValue1 = 0;
+    std::int32_t m_nValue2 = 0;
+    std::int32_t m_nValue3 = 0;
+    std::int32_t m_nValue4 = 0;
+    std::int32_t m_nValue5 = 0;
+    std::int32_t m_nValue6 = 0;
+};
+
+// Order-volume limit of an instrument: the largest volume of one order and its unit text.
+struct COrderLimitSetting {
+    int m_nVolume = 0;
+    std::string m_strUnit;
+};
+
+// Adjustment and minimum-guarantee rates of index options.
+struct CMarginAdjustRate {
+    double m_dAdjustRate = 0.0;
+    double m_dGuaranteeRate = 0.0;
+};
+
+class ConfigCollector {
+public:
+    using TextSetList = std::vector<std::set<std::string>>;
+    using TextList = std::vector<std::string>;
+    using Value = std::variant<bool, std::int64_t, double, std::string, COrderLimitSetting, SHFixIncomeLimit,
+                               CMarginAdjustRate, TextSetList, TextList>;
+
+    ConfigCollector();
+    ~ConfigCollector();
+    ConfigCollector(const ConfigCollector&) = delete;
+    ConfigCollector& operator=(const ConfigCollector&) = delete;
+
+    // The process-wide store; never empty.
+    static boost::shared_ptr<ConfigCollector> instance();
+
+    // ---- loading -------------------------------------------------------------------------------------------
+    // Replaces the whole store with the document. False when the text is not one JSON object (invalid JSON,
+    // text after it, a name given twice in one object, another type at the top); the store is then left as it
+    // was. True otherwise, also when entries of the wrong type were left out (see lastLoadProblems).
+    bool loadFromJson(const std::string& text);
+    // Reads the file and loads it as above; false (store unchanged) when the file cannot be read.
+    bool loadFromFile(const std::string& path);
+    // The WARN texts of the last load; empty when it was clean.
+    std::vector<std::string> lastLoadProblems() const;
+    // Empties the store: every method answers its default.
+    void clear();
+
+    // ---- setting in code -----------------------------------------------------------------------------------
+    void setPlatformGroup(const std::string& name, const std::set<int>& platformIds);   // replaces the group
+    void setGroup(const std::string& name, const std::set<std::string>& members);       // replaces the group
+    void addGroupMember(const std::string& name, const std::string& member);
+    void removeGroupMember(const std::string& name, const std::string& member);
+    void removeGroup(const std::string& name);
+    // Per-platform flag: puts the platform into (or takes it out of) the group named after the flag.
+    void setFlag(const std::string& name, int platformId, bool on);
+    // Global switch (a boolean setting answering for every key).
+    void setFlag(const std::string& name, bool on);
+
+    // A setting under a key ("*" answers for every key without an entry of its own). Integral values are stored
+    // as 64-bit integers, floating values as doubles, texts as texts; the structured types as they are.
+    template <typename T>
+    void setSetting(const std::string& name, const std::string& key, const T& value)
+    {
+        setValue(name, key, toValue(value));
+    }
+    template <typename T>
+    void setSetting(const std::string& name, const T& value)
+    {
+        setValue(name, "*", toValue(value));
+    }
+    void removeSetting(const std::string& name);
+
+    // ---- generic reads ---------------------------------------------------------------------------------------
+    // True when the platform is in the group named by the key (groups of other keys answer false).
+    bool isSomePt(const std::string& name, int platformId) const;
+    // True when the key (or a leading part of it, or "*") is a member of the group.
+    bool isInGroup(const std::string& name, const std::string& key) const;
+    bool hasGroup(const std::string& name) const;
+    // Typed reads of a setting under a key, with the fallbacks of the key rule; the default when the setting is
+    // missing or of another type (an integer answers getDouble too).
+    bool getBool(const std::string& name, const std::string& key, bool defaultValue) const;
+    std::int64_t getInt(const std::string& name, const std::string& key, std::int64_t defaultValue) const;
+    double getDouble(const std::string& name, const std::string& key, double defaultValue) const;
+    std::string getText(const std::string& name, const std::string& key, const std::string& defaultValue) const;
+    bool getFlag(const std::string& name) const { return getBool(name, "*", false); }
+
+    // ---- per-platform flags (groups named after the method; default false) ---------------------------------
+    bool notCalcMarginPts(int platformId) const { return isSomePt("notCalcMarginPts", platformId); }
+    bool isNewExercise(int platformId) const { return isSomePt("isNewExercise", platformId); }
+    bool isNeedCalcEnbaleVolueByEnableMarginPts(int platformId) const
+    {
+        return isSomePt("isNeedCalcEnbaleVolueByEnableMarginPts", platformId);
+    }
+    bool notCalcRiskDegreePts(int platformId) const { return isSomePt("notCalcRiskDegreePts", platformId); }
+    bool isPlatform_RiskDegreeCalculatedByInverseAlgo(int platformId) const
+    {
+        return isSomePt("isPlatform_RiskDegreeCalculatedByInverseAlgo", platformId);
+    }
+    bool isCtpOptionPts(int platformId) const { return isSomePt("isCtpOptionPts", platformId); }
+    bool notCalcStkMarginPt(int platformId) const { return isSomePt("notCalcStkMarginPt", platformId); }
+    bool isNeedCalcAsset(int platformId) const { return isSomePt("isNeedCalcAsset", platformId); }
+    bool isDirectRepayReducePositionPts(int platformId) const
+    {
+        return isSomePt("isDirectRepayReducePositionPts", platformId);
+    }
+    bool isCollateralTransferReducePosition(int platformId) const
+    {
+        return isSomePt("isCollateralTransferReducePosition", platformId);
+    }
+    bool isPledgeInReducePos(int platformId) const { return isSomePt("isPledgeInReducePos", platformId); }
+    bool isAvailableNotIncludesSloBalancePts(int platformId) const
+    {
+        return isSomePt("isAvailableNotIncludesSloBalancePts", platformId);
+    }
+    bool isNotEtfRealTimeSettlement(int platformId) const
+    {
+        return isSomePt("isNotEtfRealTimeSettlement", platformId);
+    }
+    bool isDirectRepayRealtimeSettlementPts(int platformId) const
+    {
+        return isSomePt("isDirectRepayRealtimeSettlementPts", platformId);
+    }
+    bool isCollateralTransferRealtimeSettlement(int platformId) const
+    {
+        return isSomePt("isCollateralTransferRealtimeSettlement", platformId);
+    }
+    bool isSzEtfRealTimeSettlement(int platformId) const
+    {
+        return isSomePt("isSzEtfRealTimeSettlement", platformId);
+    }
+    bool isConvertBondOptDependPosition(int platformId) const
+    {
+        return isSomePt("isConvertBondOptDependPosition", platformId);
+    }
+    bool isTradeHKplatform(int platformId) const { return isSomePt("isTradeHKplatform", platformId); }
+    bool isNeedNoLimitVoteNum(int platformId) const { return isSomePt("isNeedNoLimitVoteNum", platformId); }
+    bool isNeedCalcCanUsePts(int platformId) const { return isSomePt("isNeedCalcCanUsePts", platformId); }
+    bool isNeedMaxAmountPts(int platformId) const { return isSomePt("isNeedMaxAmountPts", platformId); }
+    bool isRenewalNotUseTodayCompactsPts(int platformId) const
+    {
+        return isSomePt("isRenewalNotUseTodayCompactsPts", platformId);
+    }
+    bool isCanQueryOpVolumeByBrokerPts(int platformId) const
+    {
+        return isSomePt("isCanQueryOpVolumeByBrokerPts", platformId);
+    }
+    bool isNewEtf(int platformId) const { return isSomePt("isNewEtf", platformId); }
+    bool isNeedFixMonetaryFundValue(int platformId) const
+    {
+        return isSomePt("isNeedFixMonetaryFundValue", platformId);
+    }
+    bool isNeedUseMidRateCalcProfit(int platformId) const
+    {
+        return isSomePt("isNeedUseMidRateCalcProfit", platformId);
+    }
+    // Same answer as isNeedUseMidRateCalcProfit, under the name the calculations use.
+    bool isUseMidRateCalcProfit(int platformId) const { return isNeedUseMidRateCalcProfit(platformId); }
+    bool notCalcShortOccupedMarginPts(int platformId) const
+    {
+        return isSomePt("notCalcShortOccupedMarginPts", platformId);
+    }
+    bool isCalcExeSettleFee(int platformId) const { return isSomePt("isCalcExeSettleFee", platformId); }
+
+    // ---- flags by other keys (groups; default false) --------------------------------------------------------
+    // Group key platform id "/" market "/" code.
+    bool isMonetaryFundUseSloBalanceFirst(int platformId, const std::string& market, const std::string& code) const;
+    // Group key market "/" code.
+    bool isNeedFixPriceByNonTradeMonetaryFund(const std::string& market, const std::string& code) const;
+    // Group key: the configuration text of the account (third part of its key).
+    bool isFtOptionMarginUseDealPrice(const std::string& accountText) const;
+    // Group keys: markets.
+    bool useNewBondRules(const std::string& market) const { return isInGroup("useNewBondRules", market); }
+    bool isExemptTradingday(const std::string& market) const { return isInGroup("isExemptTradingday", market); }
+    // Group key: broker type; whether pre-market orders are allowed for it.
+    bool getPreOrderTYpe(int brokerType) const { return isSomePt("getPreOrderTYpe", brokerType); }
+
+    // ---- global switches (boolean settings; default false) ---------------------------------------------------
+    bool useNewShangHaiLoanRules() const { return getFlag("useNewShangHaiLoanRules"); }
+    bool useConverTableBondNewRules() const { return getFlag("useConverTableBondNewRules"); }
+    bool useRegistRules() const { return getFlag("useRegistRules"); }
+
+    // ---- settings ------------------------------------------------------------------------------------------
+    // Integer by platform id; default 0.
+    int getMarginCalcMethod(int platformId) const;
+    // Integers by platform id; default -1 (no index: the callers take the last part).
+    int getSHQuoteContractIndex(int platformId) const;
+    int getSZQuoteContractIndex(int platformId) const;
+    // Text by platform id; default empty.
+    std::string getPrefixRefPts(int platformId) const;
+    // Global integer (a date yyyymmdd); default 0.
+    int getTechStockDate() const;
+    // Double by product id; default 0.
+    double getSubFee(const std::string& productId) const;
+    // Integer gold group by instrument id; default 0 (the instrument belongs to no group).
+    int getCalcGoldSingleMargin(const std::string& instrumentId) const;
+    // Text by product id; default the product id itself, so every product has a sum of its own.
+    std::string getSingleMarginProductName(const std::string& productId) const;
+    // Structured value by trade type; empty when not configured.
+    boost::shared_ptr<SHFixIncomeLimit> getSHFixIncomeLimit(int tradeType) const;
+    // Structured value by market "/" code "/" broker price type; default (0, "").
+    std::pair<int, std::string> getOrderLimit(const std::string& market, const std::string& code,
+                                              int brokerPriceType) const;
+    // When rates are configured for the instrument (or its product, or "*"), overwrites both rates and answers
+    // true; otherwise leaves them and answers false. The account text is not consulted.
+    bool getIFOptionMarginAdjustRate(const std::string& instrumentId, double& adjustRate, double& guaranteeRate,
+                                     const std::string& accountText) const;
+    // Global lists of the single-side margin rules; default empty.
+    TextSetList getSingleMarginProductGroups() const;
+    TextList getSingleMarginExcludedProducts() const;
+    // Integer by market "/" code "/" operation type; default 1.
+    int getTradeMinUnit(const std::string& market, const std::string& code, int operationType) const;
+
+    // Pre-market orders: read directly by the callers. A load or a setSetting of the same names sets them;
+    // default off and 0.
+    std::atomic<bool> preOrderEnabled{false};
+    std::atomic<int> preOrderEndTime{0};
+
+private:
+    struct CStore {
+        std::unordered_map<std::string, std::unordered_set<std::string>> groups;
+        std::unordered_map<std::string, std::unordered_map<std::string, Value>> settings;
+    };
+
+    template <typename T>
+    static Value toValue(const T& value)
+    {
+        if constexpr (std::is_same_v<T, bool>) {
+            return Value(value);
+        } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+            return Value(static_cast<std::int64_t>(value));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            return Value(static_cast<double>(value));
+        } else if constexpr (std::is_convertible_v<const T&, std::string>) {
+            return Value(std::string(value));
+        } else {
+            return Value(value);
+        }
+    }
+
+    void setValue(const std::string& name, const std::string& key, Value value);
+    // Under the shared lock: the value of the setting for the key after the fallbacks (leading parts, and "*"
+    // unless withFallback is false), or null.
+    const Value* findLocked(const std::string& name, const std::string& key, bool withFallback = true) const;
+    bool isInGroupLocked(const std::string& name, const std::string& key) const;
+    void syncPreOrderLocked();
+
+    mutable std::shared_mutex m_mutex;
+    CStore m_store;
+    std::vector<std::string> m_loadProblems;
+};
+
+namespace qnservice {
+
+// Whether an operation type buys or sells. Answered by the groups "buyoperations" and "selloperations" when they
+// are configured; otherwise by the built-in lists of the standard operation types (opening long, closing short
+// and stock buys buy; opening short, closing long and stock sells sell).
+bool isBuyOpt(int operationType);
+bool isSellOpt(int operationType);
+
+// Smallest tradable unit of an instrument for an operation: ConfigCollector::getTradeMinUnit; the instrument
+// record is not consulted.
+int getTradeMinUnit(const std::string& market, const std::string& code, int operationType,
+                    const boost::shared_ptr<CInstrumentDetail>& instrument);
+
+}  // namespace qnservice

@@ -1,0 +1,127 @@
+#pragma once
+// RPC engine of the client: owns the io contexts and their threads, and hands out named strands and named io
+// contexts to the modules that run work on them. The process-wide engine is
+// utils::CSingletonT<net::RPCEngine>::instance().
+//
+// Threads. The main io context runs on a pool of threads (threadCount(), default defaultThreadCount()); every
+// named io context (getIO) runs on one thread of its own. The engine starts on the first use of any accessor
+// (or start()); it never starts by itself again once stop() was called.
+//
+// Strands. getStrand(name) hands out one strand per name, bound to the main io context: the same name always
+// gives the same object, handlers posted to one strand run one at a time (on any pool thread), handlers of
+// different strands run in parallel (asio keeps 193 strand slots per context; the engine hands them out in turn,
+// so the first 193 names never share one).
+//
+// Stopping. stop() lets each thread finish the handler it is running, then ends and joins the threads;
+// handlers still queued (posted work, pending timer waits) are not run. They stay queued: start() runs them,
+// destroying the engine destroys them. stop() is idempotent. Called from a handler of the engine it stops the
+// contexts without waiting (the threads leave on their own; the next start, stop or the destructor joins them). After stop(), getStrand, getIO and getIOService still hand out
+// their objects; work posted to them waits for a start(). A handler that throws is logged at ERROR and the thread
+// goes on with the next handler.
+//
+// Lifetime. Strands, timers and anything else bound to the engine's io contexts must not be used after the
+// engine is destroyed; the process-wide engine is never destroyed (it is stopped at exit).
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/io_context_strand.hpp>
+#include <boost/asio/io_service.hpp>
+#include <boost/format.hpp>
+#include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
+
+namespace net {
+
+// Levels of the engine's own log.
+enum ELogLevel {
+    LLV_TRACE = 0,
+    LLV_DEBUG = 1,
+    LLV_INFO = 2,
+    LLV_WARN = 3,
+    LLV_ERROR = 4,
+    LLV_FATAL = 5,
+};
+
+class RPCEngine {
+public:
+    using Strand = boost::asio::io_service::strand;
+
+    RPCEngine();
+    explicit RPCEngine(std::size_t threadCount);
+    ~RPCEngine();   // stops, then destroys what is still queued
+    RPCEngine(const RPCEngine&) = delete;
+    RPCEngine& operator=(const RPCEngine&) = delete;
+
+    // Threads of the main io context when nothing else is set: the hardware threads, at least 2 and at most 8.
+    static std::size_t defaultThreadCount();
+    // Sets the number of pool threads (at least 1) for the next start; false once running.
+    bool setThreadCount(std::size_t count);
+    std::size_t threadCount() const { return m_threadCount.load(); }
+
+    // Starts the threads; nothing happens when running. After stop() the queued handlers run.
+    void start();
+    // See the header comment; idempotent.
+    void stop();
+    bool isRunning() const { return m_state.load() == eRunning; }
+
+    // The main io context: the pool's context, which the strands and the account timers are bound to.
+    boost::asio::io_service& getIOService();
+    // The strand of the name, created on first use.
+    boost::shared_ptr<Strand> getStrand(const std::string& name);
+    // The io context of the name, created (with its thread) on first use.
+    boost::asio::io_service& getIO(const std::string& name);
+
+    // One line in the engine's own log: "[category] text", written to the standard logger at the matching
+    // level and kept among the last lines (getLogLines).
+    void writeLogFormat(const char* category, ELogLevel level, const boost::format& text);
+    // The same with the level's number (values outside the enum write at INFO).
+    void writeLogFormat(const char* category, int level, const boost::format& text);
+    std::vector<std::string> getLogLines() const;
+
+    // RPC clients (createClient, RPCClient::request, CONNECT_FUNC) are declared with the quote-server client,
+    // next to this engine; the engine will own them by name like the strands above.
+
+private:
+    enum EState { eIdle, eRunning, eStopped };
+    using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+
+    struct CNamedIO {
+        boost::asio::io_context io;
+        boost::optional<WorkGuard> work;
+        std::thread thread;
+    };
+
+    void startIfIdle();
+    // With m_mutex held:
+    void startNamedLocked(const std::string& name, CNamedIO& named);
+    bool isEngineThreadLocked() const;
+    void stopContextsLocked();
+    std::vector<std::thread> takeThreadsLocked();
+    static void runContext(boost::asio::io_context& io, const std::string& threadName);
+
+    boost::asio::io_context m_io;
+    boost::optional<WorkGuard> m_work;
+    std::vector<std::thread> m_threads;
+    std::atomic<std::size_t> m_threadCount;
+    std::atomic<int> m_state{eIdle};
+
+    std::mutex m_lifeMutex;   // start and stop, one at a time
+    mutable std::mutex m_mutex;   // the maps, the threads and the state changes
+    std::map<std::string, boost::shared_ptr<Strand>> m_strands;
+    std::map<std::string, std::unique_ptr<CNamedIO>> m_named;
+
+    mutable std::mutex m_logMutex;
+    std::deque<std::string> m_logLines;
+};
+
+}  // namespace net

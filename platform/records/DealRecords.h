@@ -1,0 +1,69 @@
+#pragma once
+// Deals (trades) of an account.
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+
+#include "records/AccountInfo.h"
+#include "records/OrderRecords.h"
+#include "records/RecordIds.h"
+#include "tessor/RecordMacros.h"
+
+namespace qnservice {
+
+// One deal as the broker reports it. Codes are character codes held in ints; the reference rate stays DBL_MAX
+// until the deal's rate is looked up.
+class CDealDetail : public IData {
+    VARNEL_RECORD(CDealDetail, RECORD_DEAL_DETAIL,
+        (54401, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (54402, std::string, m_strExchangeID, "exchangeID", {})
+        (54403, std::string, m_strExchangeName, "exchangeName", {})
+        (54404, std::string, m_strProductID, "productID", {})
+        (54405, std::string, m_strProductName, "productName", {})
+        (54406, std::string, m_strInstrumentID, "instrumentID", {})
+        (54407, std::string, m_strInstrumentName, "instrumentName", {})
+        (54408, std::string, m_strForeignMarket, "foreignMarket", {})
+        // Identity.
+        (54409, std::string, m_strOrderSysID, "orderSysID", {})  // the order's entrust number ("oid")
+        (54410, std::string, m_strDealID, "dealID", {})          // bizNo ("dId")
+        (54411, std::string, m_strOrderRef, "orderRef", {})
+        (54412, std::string, m_strTradingDay, "tradingDay", {})  // yyyymmdd
+        (54413, std::string, m_strTradeTime, "tradeTime", {})    // digits, possibly with '-', ':', ',' or '.'
+        (54414, boost::shared_ptr<CKpOrderTag>, m_orderTag, "orderTag", {})
+        // The trade.
+        (54415, int, m_nDirection, "direction", '0')
+        (54416, int, m_nOffsetFlag, "offsetFlag", '0')  // '0' open, '1' close
+        (54417, int, m_nHedgeFlag, "hedgeFlag", '1')
+        (54418, double, m_dPrice, "dealPrice", 0.0)  // a repo deal carries its annual rate in percent
+        (54419, int, m_nVolume, "dealVolume", 0)
+        (54420, double, m_dTradeAmount, "tradeAmount", 0.0)
+        (54421, double, m_dCommission, "commission", 0.0)
+        (54422, double, m_dReferenceRate, "referenceRate", DBL_MAX)
+        (54423, int, m_nBrokerPriceType, "prop", 0)       // EBrokerPriceType
+        (54424, int, m_nEntrustType, "entrustType", '0')  // EEntrustTypes; '0', '6', '7', '9' ordinary
+        (54425, int, m_nCloseTodayVolume, "closeTodayVolume", 0)
+        (54426, int, m_nPositionType, "positionType", '0')  // copied into the positions made from the deal
+        (54427, int, m_nCoveredFlag, "coveredFlag", '0')    // '1' covered sale
+        (54428, int, m_nStockStatAttr, "stockStatAttr", 0)  // attribute the stock deal statistics group by
+        // Further texts and numbers.
+        (54429, std::string, m_strComTradeID, "comTradeID", {})  // combination number
+        (54430, std::string, m_strContractNo, "contractNo", {})
+        (54431, int64_t, m_nStkHold, "stkHold", 0)
+        (54432, int64_t, m_nSecuAccount, "secuAccount", 0)  // hash of the shareholder account, 0 for none
+        (54433, std::string, m_strSecuAccount, "stockHolder", {})  // shareholder account number
+        (54434, std::string, m_strOperationName, "operationName", {})
+        (54435, std::string, m_strCreditText, "creditText", {})
+        (54436, double, m_dExtraAmount, "extraAmount", 0.0)
+        (54437, boost::shared_ptr<CRepurchaseAgreementParam>, m_pAgreeRepurchaseParam, "agreeRepurchaseParam", {}))
+
+public:
+    // Account key, market, order id, deal id, direction.
+    std::string getKey() const override;
+    static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                              const std::string& orderSysID, const std::string& dealID, int direction);
+    static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                               const std::string& orderSysID, const std::string& dealID, int direction, int flag);
+};
+
+}  // namespace qnservice

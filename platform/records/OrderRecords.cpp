@@ -1,0 +1,36 @@
+#include "records/OrderRecords.h"
+
+#include "records/RecordKey.h"
+#include "utils/Hash.h"
+
+namespace qnservice {
+
+std::string CKpOrderTag::getKey() const
+{
+    return joinKeyParts({std::to_string(m_nCommandId), std::to_string(m_nTaskNo1), std::to_string(m_nTaskNo2),
+                         std::to_string(m_nLocalId1), std::to_string(m_nLocalId2), std::to_string(m_nRequestId)});
+}
+
+std::string CRepurchaseAgreementContractInfo::getKey() const
+{
+    return joinKeyParts({accountKeyOf(m_accountInfo), m_strExchangeID, m_strContractID, std::to_string(m_nSide)});
+}
+
+std::string COrderDetail::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                 const std::string& orderSysID)
+{
+    return joinKeyParts({accountKeyOf(account), market, orderSysID});
+}
+
+uint64_t COrderDetail::genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                  const std::string& orderSysID, int)
+{
+    return utils::hash(genKey(account, market, orderSysID));
+}
+
+std::string COrderDetail::getKey() const
+{
+    return genKey(m_accountInfo, m_strExchangeID, m_strOrderSysID);
+}
+
+}  // namespace qnservice

@@ -1,0 +1,19 @@
+#pragma once
+// Calculator manager of the new calculation: answers orderable volumes of accounts in new-calculation mode.
+
+#include <cstdint>
+#include <string>
+
+#include "tradercenter/ICalculator.h"
+
+namespace qnservice {
+
+class IAccountCalculatorMgr {
+public:
+    virtual ~IAccountCalculatorMgr();
+
+    // The orderable volume (INT64_MAX: no limit); `message` receives the reason text.
+    virtual int64_t getCanOrderVolume(CalcParameter& param, std::string& message) = 0;
+};
+
+}  // namespace qnservice

@@ -1,0 +1,114 @@
+#pragma once
+// Instrument centre of the client: the reference data of every instrument the client knows, by market and code,
+// by code alone and by instrument key (utils::kpStockKey of market and code), with the bond, fund and ETF tables
+// that come with it.
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+namespace qnservice {
+
+class CBondInfo;
+class CBondInterestPayInfo;
+class CConvertibleExpires;
+class CETFDetail;
+class CIBankBondInfo;
+class CInstrumentDetail;
+class COTCFundPlanInfo;
+
+// Market of a code in one of the centre's code tables (bonds, subscriptions). The market number is the
+// exchange number of the quote server: the readers map it to market codes themselves.
+struct CCodeMarketInfo {
+    std::string m_strCode;
+    int m_nMarket = -1;
+};
+
+class IInstrumentCenter {
+public:
+    typedef boost::shared_ptr<CInstrumentDetail> InstrumentPtr;
+    // Instrument key to instrument.
+    typedef std::map<std::string, InstrumentPtr> InstrumentMap;
+    // Pairs of instrument ids, in pairing order.
+    typedef std::vector<std::pair<std::string, std::string>> InstrumentPairs;
+
+    virtual ~IInstrumentCenter();
+
+    // Replaces the instruments of `markets` by those of `instruments` (instruments of other markets in the list are
+    // added too); other markets keep theirs. Empty entries are skipped.
+    virtual void setInstrumentDetail(const std::vector<std::string>& markets,
+                                     const std::vector<InstrumentPtr>& instruments) = 0;
+    // Adds or replaces each instrument under its market and code.
+    virtual void updateInstruments(const std::vector<InstrumentPtr>& instruments) = 0;
+
+    // Look-ups: the instrument, or empty for one the centre does not hold.
+    virtual InstrumentPtr getInstrument(const std::string& market, const std::string& code) = 0;
+    virtual InstrumentPtr getInstrumentByCode(const std::string& code) = 0;
+    virtual InstrumentPtr getInstrumentByKey(const std::string& instrumentKey) = 0;
+
+    // Out forms of the look-ups: true when found.
+    bool getInstrument(InstrumentPtr& instrument, const std::string& market, const std::string& code);
+
+    virtual InstrumentMap getInstruments() = 0;
+    virtual InstrumentMap getExchangeInstruments(const std::string& market) = 0;
+    virtual InstrumentMap getFutureMainContractInstruments(const std::string& market) = 0;
+    virtual std::vector<InstrumentPtr> getProductInstruments(const std::string& productId) = 0;
+    // `traderType` is an EKpTraderType bit; trader type 512 has its own operation.
+    virtual InstrumentMap getTraderTypeInstruments(int traderType) = 0;
+    virtual InstrumentMap getTraderType512Instruments() = 0;
+    // Instruments whose packed security code (genSecu) matches one of the filter codes.
+    virtual InstrumentMap getInstrumentsByFilter(const std::list<uint64_t>& filter) = 0;
+
+    // Inter-bank bonds by key.
+    virtual std::map<std::string, boost::shared_ptr<CIBankBondInfo>> getIBankBondInfos() = 0;
+
+    // Convertible-bond expiries, keyed by market followed by code.
+    virtual void setConvertibleExpiresInfos(const std::map<std::string, boost::shared_ptr<CConvertibleExpires>>& infos) = 0;
+    virtual boost::shared_ptr<CConvertibleExpires> getConvertibleExpiresInfo(const std::string& key) = 0;
+    virtual std::map<std::string, boost::shared_ptr<CConvertibleExpires>> getConvertibleExpiresInfos() = 0;
+
+    // Bond information records, keyed by IData::getKey of the record.
+    virtual void setCBondInfos(const std::map<std::string, boost::shared_ptr<CBondInfo>>& infos) = 0;
+    virtual boost::shared_ptr<CBondInfo> getCBondInfo(const std::string& market, const std::string& code) = 0;
+    virtual std::map<std::string, boost::shared_ptr<CBondInfo>> getCBondInfos() = 0;
+    // Bonds of the same issuer as the given bond code: issuer to bond codes.
+    virtual std::map<std::string, std::vector<std::string>> getCBondSameIssuer(const std::string& code) = 0;
+
+    // Interest payments, keyed by CBondInterestPayInfo::genHashKey.
+    virtual void setBondInterestPayInfos(const std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>>& infos) = 0;
+    virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& market,
+                                                                           const std::string& code) = 0;
+    virtual std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>> getBondInterestPayInfos() = 0;
+
+    // Whether the centre holds the code as an instrument of that kind of market.
+    virtual bool hasStock(const std::string& code) = 0;
+    virtual bool hasFuture(const std::string& code) = 0;
+    virtual bool hasGold(const std::string& code) = 0;
+    virtual bool hasOption(const std::string& code) = 0;
+    virtual bool hasFutureOption(const std::string& code) = 0;
+    virtual bool hasNeeq(const std::string& code) = 0;
+    virtual bool hasHkstock(const std::string& code) = 0;
+    virtual bool hasSkstock(const std::string& code) = 0;
+    virtual bool hasOuterFuture(const std::string& code) = 0;
+    virtual bool hasOuterStock(const std::string& code) = 0;
+    virtual bool hasCode(const std::string& code) = 0;
+
+    // Lists handed over by the reference-data loaders; the centre keeps them for the client.
+    virtual void setFundPlanInfos(std::vector<boost::shared_ptr<COTCFundPlanInfo>>& plans) = 0;
+    virtual void setETFDetails(std::vector<boost::shared_ptr<CETFDetail>>& etfs) = 0;
+
+    // The market of a bond code and of a subscription code, or empty.
+    virtual boost::shared_ptr<CCodeMarketInfo> getBondMarketInfo(const std::string& code) = 0;
+    virtual boost::shared_ptr<CCodeMarketInfo> getSubscribeMarketInfo(const std::string& code) = 0;
+
+    // The two lists of DCE instrument pairs that may be margined together, asked in this order.
+    virtual void getDCEFirstPairList(InstrumentPairs& pairs) = 0;
+    virtual void getDCESecondPairList(InstrumentPairs& pairs) = 0;
+};
+
+}  // namespace qnservice

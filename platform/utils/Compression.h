@@ -1,0 +1,26 @@
+#pragma once
+// Compression of stored files and server replies.
+//
+// zlib: the zlib format (RFC 1950); the inflaters also take gzip. LZMA: the .xz container; the decoder also
+// takes the legacy .lzma format. Every function returns true with the whole result in `out`, or false with
+// `out` emptied; none throws. Inflated output is capped (kMaxInflatedBytes) so that a hostile stream cannot
+// exhaust memory.
+
+#include <cstddef>
+#include <vector>
+
+namespace utils {
+
+constexpr std::size_t kMaxInflatedBytes = std::size_t{256} << 20;
+
+bool zlibCompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+bool zlibDecompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+// `maxSize`: the largest output accepted, or any negative value for kMaxInflatedBytes. A null `data` with a
+// non-zero length fails.
+bool zlibDecompress(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
+                    int maxSize);
+
+bool LzmaComp(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+bool LzmaDecomp(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+
+}  // namespace utils

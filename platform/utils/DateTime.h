@@ -1,0 +1,49 @@
+#pragma once
+// Dates and times of the trading calendar.
+//
+// One fixed calendar everywhere: China Standard Time, UTC+8, no daylight saving, proleptic Gregorian dates,
+// whatever the machine's time zone. Seconds (and milliseconds) count from 1970-01-01 00:00:00 UTC, so
+// 19700101 080000 is 0. Dates are integers YYYYMMDD, times of day integers HHMMSS.
+//
+// Date and time arguments are not checked; they are normalised as the C library's mktime does: a month of 13
+// is January of the next year, day 0 the last day of the month before, 240000 midnight of the next day. Every
+// valid date and time round-trips exactly. Times before 1970 give negative seconds.
+
+#include <string>
+
+namespace utils {
+
+// Seconds of a date and time of day.
+long long timeToSeconds(int date, int time);
+long long d8_datetimeToSecond(int date, int time);
+long long timeToMilliseconds(int date, int time);
+
+// Date and time of day of a number of seconds.
+void secondsToTime(long long seconds, int& date, int& time);
+void d8_secondToDateTime(long long seconds, int& date, int& time);
+int secondsToDate(long long seconds);
+int millisecondsToDate(long long milliseconds);
+
+// Seconds at 00:00 of a date written as "YYYYMMDD", "YYYY-MM-DD" or "YYYY/MM/DD" (blanks around it are
+// ignored). Any other text gives 0.
+long long dateToSeconds(const std::string& date);
+
+// "YYYY-MM-DD HH:MM:SS".
+std::string d8_secondToDateTimeString(long long seconds);
+
+// The date and time of `seconds` written with a printf-like `format` whose integer conversions ("%d", "%04d",
+// "%2d", "%-3d" ...) take, in order, year, month, day, hour, minute and second; "%%" is a percent sign; any
+// other "%" text, and conversions after the sixth, are copied unchanged. No argument is ever read from the
+// format, so a format from outside is harmless. `zone` 0 writes UTC; any other value (1 is what the callers
+// pass) writes the calendar above.
+std::string getFullTextTimeByTime(long long seconds, int zone, const std::string& format);
+
+// Now, in seconds since the epoch with a fraction.
+double getTime();
+// Whether a date text ("YYYYMMDD", as dateToSeconds reads it) or date number is today's date.
+bool isToday(const std::string& date);
+bool isToday(int date);
+// Pauses the calling thread; a negative or NaN duration does not pause.
+void sleep(double seconds);
+
+}  // namespace utils

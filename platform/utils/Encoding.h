@@ -1,0 +1,34 @@
+#pragma once
+// Text encodings: the client's records carry GBK texts, documents and the quote server UTF-8.
+//
+// The "safe" converters work in place and never damage a text: when a text does not convert whole (invalid
+// input, or a character the target cannot hold) it is left exactly as it was and the result is -1; 0 means
+// converted. Conversion uses iconv with the GBK and UTF-8 character sets.
+
+#include <string>
+
+#include "bson/bson.h"
+
+namespace utils {
+
+// Well-formed UTF-8 (no overlong forms, no surrogates). ASCII is UTF-8.
+bool isUtf8Code(const std::string& text);
+// Text that is not UTF-8 but is well-formed GBK. Pure ASCII is not reported (it needs no conversion).
+bool isGBKCode(const std::string& text);
+
+int safeGbk2Utf8(std::string& text);
+int safeUtf82Gbk(std::string& text);
+
+// Copies: the converted text, or the text unchanged when it does not convert.
+std::string gbkToUtf8(const std::string& text);
+std::string utf8ToGbk(const std::string& text);
+
+// Replaces every JSON-style escape "\uXXXX" (four hex digits; a surrogate pair "\uD8xx\uDCxx" as one character)
+// by the character in GBK, as texts are held after safeUtf82Gbk. Escapes of characters that GBK cannot hold,
+// lone surrogates and malformed escapes stay as they are.
+void safeUFormatToString(std::string& text);
+
+// The document of a JSON text in UTF-8; an empty document when the text is no JSON object. Never throws.
+bson::BSONObj utf8StringToBsonEx(const std::string& json);
+
+}  // namespace utils

@@ -1,0 +1,251 @@
+#pragma once
+// Market and instrument classification, free functions of the global namespace (also reachable as utils::).
+//
+// Markets are the system's market codes, compared exactly (case matters):
+//
+//   predicate                  markets
+//   isShanghaiMarket           SH, SHFI (Shanghai stock exchange and its fixed-income platform)
+//   isShenzhenMarket           SZ
+//   isStockMarket              SH, SZ, BJ
+//   isBJMarket                 BJ                    isNew3BoardMarket    NEEQ
+//   isHGTMarket                HGT                   isSGTMarket          SGT
+//   isHKMarket                 HK                    isShFiMarket         SHFI
+//   isGoldMarket               SHGE                  isStockOptionMarket  SHO, SZO
+//   isBankMarket, isIBStockMarket                    BANK (inter-bank)
+//   isOtcMarket                SOTC, OTC             isOpenFund           OF, OTC (open funds are filed as OTC)
+//   isFutureMarket             IF SF DF ZF GF INE, and the exchange names CFFEX SHFE DCE CZCE GFEX
+//   isFutureOptionMarket       IFO SFO DFO ZFO GFO
+//   isForeignFuture            WP YSWP HKIF HKEX GLOBEX CBOT CME COMEX NYMEX NYBOT IPE LME MYX SGX SGX-A
+//                              SGX-B TOCOM
+//   isForeignMarket            isForeignFuture, NYSE, NASDAQ
+//   exchange families (futures market, its exchange name or its option market):
+//     isZhongjinFuture IF CFFEX IFO   isShanghaiFuture SF SHFE SFO   isIntlEnergyFuture INE
+//     isDalianFuture DF DCE DFO       isZhengzhouFuture ZF CZCE ZFO  isGuangzhouFuture GF GFEX GFO
+//   isCommodityFuture          isFutureMarket and not isZhongjinFuture
+//
+// Instrument codes are 6 digits on SH/SZ/BJ/NEEQ (prefix rules below), 5 digits on HGT/SGT/HK. A code
+// predicate with a market argument is false outside its market; the forms without a market assume it.
+//
+//   Shanghai (SH, SHFI)                                Shenzhen (SZ)
+//   A share      600 601 603 605 688 689               A share (main board)  000 001 002 003
+//   B share      900                                   start-up / GEM board  300 301
+//   tech board   688; CDR 689                          B share               200 201
+//   tech board subscription 787; CDR subscription 789  allotment             080 380
+//   IPO subscription 730 732 780 787 789               bond                  10 11 12 13 14, except 119
+//   allotment    700 760                                                     and 131, 138, 139
+//   bond         009 01 02 11-19, except 181 182 190   convertible bond      123 127 128
+//                191                                   directional convertible 124
+//   convertible bond 110 113 118 (directional 1108)    corporate bond        112 114 133 134 148 149
+//   convertible bond conversion 181 190 191            assets-supported      119 138 139
+//   convertible bond resale 182 100                    government-loan repo  1318
+//   pledge 090; corporate-loan pledge 104 106          standard bond         131990 900000 SZRQ88
+//   government-loan repo 204                           ETF                   159
+//   standard bond 888880 SHRQ88                        monetary fund         15900
+//   ETF          51 (not 519) 56 58                    fund (not ETF)        15 (not 159) 16 18
+//   monetary fund 5116 5117 5118 5119                  public infrastructure fund (REIT) 180
+//   fund (not ETF) 50 519                              REIT subscription     189
+//   public infrastructure fund (REIT) 508              index (not tradable)  399
+//   REIT subscription 509
+//   index (isShanghaiIndex, not tradable) 000
+//
+//   Beijing (BJ) stocks 43 83 87 88 920, index 899; NEEQ stocks 4 and 8.
+//   isStock: A and B shares, start-up board, BJ and NEEQ stocks, 5-digit codes of HGT/SGT/HK.
+//   isLoan: Shanghai or Shenzhen bond (convertible bonds included; repos, pledges, standard bonds and
+//     assets-supported securities excluded). isLoanRepurchaseImpawn = isGovernmentLoanRepurchase: SH 204,
+//     SZ 1318 (pledged government-loan repos).
+//   isFiccBondStock: any code of SHFI or BANK, or isLoan.
+//   isFutureOptionInstrument(code): product letters, 3 or 4 digits, then C or P (with or without "-" around it)
+//     and the strike digits: m2405-C-3000, SR405C5000, IO2406-P-3500.
+//   isCallStockOption(name): the name holds "购" (call; puts hold "沽"), in UTF-8 or GBK.
+//   isAdjustStockOption(name): the name ends in a capital letter (adjusted contracts carry "A", "B", ...).
+//   getMarketByStockCode(code): 6 characters; 920 BJ, then first digit 6 5 9 SH, 0 1 2 3 SZ, 4 8 BJ; else "".
+//   getPricePrecision: the default tick of a code: stock option markets 0.0001, HGT/SGT/HK 0.001, SHFI 0.001,
+//     BANK/OF/OTC 0.0001; on stock markets ETF, fund, loan, standard bond 0.001, repo SH 0.005 and SZ 0.001,
+//     anything else 0.01; every other market 0.01.
+
+#include <string>
+
+// Markets.
+bool isShanghaiMarket(const std::string& market);
+bool isShenzhenMarket(const std::string& market);
+bool isStockMarket(const std::string& market);
+bool isBJMarket(const std::string& market);
+bool isNew3BoardMarket(const std::string& market);
+bool isHGTMarket(const std::string& market);
+bool isSGTMarket(const std::string& market);
+bool isHKMarket(const std::string& market);
+bool isShFiMarket(const std::string& market);
+bool isGoldMarket(const std::string& market);
+bool isStockOptionMarket(const std::string& market);
+bool isBankMarket(const std::string& market);
+bool isIBStockMarket(const std::string& market);
+bool isOtcMarket(const std::string& market);
+bool isOpenFund(const std::string& market);
+bool isFutureMarket(const std::string& market);
+bool isFutureOptionMarket(const std::string& market);
+bool isForeignFuture(const std::string& market);
+bool isForeignMarket(const std::string& market);
+bool isZhongjinFuture(const std::string& market);
+bool isShanghaiFuture(const std::string& market);
+bool isIntlEnergyFuture(const std::string& market);
+bool isDalianFuture(const std::string& market);
+bool isZhengzhouFuture(const std::string& market);
+bool isGuangzhouFuture(const std::string& market);
+bool isCommodityFuture(const std::string& market);
+
+// Shanghai codes.
+bool isShanghaiStockA(const std::string& code);
+bool isShanghaiStockA(const std::string& market, const std::string& code);
+bool isShanghaiStockB(const std::string& code);
+bool isShanghaiStockB(const std::string& market, const std::string& code);
+bool isShanghaiTechBoard(const std::string& code);
+bool isShanghaiTechBoard(const std::string& market, const std::string& code);
+bool isShanghaiTechBoardCDR(const std::string& code);
+bool isShanghaiTechBoardCDR(const std::string& market, const std::string& code);
+bool isShanghaiSubscriptionTechBoard(const std::string& code);
+bool isShanghaiSubscriptionTechBoard(const std::string& market, const std::string& code);
+bool isShanghaiTechBoardCDRSubscribe(const std::string& code);
+bool isShanghaiTechBoardCDRSubscribe(const std::string& market, const std::string& code);
+bool isShanghaiStockIPO(const std::string& code);
+bool isShanghaiStockIPO(const std::string& market, const std::string& code);
+bool isShanghaiLoan(const std::string& code);
+bool isShanghaiLoan(const std::string& market, const std::string& code);
+bool isShanghaiConvertibleBond(const std::string& code);
+bool isShanghaiConvertibleBond(const std::string& market, const std::string& code);
+bool isShanghaiConvertibleBondStock(const std::string& code);
+bool isShanghaiConvertibleBondStock(const std::string& market, const std::string& code);
+bool isShanghaiConvertibaleBondResale(const std::string& code);
+bool isShanghaiConvertibaleBondResale(const std::string& market, const std::string& code);
+bool isShanghaiPledge(const std::string& code);
+bool isShanghaiPledge(const std::string& market, const std::string& code);
+bool isShanghaiCorporateLoanPledge(const std::string& code);
+bool isShanghaiCorporateLoanPledge(const std::string& market, const std::string& code);
+bool isShanghaiGovernmentLoanRepurchaseImpawn(const std::string& code);
+bool isShanghaiGovernmentLoanRepurchaseImpawn(const std::string& market, const std::string& code);
+bool isShanghaiETF(const std::string& code);
+bool isShanghaiETF(const std::string& market, const std::string& code);
+bool isShanghaiPublicInfrastructureFund(const std::string& code);
+bool isShanghaiPublicInfrastructureFund(const std::string& market, const std::string& code);
+bool isShanghaiIndex(const std::string& code);
+
+// Shenzhen codes.
+bool isShenzhenStockA(const std::string& code);
+bool isShenzhenStockA(const std::string& market, const std::string& code);
+bool isShenzhenStockB(const std::string& code);
+bool isShenzhenStockB(const std::string& market, const std::string& code);
+bool isShenzhenStartup(const std::string& code);
+bool isShenzhenStartup(const std::string& market, const std::string& code);
+bool isShenzhenGemBoard(const std::string& code);
+bool isShenzhenGemBoard(const std::string& market, const std::string& code);
+bool isShenzhenLoan(const std::string& code);
+bool isShenzhenLoan(const std::string& market, const std::string& code);
+bool isShenzhenConvertibleBond(const std::string& code);
+bool isShenzhenConvertibleBond(const std::string& market, const std::string& code);
+bool isShenzhenCorporateBond(const std::string& code);
+bool isShenzhenCorporateBond(const std::string& market, const std::string& code);
+bool isShenzhenAssetsSupportedSecurities(const std::string& code);
+bool isShenzhenAssetsSupportedSecurities(const std::string& market, const std::string& code);
+bool isShenzhenGovernmentLoanRepurchase(const std::string& code);
+bool isShenzhenGovernmentLoanRepurchase(const std::string& market, const std::string& code);
+bool isShenzhenPublicInfrastructureFund(const std::string& code);
+bool isShenzhenPublicInfrastructureFund(const std::string& market, const std::string& code);
+
+// Codes of any market.
+bool isStock(const std::string& market, const std::string& code);
+bool isTranableStock(const std::string& market, const std::string& code);
+bool isLoan(const std::string& market, const std::string& code, int kind = 0);  // kind: reserved, pass 0
+bool isGovernmentLoanRepurchase(const std::string& market, const std::string& code);
+bool isLoanRepurchaseImpawn(const std::string& market, const std::string& code);
+bool isStandardBond(const std::string& market, const std::string& code);
+bool isDirectionalConvertibleBond(const std::string& code);
+bool isDirectionalConvertibleBond(const std::string& market, const std::string& code);
+bool isAllotMentOfShares(const std::string& market, const std::string& code);
+bool isETF(const std::string& market, const std::string& code);
+bool isETFStockCode(const std::string& market, const std::string& code);
+bool isFund(const std::string& market, const std::string& code);
+bool isMonetaryFund(const std::string& market, const std::string& code);
+bool isReitsSubscribe(const std::string& market, const std::string& code);
+bool isFiccBondStock(const std::string& market, const std::string& code);
+bool isFutureOptionInstrument(const std::string& code);
+bool isCallStockOption(const std::string& instrumentName);
+bool isAdjustStockOption(const std::string& instrumentName);
+std::string getMarketByStockCode(const std::string& code);
+double getPricePrecision(const std::string& market, const std::string& code);
+// The same tick, also for the stock exchanges given by their own names (SSE for SH, SZSE for SZ).
+double getPricePrecisionByRealMarket(const std::string& market, const std::string& code);
+
+namespace utils {
+using ::getMarketByStockCode;
+using ::getPricePrecision;
+using ::getPricePrecisionByRealMarket;
+using ::isAdjustStockOption;
+using ::isAllotMentOfShares;
+using ::isBankMarket;
+using ::isBJMarket;
+using ::isCallStockOption;
+using ::isCommodityFuture;
+using ::isDalianFuture;
+using ::isDirectionalConvertibleBond;
+using ::isETF;
+using ::isETFStockCode;
+using ::isFiccBondStock;
+using ::isForeignFuture;
+using ::isForeignMarket;
+using ::isFund;
+using ::isFutureMarket;
+using ::isFutureOptionInstrument;
+using ::isFutureOptionMarket;
+using ::isGoldMarket;
+using ::isGovernmentLoanRepurchase;
+using ::isGuangzhouFuture;
+using ::isHGTMarket;
+using ::isHKMarket;
+using ::isIBStockMarket;
+using ::isIntlEnergyFuture;
+using ::isLoan;
+using ::isLoanRepurchaseImpawn;
+using ::isMonetaryFund;
+using ::isNew3BoardMarket;
+using ::isOpenFund;
+using ::isOtcMarket;
+using ::isReitsSubscribe;
+using ::isSGTMarket;
+using ::isShanghaiConvertibaleBondResale;
+using ::isShanghaiConvertibleBond;
+using ::isShanghaiConvertibleBondStock;
+using ::isShanghaiCorporateLoanPledge;
+using ::isShanghaiETF;
+using ::isShanghaiFuture;
+using ::isShanghaiGovernmentLoanRepurchaseImpawn;
+using ::isShanghaiIndex;
+using ::isShanghaiLoan;
+using ::isShanghaiMarket;
+using ::isShanghaiPledge;
+using ::isShanghaiPublicInfrastructureFund;
+using ::isShanghaiStockA;
+using ::isShanghaiStockB;
+using ::isShanghaiStockIPO;
+using ::isShanghaiSubscriptionTechBoard;
+using ::isShanghaiTechBoard;
+using ::isShanghaiTechBoardCDR;
+using ::isShanghaiTechBoardCDRSubscribe;
+using ::isShenzhenAssetsSupportedSecurities;
+using ::isShenzhenConvertibleBond;
+using ::isShenzhenCorporateBond;
+using ::isShenzhenGemBoard;
+using ::isShenzhenGovernmentLoanRepurchase;
+using ::isShenzhenLoan;
+using ::isShenzhenMarket;
+using ::isShenzhenPublicInfrastructureFund;
+using ::isShenzhenStartup;
+using ::isShenzhenStockA;
+using ::isShenzhenStockB;
+using ::isShFiMarket;
+using ::isStandardBond;
+using ::isStock;
+using ::isStockMarket;
+using ::isStockOptionMarket;
+using ::isTranableStock;
+using ::isZhengzhouFuture;
+using ::isZhongjinFuture;
+}  // namespace utils

@@ -1,0 +1,227 @@
+// Several threads on one account store: updates, subscriptions made and released from outside and from inside
+// callbacks, and batch caching racing with single-record signals.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "account/CAccountData.h"
+#include "support/AccountStoreTestRecords.h"
+#include "support/FakeDataCenter.h"
+
+namespace qnservice {
+namespace test {
+namespace {
+
+typedef boost::shared_ptr<CAccountData::SubRequest> Handle;
+
+// Aborts the run when the guarded scope does not end in time: a deadlock must fail, not hang the suite.
+class CWatchdog {
+public:
+    explicit CWatchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_cond.wait_for(lock, limit, [this] { return m_done; })) {
+                  std::fprintf(stderr, "watchdog: no progress within the limit, probably a deadlock\n");
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~CWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_cond.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cond;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+class CConcurrentStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_account = testAccount(2, "8800001");
+        m_store = newStore();
+        m_store->setAccountInfo(m_account);
+        m_dataCenter->addAccount(m_account->getKey(), m_store);
+        m_store->setCloseInitiaized(true);
+    }
+
+    CDataCenterScope m_dataCenter;
+    boost::shared_ptr<CAccountInfo> m_account;
+    boost::shared_ptr<CAccountData> m_store;
+};
+
+TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockNorSeeLateCallbacks)
+{
+    constexpr int kUpdaters = 4;
+    constexpr int kUpdatesEach = 3000;
+    constexpr int kKeys = 16;
+    const auto keyOf = [](int i) { return "k" + std::to_string(i % kKeys); };
+
+    std::atomic<int> updatersLeft{kUpdaters};
+    std::atomic<int> lateCalls{0};
+    std::atomic<int> churnCalls{0};
+    std::atomic<int> poolCalls{0};
+
+    // Subscriptions released from outside any callback: once the release has returned, no call may come.
+    struct CSlot {
+        std::atomic<bool> released{false};
+    };
+
+    // Subscriptions released from inside callbacks: every seventh call releases a handle of the pool (possibly
+    // its own, possibly one running on another thread) and subscribes a fresh one.
+    std::mutex poolMutex;
+    std::vector<Handle> pool;
+    std::function<void(const boost::shared_ptr<IData>&)> poolCallback;
+    poolCallback = [&](const boost::shared_ptr<IData>& record) {
+        if (poolCalls.fetch_add(1) % 7 != 0) {
+            return;
+        }
+        Handle victim;
+        {
+            std::lock_guard<std::mutex> lock(poolMutex);
+            if (!pool.empty()) {
+                const size_t index = record->getHashKey(0) % pool.size();
+                victim = std::move(pool[index]);
+                pool.erase(pool.begin() + index);
+            }
+        }
+        victim.reset();
+        Handle fresh = m_store->subscribe(kPlainType, (poolCalls % 2) ? "" : record->getKey(), poolCallback);
+        {
+            std::lock_guard<std::mutex> lock(poolMutex);
+            if (pool.size() < 12) {
+                pool.push_back(std::move(fresh));
+            }
+        }
+        // A fresh handle the pool had no room for is released here, inside the callback.
+    };
+    for (int i = 0; i < 8; ++i) {
+        pool.push_back(m_store->subscribe(kPlainType, i % 2 ? "" : keyOf(i), poolCallback));
+    }
+
+    {
+        CWatchdog watchdog(std::chrono::seconds(30));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kUpdaters; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kUpdatesEach; ++i) {
+                    m_store->updateData(plainRecord(keyOf(i * kUpdaters + t), i), false);
+                }
+                --updatersLeft;
+            });
+        }
+        for (int c = 0; c < 2; ++c) {
+            threads.emplace_back([&, c] {
+                std::mt19937 random(c);
+                while (updatersLeft > 0) {
+                    const boost::shared_ptr<CSlot> slot = boost::make_shared<CSlot>();
+                    const int pick = int(random() % (kKeys + 1));
+                    Handle handle = m_store->subscribe(kPlainType, pick == kKeys ? "" : keyOf(pick),
+                                                       [slot, &lateCalls, &churnCalls](const boost::shared_ptr<IData>&) {
+                                                           ++churnCalls;
+                                                           if (slot->released) {
+                                                               ++lateCalls;
+                                                           }
+                                                       });
+                    std::this_thread::yield();
+                    handle.reset();
+                    slot->released = true;
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    std::vector<Handle> rest;
+    {
+        std::lock_guard<std::mutex> lock(poolMutex);
+        rest.swap(pool);
+    }
+    rest.clear();
+
+    EXPECT_EQ(0, lateCalls.load());
+    EXPECT_GT(churnCalls.load(), 0);
+    EXPECT_GT(poolCalls.load(), 0);
+    EXPECT_EQ(size_t(kUpdaters * kUpdatesEach), m_dataCenter->singles().size());
+    EXPECT_EQ(kKeys, m_store->getStructDataSize(kPlainType));
+
+    // Every subscription is gone: nothing reaches a callback any more.
+    const int before = poolCalls.load();
+    m_store->updateData(plainRecord(keyOf(0)), false);
+    EXPECT_EQ(before, poolCalls.load());
+}
+
+TEST_F(CConcurrentStoreTest, EveryRecordReachesEitherItsOwnSignalOrExactlyOneBatch)
+{
+    constexpr int kUpdaters = 3;
+    constexpr int kUpdatesEach = 2000;
+    std::atomic<int> updatersLeft{kUpdaters};
+    {
+        CWatchdog watchdog(std::chrono::seconds(30));
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kUpdaters; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kUpdatesEach; ++i) {
+                    m_store->updateData(plainRecord("t" + std::to_string(t) + "-" + std::to_string(i)), false);
+                }
+                --updatersLeft;
+            });
+        }
+        threads.emplace_back([&] {
+            while (updatersLeft > 0) {
+                m_store->startCacheDatas();
+                std::this_thread::yield();
+                m_store->flushDatas();
+            }
+        });
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    m_store->flushDatas();
+
+    std::map<std::string, int> seen;
+    for (const auto& single : m_dataCenter->singles()) {
+        ++seen[single.record->getKey()];
+    }
+    size_t batched = 0;
+    for (const auto& batch : m_dataCenter->batches()) {
+        for (const auto& record : batch.records) {
+            ++seen[record->getKey()];
+            ++batched;
+        }
+    }
+    EXPECT_EQ(size_t(kUpdaters * kUpdatesEach), seen.size());
+    for (const auto& entry : seen) {
+        ASSERT_EQ(1, entry.second) << entry.first;
+    }
+    RecordProperty("batched", int(batched));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace qnservice

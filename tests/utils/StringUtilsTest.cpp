@@ -1,0 +1,113 @@
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "utils/StringUtils.h"
+
+namespace {
+
+using Parts = std::vector<std::string>;
+
+TEST(StringUtilsTest, SplitKeepsOrSkipsEmptyParts)
+{
+    struct Case {
+        std::string text;
+        std::string separator;
+        bool skipEmpty;
+        Parts expected;
+    };
+    const Case cases[] = {
+        {"a|b|c", "|", false, {"a", "b", "c"}},
+        {"a||b|", "|", false, {"a", "", "b", ""}},
+        {"|a", "|", false, {"", "a"}},
+        {"a||b|", "|", true, {"a", "b"}},
+        {"||", "|", true, {}},
+        {"", "|", false, {}},
+        {"abc", "|", false, {"abc"}},
+        {"abc", "", false, {"abc"}},
+        {"1~#~2~#~~#~3", "~#~", false, {"1", "2", "", "3"}},
+        {"1~#2", "~#~", false, {"1~#2"}},
+    };
+    for (const Case& c : cases) {
+        Parts parts = {"stale"};
+        EXPECT_EQ(c.expected.size(), utils::split(parts, c.text, c.separator, c.skipEmpty)) << c.text;
+        EXPECT_EQ(c.expected, parts) << c.text;
+    }
+}
+
+TEST(StringUtilsTest, TrimAndReplace)
+{
+    EXPECT_EQ("a b", utils::trimmedSpace(" \t\r\na b \n"));
+    EXPECT_EQ("", utils::trimmedSpace(" \t "));
+    EXPECT_EQ("", utils::trimmedSpace(""));
+
+    std::string code = "BANKBANK-1";
+    EXPECT_EQ(2u, utils::string_replace(code, "BANK", "INTERBANK"));  // the replacement is not scanned again
+    EXPECT_EQ("INTERBANKINTERBANK-1", code);
+    std::string text = "1.797693134862316e+308,1.797693134862316e+308";
+    utils::string_replace(text, "1.797693134862316e+308", "1.7976931348623157e+308");
+    EXPECT_EQ("1.7976931348623157e+308,1.7976931348623157e+308", text);
+    std::string chars = "a\\b\\c";
+    EXPECT_EQ(2u, utils::string_replace(chars, '\\', ""));
+    EXPECT_EQ("abc", chars);
+    std::string unchanged = "abc";
+    EXPECT_EQ(0u, utils::string_replace(unchanged, "", "x"));
+    EXPECT_EQ("abc", unchanged);
+}
+
+TEST(StringUtilsTest, StockKeyIsUnambiguous)
+{
+    EXPECT_EQ("SH.600000", utils::kpStockKey("SH", "600000"));
+    EXPECT_NE(utils::kpStockKey("SF", "O123"), utils::kpStockKey("SFO", "123"));
+}
+
+TEST(StringUtilsTest, FormatDoubleNumberByFlagWord)
+{
+    struct Case {
+        double value;
+        unsigned int flags;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234.5, 2, "1234.50"},
+        {1234.5, 0, "1234"},  // printf rounds half to even
+        {-0.001, 2, "0.00"},
+        {-1.005, 1, "-1.0"},
+        {0.125, 0x10002, "12.50%"},
+        {0.05, 65536, "5%"},
+        {1234567.891, 0x20002, "1,234,567.89"},
+        {-1234.5, 0x20001, "-1,234.5"},
+        {999.0, 0x20002, "999.00"},
+        {12.5, 0x400000 + 9, "12.5"},
+        {12.0, 0x400000 + 9, "12"},
+        {0.000001, 6, "0.000001"},
+        {1.0 / 3.0, 100, "0.33333333333333331483"},  // at most 20 decimals
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, utils::formatDoubleNumber(c.value, c.flags)) << c.value << " " << c.flags;
+    }
+    EXPECT_EQ("nan", utils::formatDoubleNumber(std::nan(""), 2));
+    EXPECT_EQ("-inf", utils::formatDoubleNumber(-INFINITY, 2));
+    EXPECT_EQ(309u + 3u, utils::formatDoubleNumber(DBL_MAX, 2).size());
+    EXPECT_EQ("3.14", utils::formatDoubleNumber(3.14159));  // default: two decimals
+    EXPECT_EQ("3.142", utils::formatDoubleNumber(3.14159, utils::CFormatNumberFlags(3)));
+    // Every rendering reads back.
+    for (unsigned int flags : {2u, 3u, 4u, 6u}) {
+        EXPECT_NEAR(2.5, std::atof(utils::formatDoubleNumber(2.5, flags).c_str()), 1e-9);
+    }
+}
+
+TEST(StringUtilsTest, FormatIntNumber)
+{
+    EXPECT_EQ("262144", utils::formatIntNumber(262144, 0, 0));
+    EXPECT_EQ("-7", utils::formatIntNumber(-7));
+    EXPECT_EQ("   42", utils::formatIntNumber(42, 5));
+    EXPECT_EQ("-1,234,567", utils::formatIntNumber(-1234567, 0, utils::FORMAT_THOUSANDS));
+    EXPECT_EQ("9223372036854775807", utils::formatIntNumber(9223372036854775807LL, 0, 0));
+}
+
+}  // namespace
