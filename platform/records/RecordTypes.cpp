@@ -14,12 +14,16 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CCreditDetail>();
     m.registerType<CCalcInfo>();
     m.registerType<CAccountCalcInfo>();
+    m.registerType<CCreditAssure>();
+    m.registerType<CCreditSubjects>();
+    m.registerType<CStkUnClosedCompacts>();
     // Orders and deals.
     m.registerType<CKpOrderTag>();
     m.registerType<COrderDetail>();
     m.registerType<CDealDetail>();
     m.registerType<CRepurchaseAgreementParam>();
     m.registerType<CRepurchaseAgreementContractInfo>();
+    m.registerType<COrderInfo>();
     // Positions.
     m.registerType<CPositionDetail>();
     m.registerType<CPositionStatics>();
@@ -48,6 +52,48 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTaskInfo>();
     m.registerType<CTaskDetail>();
     m.registerType<LoginReq>();
+    // Broker order reports.
+    m.registerType<StockQueryOrderResp>();
+    m.registerType<StockPushOrderResp>();
+    m.registerType<StockSMTQueryOrderResp>();
+    m.registerType<StockOptionQueryOrderResp>();
+    m.registerType<HGTQueryOrderResp>();
+    m.registerType<SgtQueryOrderResp>();
+    m.registerType<AbroadFutureQueryOrderResp>();
+    m.registerType<DigiCoinQueryOrderResp>();
+    m.registerType<IncomeSwapQueryOrderResp>();
+    m.registerType<OtcQueryOrderResp>();
+    m.registerType<PbtQueryOrderResp>();
+    m.registerType<OSBQueryOsbOrderResp>();
+    // Version 2.
+    m.registerType<CAccountInfoV2>();
+    m.registerType<CUserInfo>();
+    m.registerType<CUserInfoV2>();
+    m.registerType<CKpOrderTagV2>();
+    m.registerType<CKpOrderTagExV2>();
+    m.registerType<COrderDetailV2>();
+    m.registerType<CCreditOrderDetail>();
+    m.registerType<CDealDetailV2>();
+    m.registerType<CCreditDealDetail>();
+    m.registerType<CPosition>();
+    m.registerType<CPositionSummary>();
+    m.registerType<CAccountDetailV2>();
+    m.registerType<CCreditAccountDetailV2>();
+    m.registerType<CCodeOrderParamV2>();
+    m.registerType<COrderCommandV2>();
+    // Over-the-counter business and managed products.
+    m.registerType<COTCOrderParam>();
+    m.registerType<CTransferOfCustodyParam>();
+    m.registerType<COtcOrderInfo>();
+    m.registerType<COTCDealDetail>();
+    m.registerType<COTCBillPositionDetail>();
+    m.registerType<COTCPositionDetail>();
+    m.registerType<COTCFundEstablishConfirm>();
+    m.registerType<COTCConvertConfirm>();
+    m.registerType<CTransferOfCustodyDealDetail>();
+    m.registerType<COTCDealContractConfirm>();
+    m.registerType<COTCDrawBillConfirm>();
+    m.registerType<CProduct>();
 }
 
 }  // namespace qnservice

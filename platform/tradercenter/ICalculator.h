@@ -31,7 +31,7 @@ struct CalcParameter {
     std::string m_strMarket;
     std::string m_strCode;
     int m_nOperationType = -1;  // EOperationType
-    int m_nHedgeFlag = '1';     // EHedge_Flag_Type, character code
+    int m_nHedgeFlag = '1';     // EHedge_Flag_Type character code (the "second code" of the plain queries)
     // Two further character-coded settings the calculator reads ('0' unless the caller knows better).
     int m_nCharField1 = '0';
     int m_nCharField2 = '0';

@@ -1,8 +1,10 @@
 #include "account/CAccountData.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/make_shared.hpp>
 
 #include <boost/thread/lock_guard.hpp>
@@ -10,13 +12,18 @@
 
 #include "account/CostData.h"
 #include "account/PortfolioHelper.h"
+#include "record/CDataTranslator.h"
 #include "records/AccountRecords.h"
 #include "records/CommandRecords.h"
 #include "records/DealRecords.h"
+#include "records/FeeRecords.h"
+#include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
+#include "tradercenter/QuoteRequest.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/Hash.h"
+#include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
 #include "utils/QNError.h"
 #include "utils/Singleton.h"
@@ -50,6 +57,17 @@ bool isNewCalcBrokerType(int brokerType)
 bool isAccountDetailTrustable(const boost::shared_ptr<CAccountDetail>&, int)
 {
     return true;
+}
+
+// Margin sums that know how to empty themselves are emptied; until then there is nothing to drop.
+template <class Sums>
+auto clearMarginSums(Sums& sums, int) -> decltype(sums.clear(), void())
+{
+    sums.clear();
+}
+template <class Sums>
+void clearMarginSums(Sums&, long)
+{
 }
 
 }  // namespace
@@ -94,7 +112,14 @@ CAccountData::CAccountData(int priceUpdateInterval, E_ACCOUNT_STARTUP_MODE mode)
     m_timer = boost::make_shared<boost::asio::deadline_timer>(m_strand->context());
 }
 
-CAccountData::~CAccountData() = default;
+CAccountData::~CAccountData()
+{
+    try {
+        clear();
+    } catch (...) {
+        // A destructor must not throw; what clear could not drop goes with the members.
+    }
+}
 
 // ---- Account ----------------------------------------------------------------------------------------------------
 
@@ -173,6 +198,117 @@ boost::shared_ptr<CAccountData> CAccountData::getMainAccount()
     }
     const boost::shared_ptr<CAccountData> mainAccount = dataCenter->getAccount(mainKey);
     return mainAccount;
+}
+
+// ---- Lifecycle and per-account settings -------------------------------------------------------------------------
+
+void CAccountData::setTradeDate(const std::string& tradeDate)
+{
+    if (tradeDate.empty()) {
+        return;
+    }
+    const std::string accountKey = getKey();
+    boost::unique_lock<boost::shared_mutex> guard(m_mtxTradeDate);
+    if (m_strTradeDate != tradeDate) {
+        QN_LOG_BF(QN_LOG_INFO, "account %1% tradedate change, old: %2%, new: %3%.", accountKey, m_strTradeDate,
+                  tradeDate);
+        m_strTradeDate = tradeDate;
+    }
+}
+
+std::string CAccountData::getTradeDate() const
+{
+    boost::shared_lock<boost::shared_mutex> guard(m_mtxTradeDate);
+    return m_strTradeDate;
+}
+
+void CAccountData::setLastSettlement(const std::map<std::string, double>& settlements)
+{
+    RecordGuard guard(m_mtxData);
+    if (&settlements != &m_mapLastSettlement) {
+        m_mapLastSettlement = settlements;
+    }
+}
+
+double CAccountData::getLastSettlement(const std::string& market, const std::string& code)
+{
+    const boost::shared_ptr<CAccountInfo> account = getAccountInfo();
+    RecordGuard guard(m_mtxData);
+    if (utils::isFutureMarket(market)) {
+        const std::map<std::string, double>::const_iterator stored = m_mapLastSettlement.find(code);
+        if (stored != m_mapLastSettlement.end() && stored->second != DBL_MAX) {
+            return stored->second;
+        }
+    }
+    const boost::shared_ptr<IFeeCenter> feeCenter = TraderCenter::instance()->getFeeCenter();
+    if (!feeCenter) {
+        return DBL_MAX;
+    }
+    const boost::shared_ptr<CInstrumentFee> fee = feeCenter->getInstrumentFee(account, market, code);
+    if (!fee || !fee->m_instrumentDetail) {
+        return DBL_MAX;
+    }
+    return fee->m_instrumentDetail->SettlementPrice;
+}
+
+boost::shared_ptr<CCalcInfo> CAccountData::getCalcInfo()
+{
+    // Sub-accounts calculate with the settings of their main account.
+    const boost::shared_ptr<CAccountData> mainAccount = getMainAccount();
+    if (mainAccount && mainAccount.get() != this) {
+        return mainAccount->getCalcInfo();
+    }
+    return boost::dynamic_pointer_cast<CCalcInfo>(getData(RECORD_CALC_INFO, std::string()));
+}
+
+void CAccountData::setAccountCalcInfo(boost::shared_ptr<CAccountCalcInfo> calcInfo)
+{
+    boost::atomic_store(&m_accountCalcInfo, calcInfo);
+}
+
+boost::shared_ptr<CAccountCalcInfo> CAccountData::getAccountCalcInfo()
+{
+    return boost::atomic_load(&m_accountCalcInfo);
+}
+
+void CAccountData::clear()
+{
+    m_subTable->clear();
+    {
+        boost::lock_guard<boost::recursive_mutex> guard(m_mtxPrice);
+        m_mapBufferPrices.clear();
+        m_mapAppliedPrices.clear();
+    }
+    {
+        boost::lock_guard<boost::recursive_mutex> guard(m_mtxPositionStat);
+        m_setPendingPositionStat.clear();
+    }
+    std::map<MarketCodeKey, boost::shared_ptr<CQuoteRequest> > quoteRequests;
+    {
+        RecordGuard guard(m_mtxData);
+        m_bInitialized = false;
+        m_mapDatas.clear();
+        quoteRequests.swap(m_mapQuoteRequests);
+        m_mapLastSettlement.clear();
+        clearMarginSums(m_singleMarginSum, 0);
+    }
+    // Released outside the record lock: a release waits for a price callback running on the quote thread, and
+    // that callback may need the store.
+    quoteRequests.clear();
+    cancelTimer();
+}
+
+void CAccountData::cancelTimer()
+{
+    if (!m_timer || !m_strand) {
+        return;
+    }
+    // The timer is shared with the queued call, so a store destroyed meanwhile leaves it valid.
+    const boost::shared_ptr<boost::asio::deadline_timer> timer = m_timer;
+    boost::asio::dispatch(*m_strand, [timer]() {
+        boost::system::error_code ignored;
+        timer->cancel(ignored);
+    });
 }
 
 // ---- Plain storage ----------------------------------------------------------------------------------------------
@@ -481,12 +617,14 @@ boost::shared_ptr<IDataCenter> CAccountData::registeredDataCenter() const
 
 // ---- Preparation steps ------------------------------------------------------------------------------------------
 
-void CAccountData::translateAccount(const boost::shared_ptr<IData>&)
+void CAccountData::translateAccount(const boost::shared_ptr<IData>& data)
 {
+    CDataTranslator::translateAccount(getAccountInfo(), data);
 }
 
-void CAccountData::translateAccount(const boost::shared_ptr<COrderCommand>&)
+void CAccountData::translateAccount(const boost::shared_ptr<COrderCommand>& command)
 {
+    CDataTranslator::translateAccount(command);
 }
 
 void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>&)

@@ -39,6 +39,7 @@ namespace qnservice {
 
 class CAccountCalcInfo;
 class CAccountDetail;
+class CCalcInfo;
 class CExchangeRateInfo;
 class COrderCommand;
 class CPriceData;
@@ -81,8 +82,11 @@ public:
         boost::shared_ptr<CAccountData> m_data;
     };
 
+    // Interval 3000 milliseconds, mode 0.
     CAccountData();
+    // The refresh timer is created on the strand "accounts" and stays idle until the store is initialised.
     CAccountData(int priceUpdateInterval, E_ACCOUNT_STARTUP_MODE mode);
+    // Clears first.
     ~CAccountData();
     CAccountData(const CAccountData&) = delete;
     CAccountData& operator=(const CAccountData&) = delete;
@@ -100,6 +104,24 @@ public:
     bool isCalcPositionStat() const;
     // The store of the main account when this one is a sub-account's and the main account is registered.
     boost::shared_ptr<CAccountData> getMainAccount();
+
+    // ---- Lifecycle and per-account settings ------------------------------------------------------------------
+    // An empty date is ignored; a change is logged.
+    void setTradeDate(const std::string& tradeDate);
+    std::string getTradeDate() const;
+    // Last settlement prices by instrument code; replaces the whole map.
+    void setLastSettlement(const std::map<std::string, double>& settlements);
+    // The stored price for a futures market, else the instrument's from the fee centre; DBL_MAX when unknown.
+    double getLastSettlement(const std::string& market, const std::string& code);
+    // The main account's settings for a sub-account whose main account is registered, else this store's own.
+    boost::shared_ptr<CCalcInfo> getCalcInfo();
+    void setAccountCalcInfo(boost::shared_ptr<CAccountCalcInfo> calcInfo);
+    boost::shared_ptr<CAccountCalcInfo> getAccountCalcInfo();
+    // Drops subscriptions, buffered prices, pending statistics, records, quote subscriptions, settlement prices
+    // and margin sums, lowers the initialised flag and stops the refresh timer. Keeps the account, the trade
+    // date, the order and deal indexes, the sequence maps, the exchange rates, the batch cache and its flag and
+    // the calculation records.
+    void clear();
 
     // ---- Plain storage (no preparation, no publication, no signal) -------------------------------------------
     void setDatas(const TypeDataMap& datas);
@@ -155,6 +177,9 @@ protected:
 private:
     // The data center when it holds this very store under the account key, else empty.
     boost::shared_ptr<IDataCenter> registeredDataCenter() const;
+    // Cancels a pending wait of the refresh timer on its strand, so that it never races a handler re-arming it.
+    // Waits are armed on the strand too, so the cancel reaches every wait armed before it and none armed later.
+    void cancelTimer();
     void storeData(int typeId, uint64_t hashKey, const boost::shared_ptr<IData>& data);
 
     std::atomic<bool> m_bNewCalcMode;

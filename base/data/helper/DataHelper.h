@@ -4,7 +4,19 @@
 // Static members only, grouped by topic below; each topic is defined in its own DataHelper<Topic>.cpp, so a new
 // service is one declaration in its section here and its body in that topic's file.
 
+#include <cstdint>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "bson/bson.h"
+#include "record/TradeEnums.h"
+
 namespace qnservice {
+
+class CCodeOrderParam;
+class CInstrumentDetail;
+class COrderInfo;
 
 class DataHelper {
 public:
@@ -14,6 +26,124 @@ public:
 
     // A net value whose magnitude exceeds 1e300 (DBL_MAX and infinities included) is invalid; NaN is not.
     static bool isInvalidNetValue(double value);
+
+    // ---- Platforms, operations, markets and algorithm services (DataHelperPlatform.cpp) --------------------
+
+    // Kinds of platform by platform id.
+    static bool isStockPlatform(const int& platformId);         // 10000 to 19999
+    static bool isFuturePlatform(const int& platformId);        // 20000 to 29998
+    static bool isGoldlatform(const int& platformId);           // 30000 to 39998
+    static bool isGoldPlatform(const int& platformId);          // 30000 to 39999
+    static bool isYswpPlatform(const int& platformId);          // 40002, 41002
+    static bool isForeignPlatform(const int& platformId);       // 41001 to 49998
+    static bool isHGTPlatform(const int& platformId);           // 50001 to 59998
+    static bool isStockOptionPlatform(const int& platformId);   // 60000 to 69999
+    static bool isFutureOptionPlatform(const int& platformId);  // 70001 to 79998
+    static bool isNew3BoardPlatform(const int& platformId);     // 100000 to 109999
+    static bool isSGTPlatform(const int& platformId);           // 110001 to 119998
+    static bool isOTCPlatform(const int& platformId);           // 130001 to 139998
+    static bool isFiccPlatform(const int& platformId);          // 140001 to 169998
+    static bool isDynamicAssetsIndex(const int& platformId);    // 17001
+    static bool isInterbankPlatform(const int& platformId);     // 1110003
+    // Broker type 12 with platform 121001 (stock), 121002 (future), 121003 (option), 121004 (credit).
+    static bool isPbfullStockMarket(const int& brokerType, const int& platformId);
+    static bool isPbfullFutureMarket(const int& brokerType, const int& platformId);
+    static bool isPbfullOptionMarket(const int& brokerType, const int& platformId);
+    static bool isPbfullCreditMarket(const int& brokerType, const int& platformId);
+    static bool isExistBizNo(int platformId);  // every platform but 10001
+
+    // Kinds of operation (EOperationType values; an EOperationType argument converts).
+    static bool isBlockTradeOperation(const int& operation);
+    static bool isBlockTradeBuyOperation(const int& operation);
+    static bool isBlockTradeSellOperation(const int& operation);
+    static bool isBlockTradeIntentionOpType(const int& operation);
+    static bool isBlockTradePriceOpType(const int& operation);
+    static bool isBlockTradeConfirmOpType(const int& operation);
+    static bool isBlockTradeClosePriceOpType(const int& operation);
+    static bool isBlockTradeConfirmMatchOpType(const int& operation);
+    static bool isLMTOpType(const int& operation);
+    static bool isAuctionOperationType(const int& operation);
+    static bool isNoOrderOpt(const int& operation);
+    static bool isDirectRepay(const int& operation);
+    static bool isFundTransfer(const int& operation);
+    static bool isSOTC(const int& operation);
+    static bool isFinancialProductBuy(const int& operation);
+    static bool isQuotationRepurchase(const int& operation);
+    static bool isFixedIncomeTradeOperation(const int& operation);
+    static bool isAgreementRepurchase(const int& operation);
+    static bool isFiccBond(const int& operation);
+    static bool isDealTradeLimitType(const int& operation);
+    static bool isTheBiddingTradeOperation(const int& operation);
+    static bool isIBankTradeOperation(const int& operation);
+
+    // Kinds of trade-limit bit.
+    static bool isBlockTradeLimitType(const int& limitType);
+    static bool isBlockTradeLimitTypeSell(const int& limitType);
+    static bool isGoldTradeLimitTypeSell(const int& limitType);
+    static bool isQuotationRepurchaseTradeLimitType(const int& limitType);
+    static bool isCashTransactionTradeLimitType(const int& limitType);
+    static bool isPledgeRepurchaseTradeLimitType(const int& limitType);
+    static bool isFinancialProductsTradeLimitType(const int& limitType);
+
+    // Kinds of broker price type.
+    static bool isAgreementRepurchaseBrokerType(EBrokerPriceType priceType);      // 144 to 163
+    static bool isAgreementRepurchaseChangeBondType(EBrokerPriceType priceType);  // 156 to 158
+    static bool isAgreementRepurchaseRejectType(EBrokerPriceType priceType);
+    static bool isFiccBondBrokerType(EBrokerPriceType priceType);
+
+    // Exchange names of the trading servers to market codes ("SSE" to "SH", ...); other texts unchanged.
+    static std::string switchMarketName(const std::string& market);
+    // A combined code holds "&".
+    static bool isArbitrage(const std::string& code);
+    // Splits "type leg1&leg2" (the market is not read). Otherwise false, an empty type and both legs the code.
+    static bool isArbitrage(const std::string& market, const std::string& code, std::string& leg1, std::string& leg2,
+                            std::string& type);
+    // Two contracts of one product (the same letters before the month): IF2401 and IF2403.
+    static bool isPeriodArbitrage(const std::string& code1, const std::string& code2);
+
+    // Registration rules switched on and a main-board code.
+    static bool isNewRuleMainBoard(const std::string& market, const std::string& code);
+    // Whether the registration rules allow market-price orders on the code; secuCode 0 asks the instrument's.
+    static bool isEnableRegisterRuleMarketPrice(const std::string& market, const std::string& code,
+                                                uint64_t secuCode);
+    // Whether orders of the price type carry a protective price on the code.
+    static bool hasProtectedPrice(const std::string& market, const std::string& code, EPriceType priceType);
+
+    // Par value of a bond, 100 when unknown; infrastructure funds use their previous close.
+    static double getBondParValue(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    static double getBondParValue(const std::string& market, const std::string& code);
+
+    // Account id, sub-account id, market, code and operation type, unseparated; empty without an account.
+    static std::string genOrderParamKey(const CCodeOrderParam& param);
+    static std::string genOrderParamKey(const boost::shared_ptr<COrderInfo>& order);
+
+    // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
+    // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
+    static std::string formatNumberWithUnit(double value, unsigned int format);
+    // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
+    // "-" with bit 1, else the empty text.
+    static std::string formatPrice(double price, int format, int options);
+
+    // Algorithm services by order type; order types without a service give empty names and platform 3.
+    static std::string getAlgoName(EOrderType orderType);
+    static std::string getParamStringByOrderType(EOrderType orderType);
+    static ETradePlatform getPlatformTypeByOrderType(EOrderType orderType);
+    static bool isAlgoOrderType(EOrderType orderType);
+    static std::string getAlgoHelpName(EOrderType orderType);
+    // -1 for a text no service uses.
+    static EOrderType getOrderTypeByParamString(const std::string& paramString);
+    // 4 for a platform without a service of its own.
+    static EOrderType getOrderTypeByPlatform(ETradePlatform platform);
+    static bool isAlgoTradePlatform(ETradePlatform platform);
+    // Whether accounts of the broker type may use the algorithm service of the order type.
+    static bool checkAccountTypeForAlgo(int brokerType, int orderType);
+
+    // ---- BSON documents (DataHelperBson.cpp) ---------------------------------------------------------------
+
+    // Rebuilds the document without every element named exactly `name`; true when one was removed. A null or
+    // empty name, or a malformed document, leaves the document untouched and gives false.
+    static bool eraseBsonParam(bson::BSONObj& document, const char* name);
+    static bool eraseBsonParam(bson::BSONObj& document, const std::string& name);
 };
 
 }  // namespace qnservice

@@ -1,0 +1,330 @@
+#pragma once
+// The process-wide data center: the registry of account stores and the market, instrument, rate and bond tables
+// every part of the client shares. The host constructs one and installs it in TraderCenter.
+//
+// Locks. Each group of members has its own lock (some groups share one, as marked below): shared mutexes for
+// the read-mostly groups, recursive mutexes for the rest. No operation holds two group locks at once, and no
+// account store is called under the accounts lock, so a store's own locks are never nested inside it. The one
+// lock held across two groups is m_mtxAccountWriters, which serialises registrations and removals so that the
+// accounts and their account infos change together; readers never take it.
+//
+// The registry lives here and in DataCenter.cpp; the market tables in DataCenterMarkets.cpp, instruments, price
+// steps, strategies and rates in DataCenterInstruments.cpp, bonds, HS accounts and code mapping in
+// DataCenterBonds.cpp.
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+#include <boost/thread/shared_mutex.hpp>
+#include <boost/unordered_map.hpp>
+
+#include "account/CAccountData.h"
+#include "account/IDataKey.h"
+#include "tradercenter/IDataCenter.h"
+
+namespace qnservice {
+
+class CBondValuationInfoDetail;
+
+// How the host started the client; each account store gets the same mode.
+enum E_STARTUP_MODE {
+    STARTUP_NORMAL = ACCOUNT_STARTUP_NORMAL,
+    STARTUP_SERVER_POSITION = ACCOUNT_STARTUP_SERVER_POSITION,
+    STARTUP_LOCAL_ACCOUNT = ACCOUNT_STARTUP_LOCAL_ACCOUNT,
+    STARTUP_PLAIN_STATICS = ACCOUNT_STARTUP_PLAIN_STATICS,
+    STARTUP_PRICE_PUBLISH = ACCOUNT_STARTUP_PRICE_PUBLISH,
+};
+
+class DataCenter : public IDataCenter {
+public:
+    // Price-update interval of the default store, in milliseconds.
+    static constexpr int kGlobalDataPriceInterval = 3000;
+
+    // Builds every table empty and the default store, registered under the empty key.
+    DataCenter();
+    explicit DataCenter(E_STARTUP_MODE mode);
+    // Clears no store: each store goes when its last holder lets it go.
+    ~DataCenter() override;
+
+    // ---- Accounts ------------------------------------------------------------------------------------------------
+    // Registers the store under the key; a different store registered there before is cleared. An empty store is
+    // refused.
+    void addAccount(const std::string& accountKey, const boost::shared_ptr<CAccountData>& store) override;
+    boost::shared_ptr<CAccountData> getAccount(const std::string& accountKey) override;
+    std::string getActKeyByActId(const std::string& accountId, int brokerType) override;
+    // Unregisters the store and its account info; the store itself is left as it is.
+    void removeAccount(const std::string& accountKey) override;
+    // Records for a key without a store go to the default store when the key is that of an account without
+    // identity (a default CAccountInfo), and are dropped otherwise.
+    void updateData(const std::string& accountKey, const boost::shared_ptr<IData>& record) override;
+    boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& accountKey, int typeId,
+                                                          const std::string& recordKey,
+                                                          const DataCallback& callback) override;
+
+    // ---- Instruments, exchanges and markets ----------------------------------------------------------------------
+    boost::shared_ptr<CPriceData> getPrice(int platformId, const std::string& market,
+                                           const std::string& code) override;
+    void setInstrumentDetail(const std::vector<std::string>& markets, const InstrumentList& instruments) override;
+    void updateInstruments(const InstrumentList& instruments) override;
+    void setExchanges(const std::vector<boost::shared_ptr<CExchangeDetail>>& exchanges) override;
+    boost::shared_ptr<CExchangeDetail> getExchange(const std::string& market) override;
+    void setUpToDate(bool upToDate) override;
+    bool isUpToDate() const override;
+    InstrumentMap getInstruments() override;
+    InstrumentList getTraderTypeInstruments(EKpTraderType traderType) override;
+    InstrumentList getInstrumentsByFilter(const std::list<uint64_t>& filter) override;
+    InstrumentMap getExchangeInstruments(const std::string& market) override;
+    InstrumentMap getFutureMainContractInstruments(const std::string& market) override;
+    InstrumentList getProductInstruments(const std::string& productId) override;
+    InstrumentPtr getYSWPInstrument(const std::string& code) override;
+    InstrumentPtr getInstrument(const std::string& code) override;
+    InstrumentPtr getInstrument(const std::string& market, const std::string& code) override;
+    void setMarketTime(const std::map<std::string, int64_t>& times) override;
+    int64_t getMarketTime(const std::string& market) override;
+    void setMarketStatus(const std::string& market, int status) override;
+    int getMarketStatus(const std::string& market) override;
+    std::string getGgtTradeDay(const std::string& market) override;
+    std::string getOsbTradeDay(const std::string& market) override;
+    std::string getMaxTradeDay() override;
+    std::string getStockTradeDay() override;
+    std::string getStockOptionTradeDay() override;
+    std::string getMarketTradeDay(const std::string& market) override;
+    ExchangeMap getMapExchange() override;
+    void getMarketAndTradeDay(std::vector<std::string>& markets, std::vector<std::string>& tradeDays) override;
+
+    // ---- Stores --------------------------------------------------------------------------------------------------
+    // Every registered store in key order; the default store, under the empty key, comes first while registered.
+    std::vector<boost::shared_ptr<CAccountData>> getAccounts() override;
+    const boost::shared_ptr<CAccountData>& getGlobalData() const override;
+
+    // ---- Price steps ---------------------------------------------------------------------------------------------
+    void setPriceDiff(int type, const PriceDiffTable& table, bool overwrite) override;
+    double getPriceDiff(int type, double price) override;
+    double getPriceDiff(const std::string& market, const std::string& code, double price) override;
+    PriceDiffTable getMapPriceDiff(int type) override;
+    void setOutterPriceDiff(int type, const PriceDiffTable& table, bool overwrite) override;
+    double getOutterPriceDiff(int type, double price) override;
+    double getOutterPriceDiff(const std::string& market, const std::string& code, double price) override;
+    PriceDiffTable getOutterMapPriceDiff(int type) override;
+
+    // ---- Exchange statuses ---------------------------------------------------------------------------------------
+    void updateExchangeStatus(boost::shared_ptr<CExchangeStatus> status) override;
+    bool isAnyMarketTrading() override;
+    bool isMarketTrading(const std::string& market) override;
+    bool isMarketAuctionTrading(const std::string& market, const std::string& product,
+                                const std::string& code) override;
+
+    // ---- K-lines -------------------------------------------------------------------------------------------------
+    void setKLineDatas(const KLineStatTable& stats) override;
+    void setKLineDatas(const KLineTable& klines) override;
+    void getKLineDatas(const std::string& market, const std::string& code, KLineStatMap& stats) override;
+    KLineMap getKLineDatas(const std::string& market, const std::string& code) override;
+    void setKLineDatasStatus(EKpKlineDataStatus status) override;
+    EKpKlineDataStatus getKLineDatasStatus() override;
+    EKpKlineDataStatus getKLineStatStatus() override;
+
+    // ---- Trade dates ---------------------------------------------------------------------------------------------
+    std::vector<int> getTradeDates(const std::string& market) override;
+    int getLastTradeDate(const std::string& market) override;
+
+    // ---- Historical instruments ----------------------------------------------------------------------------------
+    void setHistoricalInstrumentDetail(InstrumentList instruments, const std::string& date,
+                                       const std::string& market) override;
+    InstrumentPtr getHistoricalInstrument(const std::string& date, const std::string& market,
+                                          const std::string& code) override;
+
+    // ---- Option-combination strategies and LMT statuses ----------------------------------------------------------
+    OptionCombStrategyMap getOptionCombStrategies() override;
+    boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(const std::string& key) override;
+    boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(EPriceType priceType, const std::string& first,
+                                                                 const std::string& second) override;
+    void setOptionCombStrategy(const boost::shared_ptr<COptionCombStrategy>& strategy) override;
+    void setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& strategies) override;
+    void setLMTStockStatusInfos(const LMTStatusInfoList& infos) override;
+    LMTStatusInfoList getLMTStockStatusInfos(const std::string& key) override;
+
+    // ---- Exchange rates ------------------------------------------------------------------------------------------
+    void setExchangeRateInfos(const ExchangeRateMap& rates) override;
+    void setExchangeRateInfosFromMoneyType(const ExchangeRateMap& rates) override;
+    void setExchangeRateInfo(const std::string& accountKey, const boost::shared_ptr<CExchangeRateInfo>& rate) override;
+    boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& accountKey) override;
+    bool getExchangeRateInfo(const std::string& market, boost::shared_ptr<CExchangeRateInfo>& rate) override;
+    bool getExchangeRateInfoByCurrency(const std::string& currency,
+                                       boost::shared_ptr<CExchangeRateInfo>& rate) override;
+    void setHKExchangeRate(const double& rate) override;
+    double getHKExchangeRate() override;
+
+    // ---- Bonds ---------------------------------------------------------------------------------------------------
+    void setConvertibleExpiresInfos(const ConvertibleExpiresMap& infos) override;
+    boost::shared_ptr<CConvertibleExpires> getConvertibleExpiresInfo(const std::string& code) override;
+    ConvertibleExpiresMap getConvertibleExpiresInfos() override;
+    double getBondValuationPriceByType(const std::string& market, const std::string& code, int priceType) override;
+    void updateBondValuationData(const std::vector<boost::shared_ptr<IData>>& records) override;
+    InstrumentMap getIBankInstrument() override;
+    InstrumentPtr getIBankInstrumentByKey(std::string key) override;
+    void setBondTradeInfos(const std::string& market,
+                           const std::vector<boost::shared_ptr<CBondTradeInfo>>& infos) override;
+    boost::shared_ptr<CBondTradeInfo> getBondTradeInfo(const std::string& market, const std::string& code,
+                                                       int tradeType, bool create) override;
+    BondTradeInfoTable getBondInfos() override;
+    void setBondLevelInfos(const BondLevelTable& levels) override;
+    void getBondLevelInfos(const std::string& code, std::string& firstLevel, std::string& secondLevel) override;
+    BondLevelTable getBondLevelInfos() override;
+    std::string getBondGuaranteeInfo(const std::string& code) override;
+    int getBondIssuingMethodInfo(const std::string& code) override;
+    void setBondLevelCategoryInfos(const std::map<int, std::string>& names) override;
+    std::string getBondLevelCategoryNameById(int id) override;
+    void setIssureRatingCategoryInfos(const std::map<int, std::string>& names) override;
+    std::string getIssureRatingCategoryNameById(int id) override;
+    void setGuarantorRatingCategoryInfos(const std::map<int, std::string>& names) override;
+    std::string getGuarantorRatingCategoryNameById(int id) override;
+    std::string getCurrenCyName(const std::string& currency, double unit) override;
+
+    // ---- HS accounts ---------------------------------------------------------------------------------------------
+    void updateHSSecuToAccKey(const std::map<uint64_t, std::string>& accountKeys) override;
+    std::string getAcckeyByHsSecu(uint64_t secuAccountId) override;
+    void updateMapHsAccountInfo(uint64_t key, const boost::shared_ptr<CHsAccountInfo>& info) override;
+    boost::shared_ptr<CHsAccountInfo> getHsAccountInfo(const boost::shared_ptr<CAccountInfo>& account) override;
+
+    // ---- Bond information of the instrument centre ---------------------------------------------------------------
+    void setCBondInfos(const CBondInfoMap& infos) override;
+    boost::shared_ptr<CBondInfo> getCBondInfo(const std::string& market, const std::string& code) override;
+    CBondInfoMap getCBondInfos() override;
+    std::map<std::string, std::vector<std::string>> getCBondSameIssuer(const std::string& code) override;
+    void setBondInterestPayInfos(const BondInterestPayMap& infos) override;
+    boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& market,
+                                                                   const std::string& code) override;
+    BondInterestPayMap getBondInterestPayInfos() override;
+
+    // ---- Code mapping and configuration --------------------------------------------------------------------------
+    void setCodeMapping() override;
+    std::string getNewCodeFromCodeMapping(const std::string& code) override;
+    std::map<std::string, std::string> getOldCodeMapping() override;
+    int getTechStockDate() override;
+
+    // ---- Trade dates and the maximum trade day (not part of the interface) ---------------------------------------
+    // Dates in milliseconds since the epoch; stored in seconds.
+    void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
+    void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
+    void setMaxTradeDay(const std::string& market, const std::string& tradeDay);
+
+    // ---- Market kinds of the instrument centre (not part of the interface) ---------------------------------------
+    bool hasStock(const std::string& code);
+    bool hasFuture(const std::string& code);
+    bool hasGold(const std::string& code);
+    bool hasOption(const std::string& code);
+    bool hasFutureOption(const std::string& code);
+    bool hasNeeq(const std::string& code);
+    bool hasHkstock(const std::string& code);
+    bool hasSkstock(const std::string& code);
+    bool hasOuterFuture(const std::string& code);
+    bool hasOuterStock(const std::string& code);
+    bool hasCode(const std::string& code);
+    bool hasIBStockFuture(const std::string& code);
+
+private:
+    // The store registered under the key (no fallback), copied under the shared accounts lock.
+    boost::shared_ptr<CAccountData> findAccount(const std::string& accountKey);
+
+    const E_STARTUP_MODE m_eStartupMode;
+    std::atomic<bool> m_bUpToDate;
+    boost::shared_ptr<CAccountData> m_globalData;
+
+    // Serialises addAccount and removeAccount across their two groups; taken before either group lock.
+    boost::mutex m_mtxAccountWriters;
+
+    mutable boost::shared_mutex m_mtxAccounts;
+    std::map<std::string, boost::shared_ptr<CAccountData>> m_mapAccounts;
+
+    mutable boost::shared_mutex m_mtxAccountInfos;
+    std::map<std::string, boost::shared_ptr<CAccountInfo>> m_mapAccountInfos;
+
+    // Market to trade dates, seconds since the epoch.
+    mutable boost::shared_mutex m_mtxTradeDates;
+    std::map<std::string, std::vector<int>> m_mapTradeDates;
+
+    mutable boost::shared_mutex m_mtxStockTradeDay;
+    std::string m_strStockTradeDay;
+
+    mutable boost::recursive_mutex m_mtxKLineDatas;
+    KLineTable m_mapKLineDatas;
+    EKpKlineDataStatus m_eKLineDatasStatus;
+
+    mutable boost::recursive_mutex m_mtxKLineStats;
+    KLineStatTable m_mapKLineStats;
+    EKpKlineDataStatus m_eKLineStatStatus;
+
+    // One lock for both tables.
+    mutable boost::shared_mutex m_mtxPriceDiff;
+    std::map<int, PriceDiffTable> m_mapPriceDiff;
+    std::map<int, PriceDiffTable> m_mapOutterPriceDiff;
+
+    mutable boost::shared_mutex m_mtxOptionCombStrategies;
+    OptionCombStrategyMap m_mapOptionCombStrategies;
+
+    // One lock for the exchanges and the maximum trade day.
+    mutable boost::shared_mutex m_mtxExchanges;
+    ExchangeMap m_mapExchanges;
+    std::string m_strMaxTradeDay;
+
+    mutable boost::recursive_mutex m_mtxMarketTimes;
+    std::map<std::string, int64_t> m_mapMarketTimes;
+
+    mutable boost::recursive_mutex m_mtxMarketStatuses;
+    std::map<std::string, int> m_mapMarketStatuses;
+
+    // One lock for both indexes: by record key, and by market followed by product.
+    mutable boost::recursive_mutex m_mtxExchangeStatuses;
+    std::map<std::string, boost::shared_ptr<CExchangeStatus>> m_mapExchangeStatusByKey;
+    std::map<std::string, boost::shared_ptr<CExchangeStatus>> m_mapExchangeStatusByProduct;
+
+    mutable boost::shared_mutex m_mtxLMTStatusInfos;
+    boost::unordered_map<std::string, LMTStatusInfoList> m_mapLMTStatusInfos;
+
+    // Old code to new code.
+    mutable boost::recursive_mutex m_mtxCodeMapping;
+    std::map<std::string, std::string> m_mapCodeMapping;
+
+    // One lock for the three rate tables and the HK rate.
+    mutable boost::shared_mutex m_mtxExchangeRates;
+    ExchangeRateMap m_mapMarketExchangeRates;    // by currency
+    ExchangeRateMap m_mapAccountExchangeRates;   // by account key
+    ExchangeRateMap m_mapMoneyTypeExchangeRates; // by money type
+    double m_dHKExchangeRate;
+
+    // utils::hash of market + code to valuation record.
+    mutable boost::recursive_mutex m_mtxBondValuations;
+    std::map<uint64_t, boost::shared_ptr<CBondValuationInfoDetail>> m_mapBondValuations;
+
+    mutable boost::recursive_mutex m_mtxIBankInstruments;
+    InstrumentMap m_mapIBankInstruments;
+
+    // One lock for both HS maps.
+    mutable boost::recursive_mutex m_mtxHsAccounts;
+    std::map<uint64_t, std::string> m_mapHsSecuToAccountKey;
+    std::map<uint64_t, boost::shared_ptr<CHsAccountInfo>> m_mapHsAccountInfos;
+
+    mutable boost::shared_mutex m_mtxBondTradeInfos;
+    BondTradeInfoTable m_mapBondTradeInfos;
+
+    mutable boost::shared_mutex m_mtxBondLevelInfos;
+    BondLevelTable m_mapBondLevelInfos;
+
+    mutable boost::shared_mutex m_mtxBondLevelCategories;
+    std::map<int, std::string> m_mapBondLevelCategories;
+
+    mutable boost::shared_mutex m_mtxIssuerRatingCategories;
+    std::map<int, std::string> m_mapIssuerRatingCategories;
+
+    mutable boost::shared_mutex m_mtxGuarantorRatingCategories;
+    std::map<int, std::string> m_mapGuarantorRatingCategories;
+};
+
+}  // namespace qnservice

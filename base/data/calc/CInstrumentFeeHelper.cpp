@@ -1,0 +1,403 @@
+#include "calc/CInstrumentFeeHelper.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+#include "account/CAccountData.h"
+#include "helper/DataHelper.h"
+#include "record/NumberHelper.h"
+#include "record/TradeEnums.h"
+#include "records/MarketRecords.h"
+#include "tessor/KeySplitter.h"
+#include "tradercenter/BaseLibrary.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+namespace {
+
+// Outer-market stocks pay a per-share commission with a floor and a cap instead of the account's rates.
+const char* const kOuterStockProductClass = "STK";
+const double kOuterStockCommissionPerShare = 0.005;
+const double kOuterStockCommissionCapRatio = 0.005;
+const double kOuterStockMinCommission = 1.0;
+
+bool isHongKongConnect(int brokerType)
+{
+    return brokerType == BROKER_TYPE_HGT || brokerType == BROKER_TYPE_SGT;
+}
+
+bool isOuterStock(int brokerType, const CInstrumentDetail& instrument)
+{
+    return brokerType == BROKER_TYPE_OUTER_STOCK && instrument.ProductClass == kOuterStockProductClass;
+}
+
+// A futures option by the data center's instrument list, or by the form of its code when the list does not know
+// the instrument.
+bool isFtOptionInstrument(const std::string& market, const std::string& code)
+{
+    if (market.empty() || code.empty()) {
+        return false;
+    }
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    const boost::shared_ptr<CInstrumentDetail> instrument =
+        dataCenter ? dataCenter->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
+    if (instrument) {
+        return isFutureOptionCode(instrument);
+    }
+    return ::isFutureOptionInstrument(code);
+}
+
+// The fee record belongs to an account and its instrument is a futures option.
+bool isAccountFtOption(const CInstrumentFee& fee)
+{
+    return fee.m_accountInfo && fee.m_instrumentDetail
+        && isFtOptionInstrument(fee.m_instrumentDetail->ExchangeID, fee.m_instrumentDetail->InstrumentID);
+}
+
+int brokerTypeOf(const CInstrumentFee& fee)
+{
+    return fee.m_accountInfo ? fee.m_accountInfo->m_nBrokerType : 0;
+}
+
+// The account's commission pair (by money, by volume) of an offset flag; false for an offset flag without one.
+bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int brokerType, double& byMoney,
+                       double& byVolume)
+{
+    switch (offsetFlag) {
+    case OFFSET_FLAG_OPEN:
+        byMoney = rates.m_dOpenRateByMoney;
+        byVolume = rates.m_dOpenRateByVolume;
+        return true;
+    case OFFSET_FLAG_CLOSE:
+    case OFFSET_FLAG_FORCE_CLOSE:
+    case OFFSET_FLAG_CLOSE_YESTERDAY:
+    case OFFSET_FLAG_FORCE_OFF:
+    case OFFSET_FLAG_LOCAL_FORCE_CLOSE:
+        byMoney = rates.m_dCloseRateByMoney;
+        byVolume = rates.m_dCloseRateByVolume;
+        return true;
+    case OFFSET_FLAG_CLOSE_TODAY:
+        byMoney = rates.m_dCloseTodayRateByMoney;
+        byVolume = rates.m_dCloseTodayRateByVolume;
+        return true;
+    case OFFSET_FLAG_EXERCISE:
+        // Only futures options are exercised.
+        if (brokerType != BROKER_TYPE_FUTURE_OPTION) {
+            return false;
+        }
+        byMoney = rates.m_dExerciseRateByMoney;
+        byVolume = rates.m_dExerciseRateByVolume;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Half a cent goes up.
+double roundToCents(double amount)
+{
+    return static_cast<double>(roundHalfUp(amount * 100.0)) / 100.0;
+}
+
+// A %d argument of a log line: the value truncated, kept inside the int range.
+int logInt(double value)
+{
+    if (!(value > -2147483648.0)) {
+        return value < 0 ? INT32_MIN : 0;
+    }
+    if (value >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    return static_cast<int>(value);
+}
+
+double upStopPriceOf(const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    return fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->UpStopPrice : 0.0;
+}
+
+}  // namespace
+
+// ---- Keys --------------------------------------------------------------------------------------------------
+
+std::string CInstrumentFeeHelper::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                         const std::string& code)
+{
+    std::ostringstream os;
+    os << market << KEY_SPLITTER << code << KEY_SPLITTER;
+    if (account) {
+        account->toStream(os);
+    }
+    return os.str();
+}
+
+std::string CInstrumentFeeHelper::genKey(const std::string& accountKey, const std::string& market,
+                                         const std::string& code)
+{
+    std::ostringstream os;
+    os << market << KEY_SPLITTER << code << KEY_SPLITTER << accountKey;
+    return os.str();
+}
+
+// ---- Margin rates ------------------------------------------------------------------------------------------
+
+boost::shared_ptr<CMarginRateDetail> CInstrumentFeeHelper::getMarginRate(const boost::shared_ptr<CInstrumentFee>& fee,
+                                                                         int hedgeFlag)
+{
+    if (!fee) {
+        return boost::shared_ptr<CMarginRateDetail>();
+    }
+    const int index = hedgeFlag - '1';
+    if (index < 0 || static_cast<size_t>(index) >= fee->m_vecMarginRates.size()) {
+        return boost::shared_ptr<CMarginRateDetail>();
+    }
+    return fee->m_vecMarginRates[static_cast<size_t>(index)];
+}
+
+bool CInstrumentFeeHelper::getMarginRateByMoney(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
+                                                int hedgeFlag, double& rate)
+{
+    const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
+    if (!rates) {
+        return false;
+    }
+    rate = direction == ENTRUST_BUY ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
+    return true;
+}
+
+bool CInstrumentFeeHelper::getMarginRateByVolume(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
+                                                 int hedgeFlag, double& rate)
+{
+    const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
+    if (!rates) {
+        return false;
+    }
+    rate = direction == ENTRUST_BUY ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
+    return true;
+}
+
+// ---- Margin ------------------------------------------------------------------------------------------------
+
+bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                                      double price, int volume, double& margin)
+{
+    const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
+    if (!rates) {
+        return false;
+    }
+    if (isAccountFtOption(*fee)) {
+        return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
+    }
+    const bool isLong = direction == ENTRUST_BUY;
+    const double byMoney = isLong ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
+    const double byVolume = isLong ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
+    if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+        return false;
+    }
+    // Both are needed for the formulas; the fee centre always supplies them.
+    if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
+        return false;
+    }
+    const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
+    const int brokerType = fee->m_accountInfo->m_nBrokerType;
+    const int multiple = instrument.VolumeMultiple;
+    const double v = volume;
+    double value = 0.0;
+    if (isHongKongConnect(brokerType)) {
+        // Connect rates are per share: no contract multiple.
+        value = v * price * byMoney + v * byVolume;
+    } else if (isOuterStock(brokerType, instrument)) {
+        // An outer-market stock is held in full.
+        value = static_cast<double>(static_cast<int64_t>(multiple) * volume) * price;
+    } else {
+        value = v * price * multiple * byMoney + v * byVolume;
+    }
+    margin = value;
+    QN_LOG_PF(QN_LOG_DEBUG,
+              "CInstrumentFeeHelper::calcMargin : fee = %f, dPrice = %f, nVloume = %d, volumeMultiple = %d, "
+              "dByMoney = %f",
+              margin, price, volume, multiple, byMoney);
+    return true;
+}
+
+bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
+                                          int hedgeFlag, double price, int volume, double& margin)
+{
+    if (!fee || !fee->m_instrumentDetail) {
+        return false;
+    }
+    const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
+    if (brokerTypeOf(*fee) == BROKER_TYPE_FUTURE_OPTION
+        && isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
+        return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
+    }
+    const double ratio = direction == ENTRUST_BUY ? instrument.LongMarginRatio : instrument.ShortMarginRatio;
+    if (ratio == DBL_MAX) {
+        return false;
+    }
+    margin = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
+    return true;
+}
+
+// ---- Commission --------------------------------------------------------------------------------------------
+
+bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee>& fee, int /*direction*/,
+                                          int offsetFlag, int /*hedgeFlag*/, double price, int volume,
+                                          double& commission)
+{
+    if (!fee || !fee->m_commissionRate) {
+        return false;
+    }
+    // Both are needed for the formulas; the fee centre always supplies them.
+    if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
+        return false;
+    }
+    const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
+    const int brokerType = fee->m_accountInfo->m_nBrokerType;
+    double byMoney = DBL_MAX;
+    double byVolume = DBL_MAX;
+    if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, byMoney, byVolume)) {
+        return false;
+    }
+    if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+        return false;
+    }
+    const int multiple = instrument.VolumeMultiple;
+    const double v = volume;
+    double value = 0.0;
+    if (isHongKongConnect(brokerType)) {
+        value = v * price * byMoney + v * byVolume;
+    } else if (isOuterStock(brokerType, instrument)) {
+        // The rates must be set, but an outer-market stock pays per share, capped by a share of the value.
+        const double shares = static_cast<double>(static_cast<int64_t>(multiple) * volume);
+        value = std::max(kOuterStockMinCommission, std::min(shares * price * kOuterStockCommissionCapRatio,
+                                                            shares * kOuterStockCommissionPerShare));
+    } else {
+        value = v * price * multiple * byMoney + v * byVolume;
+    }
+    commission = roundToCents(value);
+    QN_LOG_PF(QN_LOG_DEBUG,
+              "CInstrumentFeeHelper::calcCommission : fee = %f, dPrice = %f, nVloume = %d, volumeMultiple = %d, "
+              "dByMoney = %f",
+              commission, price, volume, multiple, byMoney);
+    return true;
+}
+
+bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                                          const std::string& code, int direction, int offsetFlag, int hedgeFlag,
+                                          double price, int volume, double& commission)
+{
+    if (!account) {
+        return false;
+    }
+    const boost::shared_ptr<CAccountInfo> accountInfo = account->getAccountInfo();
+    const boost::shared_ptr<IFeeCenter> feeCenter = TraderCenter::instance()->getFeeCenter();
+    if (!feeCenter) {
+        return false;
+    }
+    if (code.find('&') == std::string::npos) {
+        const boost::shared_ptr<CInstrumentFee> fee = feeCenter->getInstrumentFee(accountInfo, market, code);
+        return calcCommission(fee, direction, offsetFlag, hedgeFlag, price, volume, commission);
+    }
+
+    std::string firstLeg;
+    std::string secondLeg;
+    std::string type;
+    DataHelper::isArbitrage(market, code, firstLeg, secondLeg, type);
+    const boost::shared_ptr<CInstrumentFee> firstFee = feeCenter->getInstrumentFee(accountInfo, market, firstLeg);
+    const boost::shared_ptr<CInstrumentFee> secondFee = feeCenter->getInstrumentFee(accountInfo, market, secondLeg);
+    if (!firstFee || !secondFee) {
+        return false;
+    }
+    // Each leg is charged at its own upper limit price.
+    double first = 0.0;
+    double second = 0.0;
+    bool succeeded = calcCommission(firstFee, direction, offsetFlag, hedgeFlag, upStopPriceOf(firstFee), volume,
+                                    first);
+    if (succeeded) {
+        const boost::shared_ptr<ICalculator> calculator = TraderCenter::instance()->getCalculator();
+        succeeded = calculator
+            && calcCommission(secondFee, calculator->getSecondLegDirection(direction), offsetFlag, hedgeFlag,
+                              upStopPriceOf(secondFee), volume, second);
+    }
+    commission = first + second;
+    return succeeded;
+}
+
+// ---- Frozen amount -----------------------------------------------------------------------------------------
+
+bool CInstrumentFeeHelper::calcFrozen(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
+                                      int hedgeFlag, double price, int volume, double& frozen)
+{
+    if (!fee) {
+        return false;
+    }
+    double commission = 0.0;
+    double margin = 0.0;
+    double royalty = 0.0;
+    const bool commissionOk = calcCommission(fee, direction, offsetFlag, hedgeFlag, price, volume, commission);
+    bool result = false;
+    if (isAccountFtOption(*fee)) {
+        if (commissionOk) {
+            result = calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, true);
+            if (result && brokerTypeOf(*fee) == BROKER_TYPE_FUTURE_OPTION && direction == ENTRUST_BUY) {
+                // The buyer pays the premium up front.
+                result = calcRoyalty(fee, direction, hedgeFlag, price, volume, royalty);
+            }
+        }
+    } else if (commissionOk) {
+        result = calcMargin(fee, direction, hedgeFlag, price, volume, margin);
+    }
+    frozen = commission + margin + royalty;
+    return result;
+}
+
+// ---- Futures options ---------------------------------------------------------------------------------------
+
+bool CInstrumentFeeHelper::calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
+                                                  int hedgeFlag, double /*price*/, int /*volume*/, double& margin,
+                                                  bool /*forOrder*/)
+{
+    if (margin == DBL_MAX) {
+        margin = 0.0;
+    }
+    if (direction == ENTRUST_BUY) {
+        if (std::fabs(margin) > kDoubleTolerance && fee) {
+            const std::string code = fee->m_instrumentDetail ? fee->m_instrumentDetail->InstrumentID : std::string();
+            QN_LOG_PF(QN_LOG_WARN, "THOST_FTDC_D_Buy margin for %s is %d", code.c_str(), logInt(margin));
+        }
+        margin = 0.0;
+        return true;
+    }
+    if (!fee || !fee->m_instrumentDetail || !getMarginRate(fee, hedgeFlag) || !fee->m_accountInfo) {
+        QN_LOG_PF(QN_LOG_ERROR, "calcExchFtOptionMargin instrument is NULL");
+        return false;
+    }
+    // The exchanges' option-margin formulas for a written option are not available in this build: no margin is
+    // computed and the caller keeps the margin it holds.
+    return false;
+}
+
+bool CInstrumentFeeHelper::calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int /*unused*/,
+                                       const double& price, const int& volume, double& royalty)
+{
+    royalty = 0.0;
+    if (!fee || !fee->m_instrumentDetail) {
+        return false;
+    }
+    const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
+    if (!isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
+        return false;
+    }
+    const double premium = static_cast<double>(instrument.VolumeMultiple) * volume * price;
+    royalty = direction == ENTRUST_BUY ? premium : -premium;
+    return true;
+}
+
+}  // namespace qnservice

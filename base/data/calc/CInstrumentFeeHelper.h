@@ -1,0 +1,87 @@
+#pragma once
+// Money of futures and futures options from an instrument's fee record: margin by the account's rates or by
+// the exchange's ratio, commission of a trade, and the amount an order freezes.
+//
+// Every function is static and stateless and runs on the caller's thread. Fee records are shared and only
+// read. A bool result is true on success; a double& result is written only where a function says so, and keeps
+// its value otherwise. Directions, offsets and hedge flags are character codes: direction '0' buy or long,
+// anything else sell or short; hedge flags from '1' up.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/AccountInfo.h"
+#include "records/FeeRecords.h"
+
+namespace qnservice {
+
+class CAccountData;
+
+class CInstrumentFeeHelper {
+public:
+    CInstrumentFeeHelper() = delete;
+
+    // ---- Keys ------------------------------------------------------------------------------------------------
+    // Market, code, then the account part, joined by KEY_SPLITTER. The account part is what the account writes
+    // as its key text (nothing for an empty account), or the account key itself.
+    static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                              const std::string& code);
+    static std::string genKey(const std::string& accountKey, const std::string& market, const std::string& code);
+
+    // ---- Margin rates ----------------------------------------------------------------------------------------
+    // The fee record's margin rates of a hedge flag (element hedge flag - '1'); empty without a fee record or
+    // for a hedge flag outside the list.
+    static boost::shared_ptr<CMarginRateDetail> getMarginRate(const boost::shared_ptr<CInstrumentFee>& fee,
+                                                              int hedgeFlag);
+    // The long rate for direction '0', else the short one. An unset rate (DBL_MAX) is handed out as it is, with
+    // true; false only when the hedge flag has no rates.
+    static bool getMarginRateByMoney(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                                     double& rate);
+    static bool getMarginRateByVolume(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                                      double& rate);
+
+    // ---- Margin ----------------------------------------------------------------------------------------------
+    // Margin of `volume` contracts at `price` by the account's rates; futures options take the exchange's option
+    // margin instead. False, margin untouched, when a rate is missing or unset. Not rounded.
+    static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
+                           int volume, double& margin);
+    // Margin by the exchange's margin ratio of the instrument (futures options of a futures-option account: the
+    // exchange's option margin). The hedge flag matters only for options.
+    static bool calcExchMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                               double price, int volume, double& margin);
+
+    // ---- Commission ------------------------------------------------------------------------------------------
+    // Commission of a trade by the rates of its offset flag (open; close; close today; exercise on futures-option
+    // accounts only), rounded to cents. False, commission untouched, for an offset flag without rates or when a
+    // needed rate is unset (DBL_MAX). Direction and hedge flag do not enter it.
+    static bool calcCommission(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
+                               int hedgeFlag, double price, int volume, double& commission);
+    // The same with the account's fee records looked up by market and code. An arbitrage code ("type leg1&leg2")
+    // sums the commissions of its legs, each at its own upper limit price (`price` is not used for it); the sum
+    // of the legs computed is written whenever both legs have fee records, and the result is true only when both
+    // legs succeed.
+    static bool calcCommission(const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                               const std::string& code, int direction, int offsetFlag, int hedgeFlag, double price,
+                               int volume, double& commission);
+
+    // ---- Frozen amount ---------------------------------------------------------------------------------------
+    // What an order on one instrument freezes: commission + margin (+ the premium of a bought futures option on a
+    // futures-option account). With a fee record, `frozen` is written in every case with the parts computed so
+    // far; the result is false when a part failed.
+    static bool calcFrozen(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
+                           int hedgeFlag, double price, int volume, double& frozen);
+
+    // ---- Futures options -------------------------------------------------------------------------------------
+    // Exchange margin of `volume` contracts of a futures option. `forOrder` is true when the margin is an
+    // order's frozen amount. A long option holds no margin: 0 and true. A margin of DBL_MAX on entry becomes 0.
+    static bool calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                                       double price, int volume, double& margin, bool forOrder);
+    // Premium of a futures-option trade: VolumeMultiple x volume x price, positive for a buy ('0') and negative
+    // otherwise. Starts at 0; false without a fee record or for an instrument that is no futures option. The
+    // third argument is not read.
+    static bool calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int unused,
+                            const double& price, const int& volume, double& royalty);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,77 @@
+#include "helper/DataHelper.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "record/BsonGlue.h"
+#include "records/CommandRecords.h"
+#include "records/OtcRecords.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+bool DataHelper::eraseBsonParam(bson::BSONObj& document, const char* name)
+{
+    if (name == nullptr || *name == '\0') {
+        return false;
+    }
+    bool erased = false;
+    try {
+        // A document that is not well formed is not walked: its length fields could lead the walk astray.
+        if (!document.isValid() || !document.valid()) {
+            throw std::invalid_argument("malformed document");
+        }
+        bson::BSONObjBuilder builder;
+        bson::BSONObjIterator it(document);
+        while (it.more()) {
+            const bson::BSONElement element = it.next();
+            if (std::strcmp(element.fieldName(), name) == 0) {
+                erased = true;
+                continue;
+            }
+            builder.append(element);
+        }
+        document = builder.obj();
+    } catch (...) {
+        QN_LOG_PF(QN_LOG_DEBUG, "eraseBsonParam type %s failure.", name);
+    }
+    return erased;
+}
+
+bool DataHelper::eraseBsonParam(bson::BSONObj& document, const std::string& name)
+{
+    // A name with a NUL inside can never equal a field name.
+    if (name.find('\0') != std::string::npos) {
+        return false;
+    }
+    return eraseBsonParam(document, name.c_str());
+}
+
+void readCodeOrderParamListElements(const bson::BSONElement& element, CCodeOrderParamPtrVector& out)
+{
+    if (element.type() != bson::kArray) {
+        return;
+    }
+    const bson::BSONObj array = element.embeddedObject();
+    // Emptied first: a position whose element is no document must not keep a record of an earlier read.
+    out.clear();
+    out.resize(static_cast<size_t>(array.nFields()));
+    size_t i = 0;
+    bson::BSONObjIterator it(array);
+    while (it.more() && i < out.size()) {
+        const bson::BSONElement item = it.next();
+        if (i == 0) {
+            bsonValueFromElement(item, out[i], true, nullptr);
+        } else {
+            bsonValueFromElement(item, out[i], false, &out[i - 1]);
+        }
+        ++i;
+    }
+}
+
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CTransferOfCustodyParam>& out)
+{
+    return newRecordFromBsonField<CTransferOfCustodyParam>(document, "tocparam", out);
+}
+
+}  // namespace qnservice

@@ -1,0 +1,159 @@
+#pragma once
+// Translation of records.
+//
+// Account translation: records from the trading server, and order commands and their legs decoded from
+// documents, carry their account as a member that is empty or holds a partial copy. translateAccount makes such
+// a record point to the one shared CAccountInfo of its account: a stored record gets the account the caller
+// hands in (the account store passes its own), a leg gets the account the primitive holds under the key of the
+// leg's present account. The pointer is shared, never copied. Nothing is reported: an unfit input (empty
+// pointer, a record of another kind, no primitive, a key the primitive does not know) leaves the record as it
+// was. No lock is taken: the caller owns the record while it is translated. An exception from the primitive's
+// look-up reaches the caller.
+//
+// The account translation is static; the translation between the two record versions is added to this class.
+
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/AccountInfo.h"
+#include "tessor/IData.h"
+// Translation between the record versions.
+#include "record/IDataTranslatorAdapter.h"
+#include "records/AccountRecords.h"
+#include "records/CommandRecords.h"
+#include "records/DealRecords.h"
+#include "records/OrderRecords.h"
+#include "records/PositionRecords.h"
+#include "records/V2Records.h"
+
+namespace qnservice {
+
+class CCodeOrderParam;
+class COrderCommand;
+
+namespace detail {
+
+// Whether a record class carries its account as m_accountInfo.
+template <class T, class = void>
+struct HasAccountMember : std::false_type {};
+template <class T>
+struct HasAccountMember<T, std::void_t<decltype(std::declval<T&>().m_accountInfo =
+                                                    std::declval<const boost::shared_ptr<CAccountInfo>&>())>>
+    : std::true_type {};
+
+}  // namespace detail
+
+class CDataTranslator {
+public:
+    // The record, chosen by its base type id (orders, deals, positions, position statistics, order requests, fee
+    // records, exchange rates and the credit lists), takes the given account. Every other record is left alone.
+    static void translateAccount(const boost::shared_ptr<CAccountInfo>& account,
+                                 const boost::shared_ptr<IData>& record);
+    // The same for each record, in order, with one account.
+    static void translateAccount(const boost::shared_ptr<CAccountInfo>& account,
+                                 const std::vector<boost::shared_ptr<IData> >& records);
+    // Each leg of the command takes the primitive's account for its key. Hedge (4) and ETF-hedge (4096) commands
+    // keep their legs as they are.
+    static void translateAccount(const boost::shared_ptr<COrderCommand>& command);
+    // Each leg with an account takes the primitive's account for its key.
+    static void translateAccount(std::vector<boost::shared_ptr<CCodeOrderParam> >& legs);
+    static void translateAccount(std::vector<CCodeOrderParam>& legs);
+    // A leg (532) or a list of legs (533), chosen by its type id; every other record is left alone.
+    static void translateAccount(const boost::shared_ptr<IData>& record);
+
+    // ---- Translation between the version-1 and version-2 records ----
+    //
+    // One translator serves the process: the host makes it with its adapter, hands it to
+    // utils::CManualSingletonT<CDataTranslator>::initInstance and calls the members below through instance().
+    // Each translation has a filling form (source reference in, a target the caller made) and a making form
+    // (shared source in, a new target out; an empty source gives an empty result, except translate2ExV2).
+    // Without an adapter, the order-reference and instrument look-ups are skipped and their target fields keep
+    // their values. The translator holds no mutable state: members may run on any number of threads at once,
+    // each target being filled by one thread.
+
+    // The adapter is not owned and must outlive the translator. Copies share it.
+    explicit CDataTranslator(IDataTranslatorAdapter* adapter);
+    CDataTranslator(const CDataTranslator&) = default;
+    CDataTranslator& operator=(const CDataTranslator&) = default;
+    virtual ~CDataTranslator();
+
+    IDataTranslatorAdapter* getAdapter() const { return m_pAdapter; }
+
+    // A version-2 local id of a tag's two numbers: first in the low half, second in the high half. A negative
+    // first fills the high half with ones (its sign).
+    static long long genLocalID(int first, int second);
+    // The two halves of a local id; `second` may be null, and nothing is written through a null `first`.
+    static void parseLocalID(long long id, int* first, int* second);
+
+    // Accounts: the identity fields and the three further texts, copied.
+    void translate2V2(const CAccountInfo& src, CAccountInfoV2& dst) const;
+    boost::shared_ptr<CAccountInfoV2> translate2V2(const boost::shared_ptr<CAccountInfo>& src) const;
+    void translate2V1(const CAccountInfoV2& src, CAccountInfo& dst) const;
+    boost::shared_ptr<CAccountInfo> translate2V1(const boost::shared_ptr<CAccountInfoV2>& src) const;
+
+    // User info carries nothing over; the response gets a fresh user info, shares the accounts, copies the
+    // settings and its three numbers, and drops the product list.
+    void translate2V2(const CUserInfo& src, CUserInfoV2& dst) const;
+    void translate2V2(const CGetUserInfoResp& src, CGetUserInfoRespV2& dst) const;
+    boost::shared_ptr<CGetUserInfoRespV2> translate2V2(const boost::shared_ptr<CGetUserInfoResp>& src) const;
+
+    // Order tags. To version 2 the reference text becomes the adapter's number for the account (without an
+    // account or adapter the number is left alone); the extended tag keeps the text itself.
+    void translate2V2(const CKpOrderTag& src, CKpOrderTagV2& dst, const boost::shared_ptr<CAccountInfo>& account,
+                      const std::string& refText) const;
+    boost::shared_ptr<CKpOrderTagV2> translate2V2(const boost::shared_ptr<CKpOrderTag>& src,
+                                                  const boost::shared_ptr<CAccountInfo>& account,
+                                                  const std::string& refText) const;
+    void translate2V2(const CKpOrderTag& src, CKpOrderTagExV2& dst) const;
+    // Never empty: without a tag the result carries only the reference text.
+    boost::shared_ptr<CKpOrderTagExV2> translate2ExV2(const boost::shared_ptr<CKpOrderTag>& src,
+                                                      const std::string& refText) const;
+    void translate2V1(const CKpOrderTagV2& src, CKpOrderTag& dst) const;
+    boost::shared_ptr<CKpOrderTag> translate2V1(const boost::shared_ptr<CKpOrderTagV2>& src) const;
+    void translate2V1(const CKpOrderTagExV2& src, CKpOrderTag& dst) const;
+
+    // Orders. `brokerKind` 3 (credit) makes a CCreditOrderDetail with the credit fields, and back reads them
+    // from one (a plain version-2 order leaves them as they are). `withExTag` adds the extended tag.
+    void translate2V2(const COrderDetail& src, COrderDetailV2& dst, int brokerKind, bool withExTag) const;
+    boost::shared_ptr<COrderDetailV2> translate2V2(const boost::shared_ptr<COrderDetail>& src, int brokerKind,
+                                                   bool withExTag) const;
+    void translate2V1(const COrderDetailV2& src, COrderDetail& dst, int brokerKind) const;
+    boost::shared_ptr<COrderDetail> translate2V1(const boost::shared_ptr<COrderDetailV2>& src, int brokerKind) const;
+
+    // Deals, as orders; the credit form carries the credit text.
+    void translate2V2(const CDealDetail& src, CDealDetailV2& dst, int brokerKind, bool withExTag) const;
+    boost::shared_ptr<CDealDetailV2> translate2V2(const boost::shared_ptr<CDealDetail>& src, int brokerKind,
+                                                  bool withExTag) const;
+    void translate2V1(const CDealDetailV2& src, CDealDetail& dst, int brokerKind) const;
+    boost::shared_ptr<CDealDetail> translate2V1(const boost::shared_ptr<CDealDetailV2>& src, int brokerKind) const;
+
+    // Position statistics to a position and to a position summary; the integer is not used.
+    void translate2V2(const CPositionStatics& src, CPosition& dst, int unused) const;
+    boost::shared_ptr<CPosition> translate2V2(const boost::shared_ptr<CPositionStatics>& src, int unused) const;
+    void translate2PositionSummaryV2(const CPositionStatics& src, CPositionSummary& dst, int unused) const;
+    boost::shared_ptr<CPositionSummary> translate2PositionSummaryV2(const boost::shared_ptr<CPositionStatics>& src,
+                                                                    int unused) const;
+
+    // Account details. The making form makes a CCreditAccountDetailV2 for an account of broker type 3; the
+    // credit amounts are copied only with `brokerKind` 3 and both records of the credit classes.
+    void translate2V2(const CAccountDetail& src, CAccountDetailV2& dst, int brokerKind) const;
+    boost::shared_ptr<CAccountDetailV2> translate2V2(const boost::shared_ptr<CAccountDetail>& src,
+                                                     int brokerKind) const;
+
+    // Commands back to version 1; each leg gets a price setting of its own.
+    void translate2V1(const CCodeOrderParamV2& src, CCodeOrderParam& dst) const;
+    void translate2V1(const COrderCommandV2& src, COrderCommand& dst) const;
+    boost::shared_ptr<COrderCommand> translate2V1(const boost::shared_ptr<COrderCommandV2>& src) const;
+
+private:
+    IDataTranslatorAdapter* m_pAdapter;
+
+private:
+    // The primitive's account for the key of the leg's account, when there is one.
+    static void translateLegAccount(CCodeOrderParam& leg);
+};
+
+}  // namespace qnservice

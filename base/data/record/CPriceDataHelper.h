@@ -1,0 +1,92 @@
+#pragma once
+// Prices of a quote for orders and calculations, last prices with their fallbacks, update times and log texts
+// of quotes.
+//
+// A quote price is unusable when it is within 1e-5 of zero or exactly DBL_MAX (NaN counts as usable). The side
+// of every choice is isBuyOpt of the operation. Every member is static and stateless; the quote is read without
+// a lock, so the caller keeps it unchanged during the call. Only the outside predicates may throw, and
+// toUpdateSecond on a malformed time text.
+
+#include <cstdint>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "record/CAutoPriceParam.h"
+#include "record/TradeEnums.h"
+#include "records/MarketRecords.h"
+
+namespace qnservice {
+
+class CPriceDataHelper {
+public:
+    CPriceDataHelper() = delete;
+
+    // ---- Price selection ---------------------------------------------------------------------------------------
+
+    // The price to put on an order: the quote field of the price type (own and opposite best, the automatic
+    // order-book level covering `volume`, limit prices, ...), falling back to nearer book levels, then the last
+    // price, then the previous close. Limit price of an algorithmic order: the last price as it is; on DCE, GFEX
+    // and CZCE futures and on foreign markets 0.0. A market-price type that the market accepts keeps the given
+    // price when the instrument may carry one, else 0.0; one it does not accept gets the last price. After-hours
+    // fixed price (49): the given price. A result outside the quote's limit prices is logged and returned as it
+    // is. DBL_MAX for an empty quote.
+    static double getPriceForOrder(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
+                                   EOperationType operation, EOrderType orderType, int volume,
+                                   boost::shared_ptr<CAutoPriceParam> autoParam, double givenPrice);
+
+    // The same choice for frozen money, margins and values: where an order would get 0.0 or a raw last price,
+    // the calculation gets the last price, or the previous close when the last price is unusable; the limit
+    // price is chosen on every exchange.
+    static double getPriceForCalc(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
+                                  EOperationType operation, EOrderType orderType, int volume,
+                                  boost::shared_ptr<CAutoPriceParam> autoParam, double givenPrice);
+
+    // Specified price (11): the given price. Any other type: getPriceForOrder without volume, weights or given
+    // price (so 49 gets the latest price here).
+    static double getPriceAndFixForOrder(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
+                                         EOperationType operation, double givenPrice, EOrderType orderType);
+
+    // Types 11, 26 and 49 keep the given price, and so do 42 to 45 and 47 when `keepMarketGivenPrice`; any other
+    // type: getPriceForCalc without volume, weights or given price.
+    static double getPriceAndFixForCalc(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
+                                        EOperationType operation, double givenPrice, EOrderType orderType,
+                                        bool keepMarketGivenPrice);
+
+    // The raw field of a book level (0 to 10), own best (13), opposite best (14) or previous close (16), with no
+    // fallback; DBL_MAX for an empty quote and every other type.
+    static double getOriginPrice(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
+                                 EOperationType operation);
+
+    // Volume of a book level (0 to 10; 5 is the day's volume); INT64_MAX for an empty quote and every other type.
+    static int64_t getRawVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType);
+
+    // The day's volume in units: lots of 10 for loans and government-loan repos on the stock exchanges, of 100
+    // for the other stock-exchange codes, of the instrument's volume multiple on the connect markets; other
+    // markets count units already. 0.0 for an empty quote.
+    static double toRealVolume(const boost::shared_ptr<CPriceData>& price);
+
+    // Platform id, market and code joined by KEY_SPLITTER.
+    static std::string genKey(int platformId, const std::string& market, const std::string& code);
+
+    // ---- Last price and update time ----------------------------------------------------------------------------
+
+    // The last price of the instrument's current quote. Without a quote, or with a last price that is zero or
+    // unset, the quote's previous close and then the instrument's previous close stand in; 0.0 when nothing is
+    // known. Every fallback is logged.
+    static double getLastPrice(int platformId, const std::string& market, const std::string& code);
+
+    // Update time of the quote in seconds: m_nUpdateTime when set, else the trading day and update time texts
+    // (separators "-", ":" and blanks dropped). 0 for an empty quote. Throws boost::bad_lexical_cast when a text
+    // is not a number after the separators are dropped.
+    static int toUpdateSecond(const boost::shared_ptr<CPriceData>& price);
+
+    // Whether a quote of second `newSecond` is newer than one of `oldSecond`.
+    static bool isNewPriceSecond(int oldSecond, int newSecond);
+
+    // Log texts of a quote; empty for an empty quote.
+    static std::string getLogString(const boost::shared_ptr<CPriceData>& price);
+    static std::string getLogString2(const boost::shared_ptr<CPriceData>& price);
+};
+
+}  // namespace qnservice

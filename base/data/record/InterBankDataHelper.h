@@ -1,0 +1,21 @@
+#pragma once
+// Inter-bank order reports. Stateless.
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/InterBankRecords.h"
+
+namespace qnservice {
+
+class InterBankDataHelper {
+public:
+    InterBankDataHelper& operator=(const InterBankDataHelper&) = default;
+    InterBankDataHelper& operator=(InterBankDataHelper&&) = default;
+
+    // Whether a report replaces the stored one: true whenever the newer report (else the stored one) carries a
+    // status, that is any status but 255. Identical reports count as newer.
+    static bool isNewer(const boost::shared_ptr<CIBankOrderDetail>& stored,
+                        const boost::shared_ptr<CIBankOrderDetail>& report);
+};
+
+}  // namespace qnservice

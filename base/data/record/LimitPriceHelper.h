@@ -1,0 +1,43 @@
+#pragma once
+// Limit prices of an order leg: the price band [lower, upper] an order of the leg may be placed in. A buy leg
+// is bounded above, a sell leg below; 0 and DBL_MAX are the open ends. Market-price legs have no band.
+// Stateless and lock-free.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "record/TradeEnums.h"
+#include "records/CommandRecords.h"
+
+namespace qnservice {
+
+class CLimitPriceHelper {
+public:
+    CLimitPriceHelper& operator=(const CLimitPriceHelper&) = default;
+    CLimitPriceHelper& operator=(CLimitPriceHelper&&) = default;
+
+    // Bit 0 (limited price) and bit 1 (fixing of parameters allowed) of the command's operation-setting word;
+    // both false for an empty command.
+    static void parseCommandParam(const boost::shared_ptr<COrderCommand>& command, bool& limitedPrice,
+                                  bool& allowFixParam);
+    // The band of the leg: its explicit bounds (limit modes 1 and 2), or its price moved by the spread (mode 0);
+    // with `fix`, fitted to the instrument's limit-up and limit-down prices (fixLimitPrice).
+    static void calculateLimitPrice(const CCodeOrderParam& param, double& lower, double& upper, bool fix);
+    // A bound within a tenth of a tick of the limit price it faces becomes that limit price on the leg's own side
+    // and the open end on the other. Nothing changes for an instrument the instrument centre does not hold, nor
+    // against a limit price that is not set (0 or DBL_MAX).
+    static void fixLimitPrice(const std::string& market, const std::string& code, EOperationType operation,
+                              double& lower, double& upper);
+    // The order price held inside the leg's kept band: a buy above the upper bound gets the upper bound, a sell
+    // below the lower bound the lower bound. Unchanged while the leg keeps no band.
+    static double adjustLimitPrice(const CCodeOrderParam& param, double price);
+    // Keeps the side's bound of a band on a leg of limit mode 0 and marks the band as set.
+    static void setOrdinaryLimitPrice(CCodeOrderParam& param, double lower, double upper);
+    // Keeps the band computed (unfixed) from `source` on a leg of limit mode 0.
+    static void setOrdinaryLimitPrice(CCodeOrderParam& param, const CCodeOrderParam& source);
+    // Drops the kept band of a leg of limit mode 0.
+    static void eraseOrdinaryLimitPrice(CCodeOrderParam& param);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,37 @@
+#pragma once
+// The rule by which one report of an order replaces another. Brokers report an order many times (query replies,
+// pushes) and out of order, and carry no usable time stamp, so a report is placed in the life of the order by its
+// entrust status and by how much of the order it says is dealt. The isNewer overloads of CStkDataHelper and
+// CStockOptionDataHelper apply it to each report type; the parts are here so every type shares one rule.
+//
+// Entrust statuses are character codes: '5', '6', '8', '9' are final (among them '6' cancelled, '8' filled, '9'
+// rejected), '3' and '4' are the two cancel-pending statuses, and 255 stands for a report without a status.
+
+#include <cstdint>
+#include <string>
+
+namespace qnservice {
+
+constexpr int kNoEntrustStatus = 255;
+
+// First byte of a status text as a signed char, or kNoEntrustStatus for an empty text.
+int entrustStatusOfText(const std::string& statusText);
+
+bool isFinalEntrustStatus(int entrustStatus);
+bool isCancelPendingStatus(int entrustStatus);
+
+// Order of two dealt figures: 1 when a is larger, -1 when b is, 0 when equal (doubles within 1e-5).
+int compareDealtAmount(double a, double b);
+int compareDealtVolume(int64_t a, int64_t b);
+
+// Whether report a (status, dealt order against b) is later than report b:
+//   b final: no; a final: yes; b without status: when a has one; a without status: no;
+//   more dealt: yes, less dealt: no; equally dealt: not when the statuses are equal or b is cancel-pending,
+//   a higher status character when a is not cancel-pending, yes when a is cancel-pending and b is not.
+bool isNewerOrderReport(int statusA, int statusB, int dealtOrder);
+
+// The same for reports without a dealt figure: past the final statuses, a is newer when it has a status that
+// differs from b's.
+bool isNewerOrderStatus(int statusA, int statusB);
+
+}  // namespace qnservice

@@ -1,0 +1,130 @@
+#pragma once
+// Over-the-counter business (funds, deposits, bills, spot goods, transfers of custody) travels through the same
+// order commands as exchange trading:
+//   COtcParamHelper      packs and reads the OTC parameter records of a command and classifies commands;
+//   COtcConfirmHelper    turns the counter's confirms into OTC deals and bill positions, classifies confirm and
+//                        operation types;
+//   COtcOrderInfoHelper  tests OTC order statuses, computes simple interest and makes a command of an OTC order;
+//   the log texts of OTC records.
+// Static members only; no state and no lock of their own (packing takes the command's record lock).
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "record/TradeEnums.h"
+
+namespace qnservice {
+
+class CAccountDetail;
+class COrderCommand;
+class COTCBillPositionDetail;
+class COTCConvertConfirm;
+class COTCDealContractConfirm;
+class COTCDealDetail;
+class COTCDrawBillConfirm;
+class COTCFundEstablishConfirm;
+class COTCOrderParam;
+class COTCPositionDetail;
+class COtcOrderInfo;
+class CTransferOfCustodyDealDetail;
+class CTransferOfCustodyParam;
+
+class COtcParamHelper {
+public:
+    COtcParamHelper() = delete;
+
+    // The "otcParam" record of the command's parameter document; empty for an empty command, no such field or a
+    // field that holds no document.
+    static boost::shared_ptr<COTCOrderParam> getOtcParam(const boost::shared_ptr<COrderCommand>& command);
+    // Replaces the command's parameter document by one holding only "otcParam" (under the command's lock).
+    // Nothing happens when either pointer is empty.
+    static void packOtcParam(boost::shared_ptr<COrderCommand>& command, const boost::shared_ptr<COTCOrderParam>& param);
+    // The same for the transfer-of-custody record "tocparam".
+    static boost::shared_ptr<CTransferOfCustodyParam> getTransferParam(const boost::shared_ptr<COrderCommand>& command);
+    static void packTransferParam(boost::shared_ptr<COrderCommand>& command,
+                                  const boost::shared_ptr<CTransferOfCustodyParam>& param);
+
+    // An OTC command (trader type 512), or an OTC transfer of custody (0x2000000 with business type 1082).
+    static bool isOtcProcess(const boost::shared_ptr<COrderCommand>& command);
+    // Whether the command goes through centralized trading; only OTC commands of trade mode 6 whose parameters
+    // name a direct fund business are not.
+    static bool isCentralizedTrade(const boost::shared_ptr<COrderCommand>& command);
+
+    // ISO 4217 numeric code of a currency code ("USD" -> "840"); "156" (CNY) for any other text.
+    static std::string ccyName2Ccy(std::string& currencyName);
+};
+
+class COtcConfirmHelper {
+public:
+    COtcConfirmHelper() = delete;
+
+    static bool isOTCFundType(EOTCFundConfirmType& type);     // 0 to 5
+    static bool isDepositType(EOTCFundConfirmType& type);     // 23 to 30 except 26
+    static bool isDrawType(EOTCFundConfirmType& type);        // 31 to 36
+    static bool isOTCFundByOperationType(EOperationType& operation);       // 200 to 204
+    static bool isDepositByOperationType(EOperationType& operation);       // 205, 206, 209
+    static bool isDepositAskByOperationType(EOperationType& operation);    // 207, 208
+    static bool isDrawDepositByOperationType(EOperationType& operation);   // 210
+    static bool isOTCSpotGoodsByOperationType(EOperationType& operation);  // 1159, 1160
+
+    // Deposit confirm types to the type they are booked as (20 -> 24, 21 -> 25, 22 -> 23, 26 -> 27).
+    static EOTCFundConfirmType transType(EOTCFundConfirmType& type);
+    // Deposit requests to the deposit they ask for (207 -> 205, 208 -> 206).
+    static EOperationType transDepositOpType(EOperationType operation);
+    // The deposit kind of a deposit platform: sets its code and returns its display name (code "01" and the
+    // empty name for other platforms).
+    static std::string getDepositeType(EKPPlatForm platform, std::string& code);
+
+    // Confirms to deals. Each does nothing when an input or output pointer is empty; each copies the command
+    // id, the account (shared), the confirm type and the descriptive texts of the confirm into the deal.
+    static void translateOtcDeal(boost::shared_ptr<COTCDealDetail>& deal,
+                                 const boost::shared_ptr<COTCFundEstablishConfirm>& confirm, EOTCFundConfirmType type);
+    static void translateOtcDeal(boost::shared_ptr<COTCDealDetail>& deal,
+                                 const boost::shared_ptr<COTCDrawBillConfirm>& confirm, EOTCFundConfirmType type);
+    static void translateOtcConvertDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
+                                        boost::shared_ptr<COTCDealDetail>& inLeg,
+                                        const boost::shared_ptr<COTCConvertConfirm>& confirm);
+    static void translateTransferDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
+                                      boost::shared_ptr<COTCDealDetail>& inLeg,
+                                      const boost::shared_ptr<CTransferOfCustodyDealDetail>& transfer);
+    static void translateOtcStruct(boost::shared_ptr<COTCDealDetail>& deal,
+                                   boost::shared_ptr<COTCBillPositionDetail>& position,
+                                   const boost::shared_ptr<COTCDealContractConfirm>& confirm, EOTCFundConfirmType type);
+};
+
+class COtcOrderInfoHelper {
+public:
+    COtcOrderInfoHelper() = delete;
+
+    // Statuses 3, 4, 5 and 6 are final.
+    static bool isEnd(EOTCOrderStatus status);
+    // Simple interest principal x rate x days / 365 over the whole days from begin to end (0 when end is not
+    // after begin, or when a date is empty or unreadable).
+    static double calcInterest(double principal, double rate, const std::string& beginDate, const std::string& endDate);
+    // An OTC command (trader type 512) with one leg and the OTC parameters of the order; empty for an empty order.
+    static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COtcOrderInfo>& order);
+    static std::string getLogString(const boost::shared_ptr<COtcOrderInfo>& order);
+};
+
+// Log texts; an empty record gives the empty text.
+class COtcAccountDetailHelper {
+public:
+    COtcAccountDetailHelper() = delete;
+    static std::string getLogString(const boost::shared_ptr<CAccountDetail>& detail);
+};
+
+class COtcPositionHelper {
+public:
+    COtcPositionHelper() = delete;
+    static std::string getLogString(const boost::shared_ptr<COTCPositionDetail>& position);
+};
+
+class COtcDealHelper {
+public:
+    COtcDealHelper() = delete;
+    // Also empty for a deal without account.
+    static std::string getLogString(const boost::shared_ptr<COTCDealDetail>& deal);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,66 @@
+#pragma once
+// Pricing of foreign futures whose quote is not the traded value: interest-rate futures quoted as 100 minus a
+// yield (the yield rule), contracts whose quote is scaled by a ratio (the simple rule), quotes in US cents.
+// Stateless and lock-free; an empty instrument gives false, the neutral value or the unchanged input.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/MarketRecords.h"
+
+namespace qnservice {
+
+class COutterFutureHelper {
+public:
+    typedef boost::shared_ptr<CInstrumentDetail> InstrumentPtr;
+
+    COutterFutureHelper& operator=(const COutterFutureHelper&) = default;
+    COutterFutureHelper& operator=(COutterFutureHelper&&) = default;
+
+    // Product group 14 / 15.
+    static bool isCommdityGroup(const InstrumentPtr& instrument);
+    static bool isInterestGroup(const InstrumentPtr& instrument);
+    // Quote points per price unit: 100 for the interest-rate group, else 1.
+    static int priceUnit(const InstrumentPtr& instrument);
+    // Pricing rule 3 (quote = 100 - yield) / 2 (quote = contract size x price / price ratio).
+    static bool yieldRule(const InstrumentPtr& instrument);
+    static bool simpleRule(const InstrumentPtr& instrument);
+    // Prices shown in 1/32 steps.
+    static bool is32HexDisplay(const InstrumentPtr& instrument);
+
+    // Quote to bond-equivalent price, in place. Yield rule: the price of the underlying bond at the yield
+    // 100 - quote, true when it is not 0 (false, price unchanged, when the quote gives no finite price).
+    // Simple rule: ratio x quote / contract size, true (false, price unchanged, for a contract size that is not
+    // set). Other rules: false, price unchanged.
+    static bool calcPrice(const InstrumentPtr& instrument, double& price);
+    // The yield (percent a year) at which the underlying bond is worth `price`, by bisection on -100 .. 101.
+    static bool calcYield(const InstrumentPtr& instrument, double price, double& yield);
+    // Bond-equivalent price back to the quote: the inverse of calcPrice. The price itself when no rule
+    // applies, for an empty instrument and for a price of 0.
+    static double calcTradePrice(double price, const InstrumentPtr& instrument);
+
+    // Value of one quote point of one contract: 1 / priceUnit, times the instrument's price unit when set,
+    // times the exchange rate of its currency when `withRate` is set and the data center knows the rate.
+    static double getMultiple(const InstrumentPtr& instrument, bool withRate);
+
+    // A quote in US cents (currency "USD", price unit 0.01) in dollars; any other price unchanged.
+    static double translatePrice(double price, const InstrumentPtr& instrument);
+
+    // Contract kind 7 or 107.
+    static bool isDigicoinContact(const InstrumentPtr& instrument);
+    // Instrument type (ClassCode) 400.
+    static bool isUsFutureOption(const InstrumentPtr& instrument);
+    // Code kind 2 / 3.
+    static bool isMainCode(const InstrumentPtr& instrument);
+    static bool isMonthCode(const InstrumentPtr& instrument);
+    // A code of a futures or foreign futures market that is translated like a main or month code (code kind
+    // 2, 3 or -1).
+    static bool isTranslateMainCode(const InstrumentPtr& instrument);
+
+private:
+    // Price per 100 of the underlying bond at a yield in percent a year.
+    static double bondPrice(const CInstrumentDetail& instrument, double yield);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,123 @@
+#pragma once
+// Code tables of stock brokers (stock, credit, Hong Kong connect, NEEQ and Beijing accounts): the internal codes of
+// stock orders against the codes the counters put on the wire, and the Chinese names of stock operations; plus the
+// ordering of the brokers' order reports.
+//
+// Internal codes are character codes held in ints, as in the records: offset flags (EOffset_Flag_Type, the buy/sell
+// kind of a stock order: '0' buy, '1' sell, 'B' pledge out, 'C', 'Q' pledge in), entrust types (EEntrustTypes),
+// entrust statuses (EEntrustStatus), compact sources (EKPCompactBrushSource). Broker price types (EBrokerPriceType)
+// and operations (EOperationType) are plain numbers. Wire texts are read by their first byte taken as a signed
+// char, whatever the platform's char; the rest of such a text is ignored. Every function is a pure mapping: no
+// state, no lock, no log, never throws; an input a table does not list gives that table's fixed default.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/AccountInfo.h"
+#include "records/BrokerRecords.h"
+#include "records/OrderRecords.h"
+
+namespace qnservice {
+
+class CStkDataHelper {
+public:
+    // ---- Display names --------------------------------------------------------------------------------------
+    // Name of a market-price or NEEQ price type; empty for the others.
+    static std::string getBrokerPriceTypeName(int brokerPriceType);
+    // Name of the operation an order performs, chosen by entrust type, then side ('0' buy, '1' sell) and price type.
+    // The account is not read.
+    static std::string getExOptName(int offsetFlag, int entrustType, const boost::shared_ptr<CAccountInfo>& account,
+                                    int brokerPriceType);
+    // Name of a special business by price type; empty for a type without one.
+    static std::string getExOptNameByProp(int brokerPriceType, int offsetFlag);
+    // "买入" for '0', "卖出" for '1' to '6', otherwise empty.
+    static std::string getEntrustBSName(int offsetFlag);
+
+    // ---- Markets and exchange types -------------------------------------------------------------------------
+    // The exchange-type character of "SH", "SZ", "BJ" or "NEEQ"; 0 for any other market.
+    static int getExchangeTypeByMarket(const std::string& market);
+    // The exchange-type character of an instrument: by share class first (A and B shares, start-up board), then by
+    // market; '0' when nothing matches.
+    static int getExchangeTypeByMarketAndCode(const std::string& market, const std::string& code);
+    // The market of a one-character exchange type; other one-character texts come back unchanged, longer or empty
+    // texts give an empty text.
+    static std::string getMarketByExchangeType(const std::string& exchangeType);
+    // Market of the exchange type, "_", code.
+    static std::string getStkKey(const std::string& exchangeType, const std::string& code);
+    // The account's shareholder account on the market; empty for another market or no account.
+    static std::string getSecuAccount(const boost::shared_ptr<CAccountInfo>& account, const std::string& market);
+
+    // ---- Buy/sell codes -------------------------------------------------------------------------------------
+    static std::string getEntrustBS(int offsetFlag);
+    // Whole text "1" gives '0', "2" gives '1', anything else -1. The second text is not read.
+    static int getOptByEntrustBS(const std::string& entrustBS, const std::string& other);
+    // "2" for operation 19 (sell), "1" for every other operation.
+    static std::string getEntrustBSByOpt(int operationType);
+    // Always '0' (EEntrustBS buy); the text is not read.
+    static int getKpDirectionByEntrustBS(const std::string& entrustBS);
+    // Reverse of getEntrustBS by the first character; -1 for an empty or unknown text.
+    static int getKpOffsetFlagByEntrustBS(const std::string& entrustBS);
+    // First character of the text, or the default when the text is empty: '0' (EEntrustTypes), '2'
+    // (ENew3BoardPurchaseStatus), '1' (EReplaceFlag).
+    static int getKpEntrustTypeByEntrustType(const std::string& entrustType);
+    static int getKpNew3BoardPurchaseStatusByReturnType(const std::string& returnType);
+    static int getKpReplaceFlag(const std::string& replaceFlag);
+
+    // ---- Entrust properties ---------------------------------------------------------------------------------
+    // The one-character property of a price type; "0" for types that have no character form.
+    static std::string getEntrustProp(int brokerPriceType);
+    // The numeric property of a price type; 48 for a type without one.
+    static int getIntEntrustProp(int brokerPriceType);
+    // The price type of a property; 50 (ordinary limit order) for an empty or unknown property.
+    static int getPriceTypeByEntrustProp(const std::string& entrustProp);
+    static int getPriceTypeByEntrustProp(int entrustProp);
+    // Property of a Hong Kong connect price type: "d", "e", "f" for 92 to 94, "0" otherwise.
+    static std::string getHSGTEntrustProp(int brokerPriceType);
+
+    // ---- Credit operations ----------------------------------------------------------------------------------
+    // '6' financing, '7' lending, '9' collateral (EEntrustTypes).
+    static int getEntrustTypeByOperation(int operationType);
+    // '1' for the operations settled from the cash group, else '0' (EKPCompactBrushSource).
+    static int getCashgroupByOperation(int operationType);
+
+    // ---- Predicates -----------------------------------------------------------------------------------------
+    // Limit (50) or market price (84 to 89).
+    static bool isBizsPushNewEntrustProp(int brokerPriceType);
+    static bool isMarketPriceEntrustProp(int brokerPriceType);
+    // False for the final statuses cancelled '5', '6' and rejected '9'; filled '8' still pushes.
+    static bool isBizsPushNewStatus(int entrustStatus);
+    // Numeric properties of agreed repurchase (88 to 94, 123 to 134) and of the new bond trading (139 to 148).
+    static bool isAgreementProp(int entrustProp);
+    static bool isNewBondProp(int entrustProp);
+    // Operations the risk-control service checks before the order goes out.
+    static bool isCheckOrderByRCBus(int operationType);
+    // Whether an order of the price type on an account of the broker type can be shown before the counter reports it.
+    static bool canQuickGenerateOrder(int brokerType, int brokerPriceType);
+
+    // ---- Ordering of order reports ----------------------------------------------------------------------------
+    // True when report a is later in the life of the order than report b, by entrust status and dealt amount. An
+    // empty a is never newer; a present a is newer than an empty b.
+    static bool isNewer(const boost::shared_ptr<COrderDetail>& a, const boost::shared_ptr<COrderDetail>& b);
+    static bool isNewer(const boost::shared_ptr<AbroadFutureQueryOrderResp>& a,
+                        const boost::shared_ptr<AbroadFutureQueryOrderResp>& b);
+    static bool isNewer(const boost::shared_ptr<DigiCoinQueryOrderResp>& a,
+                        const boost::shared_ptr<DigiCoinQueryOrderResp>& b);
+    // Of two rejections, the one that carries a reason is newer than one that carries none.
+    static bool isNewer(const boost::shared_ptr<StockQueryOrderResp>& a,
+                        const boost::shared_ptr<StockQueryOrderResp>& b);
+    static bool isNewer(const boost::shared_ptr<HGTQueryOrderResp>& a, const boost::shared_ptr<HGTQueryOrderResp>& b);
+    static bool isNewer(const boost::shared_ptr<SgtQueryOrderResp>& a, const boost::shared_ptr<SgtQueryOrderResp>& b);
+    static bool isNewer(const boost::shared_ptr<IncomeSwapQueryOrderResp>& a,
+                        const boost::shared_ptr<IncomeSwapQueryOrderResp>& b);
+    static bool isNewer(const boost::shared_ptr<OtcQueryOrderResp>& a, const boost::shared_ptr<OtcQueryOrderResp>& b);
+    static bool isNewer(const boost::shared_ptr<PbtQueryOrderResp>& a, const boost::shared_ptr<PbtQueryOrderResp>& b);
+    // Without a dealt amount: any change of status is newer.
+    static bool isNewer(const boost::shared_ptr<OSBQueryOsbOrderResp>& a,
+                        const boost::shared_ptr<OSBQueryOsbOrderResp>& b);
+    // A rejection that arrives after the cancellation of the same order: the report a is to be dropped.
+    static bool isjunkOrderUpdate(const boost::shared_ptr<StockQueryOrderResp>& a,
+                                  const boost::shared_ptr<StockQueryOrderResp>& b);
+};
+
+}  // namespace qnservice

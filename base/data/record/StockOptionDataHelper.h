@@ -1,0 +1,74 @@
+#pragma once
+// Code tables of stock-option brokers (broker type 6): the internal codes of option orders against the
+// one-character codes of the option counters, the names of option operations and of combination strategies.
+//
+// Internal codes are character codes held in ints, as in the records: directions (EEntrustBS, '0' buy, '1' sell),
+// offset flags (EOffset_Flag_Type: '0' open, '1' close, 'D', 'E', 'F' written "X", "Y", "Z" on the wire), entrust
+// types (EEntrustTypes: '0' ordinary, ';', '<', '=', 'A', 'B', 'C'), covered flags (ECoveredFlag, '1' covered).
+// Broker price types (EBrokerPriceType) and operations (EOperationType) are plain numbers. Wire texts are read by
+// their first byte taken as a signed char. Pure mappings: no state, no lock, no log, never throws; an input a table
+// does not list gives that table's fixed default.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/BrokerRecords.h"
+#include "records/PositionRecords.h"
+
+namespace qnservice {
+
+class CStockOptionDataHelper {
+public:
+    // ---- Names ----------------------------------------------------------------------------------------------
+    // Name of the operation of an option order; the instrument text tells a call exercise from a put exercise.
+    static std::string getExOptName(int direction, int offsetFlag, int entrustType, const std::string& instrument);
+    // "股票期权-..." name of a combination instruction (164 to 178); empty for the others.
+    static std::string getBrokerPriceTypeName(int brokerPriceType);
+    // Name of the strategy a combination instruction builds or releases; empty for the others.
+    static std::string getStrategyName(int brokerPriceType);
+
+    // ---- Markets --------------------------------------------------------------------------------------------
+    // Option market of the exchange type, "_", code.
+    static std::string getStockOptionKey(const std::string& exchangeType, const std::string& code);
+    // '1' for "SHO" and "SH", '2' for "SZO" and "SZ", 0 for any other market.
+    static int getExchangeTypeByMarket(const std::string& market);
+    // "SHO" / "SZO" of the exchange type's first character; empty otherwise.
+    static std::string getMarketByExchangeType(const std::string& exchangeType);
+    // The underlying stock market: "SH" / "SZ"; empty otherwise.
+    static std::string getMarketByExchType4Stock(const std::string& exchangeType);
+
+    // ---- Codes ----------------------------------------------------------------------------------------------
+    static std::string getEntrustBS(int direction);
+    static int getKpBSFlag(const std::string& entrustBS);
+    // Whole text "1" gives '0', "2" gives '1', anything else -1. The second text is not read.
+    static int getOptByEntrustBS(const std::string& entrustBS, const std::string& other);
+    // Empty for an offset flag the counters do not know.
+    static std::string getOffsetFlag(int offsetFlag);
+    // -1 for an empty or unknown text.
+    static int getKpOffsetFlag(const std::string& offsetFlag);
+    static char getCoveredFlag(int coveredFlag);
+    // '1' for the covered operations 36 and 37, else '0'.
+    static int getCoveredFlagByOperation(int operationType);
+    // The counter's one-character property of a price type; "0" for a type it does not know.
+    static std::string getEntrustProp(int brokerPriceType);
+    // The price type of a property; the entrust type tells a build instruction ('4', '5') from a release ('6').
+    // 50 (ordinary limit order) for an empty or unknown property.
+    static int getPriceTypeByEntrustProp(const std::string& entrustProp, const std::string& entrustType);
+    // The counter's entrust type of an operation: exercise, lock, unlock and the combination operations; '0' for the
+    // others.
+    static char getEntrustTypeByOperationType(int operationType);
+    static int getKpEntrustType(const std::string& entrustType);
+
+    // ---- Positions ------------------------------------------------------------------------------------------
+    // Volume of the position that carries margin.
+    static double getCalcMarginVol(const CPositionDetail& position);
+
+    // ---- Ordering of order reports ----------------------------------------------------------------------------
+    // True when report a is later in the life of the order than report b (the common rule of order reports, on the
+    // integer dealt volume). An empty a is never newer; a present a is newer than an empty b.
+    static bool isNewer(const boost::shared_ptr<StockOptionQueryOrderResp>& a,
+                        const boost::shared_ptr<StockOptionQueryOrderResp>& b);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,185 @@
+#pragma once
+// Integer enums of orders and quotes that the records carry as plain ints. Each enum has a fixed underlying int,
+// so every value a record holds converts to it, named here or not.
+
+namespace qnservice {
+
+// The client's price types (display names as the order screen shows them).
+enum EPriceType : int {
+    PRICE_TYPE_ASK5 = 0,                      // 卖⑤价
+    PRICE_TYPE_ASK4 = 1,                      // 卖④价
+    PRICE_TYPE_ASK3 = 2,                      // 卖③价
+    PRICE_TYPE_ASK2 = 3,                      // 卖②价
+    PRICE_TYPE_ASK1 = 4,                      // 卖①价
+    PRICE_TYPE_LATEST = 5,                    // 最新价
+    PRICE_TYPE_BID1 = 6,                      // 买①价
+    PRICE_TYPE_BID2 = 7,                      // 买②价
+    PRICE_TYPE_BID3 = 8,                      // 买③价
+    PRICE_TYPE_BID4 = 9,                      // 买④价
+    PRICE_TYPE_BID5 = 10,                     // 买⑤价
+    PRICE_TYPE_SPECIFIED = 11,                // 指定价
+    PRICE_TYPE_LIMIT = 12,                    // 涨跌停价: upper for a buy, lower for a sell
+    PRICE_TYPE_OWN_BEST = 13,                 // 挂单价
+    PRICE_TYPE_COUNTER_BEST = 14,             // 对手价
+    PRICE_TYPE_AUTO_BOOK = 15,                // 自动盘口
+    PRICE_TYPE_PRE_CLOSE = 16,                // 昨收价
+    PRICE_TYPE_MARKET_BEST = 18,              // 市价最优价
+    PRICE_TYPE_MARKET_FAK = 19,               // 市价即成剩撤
+    PRICE_TYPE_MARKET_FOK = 20,               // 市价全额成交或撤
+    PRICE_TYPE_MARKET_LEVEL1_FAK = 21,        // 市价一档即成剩撤
+    PRICE_TYPE_MARKET_LEVEL5_FAK = 22,        // 市价五档即成剩撤
+    PRICE_TYPE_MARKET_LEVEL1_TO_LIMIT = 23,   // 市价一档即成剩转
+    PRICE_TYPE_MARKET_LEVEL5_TO_LIMIT = 24,   // 市价五档即成剩转
+    PRICE_TYPE_LIMIT_FOK = 26,                // 限价即全成否则撤
+    PRICE_TYPE_OPTION_MARKET_FAK = 27,        // 市价即成剩撤
+    PRICE_TYPE_OPTION_MARKET_FOK = 28,        // 市价即全成否则撤
+    PRICE_TYPE_OPTION_MARKET_TO_LIMIT = 29,   // 市价剩转限价
+    PRICE_TYPE_UPPER_LIMIT = 40,              // 涨停价
+    PRICE_TYPE_LOWER_LIMIT = 41,              // 跌停价
+    PRICE_TYPE_BEST5_FAK = 42,                // 最优五档即成剩撤
+    PRICE_TYPE_BEST5_TO_LIMIT = 43,           // 最优五档即成剩转
+    PRICE_TYPE_COUNTER_BEST_ORDER = 44,       // 对手方最优价格委托
+    PRICE_TYPE_OWN_BEST_ORDER = 45,           // 本方最优价格委托
+    PRICE_TYPE_FAK = 46,                      // 即成剩撤
+    PRICE_TYPE_SZ_BEST5_FAK = 47,             // 最优五档即成剩撤
+    PRICE_TYPE_FOK = 48,                      // 全额成交或撤销委托
+    PRICE_TYPE_AFTER_HOURS_FIXED = 49,        // 盘后定价
+    PRICE_TYPE_PRE_SETTLEMENT = 60,           // 昨结算价
+};
+
+// Operation of an order (open long, buy a stock, subscribe a fund, ...), chosen by the order screen. Its values
+// carry no names; the helpers list the values they treat.
+enum EOperationType : int {
+};
+
+// Order type: the algorithm service an order is sent to (4, 8, 9, 10, 13 ... are algorithm services).
+enum EOrderType : int {
+};
+
+// Broker type of an account (CAccountInfo::m_nBrokerType).
+enum EKPBrokerType : int {
+    BROKER_TYPE_FUTURE = 1,
+    BROKER_TYPE_STOCK = 2,
+    BROKER_TYPE_CREDIT = 3,
+    BROKER_TYPE_GOLD = 4,
+    BROKER_TYPE_FUTURE_OPTION = 5,
+    BROKER_TYPE_STOCK_OPTION = 6,
+    BROKER_TYPE_HGT = 7,
+    BROKER_TYPE_HK_CONNECT = 8,
+    BROKER_TYPE_NEEQ = 10,
+    BROKER_TYPE_SGT = 11,
+    // The FICC futures and stock types: their commands stay valid until cancelled.
+    BROKER_TYPE_FICC_14 = 14,
+    BROKER_TYPE_FICC_15 = 15,
+    BROKER_TYPE_FICC_16 = 16,
+    BROKER_TYPE_OUTER_FUTURE = 1001,
+    BROKER_TYPE_OUTER_STOCK = 1002,
+};
+
+// Kind of an order command, task or order tag; one bit per kind.
+enum EKpTraderType : int {
+    TRADER_TYPE_FUTURE_HEDGE = 2,
+    TRADER_TYPE_BASKET = 4,  // basket hedge or T0
+    TRADER_TYPE_ALGO = 8,
+    TRADER_TYPE_STOCK_OPTION = 32,
+    TRADER_TYPE_GTC_64 = 64,  // good till cancelled
+    TRADER_TYPE_OTC = 512,
+    TRADER_TYPE_GTC_2048 = 2048,  // good till cancelled
+    TRADER_TYPE_ETF_HEDGE = 4096,
+    TRADER_TYPE_INTER_BANK = 32768,
+    TRADER_TYPE_TRANSFER_OF_CUSTODY = 0x2000000,
+    TRADER_TYPE_RATE_TRANSFER = 0x4000000,
+    TRADER_TYPE_BOND_TENDER = 0x8000000,
+    TRADER_TYPE_OFFLINE_IPO = 0x10000000,
+};
+
+// Operation-setting word of a command (COrderCommand::m_nOperationSetting): single-bit options and the
+// two-bit command mode; bits above 9 are carried unchanged.
+enum EKpLimitedPriceType : int {
+    OPERATION_SETTING_LIMITED_PRICE = 0x1,
+    OPERATION_SETTING_ALLOW_FIX_PARAM = 0x2,
+    OPERATION_SETTING_PRICE_RANGE_FROM_LIMITS = 0x4,
+    OPERATION_SETTING_DISALLOW_AUTO_RUN = 0x8,
+    OPERATION_SETTING_QUICK_UNLIMITED = 0x10,
+    OPERATION_SETTING_COMMAND_MODE_MASK = 0x60,
+    OPERATION_SETTING_CONDITIONAL_COMMAND = 0x80,
+    OPERATION_SETTING_CANCEL_TASK_WITH_COMMAND = 0x100,
+    OPERATION_SETTING_ROUND_TRADING = 0x200,
+};
+
+// How a command is run: a number 0 to 3 kept in bits 5 and 6 of the operation-setting word.
+enum EKpCommandMode : int {
+};
+
+// Price type of an order as the broker receives it (49 market, 50 limit, the agreement-repurchase and bond
+// trading kinds from 144 up). Its values carry no names here; the helpers list the values they treat.
+enum EBrokerPriceType : int {
+};
+
+// Platform behind an algorithm service (EOrderType); the helpers map one to the other.
+enum ETradePlatform : int {
+};
+
+// Direction of an order or deal, a character code.
+enum EEntrustBS : int {
+    ENTRUST_BUY = '0',
+    ENTRUST_SELL = '1',
+};
+
+// Side of an order as the exchange takes it, a character code.
+enum EDirection_Flag_Type : int {
+    DIRECTION_FLAG_BUY = '0',
+    DIRECTION_FLAG_SELL = '1',
+};
+
+// Open or close, a character code; every value from '1' to '6' is a kind of close.
+enum EOffset_Flag_Type : int {
+    OFFSET_FLAG_OPEN = '0',
+    OFFSET_FLAG_CLOSE = '1',
+    OFFSET_FLAG_FORCE_CLOSE = '2',
+    OFFSET_FLAG_CLOSE_TODAY = '3',
+    OFFSET_FLAG_CLOSE_YESTERDAY = '4',
+    OFFSET_FLAG_FORCE_OFF = '5',
+    OFFSET_FLAG_LOCAL_FORCE_CLOSE = '6',
+    OFFSET_FLAG_EXERCISE = 'D',
+};
+
+// Hedge strategy of a command (0 ratio, 1 amount per contract, 2 fixed number, ...).
+enum EKpHedgeType : int {
+};
+
+// Platform id of an account (CAccountInfo::m_nPlatformId); the deposit platforms are named.
+enum EKPPlatForm : int {
+    PLATFORM_DEPOSIT_CUSTODY = 150008,
+    PLATFORM_DEPOSIT_AGREEMENT = 150009,
+    PLATFORM_DEPOSIT_CURRENT = 150010,
+    PLATFORM_DEPOSIT_FIXED = 150011,
+    PLATFORM_DEPOSIT_CALL = 150012,
+};
+
+// Kind of an OTC confirm: 0 to 5 fund business, 13 and 14 the out and in leg of a conversion or transfer, 20
+// to 30 deposits, 31 to 36 bills.
+enum EOTCFundConfirmType : int {
+    OTC_CONFIRM_OUT_LEG = 13,
+    OTC_CONFIRM_IN_LEG = 14,
+};
+
+// Status of an OTC order; 3 to 6 are final.
+enum EOTCOrderStatus : int {
+};
+
+// Entrust status of an order, a character code; '5', '6', '8' and '9' are final.
+enum EEntrustStatus : int {
+    ENTRUST_STATUS_UNREPORTED = '0',
+    ENTRUST_STATUS_WAIT_REPORTING = '1',
+    ENTRUST_STATUS_REPORTED = '2',
+    ENTRUST_STATUS_REPORTED_TO_CANCEL = '3',
+    ENTRUST_STATUS_PARTSUCC_TO_CANCEL = '4',
+    ENTRUST_STATUS_PART_CANCEL = '5',
+    ENTRUST_STATUS_CANCELED = '6',
+    ENTRUST_STATUS_PART_SUCC = '7',
+    ENTRUST_STATUS_SUCCEEDED = '8',
+    ENTRUST_STATUS_JUNK = '9',
+};
+
+}  // namespace qnservice

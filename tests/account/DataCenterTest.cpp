@@ -1,0 +1,523 @@
+// The data center's registry of account stores: registration and replacement, routing of pushed records,
+// subscriptions, look-up by account id, TraderCenter's hand-out, and all of it under threads.
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/thread/barrier.hpp>
+#include <gtest/gtest.h>
+
+#include "account/CAccountData.h"
+#include "account/DataCenter.h"
+#include "records/AccountInfo.h"
+#include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
+#include "support/TraderCenterScope.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
+
+namespace qnservice {
+namespace test {
+namespace {
+
+// A store with an account; its key is the account key.
+boost::shared_ptr<CAccountData> accountStore(const boost::shared_ptr<CAccountInfo>& account)
+{
+    const boost::shared_ptr<CAccountData> store = newStore();
+    store->setAccountInfo(account);
+    return store;
+}
+
+bool holds(const boost::shared_ptr<CAccountData>& store, const std::string& recordKey)
+{
+    return static_cast<bool>(store->getData(kPlainType, recordKey));
+}
+
+const std::string& defaultInfoKey()
+{
+    static const std::string key = CAccountInfo().getKey();
+    return key;
+}
+
+class DataCenterTest : public ::testing::Test {
+protected:
+    CTraderCenterScope m_traderCenter;
+    boost::shared_ptr<DataCenter> m_dataCenter = boost::make_shared<DataCenter>();
+};
+
+// ---- Construction ------------------------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, StartsWithTheDefaultStoreAloneUnderTheEmptyKey)
+{
+    const boost::shared_ptr<CAccountData>& global = m_dataCenter->getGlobalData();
+    ASSERT_TRUE(global);
+    EXPECT_FALSE(global->getAccountInfo());
+
+    const std::vector<boost::shared_ptr<CAccountData>> stores = m_dataCenter->getAccounts();
+    ASSERT_EQ(1u, stores.size());
+    EXPECT_EQ(global, stores[0]);
+    EXPECT_EQ(global, m_dataCenter->getAccount(""));
+    EXPECT_FALSE(m_dataCenter->getAccount(defaultInfoKey()));
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("", 0));
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("8800001", 2));
+}
+
+TEST_F(DataCenterTest, UpToDateFlagIsOnlyStored)
+{
+    EXPECT_FALSE(m_dataCenter->isUpToDate());
+    m_dataCenter->setUpToDate(true);
+    EXPECT_TRUE(m_dataCenter->isUpToDate());
+    m_dataCenter->setUpToDate(false);
+    EXPECT_FALSE(m_dataCenter->isUpToDate());
+}
+
+// ---- Registration and replacement --------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, RegisteredStoresAreListedInKeyOrderAfterTheDefaultStore)
+{
+    const auto second = testAccount(2, "8800002");
+    const auto first = testAccount(2, "8800001");
+    const auto secondStore = accountStore(second);
+    const auto firstStore = accountStore(first);
+    m_dataCenter->addAccount(second->getKey(), secondStore);
+    m_dataCenter->addAccount(first->getKey(), firstStore);
+
+    EXPECT_EQ(firstStore, m_dataCenter->getAccount(first->getKey()));
+    EXPECT_EQ(secondStore, m_dataCenter->getAccount(second->getKey()));
+    const std::vector<boost::shared_ptr<CAccountData>> stores = m_dataCenter->getAccounts();
+    ASSERT_EQ(3u, stores.size());
+    EXPECT_EQ(m_dataCenter->getGlobalData(), stores[0]);
+    EXPECT_EQ(firstStore, stores[1]);
+    EXPECT_EQ(secondStore, stores[2]);
+    EXPECT_EQ(first->getKey(), m_dataCenter->getActKeyByActId("8800001", 2));
+}
+
+TEST_F(DataCenterTest, ReplacingAStoreClearsTheOldOneOnceAndReAddingTheSameStoreClearsNothing)
+{
+    const auto account = testAccount(2, "8800001");
+    const std::string key = account->getKey();
+    const auto oldStore = accountStore(account);
+    m_dataCenter->addAccount(key, oldStore);
+    m_dataCenter->updateData(key, plainRecord("before"));
+    oldStore->setCloseInitiaized(true);
+
+    // The same store again: nothing is cleared.
+    m_dataCenter->addAccount(key, oldStore);
+    EXPECT_TRUE(holds(oldStore, "before"));
+    EXPECT_TRUE(oldStore->initialized());
+
+    // Another store under the key: the old one is cleared, records and subscriptions alike.
+    int oldDeliveries = 0;
+    const auto oldHandle =
+        oldStore->subscribe(kPlainType, "", [&](const boost::shared_ptr<IData>&) { ++oldDeliveries; });
+    const auto newStore = accountStore(account);
+    m_dataCenter->addAccount(key, newStore);
+    EXPECT_EQ(newStore, m_dataCenter->getAccount(key));
+    EXPECT_FALSE(holds(oldStore, "before"));
+    EXPECT_FALSE(oldStore->initialized());
+    oldStore->updateData(plainRecord("direct"), false);
+    EXPECT_EQ(0, oldDeliveries);
+
+    // Once replaced, the old store is the data center's no more: a later replacement leaves it alone.
+    oldStore->setData(plainRecord("kept"));
+    m_dataCenter->addAccount(key, accountStore(account));
+    EXPECT_TRUE(holds(oldStore, "kept"));
+    EXPECT_FALSE(holds(newStore, "before"));
+}
+
+TEST_F(DataCenterTest, ReAddingAStoreRecordsItsCurrentAccountInfo)
+{
+    const auto account = testAccount(2, "8800001");
+    const std::string key = account->getKey();
+    const auto store = newStore();  // no account info yet
+    m_dataCenter->addAccount(key, store);
+    EXPECT_EQ(store, m_dataCenter->getAccount(key));
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("8800001", 2));
+
+    store->setData(plainRecord("a"));
+    store->setAccountInfo(account);
+    m_dataCenter->addAccount(key, store);
+    EXPECT_EQ(key, m_dataCenter->getActKeyByActId("8800001", 2));
+    EXPECT_TRUE(holds(store, "a"));
+}
+
+TEST_F(DataCenterTest, AStoreUnderTheEmptyKeyReplacesTheDefaultStoreInTheMapOnly)
+{
+    const boost::shared_ptr<CAccountData> global = m_dataCenter->getGlobalData();
+    global->setData(plainRecord("global"));
+    const auto replacement = accountStore(testAccount(2, "8800001"));
+
+    m_dataCenter->addAccount("", replacement);
+
+    EXPECT_EQ(replacement, m_dataCenter->getAccount(""));
+    EXPECT_EQ(global, m_dataCenter->getGlobalData());
+    EXPECT_FALSE(holds(global, "global"));
+    // No account info is recorded under the empty key.
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("8800001", 2));
+    // Records without identity now reach the replacement.
+    m_dataCenter->updateData(defaultInfoKey(), plainRecord("fallback"));
+    EXPECT_TRUE(holds(replacement, "fallback"));
+    EXPECT_FALSE(holds(global, "fallback"));
+}
+
+TEST_F(DataCenterTest, AnEmptyStoreIsRefusedWithAWarningAndTheRegistryStaysAsItWas)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    const auto account = testAccount(2, "8800001");
+    const auto store = accountStore(account);
+    m_dataCenter->addAccount(account->getKey(), store);
+
+    m_dataCenter->addAccount(account->getKey(), boost::shared_ptr<CAccountData>());
+    m_dataCenter->addAccount("", boost::shared_ptr<CAccountData>());
+
+    EXPECT_EQ(store, m_dataCenter->getAccount(account->getKey()));
+    EXPECT_EQ(m_dataCenter->getGlobalData(), m_dataCenter->getAccount(""));
+    EXPECT_EQ(account->getKey(), m_dataCenter->getActKeyByActId("8800001", 2));
+    EXPECT_TRUE(capture.contains("[datacenter] addAccount without a store, key:" + account->getKey()));
+}
+
+// ---- Removal -----------------------------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, RemovingAnAccountUnregistersItButLeavesTheStoreIntactForItsHolders)
+{
+    const auto account = testAccount(2, "8800001");
+    const std::string key = account->getKey();
+    m_dataCenter->addAccount(key, accountStore(account));
+    m_dataCenter->updateData(key, plainRecord("a"));
+
+    const boost::shared_ptr<CAccountData> held = m_dataCenter->getAccount(key);
+    m_dataCenter->removeAccount(key);
+    m_dataCenter->removeAccount("never registered");
+
+    EXPECT_FALSE(m_dataCenter->getAccount(key));
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("8800001", 2));
+    EXPECT_EQ(1u, m_dataCenter->getAccounts().size());
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(holds(held, "a"));
+    // Pushes for the removed key go nowhere.
+    m_dataCenter->updateData(key, plainRecord("after"));
+    EXPECT_FALSE(holds(held, "after"));
+}
+
+TEST_F(DataCenterTest, RemovingTheEmptyKeyDropsRecordsWithoutIdentityButKeepsTheGlobalData)
+{
+    const boost::shared_ptr<CAccountData> global = m_dataCenter->getGlobalData();
+    m_dataCenter->removeAccount("");
+
+    EXPECT_EQ(global, m_dataCenter->getGlobalData());
+    EXPECT_TRUE(m_dataCenter->getAccounts().empty());
+    m_dataCenter->updateData(defaultInfoKey(), plainRecord("a"));
+    m_dataCenter->updateData("", plainRecord("b"));
+    EXPECT_FALSE(holds(global, "a"));
+    EXPECT_FALSE(holds(global, "b"));
+}
+
+// ---- Routing of pushed records -----------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, APushedRecordReachesTheStoreOfItsKeyOrTheDefaultStoreOrNothing)
+{
+    const auto first = testAccount(2, "8800001");
+    const auto second = testAccount(1, "8800002");
+    const auto firstStore = accountStore(first);
+    const auto secondStore = accountStore(second);
+    m_dataCenter->addAccount(first->getKey(), firstStore);
+    m_dataCenter->addAccount(second->getKey(), secondStore);
+    const boost::shared_ptr<CAccountData> global = m_dataCenter->getGlobalData();
+
+    struct CCase {
+        const char* name;
+        std::string key;
+        boost::shared_ptr<CAccountData> expected;  // empty: dropped
+    };
+    const std::vector<CCase> cases = {
+        {"registered account", first->getKey(), firstStore},
+        {"another registered account", second->getKey(), secondStore},
+        {"empty key", "", global},
+        {"account without identity", defaultInfoKey(), global},
+        {"unknown account", testAccount(2, "8800003")->getKey(), {}},
+        {"arbitrary text", "no such account", {}},
+        {"prefix of a registered key", first->getKey().substr(0, first->getKey().size() - 1), {}},
+    };
+    const std::vector<boost::shared_ptr<CAccountData>> stores = {global, firstStore, secondStore};
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string recordKey = "record-" + std::to_string(i);
+        m_dataCenter->updateData(cases[i].key, plainRecord(recordKey));
+        for (const auto& store : stores) {
+            EXPECT_EQ(store == cases[i].expected, holds(store, recordKey));
+        }
+    }
+    m_dataCenter->updateData(first->getKey(), boost::shared_ptr<IData>());  // ignored
+}
+
+TEST_F(DataCenterTest, AnAccountRegisteredUnderTheDefaultInfoKeyTakesItsOwnRecords)
+{
+    const auto store = newStore();
+    m_dataCenter->addAccount(defaultInfoKey(), store);
+    m_dataCenter->updateData(defaultInfoKey(), plainRecord("a"));
+    EXPECT_TRUE(holds(store, "a"));
+    EXPECT_FALSE(holds(m_dataCenter->getGlobalData(), "a"));
+}
+
+// ---- Subscriptions -----------------------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, SubscriptionsThroughTheDataCenterReceiveRecordsPushedForTheAccount)
+{
+    const auto account = testAccount(2, "8800001");
+    const std::string key = account->getKey();
+    m_dataCenter->addAccount(key, accountStore(account));
+
+    std::vector<std::string> all, one;
+    auto allHandle = m_dataCenter->subscribe(key, kPlainType, "",
+                                             [&](const boost::shared_ptr<IData>& r) { all.push_back(r->getKey()); });
+    auto oneHandle = m_dataCenter->subscribe(key, kPlainType, "b",
+                                             [&](const boost::shared_ptr<IData>& r) { one.push_back(r->getKey()); });
+    ASSERT_TRUE(allHandle);
+    ASSERT_TRUE(oneHandle);
+
+    m_dataCenter->updateData(key, plainRecord("a"));
+    m_dataCenter->updateData(key, plainRecord("b"));
+    m_dataCenter->updateData("no such account", plainRecord("c"));
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), all);
+    EXPECT_EQ((std::vector<std::string>{"b"}), one);
+
+    // The subscription lasts while its handle lives.
+    oneHandle.reset();
+    m_dataCenter->updateData(key, plainRecord("b"));
+    EXPECT_EQ(1u, one.size());
+    EXPECT_EQ(3u, all.size());
+}
+
+TEST_F(DataCenterTest, SubscribingToAnUnregisteredAccountGivesAnEmptyHandleWithoutFallback)
+{
+    const auto callback = [](const boost::shared_ptr<IData>&) {};
+    EXPECT_FALSE(m_dataCenter->subscribe("no such account", kPlainType, "", callback));
+    EXPECT_FALSE(m_dataCenter->subscribe(defaultInfoKey(), kPlainType, "", callback));
+    EXPECT_TRUE(m_dataCenter->subscribe("", kPlainType, "", callback));
+}
+
+// ---- Look-up by account id ---------------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, AccountIdAndBrokerTypeTogetherFindTheKeyAndTheSmallerKeyWins)
+{
+    const auto stock = testAccount(2, "8800001");
+    const auto futures = testAccount(1, "8800001");
+    auto laterPlatform = testAccount(2, "8800001");
+    laterPlatform->m_nPlatformId = 99;  // same id and broker type, larger key
+    m_dataCenter->addAccount(laterPlatform->getKey(), accountStore(laterPlatform));
+    m_dataCenter->addAccount(futures->getKey(), accountStore(futures));
+    m_dataCenter->addAccount(stock->getKey(), accountStore(stock));
+    m_dataCenter->addAccount("no info", newStore());
+    ASSERT_LT(stock->getKey(), laterPlatform->getKey());
+
+    EXPECT_EQ(stock->getKey(), m_dataCenter->getActKeyByActId("8800001", 2));
+    EXPECT_EQ(futures->getKey(), m_dataCenter->getActKeyByActId("8800001", 1));
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("8800001", 3));
+    EXPECT_EQ("_", m_dataCenter->getActKeyByActId("880000", 2));
+
+    m_dataCenter->removeAccount(stock->getKey());
+    EXPECT_EQ(laterPlatform->getKey(), m_dataCenter->getActKeyByActId("8800001", 2));
+}
+
+// ---- TraderCenter ------------------------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, TraderCenterHandsOutTheRegisteredDataCenterAndItsStoresSignalThroughIt)
+{
+    TraderCenter::instance()->setDataCenter(m_dataCenter);
+    const boost::shared_ptr<IDataCenter> handedOut = TraderCenter::instance()->getDataCenter();
+    ASSERT_EQ(m_dataCenter.get(), handedOut.get());
+
+    const auto account = testAccount(2, "8800001");
+    const auto store = accountStore(account);
+    handedOut->addAccount(account->getKey(), store);
+    EXPECT_EQ(store, handedOut->getAccount(account->getKey()));
+
+    std::vector<boost::shared_ptr<CAccountInfo>> signalled;
+    boost::signals2::scoped_connection connection = handedOut->onDataUpdate.connect(
+        [&](boost::shared_ptr<CAccountInfo> info, boost::shared_ptr<IData>, utils::QNError) {
+            signalled.push_back(info);
+        });
+    store->setCloseInitiaized(true);
+    handedOut->updateData(account->getKey(), plainRecord("a"));
+    ASSERT_EQ(1u, signalled.size());
+    EXPECT_EQ(account, signalled[0]);
+
+    // A replaced store is no longer the registered one and stays silent.
+    handedOut->addAccount(account->getKey(), accountStore(account));
+    store->setCloseInitiaized(true);
+    store->updateData(plainRecord("b"), false);
+    EXPECT_EQ(1u, signalled.size());
+}
+
+// ---- Threads -----------------------------------------------------------------------------------------------------
+
+// Runs the jobs on threads of their own and waits for all of them; a job still running after the deadline means
+// a deadlock, which would otherwise hang the suite.
+void runConcurrently(const std::vector<std::function<void()>>& jobs)
+{
+    std::vector<std::future<void>> done;
+    std::vector<std::thread> threads;
+    for (const auto& job : jobs) {
+        auto task = std::make_shared<std::packaged_task<void()>>(job);
+        done.push_back(task->get_future());
+        threads.emplace_back([task]() { (*task)(); });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (auto& future : done) {
+        if (future.wait_until(deadline) != std::future_status::ready) {
+            std::fprintf(stderr, "data center threads still running after 60 s: deadlock\n");
+            std::abort();
+        }
+        future.get();
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+}
+
+TEST_F(DataCenterTest, PushesFromManyThreadsWhileAccountsComeAndGo)
+{
+    TraderCenter::instance()->setDataCenter(m_dataCenter);
+    std::atomic<int> signals(0);
+    boost::signals2::scoped_connection connection = m_dataCenter->onDataUpdate.connect(
+        [&](boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError) { ++signals; });
+
+    constexpr int kAccounts = 4;
+    constexpr int kPushers = 4;
+    constexpr int kPushes = 1500;
+    constexpr int kChurns = 150;
+    std::vector<boost::shared_ptr<CAccountInfo>> accounts;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kAccounts; ++i) {
+        accounts.push_back(testAccount(2, "880000" + std::to_string(i)));
+        keys.push_back(accounts.back()->getKey());
+        m_dataCenter->addAccount(keys.back(), accountStore(accounts.back()));
+    }
+    std::vector<std::string> pushKeys = keys;
+    pushKeys.push_back("");
+    pushKeys.push_back(defaultInfoKey());
+    pushKeys.push_back("no such account");
+
+    std::atomic<bool> churning(true);
+    std::atomic<int> delivered(0);
+    std::vector<std::function<void()>> jobs;
+    for (int t = 0; t < kPushers; ++t) {
+        jobs.push_back([&, t]() {
+            for (int i = 0; i < kPushes; ++i) {
+                const std::string& key = pushKeys[(i + t) % pushKeys.size()];
+                m_dataCenter->updateData(key, plainRecord("t" + std::to_string(t) + "-" + std::to_string(i % 50)));
+            }
+        });
+    }
+    // Registers, replaces and removes accounts; replaced stores are cleared while pushers may be filing into them.
+    jobs.push_back([&]() {
+        std::mt19937 random(7);
+        for (int i = 0; i < kChurns; ++i) {
+            const int which = static_cast<int>(random() % kAccounts);
+            const auto store = accountStore(accounts[which]);
+            store->setCloseInitiaized(true);  // so the stores' own signal path runs too
+            switch (random() % 3) {
+            case 0:
+                m_dataCenter->removeAccount(keys[which]);
+                break;
+            default:
+                m_dataCenter->addAccount(keys[which], store);
+                break;
+            }
+        }
+        churning = false;
+    });
+    // Readers and subscribers alongside.
+    jobs.push_back([&]() {
+        int round = 0;
+        while (churning || round < 50) {
+            const std::string& key = keys[round % kAccounts];
+            auto handle = m_dataCenter->subscribe(key, kPlainType, "",
+                                                  [&](const boost::shared_ptr<IData>&) { ++delivered; });
+            for (const auto& store : m_dataCenter->getAccounts()) {
+                EXPECT_TRUE(store);
+            }
+            m_dataCenter->getActKeyByActId(accounts[round % kAccounts]->m_strAccountID, 2);
+            if (const auto store = m_dataCenter->getAccount(key)) {
+                store->getStructDataSize(kPlainType);
+            }
+            handle.reset();
+            ++round;
+        }
+    });
+    runConcurrently(jobs);
+
+    // Still a working registry afterwards.
+    for (int i = 0; i < kAccounts; ++i) {
+        const auto store = accountStore(accounts[i]);
+        m_dataCenter->addAccount(keys[i], store);
+        m_dataCenter->updateData(keys[i], plainRecord("final"));
+        EXPECT_TRUE(holds(store, "final"));
+        EXPECT_EQ(keys[i], m_dataCenter->getActKeyByActId(accounts[i]->m_strAccountID, 2));
+    }
+    EXPECT_TRUE(holds(m_dataCenter->getGlobalData(), "t0-0"));
+    EXPECT_GT(signals.load(), 0);
+}
+
+TEST_F(DataCenterTest, ConcurrentAddsAndRemovesOfOneKeyLeaveStoreAndAccountInfoInAgreement)
+{
+    const auto account = testAccount(2, "8800001");
+    const std::string key = account->getKey();
+    std::vector<boost::shared_ptr<CAccountData>> stores;
+    for (int i = 0; i < 8; ++i) {
+        stores.push_back(accountStore(account));
+    }
+
+    // Each round the writers race a few registrations and removals of the key; once they have all stopped, the
+    // key has a store exactly when it has an account info.
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 400;
+    boost::barrier barrier(kWriters + 1);
+    std::atomic<int> disagreements(0);
+    std::vector<std::function<void()>> jobs;
+    for (int t = 0; t < kWriters; ++t) {
+        jobs.push_back([&, t]() {
+            std::mt19937 random(static_cast<unsigned>(t));
+            for (int round = 0; round < kRounds; ++round) {
+                barrier.wait();
+                for (int i = 0; i < 4; ++i) {
+                    if (random() % 2) {
+                        m_dataCenter->addAccount(key, stores[random() % stores.size()]);
+                    } else {
+                        m_dataCenter->removeAccount(key);
+                    }
+                }
+                barrier.wait();
+            }
+        });
+    }
+    jobs.push_back([&]() {
+        for (int round = 0; round < kRounds; ++round) {
+            barrier.wait();
+            barrier.wait();
+            const bool registered = static_cast<bool>(m_dataCenter->getAccount(key));
+            if ((registered ? key : std::string("_")) != m_dataCenter->getActKeyByActId("8800001", 2)) {
+                ++disagreements;
+            }
+        }
+    });
+    runConcurrently(jobs);
+    EXPECT_EQ(0, disagreements.load());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace qnservice
