@@ -1,12 +1,12 @@
 #pragma once
 // Inter-bank orders as the inter-bank trading service reports them.
 
+#include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 
 namespace qnservice {
 
 // Class id of the inter-bank order record (our own range).
-constexpr int RECORD_IBANK_ORDER_DETAIL = 30502;
 
 class CIBankOrderDetail : public IData {
     VARNEL_RECORD(CIBankOrderDetail, RECORD_IBANK_ORDER_DETAIL,

@@ -4,13 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 
 namespace qnservice {
 
 // Class ids of the advice records (our own range).
-constexpr int RECORD_INVEST_ADVICE_ITEM = 30500;
-constexpr int RECORD_INVEST_ADVICE = 30501;
 
 // The part of an advice that concerns one account.
 class CInvestAdviceItem : public IData {

@@ -52,6 +52,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTaskInfo>();
     m.registerType<CTaskDetail>();
     m.registerType<LoginReq>();
+    m.registerType<CInvestAdviceItem>();
+    m.registerType<CInvestAdvice>();
+    m.registerType<CIBankOrderDetail>();
     // Broker order reports.
     m.registerType<StockQueryOrderResp>();
     m.registerType<StockPushOrderResp>();
@@ -69,6 +72,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CAccountInfoV2>();
     m.registerType<CUserInfo>();
     m.registerType<CUserInfoV2>();
+    m.registerType<CGetUserInfoResp>();
+    m.registerType<CGetUserInfoRespV2>();
     m.registerType<CKpOrderTagV2>();
     m.registerType<CKpOrderTagExV2>();
     m.registerType<COrderDetailV2>();

@@ -7,6 +7,8 @@
 #include "records/CreditRecords.h"
 #include "records/DealRecords.h"
 #include "records/FeeRecords.h"
+#include "records/InterBankRecords.h"
+#include "records/InvestAdviceRecords.h"
 #include "records/LoginRecords.h"
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"

@@ -109,6 +109,12 @@ inline bool fillRecordField(IData& record, const IFieldAccessor& field, int seed
             if (offer(record, des.m_strName, array(false))) return offer(record, des.m_strName, array(true));
             if (offer(record, des.m_strName, map(false))) return offer(record, des.m_strName, map(true));
         }
+        if (offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
+                bson::BSONObjBuilder m(b.subobjStart(n));
+                m.append("k", 11 + seed);
+                m.done();
+            }))
+            return true;
         return offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
             bson::BSONObjBuilder m(b.subobjStart(n));
             m.append("k", text);
