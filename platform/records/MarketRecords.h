@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "records/AccountInfo.h"
 #include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 
@@ -194,7 +195,8 @@ class CExchangeRateInfo : public IData {
         (63604, double, m_dBuyRateAdjust, "buyRateAdjust", 0.0)
         (63605, double, m_dSellRateAdjust, "sellRateAdjust", 0.0)
         (63606, double, m_dExchangeRate, "exchangeRate", DBL_MAX)  // the plain (middle) rate
-        (63607, std::string, m_strVersion, "version", {}))          // of two records the greater text is newer
+        (63607, std::string, m_strVersion, "version", {})           // of two records the greater text is newer
+        (63608, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {}))
 
 public:
     // The currency code.
