@@ -2,7 +2,7 @@
 # Builds the suites with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+jobs="$(bash "$root/scripts/jobs.sh")"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVARNEL_SANITIZE=address,undefined \
   -DVARNEL_BUILD_BENCH=OFF
 cmake --build "$root/build-asan" -j"$jobs"

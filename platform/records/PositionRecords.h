@@ -172,7 +172,8 @@ class CPositionStatics : public IData {
         (54760, double, m_dCostPrice, "costPrice", 0.0)
         (54761, double, m_dPledgeAmount, "pledgeAmount", 0.0)
         (54762, double, m_dPreMarketValue, "preMarketValue", 0.0)
-        (54763, double, m_dCloseProfit, "closeProfit", 0.0))
+        (54763, double, m_dCloseProfit, "closeProfit", 0.0)
+        (54764, std::string, m_strForeignMarket, "foreignMarket", {}))  // market text of a foreign instrument
 
 public:
     // genKey of the record's account, market, code, direction, hedge flag, today flag, key text, side flag and

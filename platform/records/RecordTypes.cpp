@@ -24,15 +24,26 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CRepurchaseAgreementParam>();
     m.registerType<CRepurchaseAgreementContractInfo>();
     m.registerType<COrderInfo>();
+    m.registerType<CDealStatics>();
+    m.registerType<CStockDealStatics>();
     // Positions.
     m.registerType<CPositionDetail>();
     m.registerType<CPositionStatics>();
     m.registerType<GoldQueryStorageResp>();
+    m.registerType<CStkOptCombPositionDetail>();
+    m.registerType<COptionCombStrategyParam>();
+    m.registerType<CCostDetail>();
     // Market data and fees.
     m.registerType<CPriceData>();
     m.registerType<CInstrumentDetail>();
     m.registerType<CExchangeStatus>();
+    m.registerType<CExchangeDetail>();
+    m.registerType<CKLineDataStat>();
     m.registerType<CExchangeRateInfo>();
+    m.registerType<COptionCombStrategy>();
+    m.registerType<COptionCombStrategyComponent>();
+    m.registerType<CLMTStatusInfo>();
+    m.registerType<CIBankBondInfo>();
     m.registerType<CInstrumentFee>();
     m.registerType<CMarginRateDetail>();
     m.registerType<CCommissionRateDetail>();
@@ -99,6 +110,13 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COTCDealContractConfirm>();
     m.registerType<COTCDrawBillConfirm>();
     m.registerType<CProduct>();
+    // Bond reference data and HS accounts.
+    m.registerType<CBondValuationInfoDetail>();
+    m.registerType<CBondTradeInfo>();
+    m.registerType<CBondInfo>();
+    m.registerType<CConvertibleExpires>();
+    m.registerType<CBondInterestPayInfo>();
+    m.registerType<CHsAccountInfo>();
 }
 
 }  // namespace qnservice

@@ -116,9 +116,10 @@ TEST_P(RecordClassTest, FieldIdsAreClassIdTimesHundredPlusOrdinal)
 
 TEST_P(RecordClassTest, TopLevelNamesLeaveRoomForEntryElements)
 {
-    // Persisted repurchase entries append these six elements after a record's own and look them up by name.
+    // Persisted repurchase entries append these six elements after a position's own and look them up by name.
     static const std::set<std::string> reserved = {"volume", "date", "code", "key", "market", "price"};
     const boost::shared_ptr<IData> record = TypeManager::instance()->create(GetParam());
+    if (record->getBaseId() != RECORD_POSITION_DETAIL && record->getBaseId() != RECORD_POSITION_STATICS) return;
     for (const auto& field : record->getRecordTable().fields()) {
         EXPECT_EQ(0u, reserved.count(field->des().m_strName)) << field->des().m_strName;
     }

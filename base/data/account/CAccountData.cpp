@@ -12,6 +12,7 @@
 
 #include "account/CostData.h"
 #include "account/PortfolioHelper.h"
+#include "record/AccountMoneyHelper.h"
 #include "record/CDataTranslator.h"
 #include "records/AccountRecords.h"
 #include "records/CommandRecords.h"
@@ -51,12 +52,6 @@ bool isNewCalcBrokerType(int brokerType)
     default:
         return false;
     }
-}
-
-// Stand-in for the trust rule of account details: every detail is trusted.
-bool isAccountDetailTrustable(const boost::shared_ptr<CAccountDetail>&, int)
-{
-    return true;
 }
 
 // Margin sums that know how to empty themselves are emptied; until then there is nothing to drop.
@@ -168,22 +163,7 @@ bool CAccountData::isNewCalcMode() const
     return m_bNewCalcMode;
 }
 
-bool CAccountData::isCalcPositionStat() const
-{
-    if (m_bNewCalcMode) {
-        return true;
-    }
-    const boost::shared_ptr<CAccountInfo> info = getAccountInfo();
-    if (!info || m_eStartupMode != ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
-        return false;
-    }
-    switch (info->m_nBrokerType) {
-    case 2: case 3: case 7: case 11: case 1001:
-        return true;
-    default:
-        return false;
-    }
-}
+// isCalcPositionStat: CAccountDataPrices.cpp.
 
 boost::shared_ptr<CAccountData> CAccountData::getMainAccount()
 {
@@ -305,6 +285,8 @@ void CAccountData::cancelTimer()
     }
     // The timer is shared with the queued call, so a store destroyed meanwhile leaves it valid.
     const boost::shared_ptr<boost::asio::deadline_timer> timer = m_timer;
+    // A tick already queued when its wait is cancelled sees the new generation and does nothing.
+    ++m_nTimerGeneration;
     boost::asio::dispatch(*m_strand, [timer]() {
         boost::system::error_code ignored;
         timer->cancel(ignored);
@@ -627,21 +609,9 @@ void CAccountData::translateAccount(const boost::shared_ptr<COrderCommand>& comm
     CDataTranslator::translateAccount(command);
 }
 
-void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>&)
-{
-}
+// fillRecordInstrumentInfo, updateOrder and updateDeal: CAccountDataIndexes.cpp.
 
-void CAccountData::updateOrder(const boost::shared_ptr<IData>&)
-{
-}
-
-void CAccountData::updateDeal(const boost::shared_ptr<IData>&)
-{
-}
-
-void CAccountData::updateStorage(const boost::shared_ptr<IData>&)
-{
-}
+// updateStorage: CAccountDataPrices.cpp.
 
 void CAccountData::onAccountDetailUpdate(const boost::shared_ptr<CAccountDetail>& detail)
 {

@@ -40,9 +40,25 @@ namespace qnservice {
 class CAccountCalcInfo;
 class CAccountDetail;
 class CCalcInfo;
+class CCreditAccountDetail;
+class CCreditDetail;
+class CExchangeStatus;
+class COptionCombStrategyParam;
+struct CalcParameter;
+struct CStructVolume;
+enum EPriceType : int;
+class CDealDetail;
+class CKpOrderTag;
+class COrderDetail;
+class COrderInfo;
 class CExchangeRateInfo;
 class COrderCommand;
+class CPositionDetail;
+class CPositionStatics;
 class CPriceData;
+class CStkOptCombPositionDetail;
+// Side of a stock-option holding: '0' right, '1' obligation, '2' covered obligation.
+enum ESideFlag : int;
 class CQuoteRequest;
 class IDataCenter;
 class CRepurchaseAgreementContractInfo;
@@ -160,9 +176,157 @@ public:
     void setReconversionRate(double rate);
     boost::shared_ptr<CostData> getCostData();
 
+    // ---- Order and deal indexes ------------------------------------------------------------------------------
+    // Every query holds the record lock for its whole run. Out vectors are appended to, never cleared.
+    typedef std::vector<boost::shared_ptr<COrderDetail> > OrderVector;
+    typedef std::vector<boost::shared_ptr<CDealDetail> > DealVector;
+    // By order system id, or empty.
+    boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
+    // By the tag of the placing command; empty for an empty tag.
+    boost::shared_ptr<COrderDetail> getOrderByKpTag(const boost::shared_ptr<CKpOrderTag>& tag);
+    // The first stored order with that id in record-map order; the first argument is not used.
+    boost::shared_ptr<COrderDetail> getOrderDetail(const std::string& unused, const std::string& orderSysID);
+    // Every stored order of the instrument.
+    void getOrderDetail(OrderVector& orders, const std::string& market, const std::string& code);
+    // Deals received for an order, on the order's market.
+    void getDeals(const std::string& orderSysID, const std::string& market, DealVector& deals);
+    void getDeals(const COrderDetail& order, DealVector& deals);
+    void getDeals(const boost::shared_ptr<COrderDetail>& order, DealVector& deals);
+    void getDeals(const COrderInfo& order, DealVector& deals);
+    void getDeals(const boost::shared_ptr<COrderInfo>& order, DealVector& deals);
+    // For each non-empty order in turn, under one lock.
+    void getDeals(const std::vector<boost::shared_ptr<COrderDetail> >& orders, DealVector& deals);
+    void getDeals(const std::vector<boost::shared_ptr<COrderInfo> >& orders, DealVector& deals);
+    // Deals whose order tag carries the portfolio number and text.
+    void getDealsByPortfolio(int portfolioId, const std::string& portfolioText, DealVector& deals);
+    // Traded volume of the order whose deals have not arrived yet; negative when more arrived than it reports.
+    int getUnRevDealVolume(const boost::shared_ptr<COrderDetail>& order);
+    // Volume still to trade on the code (any market), by direction.
+    void getUnDealVolume(const std::string& code, int& buyVolume, int& sellVolume);
+    // Drop the deals of an order, from the index and the records. Nothing is published.
+    void reomveDeals(const std::string& orderSysID);
+    // Drop the orders with that id, from the indexes, the records and the margin sums; their deals stay.
+    void removeOrder(const std::string& orderSysID);
+    // The account's single-side margin sums; the object lives as long as the store.
+    CSingleMarginSum& getSingleMarginSum();
+
+    // ---- Account details, exchange statuses and exchange rates -----------------------------------------------
+    // The account's own records, filed under the account key; empty when absent or of another class.
+    boost::shared_ptr<CAccountDetail> getAccountDetail();
+    boost::shared_ptr<CCreditAccountDetail> getCreditAccountDetail();
+    boost::shared_ptr<CCreditDetail> getCreditDetail();
+    // -1 before the first account detail, then 0 while the latest one is trusted and 1 while it is not.
+    int getAccountDetailState() const;
+    // The trading status that applies to the instrument: the most specific of the stored statuses, down to
+    // the market's own; empty when not even that is stored.
+    boost::shared_ptr<CExchangeStatus> getExchangeStatus(const std::string& market, const std::string& code);
+    // Rates the host hands over; each setter replaces its whole table.
+    typedef std::map<std::string, boost::shared_ptr<CExchangeRateInfo> > ExchangeRateMap;
+    typedef std::map<std::string, ExchangeRateMap> OutterExchangeRateMap;
+    void setExchangeRateInfos(const ExchangeRateMap& rates);
+    boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& key);
+    void setOutterExchangeRateInfos(const OutterExchangeRateMap& rates);
+    // Inner key first, outer key second.
+    boost::shared_ptr<CExchangeRateInfo> getOutterExchangeRateInfos(const std::string& innerKey,
+                                                                    const std::string& outerKey);
+    OutterExchangeRateMap getOutterExchangeRateInfos();
+
+    // ---- Orderable volume ------------------------------------------------------------------------------------
+    // Asked of the calculator (of the calculator manager in new-calculation mode); DBL_MAX means no limit.
+    // The forms on a parameter put the store into it first; the caller's parameter keeps it.
+    double getCanOrderVolume(const std::string& market, const std::string& code, int operationType, int hedgeFlag,
+                             double price, const std::string& text1, const std::string& text2,
+                             int64_t brokerVolume, int64_t lastValue);
+    double getCanOrderVolumeNew(CalcParameter& param);
+    double getSingleOpVolume(CalcParameter& param);
+    // A main credit account whose broker reports the volume answers the broker's volume without the calculator.
+    double getCanOrderVolumeWithOrders(const std::string& market, const std::string& code, int operationType,
+                                       int hedgeFlag, double price,
+                                       const std::map<std::string, boost::shared_ptr<COrderInfo> >& pendingOrders,
+                                       const std::string& text1, const std::string& text2, int64_t brokerVolume,
+                                       EPriceType priceType);
+    boost::shared_ptr<CStructVolume> getCanOrderVolumeWithReason(const std::string& market, const std::string& code,
+                                                                 int operationType, int hedgeFlag, double price);
+    boost::shared_ptr<CStructVolume> getCanOrderVolumeWithReasonNew(CalcParameter& param);
+    // DBL_MAX in new-calculation mode; `message` receives the calculator's text.
+    double getOptionCombStrategyCanOrderVolume(int volumeKind, EPriceType priceType,
+                                               const boost::shared_ptr<COptionCombStrategyParam>& strategy,
+                                               const std::string& text, std::string& message);
+
+    // ---- Incremental order and deal queries ------------------------------------------------------------------
+    // Sequence numbers by market code + id (no separator), filled by the host; 0 for an absent key.
+    void setOrderSysID2Seq(const std::string& key, int sequence);
+    int getOrderSysIDSeq(const std::string& key);
+    void setDealID2Seq(const std::string& key, int sequence);
+    int getDealIDSeq(const std::string& key);
+    // Orders (542) or deals (544) that the caller has not seen, judged against the last id per market; records
+    // of other operations always. `total` is the number of stored records of the type.
+    std::vector<boost::shared_ptr<IData> > getVectorInc(int typeId, const std::map<std::string, std::string>& lastIds,
+                                                        int& total);
+    // Orders only, by the host's sequence numbers; unfinished orders and those named "market|id" always.
+    bool getVectorIncWithIds(int typeId, const std::map<std::string, std::string>& lastIds,
+                             const std::vector<std::string>& ids, std::vector<boost::shared_ptr<IData> >& out,
+                             int& total);
+
     // Set by the host: pledge code of a code, and the code of a pledge code.
     boost::function<std::string(const std::string& market, const std::string& code)> pledgeCodeFunc;
     boost::function<std::string(const std::string& market, const std::string& code)> codeByPledgeCodeFunc;
+
+
+    // ---- Initialisation, price refresh and positions (CAccountDataPrices.cpp) -------------------------------
+    // Marks the store initialised (or not) and, when it is, rebuilds what is derived from its records: order
+    // and deal indexes, frozen commissions of open outer-market orders, statistics the mode asks for, deal
+    // statistics, quote subscriptions of held instruments, gold margin sums, a calculator pass and, with the
+    // start flag, the refresh timer. False only stops the timer. Do not call it while holding a Lock.
+    void setInitialized(bool initialized, bool start);
+    // Milliseconds between refresh ticks; 2147483647 switches the loop and pushed prices off, below 1 applies
+    // each pushed price at once. Read where it is next needed; does not arm or cancel the timer.
+    void setUpdateInterval(int milliseconds);
+    int getPriceUpdateInterval() const;
+    // One refresh tick: the buffered prices that changed against the applied ones go to the calculator in one
+    // batch. Also called by the host.
+    void updatePrice();
+    // First stored position detail / statistics of the instrument in key order, or empty.
+    boost::shared_ptr<CPositionDetail> getPositionDetail(const std::string& market, const std::string& code);
+    boost::shared_ptr<CPositionStatics> getPositionStatic(const std::string& market, const std::string& code);
+    // Today's stock-option holding of the instrument on one side, or empty.
+    boost::shared_ptr<CPositionDetail> getPosDetail(const std::string& market, const std::string& code,
+                                                    const int64_t& secuAccount, ESideFlag side);
+    // Combination positions of the strategy code whose legs match the parameter (the second leg only when the
+    // parameter names one), in stored order; empty for an empty parameter.
+    std::vector<boost::shared_ptr<CStkOptCombPositionDetail> > getOptCombPosDetail(
+        const std::string& code, const boost::shared_ptr<COptionCombStrategyParam>& param);
+    // Volumes of today's and yesterday's statistics of the instrument; an output without its record is left
+    // as it is.
+    void getAccountPosition(const std::string& market, const std::string& code, int direction, int hedgeFlag,
+                            int unused, int& todayVolume, int& yesterdayVolume, const int64_t& secuAccount);
+    // Creates the position-cost object on first use, else moves it to the date; stock-option accounts then
+    // recompute their costs from the deals.
+    void initCostData(const std::string& date);
+    // Drops tasks and commands of trade days before the date. Nothing is published.
+    void clearExpiredDatas(const std::string& tradeDate);
+
+protected:
+    // The quote callback: accepts, buffers, applies at once or drops one pushed price.
+    void updatePrice(const boost::shared_ptr<IData>& data);
+    // The refresh timer's handler, on the strand "accounts".
+    void onTimer(const boost::system::error_code& error);
+    // Asks the calculator for the statistics of the instruments whose positions changed since the last tick.
+    void updatePositionStat();
+
+private:
+    // The rebuild of setInitialized under the record lock; quote handles to drop go to `released`, which the
+    // caller lets go of once the lock is released.
+    void rebuildLocked(bool initialized, bool start,
+                       std::map<MarketCodeKey, boost::shared_ptr<CQuoteRequest> >& released);
+    // The quote callback of a subscription; holds the store weakly.
+    boost::function<void(boost::shared_ptr<CPriceData>)> quoteCallback();
+    // Subscribes (market, code) unless already subscribed. Record lock held.
+    void subscribeQuoteLocked(int platformId, const std::string& market, const std::string& code);
+    // Arms the timer on the strand for the interval; the wait belongs to the current timer generation.
+    void armTimer(int milliseconds);
+    // Bumped by every cancel, so a handler already queued when its wait was cancelled knows it is stale.
+    std::atomic<unsigned> m_nTimerGeneration{0};
 
 protected:
     // Preparation steps of the update path.
@@ -196,7 +360,7 @@ private:
     mutable boost::shared_mutex m_mtxTradeDate;
     std::string m_strTradeDate;
     int m_nRequestId;
-    int m_nPriceUpdateInterval;
+    std::atomic<int> m_nPriceUpdateInterval;
     std::atomic<bool> m_bInitialized;
     std::atomic<bool> m_bCaching;
     double m_dReconversionRate;

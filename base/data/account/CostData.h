@@ -1,10 +1,129 @@
 #pragma once
+// Position cost of one account: one entry per market, code, side flag and securities account (total cost,
+// single cost, volume), the set of deals already applied to the entries, and the current and last-forced-save
+// dates. Entries and the applied-deal set are kept in the persistence service, collection "KpTradeData", under
+// the cost key of the account (a hash: one field per entry plus the field "deal" with both dates) and the ids
+// key (a string set).
+//
+// Locks. Three independent readers-writer locks: entries, write buffer, and applied ids with both dates. The
+// entries lock and the buffer lock each come before the ids lock. Every calculation takes the account store's
+// record lock (CAccountData::Lock) before any of these. getData and getIDs take no lock: read them only while
+// no calculation or load runs on the object.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "records/AccountInfo.h"
+#include "records/CostRecords.h"
+#include "records/DealRecords.h"
+#include "records/PositionRecords.h"
+#include "tessor/IData.h"
 
 namespace qnservice {
 
+class CAccountData;
+
+// Side flag of stock-option positions and cost entries.
+enum ESideFlag : int {
+    SIDE_FLAG_RIGHT = '0',            // long, or the right side of an option
+    SIDE_FLAG_OBLIGATION = '1',       // obligation side carrying margin
+    SIDE_FLAG_COVERED_OBLIGATION = '2',
+};
+
+// Key of a dated persisted entry: the date ("99999999" when empty), KEY_SPLITTER, the key, KEY_SPLITTER, the
+// suffix. Raises the BSON library's error 10000 "out of memory BufBuilder" when the text cannot be allocated.
+std::string buildSplitKey(const std::string& key, const std::string& date, const std::string& suffix);
+
 class CostData {
 public:
-    CostData() = default;
+    typedef std::map<std::string, boost::shared_ptr<CCostDetail> > CostMap;
+
+    CostData();
+    ~CostData();
+    CostData(const CostData&) = delete;
+    CostData& operator=(const CostData&) = delete;
+
+    // ---- Store -------------------------------------------------------------------------------------------------
+    // Once only (false afterwards, nothing changed): takes the store's account, sets the current date and loads
+    // the persisted entries; true whatever the load answered.
+    bool initCostData(boost::shared_ptr<CAccountData> account, std::string date);
+    // saveDate true: the date of the last forced flush; false: the current cost date.
+    void setDate(std::string date, bool saveDate);
+    std::string getDate(bool saveDate);
+    // Reads the persisted entries and dates; the applied-deal set only when its date is the current date.
+    // False without account or for a sub-account (only main accounts keep persisted costs).
+    bool loadCost();
+    // Replaces the applied-deal set with the persisted one.
+    bool loadIDs();
+    // Empties the applied-deal set in memory.
+    bool clearIDs();
+    // Ids are the deal's market text followed directly by its deal id.
+    void addID(std::string id);
+    bool isCalclated(std::string id);
+    // The stored entry, or, for a Beijing code, the one stored under the instrument's old code; otherwise a new
+    // zeroed entry that is not stored. Never empty.
+    boost::shared_ptr<CCostDetail> getCostDetail(std::string market, std::string code, int64_t nSecuAccount,
+                                                 ESideFlag eside);
+    // Stores the entry under its key (an empty pointer does nothing).
+    void updateCost(boost::shared_ptr<CCostDetail> entry);
+    // Keeps the entry for the next flush.
+    void appendToBuff(boost::shared_ptr<CCostDetail> const& entry);
+    // Writes the buffered entries, both dates and the whole applied-deal set (force: saveDate := current date
+    // first), then empties the buffer.
+    bool flushBuff(bool force);
+    // Empties the buffer without writing it.
+    void clearBuff();
+    std::string getKey(boost::shared_ptr<CAccountInfo> accountInfo);
+    std::string getTradeIdKey(boost::shared_ptr<CAccountInfo> accountInfo);
+    const CostMap* getData();
+    std::set<std::string> getIDs();
+
+    // ---- Calculations ------------------------------------------------------------------------------------------
+    // Stock, credit, both connect markets and NEEQ (broker types 2, 3, 7, 10, 11).
+    static bool supportType(int brokerType);
+    // Both taken as deals: a's trade time of day is earlier than b's.
+    static bool cmp(boost::shared_ptr<IData> const& a, boost::shared_ptr<IData> const& b);
+    // Average cost of every deal not yet applied, per holding, into the entries and position details.
+    bool calcCostByDeal(boost::shared_ptr<CAccountData> account);
+    // One deal onto a position the caller has already updated with it; the entry follows the position.
+    static bool calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CDealDetail> deal,
+                               boost::shared_ptr<CPositionDetail>& position);
+    // Stock-option accounts: per holding and side flag, single cost per unit of the underlying.
+    bool calcStpCostByDeal(boost::shared_ptr<CAccountData> const& account);
+    // Single cost from yesterday's single cost and today's opening deals.
+    bool calcSingleByDeal(boost::shared_ptr<CAccountData> const& account);
+    // Entry into one position (changed in place).
+    bool getCost(boost::shared_ptr<CPositionDetail> const& position);
+    // Every entry into its position detail and position statistics.
+    void refreshPosotion(boost::shared_ptr<CAccountData> account);
+    // One entry (side flag '0') into its position detail and statistics.
+    bool updataPosition(boost::shared_ptr<CAccountData> account, std::string market, std::string code,
+                        int64_t const& nSecuAccount);
+    // Sets an entry from a hand-made adjustment; false when its cost or quantity is unset.
+    bool fixSingleCost(boost::shared_ptr<CAccountData> account, COpenPriceAdjustItem const& item);
+
+private:
+    boost::shared_ptr<CAccountInfo> accountInfo() const;
+    // Copies an entry's costs into the position detail and statistics its keys find.
+    void copyToRecords(const boost::shared_ptr<CAccountData>& account, const boost::shared_ptr<CAccountInfo>& info,
+                       const CCostDetail& entry);
+
+    boost::shared_ptr<CAccountInfo> m_accountInfo;
+    mutable boost::shared_mutex m_mtxCost;
+    mutable boost::shared_mutex m_mtxBuff;
+    mutable boost::shared_mutex m_mtxIds;
+    std::string m_strDate;
+    std::string m_strSaveDate;
+    std::set<std::string> m_setIds;
+    CostMap m_mapCost;
+    CostMap m_mapBuff;
+    std::atomic<bool> m_bInitialized;
 };
 
 }  // namespace qnservice

@@ -1,76 +1,202 @@
-// Instruments, prices, price steps, option-combination strategies, LMT statuses and exchange rates of the data
-// center.
+// Instruments, prices, price steps, option-combination strategies, LMT statuses, exchange rates and currency
+// names of the data center.
 //
-// These operations are not served yet: the setters keep nothing and the getters answer empty (no record, 0,
-// false, an empty text or table). The members and locks behind them are declared in DataCenter.h. The two
-// historical-instrument operations are complete: the data center keeps no historical instruments.
+// Instruments live in the instrument centre of TraderCenter; the data center forwards to it and keeps only the
+// inter-bank instruments it derives from the centre's inter-bank bonds. Without an instrument centre (or a quote
+// primitive, for prices) the look-ups answer empty instead of failing.
 
 #include "account/DataCenter.h"
 
+#include <cmath>
+#include <utility>
+
+#include <boost/make_shared.hpp>
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/locks.hpp>
+
+#include "records/AccountInfo.h"
+#include "records/InstrumentTableRecords.h"
+#include "records/MarketRecords.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
+
 namespace qnservice {
+
+namespace {
+
+typedef boost::shared_lock<boost::shared_mutex> ReadGuard;
+typedef boost::unique_lock<boost::shared_mutex> WriteGuard;
+
+// Steps when no table bound covers a price.
+const double kDefaultPriceStep = 0.01;
+const double kDefaultOutterPriceStep = 0.0001;
+
+// Trader type whose instruments the centre serves through an operation of their own.
+const int kTraderTypeOtc = 512;
+
+// Shanghai and Shenzhen connect accounts trade in HKD without a rate of their own.
+const int kBrokerTypeHGT = 7;
+const int kBrokerTypeSGT = 11;
+
+boost::shared_ptr<IInstrumentCenter> instrumentCenter()
+{
+    boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter();
+    if (!center) {
+        QN_LOG_FMT(QN_LOG_WARN, "[datacenter] no instrument center installed");
+    }
+    return center;
+}
+
+IDataCenter::InstrumentList mapValues(const IDataCenter::InstrumentMap& instruments)
+{
+    IDataCenter::InstrumentList values;
+    values.reserve(instruments.size());
+    for (const auto& entry : instruments) {
+        values.push_back(entry.second);
+    }
+    return values;
+}
+
+// Domestic tables exist for types 1, 3, 4 and 5; outer ones also for 100. Every other type reads table 1.
+int normalisedPriceDiffType(int type)
+{
+    return (type == 1 || type == 3 || type == 4 || type == 5) ? type : 1;
+}
+
+int normalisedOutterPriceDiffType(int type)
+{
+    return (type == 1 || type == 3 || type == 4 || type == 5 || type == 100) ? type : 1;
+}
+
+// The step of the smallest bound that is not below the price.
+double stepOf(const IDataCenter::PriceDiffTable& table, double price, double fallback)
+{
+    const IDataCenter::PriceDiffTable::const_iterator it = table.lower_bound(price);
+    return it == table.end() ? fallback : it->second;
+}
+
+void storePriceDiff(std::map<int, IDataCenter::PriceDiffTable>& tables, int type,
+                    const IDataCenter::PriceDiffTable& table, bool overwrite)
+{
+    IDataCenter::PriceDiffTable& entry = tables[type];
+    if (overwrite || entry.empty()) {
+        entry = table;
+    }
+}
+
+IDataCenter::PriceDiffTable findPriceDiff(const std::map<int, IDataCenter::PriceDiffTable>& tables, int type)
+{
+    const auto it = tables.find(type);
+    return it == tables.end() ? IDataCenter::PriceDiffTable() : it->second;
+}
+
+// The currency of a market whose rate the market table holds; empty for markets traded in the account currency.
+std::string currencyOfMarket(const std::string& market)
+{
+    if (market == "HK" || market == "HGT" || market == "SGT") return "HKD";
+    if (market == "NYSE" || market == "NASDAQ") return "USD";
+    return std::string();
+}
+
+// Markets in the account currency convert at 1. Each caller gets a record of its own, so nobody can change the
+// rate others read.
+boost::shared_ptr<CExchangeRateInfo> unitExchangeRate()
+{
+    const boost::shared_ptr<CExchangeRateInfo> rate = boost::make_shared<CExchangeRateInfo>();
+    rate->m_dBuyRate = 1.0;
+    rate->m_dSellRate = 1.0;
+    rate->m_dExchangeRate = 1.0;
+    rate->m_dBuyRateAdjust = 0.0;
+    rate->m_dSellRateAdjust = 0.0;
+    return rate;
+}
+
+}  // namespace
 
 // ---- Instruments of the instrument centre ------------------------------------------------------------------------
 
-void DataCenter::setInstrumentDetail(const std::vector<std::string>& /*markets*/,
-                                     const InstrumentList& /*instruments*/)
+void DataCenter::setInstrumentDetail(const std::vector<std::string>& markets, const InstrumentList& instruments)
 {
+    if (const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter()) {
+        center->setInstrumentDetail(markets, instruments);
+    }
 }
 
-void DataCenter::updateInstruments(const InstrumentList& /*instruments*/) {}
+void DataCenter::updateInstruments(const InstrumentList& instruments)
+{
+    // Quote pushes may arrive before the host installs its centre; they are not worth a warning.
+    if (const boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter()) {
+        center->updateInstruments(instruments);
+    }
+}
 
 IDataCenter::InstrumentMap DataCenter::getInstruments()
 {
-    return InstrumentMap();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getInstruments() : InstrumentMap();
 }
 
-IDataCenter::InstrumentList DataCenter::getTraderTypeInstruments(EKpTraderType /*traderType*/)
+IDataCenter::InstrumentList DataCenter::getTraderTypeInstruments(EKpTraderType traderType)
 {
-    return InstrumentList();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    if (!center) return InstrumentList();
+    const int type = static_cast<int>(traderType);
+    return mapValues(type == kTraderTypeOtc ? center->getTraderType512Instruments()
+                                            : center->getTraderTypeInstruments(type));
 }
 
-IDataCenter::InstrumentList DataCenter::getInstrumentsByFilter(const std::list<uint64_t>& /*filter*/)
+IDataCenter::InstrumentList DataCenter::getInstrumentsByFilter(const std::list<uint64_t>& filter)
 {
-    return InstrumentList();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? mapValues(center->getInstrumentsByFilter(filter)) : InstrumentList();
 }
 
-IDataCenter::InstrumentMap DataCenter::getExchangeInstruments(const std::string& /*market*/)
+IDataCenter::InstrumentMap DataCenter::getExchangeInstruments(const std::string& market)
 {
-    return InstrumentMap();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getExchangeInstruments(market) : InstrumentMap();
 }
 
-IDataCenter::InstrumentMap DataCenter::getFutureMainContractInstruments(const std::string& /*market*/)
+IDataCenter::InstrumentMap DataCenter::getFutureMainContractInstruments(const std::string& market)
 {
-    return InstrumentMap();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getFutureMainContractInstruments(market) : InstrumentMap();
 }
 
-IDataCenter::InstrumentList DataCenter::getProductInstruments(const std::string& /*productId*/)
+IDataCenter::InstrumentList DataCenter::getProductInstruments(const std::string& productId)
 {
-    return InstrumentList();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getProductInstruments(productId) : InstrumentList();
 }
 
-IDataCenter::InstrumentPtr DataCenter::getYSWPInstrument(const std::string& /*code*/)
+IDataCenter::InstrumentPtr DataCenter::getYSWPInstrument(const std::string& code)
 {
-    return InstrumentPtr();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getInstrument("YSWP", code) : InstrumentPtr();
 }
 
-IDataCenter::InstrumentPtr DataCenter::getInstrument(const std::string& /*code*/)
+IDataCenter::InstrumentPtr DataCenter::getInstrument(const std::string& code)
 {
-    return InstrumentPtr();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getInstrumentByCode(code) : InstrumentPtr();
 }
 
-IDataCenter::InstrumentPtr DataCenter::getInstrument(const std::string& /*market*/, const std::string& /*code*/)
+IDataCenter::InstrumentPtr DataCenter::getInstrument(const std::string& market, const std::string& code)
 {
-    return InstrumentPtr();
+    const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
+    return center ? center->getInstrument(market, code) : InstrumentPtr();
 }
 
-boost::shared_ptr<CPriceData> DataCenter::getPrice(int /*platformId*/, const std::string& /*market*/,
-                                                   const std::string& /*code*/)
+boost::shared_ptr<CPriceData> DataCenter::getPrice(int platformId, const std::string& market, const std::string& code)
 {
-    return boost::shared_ptr<CPriceData>();
+    const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
+    return primitive ? primitive->getPriceData(platformId, market, code) : boost::shared_ptr<CPriceData>();
 }
 
 // ---- Historical and inter-bank instruments -----------------------------------------------------------------------
 
+// The data center keeps no historical instruments.
 void DataCenter::setHistoricalInstrumentDetail(InstrumentList /*instruments*/, const std::string& /*date*/,
                                                const std::string& /*market*/)
 {
@@ -85,123 +211,262 @@ IDataCenter::InstrumentPtr DataCenter::getHistoricalInstrument(const std::string
 
 IDataCenter::InstrumentMap DataCenter::getIBankInstrument()
 {
-    return InstrumentMap();
+    boost::lock_guard<boost::recursive_mutex> guard(m_mtxIBankInstruments);
+    // Built once, from the first answer of the centre that holds any bond; the bonds do not change intraday.
+    if (m_mapIBankInstruments.empty()) {
+        if (const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter()) {
+            for (const auto& entry : center->getIBankBondInfos()) {
+                const boost::shared_ptr<CIBankBondInfo>& bond = entry.second;
+                if (!bond) continue;
+                const InstrumentPtr instrument = boost::make_shared<CInstrumentDetail>();
+                instrument->ExchangeID = bond->m_strExchangeID;
+                instrument->InstrumentID = bond->m_strInstrumentID;
+                instrument->InstrumentName = bond->m_strInstrumentName;
+                instrument->ExpireDate = bond->m_strExpireDate;
+                m_mapIBankInstruments[entry.first] = instrument;
+            }
+        }
+    }
+    return m_mapIBankInstruments;
 }
 
-IDataCenter::InstrumentPtr DataCenter::getIBankInstrumentByKey(std::string /*key*/)
+IDataCenter::InstrumentPtr DataCenter::getIBankInstrumentByKey(std::string key)
 {
-    return InstrumentPtr();
+    boost::lock_guard<boost::recursive_mutex> guard(m_mtxIBankInstruments);
+    const auto it = m_mapIBankInstruments.find(key);
+    return it == m_mapIBankInstruments.end() ? InstrumentPtr() : it->second;
 }
 
 // ---- Price steps -------------------------------------------------------------------------------------------------
 
-void DataCenter::setPriceDiff(int /*type*/, const PriceDiffTable& /*table*/, bool /*overwrite*/) {}
-
-double DataCenter::getPriceDiff(int /*type*/, double /*price*/)
+void DataCenter::setPriceDiff(int type, const PriceDiffTable& table, bool overwrite)
 {
-    return 0.0;
+    if (table.empty()) return;
+    WriteGuard guard(m_mtxPriceDiff);
+    storePriceDiff(m_mapPriceDiff, type, table, overwrite);
 }
 
-double DataCenter::getPriceDiff(const std::string& /*market*/, const std::string& /*code*/, double /*price*/)
+double DataCenter::getPriceDiff(int type, double price)
 {
-    return 0.0;
+    return stepOf(getMapPriceDiff(type), price, kDefaultPriceStep);
 }
 
-IDataCenter::PriceDiffTable DataCenter::getMapPriceDiff(int /*type*/)
+double DataCenter::getPriceDiff(const std::string& market, const std::string& code, double price)
 {
-    return PriceDiffTable();
+    // Only the Hong Kong board and the two connects quote in steps that depend on the price.
+    if (!::isHGTMarket(market) && !::isSGTMarket(market) && !::isHKMarket(market)) {
+        return kDefaultPriceStep;
+    }
+    const InstrumentPtr instrument = getInstrument(market, code);
+    return getPriceDiff(instrument ? instrument->ClassCode : 1, price);
 }
 
-void DataCenter::setOutterPriceDiff(int /*type*/, const PriceDiffTable& /*table*/, bool /*overwrite*/) {}
-
-double DataCenter::getOutterPriceDiff(int /*type*/, double /*price*/)
+IDataCenter::PriceDiffTable DataCenter::getMapPriceDiff(int type)
 {
-    return 0.0;
+    ReadGuard guard(m_mtxPriceDiff);
+    return findPriceDiff(m_mapPriceDiff, normalisedPriceDiffType(type));
 }
 
-double DataCenter::getOutterPriceDiff(const std::string& /*market*/, const std::string& /*code*/, double /*price*/)
+void DataCenter::setOutterPriceDiff(int type, const PriceDiffTable& table, bool overwrite)
 {
-    return 0.0;
+    if (table.empty()) return;
+    WriteGuard guard(m_mtxPriceDiff);
+    storePriceDiff(m_mapOutterPriceDiff, type, table, overwrite);
 }
 
-IDataCenter::PriceDiffTable DataCenter::getOutterMapPriceDiff(int /*type*/)
+double DataCenter::getOutterPriceDiff(int type, double price)
 {
-    return PriceDiffTable();
+    return stepOf(getOutterMapPriceDiff(type), price, kDefaultOutterPriceStep);
+}
+
+double DataCenter::getOutterPriceDiff(const std::string& market, const std::string& code, double price)
+{
+    if (!::isForeignMarket(market)) {
+        return kDefaultOutterPriceStep;
+    }
+    const InstrumentPtr instrument = getInstrument(market, code);
+    return getOutterPriceDiff(instrument ? instrument->ClassCode : 1, price);
+}
+
+IDataCenter::PriceDiffTable DataCenter::getOutterMapPriceDiff(int type)
+{
+    ReadGuard guard(m_mtxPriceDiff);
+    return findPriceDiff(m_mapOutterPriceDiff, normalisedOutterPriceDiffType(type));
 }
 
 // ---- Option-combination strategies -------------------------------------------------------------------------------
 
 IDataCenter::OptionCombStrategyMap DataCenter::getOptionCombStrategies()
 {
-    return OptionCombStrategyMap();
+    ReadGuard guard(m_mtxOptionCombStrategies);
+    return m_mapOptionCombStrategies;
 }
 
-boost::shared_ptr<COptionCombStrategy> DataCenter::getOptionCombStrategy(const std::string& /*key*/)
+boost::shared_ptr<COptionCombStrategy> DataCenter::getOptionCombStrategy(const std::string& key)
 {
-    return boost::shared_ptr<COptionCombStrategy>();
+    ReadGuard guard(m_mtxOptionCombStrategies);
+    const auto it = m_mapOptionCombStrategies.find(key);
+    return it == m_mapOptionCombStrategies.end() ? boost::shared_ptr<COptionCombStrategy>() : it->second;
 }
 
-boost::shared_ptr<COptionCombStrategy> DataCenter::getOptionCombStrategy(EPriceType /*priceType*/,
-                                                                         const std::string& /*first*/,
-                                                                         const std::string& /*second*/)
+boost::shared_ptr<COptionCombStrategy> DataCenter::getOptionCombStrategy(EPriceType priceType,
+                                                                         const std::string& first,
+                                                                         const std::string& second)
 {
-    return boost::shared_ptr<COptionCombStrategy>();
+    return getOptionCombStrategy(COptionCombStrategy::genKey(priceType, first, second));
 }
 
-void DataCenter::setOptionCombStrategy(const boost::shared_ptr<COptionCombStrategy>& /*strategy*/) {}
-
-void DataCenter::setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& /*strategies*/)
+void DataCenter::setOptionCombStrategy(const boost::shared_ptr<COptionCombStrategy>& strategy)
 {
+    if (!strategy) return;
+    const std::string key = strategy->getKey();
+    WriteGuard guard(m_mtxOptionCombStrategies);
+    m_mapOptionCombStrategies[key] = strategy;
+}
+
+void DataCenter::setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& strategies)
+{
+    WriteGuard guard(m_mtxOptionCombStrategies);
+    for (const boost::shared_ptr<COptionCombStrategy>& strategy : strategies) {
+        if (strategy) {
+            m_mapOptionCombStrategies[strategy->getKey()] = strategy;
+        }
+    }
 }
 
 // ---- LMT stock statuses ------------------------------------------------------------------------------------------
 
-void DataCenter::setLMTStockStatusInfos(const LMTStatusInfoList& /*infos*/) {}
-
-IDataCenter::LMTStatusInfoList DataCenter::getLMTStockStatusInfos(const std::string& /*key*/)
+void DataCenter::setLMTStockStatusInfos(const LMTStatusInfoList& infos)
 {
-    return LMTStatusInfoList();
+    WriteGuard guard(m_mtxLMTStatusInfos);
+    m_mapLMTStatusInfos.clear();
+    for (const boost::shared_ptr<CLMTStatusInfo>& info : infos) {
+        if (info && info->m_record) {
+            m_mapLMTStatusInfos[info->m_record->getKey()].push_back(info);
+        }
+    }
+}
+
+IDataCenter::LMTStatusInfoList DataCenter::getLMTStockStatusInfos(const std::string& key)
+{
+    ReadGuard guard(m_mtxLMTStatusInfos);
+    const auto it = m_mapLMTStatusInfos.find(key);
+    return it == m_mapLMTStatusInfos.end() ? LMTStatusInfoList() : it->second;
 }
 
 // ---- Exchange rates ----------------------------------------------------------------------------------------------
 
-void DataCenter::setExchangeRateInfos(const ExchangeRateMap& /*rates*/) {}
-
-void DataCenter::setExchangeRateInfosFromMoneyType(const ExchangeRateMap& /*rates*/) {}
-
-void DataCenter::setExchangeRateInfo(const std::string& /*accountKey*/,
-                                     const boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
+void DataCenter::setExchangeRateInfos(const ExchangeRateMap& rates)
 {
+    WriteGuard guard(m_mtxExchangeRates);
+    m_mapMarketExchangeRates = rates;
 }
 
-boost::shared_ptr<CExchangeRateInfo> DataCenter::getExchangeRateInfo(const std::string& /*accountKey*/)
+void DataCenter::setExchangeRateInfosFromMoneyType(const ExchangeRateMap& rates)
 {
-    return boost::shared_ptr<CExchangeRateInfo>();
+    WriteGuard guard(m_mtxExchangeRates);
+    m_mapMoneyTypeExchangeRates = rates;
 }
 
-bool DataCenter::getExchangeRateInfo(const std::string& /*market*/, boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
+void DataCenter::setExchangeRateInfo(const std::string& accountKey, const boost::shared_ptr<CExchangeRateInfo>& rate)
 {
+    WriteGuard guard(m_mtxExchangeRates);
+    const auto it = m_mapAccountExchangeRates.find(accountKey);
+    if (it == m_mapAccountExchangeRates.end()) {
+        m_mapAccountExchangeRates.emplace(accountKey, rate);
+        return;
+    }
+    boost::shared_ptr<CExchangeRateInfo>& stored = it->second;
+    if (!rate) return;
+    // An empty entry holds no rate to protect; otherwise only a newer version replaces the stored one.
+    if (!stored || stored->m_strVersion < rate->m_strVersion) {
+        stored = rate;
+    }
+}
+
+boost::shared_ptr<CExchangeRateInfo> DataCenter::getExchangeRateInfo(const std::string& accountKey)
+{
+    {
+        ReadGuard guard(m_mtxExchangeRates);
+        const auto it = m_mapAccountExchangeRates.find(accountKey);
+        if (it != m_mapAccountExchangeRates.end() && it->second) {
+            return it->second;
+        }
+    }
+    // Outside the rate lock: the store and the market rate take their own locks.
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) return boost::shared_ptr<CExchangeRateInfo>();
+    const boost::shared_ptr<CAccountData> store = dataCenter->getAccount(accountKey);
+    if (!store) return boost::shared_ptr<CExchangeRateInfo>();
+    const boost::shared_ptr<CAccountInfo> account = store->getAccountInfo();
+    if (!account || (account->m_nBrokerType != kBrokerTypeHGT && account->m_nBrokerType != kBrokerTypeSGT)) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    boost::shared_ptr<CExchangeRateInfo> rate;
+    getExchangeRateInfo(std::string("HK"), rate);
+    return rate;
+}
+
+bool DataCenter::getExchangeRateInfo(const std::string& market, boost::shared_ptr<CExchangeRateInfo>& rate)
+{
+    const std::string currency = currencyOfMarket(market);
+    if (currency.empty()) {
+        rate = unitExchangeRate();
+        return true;
+    }
+    ReadGuard guard(m_mtxExchangeRates);
+    const auto it = m_mapMarketExchangeRates.find(currency);
+    if (it == m_mapMarketExchangeRates.end()) return false;
+    rate = it->second;
+    return true;
+}
+
+bool DataCenter::getExchangeRateInfoByCurrency(const std::string& currency,
+                                               boost::shared_ptr<CExchangeRateInfo>& rate)
+{
+    ReadGuard guard(m_mtxExchangeRates);
+    auto it = m_mapMoneyTypeExchangeRates.find(currency);
+    if (it != m_mapMoneyTypeExchangeRates.end()) {
+        rate = it->second;
+        return true;
+    }
+    it = m_mapMarketExchangeRates.find(currency);
+    if (it != m_mapMarketExchangeRates.end()) {
+        rate = it->second;
+        return true;
+    }
     return false;
 }
 
-bool DataCenter::getExchangeRateInfoByCurrency(const std::string& /*currency*/,
-                                               boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
+void DataCenter::setHKExchangeRate(const double& rate)
 {
-    return false;
+    WriteGuard guard(m_mtxExchangeRates);
+    m_dHKExchangeRate = rate;
 }
-
-void DataCenter::setHKExchangeRate(const double& /*rate*/) {}
 
 double DataCenter::getHKExchangeRate()
 {
-    return 0.0;
+    ReadGuard guard(m_mtxExchangeRates);
+    return m_dHKExchangeRate;
 }
 
 // ---- Currency names ----------------------------------------------------------------------------------------------
 
-std::string DataCenter::getCurrenCyName(const std::string& /*currency*/, double /*unit*/)
+std::string DataCenter::getCurrenCyName(const std::string& currency, double unit)
 {
-    return std::string();
+    // Dollar quotes come in dollars or in cents; the unit tells which.
+    if (currency == "USD") {
+        if (std::fabs(unit - 1.0) < 1e-5) return "美元";
+        if (std::fabs(unit - 0.01) < 1e-5) return "美分";
+        return std::string();
+    }
+    static const std::map<std::string, std::string> names = {
+        {"RMB", "人民币"},   {"HKD", "港元"}, {"GBP", "英镑"},         {"EUR", "欧元"},
+        {"AUD", "澳元"},     {"JPY", "日元"}, {"SGD", "新加坡元"},     {"CNH", "离岸人民币"},
+        {"CHF", "瑞士法郎"}, {"CAD", "加拿大元"},
+    };
+    const auto it = names.find(currency);
+    return it == names.end() ? std::string() : it->second;
 }
 
 }  // namespace qnservice

@@ -1,137 +1,320 @@
 // Markets, trade days, exchange statuses and k-line tables of the data center.
 //
-// These tables are not served yet: the setters keep nothing and the getters answer empty (no record, 0, -1,
-// false, an empty text or table). The members and locks behind them are declared in DataCenter.h.
+// Every getter answers a copy taken under the group's lock: the loaders replace these tables while the whole
+// client reads them.
 
 #include "account/DataCenter.h"
 
+#include <cstdlib>
+#include <ctime>
+
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/locks.hpp>
+
+#include "record/FutureMarketCode.h"
+#include "records/MarketRecords.h"
+#include "records/MarketTableRecords.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/DateTime.h"
+#include "utils/QNLog.h"
+
 namespace qnservice {
+
+namespace {
+
+typedef boost::shared_lock<boost::shared_mutex> ReadGuard;
+typedef boost::unique_lock<boost::shared_mutex> WriteGuard;
+typedef boost::lock_guard<boost::recursive_mutex> RecursiveGuard;
+
+// Trade dates arrive keyed by the futures market code; the calendar is kept under the exchange name.
+std::string normalizeFutureMarket(const std::string& market)
+{
+    if (market == "SF" || market == "SFO") return "SHFE";
+    if (market == "ZF" || market == "ZFO") return "CZCE";
+    if (market == "DF" || market == "DFO") return "DCE";
+    if (market == "IF" || market == "IFO") return "CFFEX";
+    if (market == "GF" || market == "GFO") return "GFEX";
+    if (market == "HKEX") return "HKIF";
+    return market;
+}
+
+bool isStockExchange(const std::string& market)
+{
+    return market == "SH" || market == "SZ";
+}
+
+std::vector<int> toSeconds(const std::vector<int64_t>& milliseconds)
+{
+    std::vector<int> seconds;
+    seconds.reserve(milliseconds.size());
+    for (int64_t value : milliseconds) seconds.push_back(static_cast<int>(value / 1000));
+    return seconds;
+}
+
+// The date of the server's clock, for markets whose exchange has not told its trade day yet. Without a quote
+// primitive the machine's clock stands in.
+std::string serverDate()
+{
+    const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
+    const int64_t seconds = primitive ? primitive->getCurrentTime() : static_cast<int64_t>(std::time(nullptr));
+    return std::to_string(utils::secondsToDate(seconds));
+}
+
+constexpr int kExchangeTrading = '2';
+
+bool isMarketLevelTrading(const boost::shared_ptr<CExchangeStatus>& status)
+{
+    return status && status->ProductID.empty() && status->InstrumentID.empty() && status->Status == kExchangeTrading;
+}
+
+}  // namespace
 
 // ---- Trade dates -------------------------------------------------------------------------------------------------
 
-void DataCenter::setTradeDates(const std::map<std::string, std::vector<int64_t>>& /*dates*/) {}
-
-void DataCenter::setTradeDates(const std::string& /*market*/, std::vector<int64_t>& /*dates*/) {}
-
-std::vector<int> DataCenter::getTradeDates(const std::string& /*market*/)
+void DataCenter::setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates)
 {
-    return std::vector<int>();
+    WriteGuard guard(m_mtxTradeDates);
+    for (const auto& entry : dates) m_mapTradeDates[normalizeFutureMarket(entry.first)] = toSeconds(entry.second);
 }
 
-int DataCenter::getLastTradeDate(const std::string& /*market*/)
+void DataCenter::setTradeDates(const std::string& market, std::vector<int64_t>& dates)
 {
+    std::vector<int> seconds = toSeconds(dates);
+    WriteGuard guard(m_mtxTradeDates);
+    m_mapTradeDates[market].swap(seconds);
+}
+
+std::vector<int> DataCenter::getTradeDates(const std::string& market)
+{
+    ReadGuard guard(m_mtxTradeDates);
+    const auto found = m_mapTradeDates.find(market);
+    return found == m_mapTradeDates.end() ? std::vector<int>() : found->second;
+}
+
+int DataCenter::getLastTradeDate(const std::string& market)
+{
+    ReadGuard guard(m_mtxTradeDates);
+    for (const std::string& name : {market, toFutureMarketCode(market)}) {
+        const auto found = m_mapTradeDates.find(name);
+        if (found != m_mapTradeDates.end() && !found->second.empty()) return found->second.back();
+    }
     return -1;
 }
 
 // ---- Exchanges and trade days ------------------------------------------------------------------------------------
 
-void DataCenter::setExchanges(const std::vector<boost::shared_ptr<CExchangeDetail>>& /*exchanges*/) {}
-
-boost::shared_ptr<CExchangeDetail> DataCenter::getExchange(const std::string& /*market*/)
+void DataCenter::setExchanges(const std::vector<boost::shared_ptr<CExchangeDetail>>& exchanges)
 {
-    return boost::shared_ptr<CExchangeDetail>();
+    {
+        WriteGuard guard(m_mtxExchanges);
+        for (const boost::shared_ptr<CExchangeDetail>& exchange : exchanges) {
+            if (!exchange) continue;
+            m_mapExchanges[exchange->getKey()] = exchange;
+            if (m_strMaxTradeDay < exchange->m_strTradeDay) {
+                m_strMaxTradeDay = exchange->m_strTradeDay;
+                // A new trade day: the default store drops what belongs to the days before.
+                m_globalData->clearExpiredDatas(m_strMaxTradeDay);
+                QN_LOG_FMT(QN_LOG_INFO, "[datacenter] clear Expired Datas.");
+            }
+        }
+    }
+    for (const boost::shared_ptr<CExchangeDetail>& exchange : exchanges) {
+        if (!exchange || !isStockExchange(exchange->m_strExchangeID)) continue;
+        WriteGuard guard(m_mtxStockTradeDay);
+        if (m_strStockTradeDay < exchange->m_strTradeDay) m_strStockTradeDay = exchange->m_strTradeDay;
+    }
+}
+
+void DataCenter::setMaxTradeDay(const std::string& market, const std::string& tradeDay)
+{
+    {
+        WriteGuard guard(m_mtxExchanges);
+        if (m_strMaxTradeDay < tradeDay) {
+            m_strMaxTradeDay = tradeDay;
+            m_globalData->clearExpiredDatas(m_strMaxTradeDay);
+        }
+    }
+    if (isStockExchange(market)) {
+        WriteGuard guard(m_mtxStockTradeDay);
+        if (m_strStockTradeDay < tradeDay) m_strStockTradeDay = tradeDay;
+    }
+}
+
+boost::shared_ptr<CExchangeDetail> DataCenter::getExchange(const std::string& market)
+{
+    const std::string key = CExchangeDetail::genKey(market, std::string(), std::string());
+    ReadGuard guard(m_mtxExchanges);
+    const auto found = m_mapExchanges.find(key);
+    return found == m_mapExchanges.end() ? boost::shared_ptr<CExchangeDetail>() : found->second;
 }
 
 IDataCenter::ExchangeMap DataCenter::getMapExchange()
 {
-    return ExchangeMap();
+    ReadGuard guard(m_mtxExchanges);
+    return m_mapExchanges;
 }
 
-void DataCenter::getMarketAndTradeDay(std::vector<std::string>& /*markets*/, std::vector<std::string>& /*tradeDays*/)
+void DataCenter::getMarketAndTradeDay(std::vector<std::string>& markets, std::vector<std::string>& tradeDays)
 {
+    ReadGuard guard(m_mtxExchanges);
+    for (const auto& entry : m_mapExchanges) {
+        markets.push_back(entry.first);
+        tradeDays.push_back(entry.second ? entry.second->m_strTradeDay : std::string());
+    }
 }
-
-void DataCenter::setMaxTradeDay(const std::string& /*market*/, const std::string& /*tradeDay*/) {}
 
 std::string DataCenter::getMaxTradeDay()
 {
-    return std::string();
+    ReadGuard guard(m_mtxExchanges);
+    return m_strMaxTradeDay;
 }
 
 std::string DataCenter::getStockTradeDay()
 {
-    return std::string();
+    ReadGuard guard(m_mtxStockTradeDay);
+    return m_strStockTradeDay;
 }
 
-std::string DataCenter::getMarketTradeDay(const std::string& /*market*/)
+std::string DataCenter::getMarketTradeDay(const std::string& market)
 {
-    return std::string();
+    boost::shared_ptr<CExchangeDetail> exchange = getExchange(market);
+    if (!exchange) exchange = getExchange(normalizeFutureMarket(market));
+    return exchange ? exchange->m_strTradeDay : std::string();
 }
 
 std::string DataCenter::getStockOptionTradeDay()
 {
-    return std::string();
+    const std::string shanghai = getMarketTradeDay("SHO");
+    const std::string shenzhen = getMarketTradeDay("SZO");
+    const std::string& day = shanghai > shenzhen ? shanghai : shenzhen;
+    return std::atoi(day.c_str()) == 0 ? serverDate() : day;
 }
 
-std::string DataCenter::getGgtTradeDay(const std::string& /*market*/)
+std::string DataCenter::getGgtTradeDay(const std::string& market)
 {
-    return std::string();
+    const std::string day = (market == "HGT" || market == "SGT") ? getMarketTradeDay(market) : std::string();
+    return day.empty() ? serverDate() : day;
 }
 
-std::string DataCenter::getOsbTradeDay(const std::string& /*market*/)
+std::string DataCenter::getOsbTradeDay(const std::string& market)
 {
-    return std::string();
+    const std::string day = market == "SOTC" ? getMarketTradeDay("SOTC") : std::string();
+    return day.empty() ? serverDate() : day;
 }
 
 // ---- Market statuses and times -----------------------------------------------------------------------------------
 
-void DataCenter::setMarketStatus(const std::string& /*market*/, int /*status*/) {}
-
-int DataCenter::getMarketStatus(const std::string& /*market*/)
+void DataCenter::setMarketStatus(const std::string& market, int status)
 {
-    return 0;
+    RecursiveGuard guard(m_mtxMarketStatuses);
+    m_mapMarketStatuses[market] = status;
 }
 
-void DataCenter::setMarketTime(const std::map<std::string, int64_t>& /*times*/) {}
-
-int64_t DataCenter::getMarketTime(const std::string& /*market*/)
+int DataCenter::getMarketStatus(const std::string& market)
 {
-    return 0;
+    RecursiveGuard guard(m_mtxMarketStatuses);
+    const auto found = m_mapMarketStatuses.find(market);
+    return found == m_mapMarketStatuses.end() ? 0 : found->second;
+}
+
+void DataCenter::setMarketTime(const std::map<std::string, int64_t>& times)
+{
+    RecursiveGuard guard(m_mtxMarketTimes);
+    // A market keeps the first time it was given.
+    m_mapMarketTimes.insert(times.begin(), times.end());
+}
+
+int64_t DataCenter::getMarketTime(const std::string& market)
+{
+    RecursiveGuard guard(m_mtxMarketTimes);
+    const auto found = m_mapMarketTimes.find(market);
+    return found == m_mapMarketTimes.end() ? 0 : found->second;
 }
 
 // ---- Exchange statuses -------------------------------------------------------------------------------------------
 
-void DataCenter::updateExchangeStatus(boost::shared_ptr<CExchangeStatus> /*status*/) {}
+void DataCenter::updateExchangeStatus(boost::shared_ptr<CExchangeStatus> status)
+{
+    if (!status) return;
+    const std::string key = status->getKey();
+    RecursiveGuard guard(m_mtxExchangeStatuses);
+    m_mapExchangeStatusByKey[key] = status;
+    m_mapExchangeStatusByProduct[status->ExchangeID + status->ProductID] = status;
+}
 
 bool DataCenter::isAnyMarketTrading()
 {
+    RecursiveGuard guard(m_mtxExchangeStatuses);
+    for (const auto& entry : m_mapExchangeStatusByKey) {
+        if (isMarketLevelTrading(entry.second)) return true;
+    }
     return false;
 }
 
-bool DataCenter::isMarketTrading(const std::string& /*market*/)
+bool DataCenter::isMarketTrading(const std::string& market)
 {
+    RecursiveGuard guard(m_mtxExchangeStatuses);
+    for (const auto& entry : m_mapExchangeStatusByKey) {
+        if (entry.second && entry.second->ExchangeID == market && isMarketLevelTrading(entry.second)) return true;
+    }
     return false;
 }
 
-bool DataCenter::isMarketAuctionTrading(const std::string& /*market*/, const std::string& /*product*/,
+bool DataCenter::isMarketAuctionTrading(const std::string& market, const std::string& product,
                                         const std::string& /*code*/)
 {
-    return false;
+    RecursiveGuard guard(m_mtxExchangeStatuses);
+    const auto found = m_mapExchangeStatusByProduct.find(market + product);
+    if (found == m_mapExchangeStatusByProduct.end() || !found->second) return false;
+    const int status = found->second->Status;
+    return status == '3' || status == '4' || status == '5';
 }
 
 // ---- K-lines -----------------------------------------------------------------------------------------------------
 
-void DataCenter::setKLineDatas(const KLineTable& /*klines*/) {}
-
-IDataCenter::KLineMap DataCenter::getKLineDatas(const std::string& /*market*/, const std::string& /*code*/)
+void DataCenter::setKLineDatas(const KLineTable& klines)
 {
-    return KLineMap();
+    RecursiveGuard guard(m_mtxKLineDatas);
+    if (&klines != &m_mapKLineDatas) m_mapKLineDatas = klines;
+    m_eKLineDatasStatus = KLINE_DATA_STATUS_LOADED;
 }
 
-void DataCenter::setKLineDatasStatus(EKpKlineDataStatus /*status*/) {}
+IDataCenter::KLineMap DataCenter::getKLineDatas(const std::string& market, const std::string& code)
+{
+    RecursiveGuard guard(m_mtxKLineDatas);
+    return m_mapKLineDatas[market][code];
+}
+
+void DataCenter::setKLineDatasStatus(EKpKlineDataStatus status)
+{
+    RecursiveGuard guard(m_mtxKLineDatas);
+    m_eKLineDatasStatus = status;
+}
 
 EKpKlineDataStatus DataCenter::getKLineDatasStatus()
 {
-    return EKpKlineDataStatus();
+    RecursiveGuard guard(m_mtxKLineDatas);
+    return m_eKLineDatasStatus;
 }
 
-void DataCenter::setKLineDatas(const KLineStatTable& /*stats*/) {}
+void DataCenter::setKLineDatas(const KLineStatTable& stats)
+{
+    RecursiveGuard guard(m_mtxKLineStats);
+    if (&stats != &m_mapKLineStats) m_mapKLineStats = stats;
+    m_eKLineStatStatus = KLINE_DATA_STATUS_LOADED;
+}
 
-void DataCenter::getKLineDatas(const std::string& /*market*/, const std::string& /*code*/, KLineStatMap& /*stats*/) {}
+void DataCenter::getKLineDatas(const std::string& market, const std::string& code, KLineStatMap& stats)
+{
+    RecursiveGuard guard(m_mtxKLineStats);
+    const auto found = m_mapKLineStats.find(market + "_" + code);
+    if (found != m_mapKLineStats.end() && &stats != &found->second) stats = found->second;
+}
 
 EKpKlineDataStatus DataCenter::getKLineStatStatus()
 {
-    return EKpKlineDataStatus();
+    RecursiveGuard guard(m_mtxKLineStats);
+    return m_eKLineStatStatus;
 }
 
 }  // namespace qnservice

@@ -1,10 +1,104 @@
 #pragma once
+// Running margin sums of one account by side, for the single-side (larger side) margin rule.
+//
+// Futures: the margin of long and of short positions and orders per single-side margin product of SHFE and
+// CFFEX (several product ids may share one product name and so one sum). Gold: the same per gold variety.
+// Every record counts with its latest margin only: the object remembers what it last counted for each record
+// (by the record's own hash key, one memory shared by the futures and the gold sums) and adds the difference
+// when the record comes again. An unset margin (DBL_MAX) counts as nothing.
+//
+// Thread-safe: one readers-writer lock, getters shared, everything else exclusive. Rebuilds are atomic for
+// readers: they never see the sums half rebuilt.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "tessor/IData.h"
 
 namespace qnservice {
 
+class CInstrumentFee;
+class COrderDetail;
+class CPositionDetail;
+
 class CSingleMarginSum {
 public:
-    CSingleMarginSum() = default;
+    typedef std::map<uint64_t, boost::shared_ptr<IData> > RecordMap;
+
+    // Value of the excluded-code entries: the single-side margin flag of an instrument outside the rule.
+    static constexpr int kExcludedFlag = '0';
+
+    CSingleMarginSum();
+    virtual ~CSingleMarginSum();
+    CSingleMarginSum(const CSingleMarginSum&) = delete;
+    CSingleMarginSum& operator=(const CSingleMarginSum&) = delete;
+
+    // Forgets every record, sum and excluded code.
+    void clear();
+
+    // Futures sums anew from the account's orders and positions; instruments whose fee record says they are
+    // outside the single-side rule are left out, now and in later updates, until the next rebuild.
+    void init(const RecordMap& orders, const RecordMap& positions,
+              const std::vector<boost::shared_ptr<CInstrumentFee> >& fees);
+    // Gold sums anew, from records of any market.
+    void initGold(const RecordMap& orders, const RecordMap& positions);
+
+    // One record into the futures sums: only SHFE and CFFEX records of instruments not left out.
+    void updatePos(const boost::shared_ptr<CPositionDetail>& position);
+    void updateOrder(const boost::shared_ptr<COrderDetail>& order);
+    // One record into the gold sums of its variety.
+    void updateGoldPos(const boost::shared_ptr<CPositionDetail>& position);
+    void updateGoldOrder(const boost::shared_ptr<COrderDetail>& order);
+
+    // A record that left the account: what it last counted is taken out of the sums it went to and the record
+    // is forgotten. A record never counted changes nothing.
+    void removePos(const boost::shared_ptr<CPositionDetail>& position);
+    void removeOrder(const boost::shared_ptr<COrderDetail>& order);
+    void removeGoldPos(const boost::shared_ptr<CPositionDetail>& position);
+    void removeGoldOrder(const boost::shared_ptr<COrderDetail>& order);
+
+    // Sum of the single-side margin product of a product id; 0.0 when nothing was summed.
+    double getProductLong(const std::string& productId);
+    double getProductShort(const std::string& productId);
+    // Gold sum of a variety; 0.0 when nothing was summed.
+    double getGoldLong(const int& variety);
+    double getGoldShort(const int& variety);
+
+private:
+    // The identity and side of one record as the sums see it.
+    struct CEntry {
+        uint64_t m_nRecordKey;
+        std::string m_strMarket;
+        std::string m_strProductId;
+        std::string m_strInstrumentId;
+        int m_nDirection;
+        double m_dMargin;
+    };
+    static CEntry entryOf(const CPositionDetail& position);
+    static CEntry entryOf(const COrderDetail& order);
+
+    void clearLocked();
+    bool isFuturesCounted(const CEntry& entry) const;
+    void addFuturesLocked(std::map<uint64_t, double>& remembered, const CEntry& entry);
+    void addGoldLocked(std::map<uint64_t, double>& remembered, const CEntry& entry);
+    void removeFuturesLocked(std::map<uint64_t, double>& remembered, const CEntry& entry);
+    void removeGoldLocked(std::map<uint64_t, double>& remembered, const CEntry& entry);
+    void addToProduct(const CEntry& entry, double delta);
+    void addToGold(const CEntry& entry, double delta);
+
+    boost::shared_mutex m_mutex;
+    std::map<uint64_t, double> m_mapPositionMargins;
+    std::map<uint64_t, double> m_mapOrderMargins;
+    std::map<uint64_t, double> m_mapProductLong;
+    std::map<uint64_t, double> m_mapProductShort;
+    std::map<int, double> m_mapGoldLong;
+    std::map<int, double> m_mapGoldShort;
+    std::map<uint64_t, int> m_mapExcludedCodes;
 };
 
 }  // namespace qnservice

@@ -47,6 +47,12 @@ public:
     static bool isSgtComplete(const std::string& status);
     static bool isAgreementRepurchaseComplete(EEntrustStatus status);
     static bool isAgreementRepurchaseComplete(const std::string& status);
+
+    // ---- Order tests (COrderDetailHelperOperations.cpp) --------------------------------------------------
+    // An ordinary trade: broker price type '1' or '2' and entrust type '0', '6', '7' or '9'. False for an empty
+    // pointer.
+    static bool isOrdinaryOperation(const COrderDetail& order);
+    static bool isOrdinaryOperation(const boost::shared_ptr<COrderDetail>& order);
 };
 
 }  // namespace qnservice

@@ -5,6 +5,7 @@
 // service is one declaration in its section here and its body in that topic's file.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -14,9 +15,15 @@
 
 namespace qnservice {
 
+class CAccountData;
+class CAccountInfo;
+class CDealDetail;
+class IData;
 class CCodeOrderParam;
 class CInstrumentDetail;
 class COrderInfo;
+// Defined with the account money helpers (record/AccountMoneyHelper.h).
+enum EBondTradeType : int;
 
 class DataHelper {
 public:
@@ -137,6 +144,37 @@ public:
     static bool isAlgoTradePlatform(ETradePlatform platform);
     // Whether accounts of the broker type may use the algorithm service of the order type.
     static bool checkAccountTypeForAlgo(int brokerType, int orderType);
+
+    // ---- Accounts (DataHelperAccounts.cpp) ------------------------------------------------------------------
+
+    // A main account: its sub-account id is empty. False for an empty pointer.
+    static bool isSuperAccount(boost::shared_ptr<CAccountInfo> account);
+    // Orderable volumes of the account are asked of the broker: a registered credit account (broker type 3)
+    // that takes its figures from the broker's counter, on a platform configured for it.
+    static bool isEnabledRequestByBrokerAccount(const std::string& accountKey);
+    // Bond rules switched on for the market and a bond they apply to.
+    static bool isNewRulesBond(const std::string& market, const std::string& code, EOperationType operation,
+                               EBondTradeType bondTradeType);
+
+    // ---- Deal statistics (DataHelperDealStatics.cpp) -------------------------------------------------------
+
+    // Drops the account's deal statistics (546) and builds them anew from its deals (544), under its Lock; with
+    // the by-tag flag only deals whose order tag reads "<portfolio number>KEY_SPLITTER<portfolio text>" = tagKey.
+    static void tryDealDetailtoDealStatic(boost::shared_ptr<CAccountData> account, bool byTag, std::string tagKey);
+    // Adds one new deal, or the change from oldDeal to deal, to the account's statistics, under its Lock.
+    static void tryDealDetailtoDealStatic(boost::shared_ptr<IData> deal, boost::shared_ptr<CAccountData> account,
+                                          boost::shared_ptr<IData> oldDeal, bool byTag, std::string tagKey);
+    // The core step on a statistics map: the key of the statistic created or updated, 0 when the deal was
+    // filtered out. With an account the statistic is also stored and published there.
+    static uint64_t transDealDetailtoDealStatic(std::map<uint64_t, boost::shared_ptr<IData> >& statics,
+                                                const boost::shared_ptr<CDealDetail>& deal,
+                                                const boost::shared_ptr<CAccountData>& account,
+                                                const boost::shared_ptr<CDealDetail>& oldDeal, bool byTag,
+                                                std::string tagKey, bool keyByTagText);
+    // Stock statistics by side and broker type over every account, into the caller's map (which holds only
+    // CStockDealStatics). Nothing is published.
+    static void transStockDealDetailtoDealStatic(std::map<uint64_t, boost::shared_ptr<IData> >& statics,
+                                                 const boost::shared_ptr<CDealDetail>& deal);
 
     // ---- BSON documents (DataHelperBson.cpp) ---------------------------------------------------------------
 

@@ -332,4 +332,16 @@ bool hasStockFlag(const bson::BSONObj& document)
     return element.type() == bson::kBool && element.Bool();
 }
 
+bool getBsonStringField(bson::BSONObj document, const std::string& name, std::string& out)
+{
+    const bson::BSONElement element = document.getField(name);
+    if (element.eoo()) {
+        return false;
+    }
+    if (element.type() == bson::kString) {
+        out = element.String();
+    }
+    return true;
+}
+
 }  // namespace qnservice

@@ -183,6 +183,10 @@ bool newRecordFromBsonField(bson::BSONObj document, const std::string& name, boo
 // The transfer-of-custody parameters of a command's parameter document (field "tocparam"), as above.
 bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CTransferOfCustodyParam>& out);
 
+// A text field of a document (the name is taken as it is, not dotted): true when the document holds a field of
+// that name; out is assigned only when that field is a string and keeps its value otherwise.
+bool getBsonStringField(bson::BSONObj document, const std::string& name, std::string& out);
+
 // ---- Other tests ---------------------------------------------------------------------------------------------
 
 // True only when the field "stockFlag" exists, is a boolean and is true (the last reply of a load).

@@ -1,0 +1,380 @@
+// The order and deal indexes of the account store, the instrument texts filled into incoming records, the
+// order and deal queries, and the store's use of its single-side margin sums.
+//
+// The indexes hold the same record objects as the record maps and are changed only under the record lock, so a
+// reader holding CAccountData::Lock sees them agree with the maps.
+
+#include "account/CAccountData.h"
+
+#include <boost/thread/lock_guard.hpp>
+
+#include "calc/COrderDetailHelper.h"
+#include "record/TradeEnums.h"
+#include "records/CreditRecords.h"
+#include "records/DealRecords.h"
+#include "records/MarketRecords.h"
+#include "records/OrderRecords.h"
+#include "records/PositionRecords.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/Hash.h"
+#include "utils/MarketPredicates.h"
+
+namespace qnservice {
+
+namespace {
+
+typedef boost::lock_guard<boost::recursive_mutex> RecordGuard;
+
+// Minimum room the instrument and portfolio queries make in their out vectors.
+const std::size_t kQueryReserve = 1024;
+
+// Gold deferred-delivery contracts ("Au(T+D)" and the like) are the gold codes under the single-side rule.
+bool isGoldDeferredCode(const std::string& code)
+{
+    return code.find("(T+") != std::string::npos;
+}
+
+// Markets whose records carry no product of their own: the product text is not filled there.
+bool isProductlessMarket(const std::string& market)
+{
+    return utils::isStockMarket(market) || utils::isNew3BoardMarket(market) || utils::isBJMarket(market)
+        || utils::isHGTMarket(market) || utils::isSGTMarket(market);
+}
+
+bool isStarCode(const std::string& market, const std::string& code)
+{
+    return utils::isShanghaiTechBoard(market, code) || utils::isShanghaiTechBoardCDR(market, code)
+        || utils::isShanghaiSubscriptionTechBoard(market, code) || utils::isShanghaiTechBoardCDRSubscribe(market, code);
+}
+
+// Orders, deals and position statistics share the roles read here: market, code, name, product text and
+// foreign-market text.
+template <class Record>
+void fillInstrumentTexts(Record& record)
+{
+    const std::string& market = record.m_strExchangeID;
+    const std::string& code = record.m_strInstrumentID;
+    const bool needForeign = utils::isForeignMarket(market) && record.m_strForeignMarket.empty();
+    const bool needProduct = record.m_strProductID.empty() && !isProductlessMarket(market);
+    const bool starCode = isStarCode(market, code);
+    if (!needForeign && !needProduct && !starCode && !record.m_strInstrumentName.empty()) {
+        return;
+    }
+    const boost::shared_ptr<IInstrumentCenter> instruments = TraderCenter::instance()->getInstCenter();
+    if (!instruments) {
+        return;
+    }
+    const boost::shared_ptr<CInstrumentDetail> instrument = instruments->getInstrument(market, code);
+    if (!instrument) {
+        return;
+    }
+    // Technology-board names carry the board's marker ("-U", "-W"); a name without it is the counter's short one.
+    if (record.m_strInstrumentName.empty() || (starCode && record.m_strInstrumentName.find('-') == std::string::npos)) {
+        record.m_strInstrumentName = instrument->InstrumentName;
+    }
+    if (needProduct) {
+        record.m_strProductID = instrument->ProductID;
+    }
+    if (needForeign) {
+        record.m_strForeignMarket = instrument->ForeignMarket;
+    }
+}
+
+boost::shared_ptr<COrderDetail> asOrder(const boost::shared_ptr<IData>& data)
+{
+    return boost::dynamic_pointer_cast<COrderDetail>(data);
+}
+
+boost::shared_ptr<CDealDetail> asDeal(const boost::shared_ptr<IData>& data)
+{
+    return boost::dynamic_pointer_cast<CDealDetail>(data);
+}
+
+}  // namespace
+
+// ---- Update path ------------------------------------------------------------------------------------------------
+
+void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>& data)
+{
+    if (!data) {
+        return;
+    }
+    if (COrderDetail* order = dynamic_cast<COrderDetail*>(data.get())) {
+        fillInstrumentTexts(*order);
+    } else if (CDealDetail* deal = dynamic_cast<CDealDetail*>(data.get())) {
+        fillInstrumentTexts(*deal);
+    } else if (CPositionStatics* statics = dynamic_cast<CPositionStatics*>(data.get())) {
+        fillInstrumentTexts(*statics);
+    }
+}
+
+void CAccountData::updateOrder(const boost::shared_ptr<IData>& data)
+{
+    const boost::shared_ptr<COrderDetail> order = asOrder(data);
+    if (!order || !order->m_accountInfo) {
+        return;
+    }
+    const int brokerType = order->m_accountInfo->m_nBrokerType;
+    RecordGuard guard(m_mtxData);
+    if (!order->m_strOrderSysID.empty()) {
+        m_mapOrderById[utils::hash(order->m_strOrderSysID)] = data;
+    }
+    if (order->m_orderTag) {
+        m_mapOrderByTag[order->m_orderTag->getHashKey(0)] = data;
+    }
+    // Futures accounts of the new calculation get their margins from the calculator, not from these sums.
+    if (!m_bNewCalcMode && brokerType == BROKER_TYPE_FUTURE) {
+        m_singleMarginSum.updateOrder(order);
+    }
+    if (brokerType == BROKER_TYPE_GOLD && isGoldDeferredCode(order->m_strInstrumentID)) {
+        m_singleMarginSum.updateGoldOrder(order);
+    }
+}
+
+void CAccountData::updateDeal(const boost::shared_ptr<IData>& data)
+{
+    const boost::shared_ptr<CDealDetail> deal = asDeal(data);
+    if (!deal) {
+        return;
+    }
+    RecordGuard guard(m_mtxData);
+    m_mapDealsByOrder[utils::hash(deal->m_strOrderSysID)][deal->getHashKey(0)] = data;
+}
+
+// ---- Order queries ----------------------------------------------------------------------------------------------
+
+boost::shared_ptr<COrderDetail> CAccountData::getOrderById(const std::string& orderSysID)
+{
+    RecordGuard guard(m_mtxData);
+    const HashDataMap::const_iterator found = m_mapOrderById.find(utils::hash(orderSysID));
+    return found == m_mapOrderById.end() ? boost::shared_ptr<COrderDetail>() : asOrder(found->second);
+}
+
+boost::shared_ptr<COrderDetail> CAccountData::getOrderByKpTag(const boost::shared_ptr<CKpOrderTag>& tag)
+{
+    if (!tag) {
+        return boost::shared_ptr<COrderDetail>();
+    }
+    const uint64_t tagKey = tag->getHashKey(0);
+    RecordGuard guard(m_mtxData);
+    const HashDataMap::const_iterator found = m_mapOrderByTag.find(tagKey);
+    return found == m_mapOrderByTag.end() ? boost::shared_ptr<COrderDetail>() : asOrder(found->second);
+}
+
+boost::shared_ptr<COrderDetail> CAccountData::getOrderDetail(const std::string&, const std::string& orderSysID)
+{
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator orders = m_mapDatas.find(RECORD_ORDER_DETAIL);
+    if (orders == m_mapDatas.end()) {
+        return boost::shared_ptr<COrderDetail>();
+    }
+    for (const HashDataMap::value_type& record : orders->second) {
+        const boost::shared_ptr<COrderDetail> order = asOrder(record.second);
+        if (order && order->m_strOrderSysID == orderSysID) {
+            return order;
+        }
+    }
+    return boost::shared_ptr<COrderDetail>();
+}
+
+void CAccountData::getOrderDetail(OrderVector& orders, const std::string& market, const std::string& code)
+{
+    orders.reserve(orders.size() + kQueryReserve);
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator stored = m_mapDatas.find(RECORD_ORDER_DETAIL);
+    if (stored == m_mapDatas.end()) {
+        return;
+    }
+    for (const HashDataMap::value_type& record : stored->second) {
+        const boost::shared_ptr<COrderDetail> order = asOrder(record.second);
+        if (order && order->m_strExchangeID == market && order->m_strInstrumentID == code) {
+            orders.push_back(order);
+        }
+    }
+}
+
+// ---- Deal queries -----------------------------------------------------------------------------------------------
+
+void CAccountData::getDeals(const std::string& orderSysID, const std::string& market, DealVector& deals)
+{
+    RecordGuard guard(m_mtxData);
+    const std::map<uint64_t, HashDataMap>::const_iterator byOrder = m_mapDealsByOrder.find(utils::hash(orderSysID));
+    if (byOrder == m_mapDealsByOrder.end()) {
+        return;
+    }
+    deals.reserve(deals.size() + byOrder->second.size());
+    for (const HashDataMap::value_type& record : byOrder->second) {
+        const boost::shared_ptr<CDealDetail> deal = asDeal(record.second);
+        // The id is compared as text too: two ids of one hash are different orders.
+        if (deal && deal->m_strExchangeID == market && deal->m_strOrderSysID == orderSysID) {
+            deals.push_back(deal);
+        }
+    }
+}
+
+void CAccountData::getDeals(const COrderDetail& order, DealVector& deals)
+{
+    getDeals(order.m_strOrderSysID, order.m_strExchangeID, deals);
+}
+
+void CAccountData::getDeals(const boost::shared_ptr<COrderDetail>& order, DealVector& deals)
+{
+    if (order) {
+        getDeals(*order, deals);
+    }
+}
+
+void CAccountData::getDeals(const COrderInfo& order, DealVector& deals)
+{
+    getDeals(order.m_strOrderSysID, order.m_strExchangeID, deals);
+}
+
+void CAccountData::getDeals(const boost::shared_ptr<COrderInfo>& order, DealVector& deals)
+{
+    if (order) {
+        getDeals(*order, deals);
+    }
+}
+
+void CAccountData::getDeals(const std::vector<boost::shared_ptr<COrderDetail> >& orders, DealVector& deals)
+{
+    RecordGuard guard(m_mtxData);
+    for (const boost::shared_ptr<COrderDetail>& order : orders) {
+        getDeals(order, deals);
+    }
+}
+
+void CAccountData::getDeals(const std::vector<boost::shared_ptr<COrderInfo> >& orders, DealVector& deals)
+{
+    RecordGuard guard(m_mtxData);
+    for (const boost::shared_ptr<COrderInfo>& order : orders) {
+        getDeals(order, deals);
+    }
+}
+
+void CAccountData::getDealsByPortfolio(int portfolioId, const std::string& portfolioText, DealVector& deals)
+{
+    deals.reserve(deals.size() + kQueryReserve);
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator stored = m_mapDatas.find(RECORD_DEAL_DETAIL);
+    if (stored == m_mapDatas.end()) {
+        return;
+    }
+    for (const HashDataMap::value_type& record : stored->second) {
+        const boost::shared_ptr<CDealDetail> deal = asDeal(record.second);
+        if (deal && deal->m_orderTag && deal->m_orderTag->m_nPortfolioId == portfolioId &&
+            deal->m_orderTag->m_strPortfolioText == portfolioText) {
+            deals.push_back(deal);
+        }
+    }
+}
+
+// ---- Volumes ----------------------------------------------------------------------------------------------------
+
+int CAccountData::getUnRevDealVolume(const boost::shared_ptr<COrderDetail>& order)
+{
+    RecordGuard guard(m_mtxData);
+    if (!order || order->m_strOrderSysID.empty() || order->m_nVolumeTraded <= 0) {
+        return 0;
+    }
+    DealVector deals;
+    getDeals(*order, deals);
+    int received = 0;
+    for (const boost::shared_ptr<CDealDetail>& deal : deals) {
+        if (deal) {
+            received += deal->m_nVolume;
+        }
+    }
+    return order->m_nVolumeTraded - received;
+}
+
+void CAccountData::getUnDealVolume(const std::string& code, int& buyVolume, int& sellVolume)
+{
+    buyVolume = 0;
+    sellVolume = 0;
+    RecordGuard guard(m_mtxData);
+    const TypeDataMap::const_iterator stored = m_mapDatas.find(RECORD_ORDER_DETAIL);
+    if (stored == m_mapDatas.end()) {
+        return;
+    }
+    for (const HashDataMap::value_type& record : stored->second) {
+        const boost::shared_ptr<COrderDetail> order = asOrder(record.second);
+        if (!order || order->m_strInstrumentID != code) {
+            continue;
+        }
+        // A final order trades no more, whatever part of it was filled: its rest is not waiting in the market.
+        if (COrderDetailHelper::completed(*order)) {
+            continue;
+        }
+        const int rest = order->m_nVolumeTotal - order->m_nVolumeTraded;
+        if (order->m_nDirection == ENTRUST_BUY) {
+            buyVolume += rest;
+        } else {
+            sellVolume += rest;
+        }
+    }
+}
+
+// ---- Removal ----------------------------------------------------------------------------------------------------
+
+void CAccountData::reomveDeals(const std::string& orderSysID)
+{
+    RecordGuard guard(m_mtxData);
+    m_mapDealsByOrder.erase(utils::hash(orderSysID));
+    const TypeDataMap::iterator stored = m_mapDatas.find(RECORD_DEAL_DETAIL);
+    if (stored == m_mapDatas.end()) {
+        return;
+    }
+    for (HashDataMap::iterator record = stored->second.begin(); record != stored->second.end();) {
+        const boost::shared_ptr<CDealDetail> deal = asDeal(record->second);
+        if (deal && deal->m_strOrderSysID == orderSysID) {
+            record = stored->second.erase(record);
+        } else {
+            ++record;
+        }
+    }
+}
+
+void CAccountData::removeOrder(const std::string& orderSysID)
+{
+    RecordGuard guard(m_mtxData);
+    // Orders are matched by their id text: an order whose id merely shares the hash is another order.
+    const HashDataMap::iterator indexed = m_mapOrderById.find(utils::hash(orderSysID));
+    if (indexed != m_mapOrderById.end()) {
+        const boost::shared_ptr<COrderDetail> order = asOrder(indexed->second);
+        if (!order || order->m_strOrderSysID == orderSysID) {
+            m_mapOrderById.erase(indexed);
+        }
+    }
+    const TypeDataMap::iterator stored = m_mapDatas.find(RECORD_ORDER_DETAIL);
+    if (stored == m_mapDatas.end()) {
+        return;
+    }
+    for (HashDataMap::iterator record = stored->second.begin(); record != stored->second.end();) {
+        const boost::shared_ptr<COrderDetail> order = asOrder(record->second);
+        if (!order || order->m_strOrderSysID != orderSysID) {
+            ++record;
+            continue;
+        }
+        if (order->m_orderTag) {
+            m_mapOrderByTag.erase(order->m_orderTag->getHashKey(0));
+        }
+        // What the order froze leaves the margin sums with it; an order never counted there changes nothing.
+        if (order->m_accountInfo) {
+            const int brokerType = order->m_accountInfo->m_nBrokerType;
+            if (brokerType == BROKER_TYPE_FUTURE) {
+                m_singleMarginSum.removeOrder(order);
+            } else if (brokerType == BROKER_TYPE_GOLD && isGoldDeferredCode(order->m_strInstrumentID)) {
+                m_singleMarginSum.removeGoldOrder(order);
+            }
+        }
+        record = stored->second.erase(record);
+    }
+}
+
+CSingleMarginSum& CAccountData::getSingleMarginSum()
+{
+    return m_singleMarginSum;
+}
+
+}  // namespace qnservice

@@ -1,0 +1,30 @@
+#pragma once
+// Services over deal records (CDealDetail).
+//
+// Every function is static, takes no lock of its own and runs on the caller's thread.
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/DealRecords.h"
+
+namespace qnservice {
+
+class CDealDetailHelper {
+public:
+    CDealDetailHelper() = delete;
+
+    // The exchange rate of a Hong Kong connect deal (accounts of broker type 7, 8 or 11) into m_dReferenceRate:
+    // from the data center's exchange-rate record of the deal's account, the buy reference rate times one plus
+    // its adjustment for an opening deal (offset flag '0'), the sell pair for any other. Without a data center,
+    // an account or a record the deal is left as it is; other broker types are never changed.
+    static void getDealRate(CDealDetail& deal);
+    // The same; an empty pointer does nothing.
+    static void getDealRate(boost::shared_ptr<CDealDetail> deal);
+
+    // An ordinary trade: broker price type '1' or '2' and entrust (deal) type '0', '6', '7' or '9'. Defined in
+    // CDealDetailHelperOperations.cpp. False for an empty pointer.
+    static bool isOrdinaryOperation(const CDealDetail& deal);
+    static bool isOrdinaryOperation(const boost::shared_ptr<CDealDetail>& deal);
+};
+
+}  // namespace qnservice

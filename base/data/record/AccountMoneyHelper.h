@@ -1,0 +1,84 @@
+#pragma once
+// Account money: the profit that counts under an account's settings, income and net asset value of an account
+// detail, whether a fresh account detail can be trusted, the HKD/CNY rate of an account and conversions with
+// it, alphabetic currency codes and the price tick of an order operation.
+//
+// Free functions; none keeps state, takes a lock of its own or throws. Missing records give neutral values
+// (0, 1.0, the unchanged amount, "CNY", the generic tick).
+
+#include <cfloat>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "record/TradeEnums.h"
+
+namespace qnservice {
+
+class CAccountDetail;
+class CCalcInfo;
+class CInstrumentDetail;
+
+// Which quoted rate of an account's exchange-rate record is meant.
+enum EMoneyRate : int {
+    MONEY_RATE_BUY = 0,
+    MONEY_RATE_SELL = 1,
+    MONEY_RATE_MIDDLE = 2,
+};
+
+// Direction of a money conversion, a character code: '0' multiplies by the rate, '1' and '2' divide by it.
+enum EMoneyType : int {
+    MONEY_TYPE_BY_RATE = '0',
+    MONEY_TYPE_PER_RATE = '1',
+    MONEY_TYPE_PER_RATE_2 = '2',
+};
+
+// How a bond is traded (0 none; 2 click, 3 inquiry, 4 bidding, 5 negotiated; see getBondTradeType).
+enum EBondTradeType : int {
+};
+
+// The question of a tick lookup. getValueTickByOpt writes bondTradeType back when the operation decides it.
+struct TickParameter {
+    std::string market;
+    std::string code;
+    EOperationType opType = EOperationType(-1);
+    EBondTradeType bondTradeType = EBondTradeType(0);
+    bool isFicc = false;
+    double price = DBL_MAX;  // DBL_MAX when the order has none
+    boost::shared_ptr<CInstrumentDetail> instrument;  // may be empty: then looked up
+    EBrokerPriceType brokerPriceType = EBrokerPriceType(0);
+};
+
+// The profit as the account's profit mode counts it: '2' losses only, '3' gains only, '4' nothing; any other
+// mode, or no settings, the profit itself.
+double getProfit(double profit, boost::shared_ptr<CCalcInfo> calcInfo);
+
+// Income of the day: stock-like accounts their initial close money ("[A]"), futures-like their days profit
+// ("[B]"); 0 otherwise. The formula, when given, gets the prefix and the value; left as it is when none applies.
+double getAccountIncome(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
+
+// Net asset value by broker type, with a formula text as getAccountIncome writes it.
+double getAccountNavValue(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
+
+// Whether a freshly delivered account detail is consistent enough to be shown; typeCode is the account type code
+// of its account.
+bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int typeCode);
+
+// HKD to CNY rate of the account (1.0 without a rate record or for an unknown kind). For market "SGT" the
+// linked account's rate is taken when the primitive knows one.
+double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::string market);
+
+// The amount converted with getExchangeRate: '0' times the rate, '1' and '2' divided by it (a zero rate leaves
+// the amount); other types, an unset rate and an unset result give the amount. The flag does not change it.
+double getMoneyByExchangeRate(double amount, const std::string& accountKey, EMoneyRate rate, EMoneyType moneyType,
+                              bool flag, std::string market);
+
+// Alphabetic code of an ISO 4217 numeric code ("344" gives "HKD"); "CNY" for any other text.
+std::string getCcyName(const std::string& numericCode);
+
+// The price tick that applies to the operation on the instrument.
+double getValueTickByOpt(TickParameter& param);
+// Decimals of that tick.
+int getValuePrecisionByOpt(TickParameter& param);
+
+}  // namespace qnservice
