@@ -459,9 +459,17 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     // Formed once the record carries the store's account, so that it is the key the record is known by.
     const IDataKey key(typeId, data->getKey());
 
+    // Orders and deals are indexed and filed under one hold of the record lock, so two versions of one order
+    // pushed at once leave the index and the record map agreeing. The instrument fill asks the instrument
+    // centre and runs before the lock is taken.
+    boost::unique_lock<boost::recursive_mutex> indexHold(m_mtxData, boost::defer_lock);
+    if (typeId == RECORD_DEAL_DETAIL || typeId == RECORD_ORDER_DETAIL) {
+        fillRecordInstrumentInfo(data);
+        indexHold.lock();
+    }
+
     switch (typeId) {
     case RECORD_DEAL_DETAIL:
-        fillRecordInstrumentInfo(data);
         updateDeal(data);
         break;
     case RECORD_ORDER_COMMAND:
@@ -473,7 +481,6 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         }
         break;
     case RECORD_ORDER_DETAIL:
-        fillRecordInstrumentInfo(data);
         updateOrder(data);
         break;
     case RECORD_ACCOUNT_DETAIL:
@@ -494,6 +501,9 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
 
     const uint64_t hashKey = data->getHashKey(0);
     storeData(typeId, hashKey, data);
+    if (indexHold.owns_lock()) {
+        indexHold.unlock();
+    }
 
     if (typeId == RECORD_POSITION_DETAIL && isCalcPositionStat()) {
         const boost::shared_ptr<CPositionDetail> position = boost::dynamic_pointer_cast<CPositionDetail>(data);
