@@ -117,6 +117,17 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CConvertibleExpires>();
     m.registerType<CBondInterestPayInfo>();
     m.registerType<CHsAccountInfo>();
+    // Portfolios.
+    m.registerType<CPortfolio>();
+    m.registerType<CAccountFunds>();
+    m.registerType<CPFCreditSloEnableAmount>();
+    m.registerType<CPFPositionStatics>();
+    m.registerType<CPortfolioIncrement>();
+    m.registerType<CPortfolioIncrementUnComplete>();
+    m.registerType<CPortfolioIncrementPosition>();
+    m.registerType<CPortfolioIncrementFunds>();
+    m.registerType<CPortfolioIncreReserveStock>();
+    m.registerType<CProductNetValue>();
 }
 
 }  // namespace qnservice

@@ -19,6 +19,7 @@
 #include "records/OptionCombRecords.h"
 #include "records/OrderRecords.h"
 #include "records/OtcRecords.h"
+#include "records/PortfolioRecords.h"
 #include "records/PositionRecords.h"
 #include "records/RecordIds.h"
 #include "records/RecordKey.h"

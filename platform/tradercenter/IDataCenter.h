@@ -21,6 +21,7 @@
 #include <boost/signals2/signal.hpp>
 #include <boost/unordered_map.hpp>
 
+#include "tessor/IDataKey.h"
 #include "utils/QNError.h"
 #include "utils/SubTable.h"
 
@@ -46,7 +47,6 @@ class CLMTStatusInfo;
 class COptionCombStrategy;
 class CPriceData;
 class IData;
-struct IDataKey;
 
 // Enums of the record library carried as plain ints; the full definitions (with the same int base) live with
 // the records that use them.

@@ -423,6 +423,8 @@ TEST_F(CAccountDataPricesTest, SetInitializedGates)
         {"not initialised", 4, ACCOUNT_STARTUP_NORMAL, false, true, 5, 0, false, false, false},
         {"no account", 0, ACCOUNT_STARTUP_NORMAL, true, true, 5, 0, false, false, false},
     };
+    // Kept alive past their row: the recorded calls must not be the last holders when they are cleared.
+    std::vector<boost::shared_ptr<CAccountData>> stores;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_calculator->clearCalls();
@@ -430,6 +432,7 @@ TEST_F(CAccountDataPricesTest, SetInitializedGates)
         m_center->setPrimitive(m_primitive);
 
         const auto account = boost::make_shared<CExposedStore>(c.interval, static_cast<E_ACCOUNT_STARTUP_MODE>(c.mode));
+        stores.push_back(account);
         boost::shared_ptr<CAccountInfo> info;
         if (c.brokerType != 0) {
             info = testAccount(c.brokerType, "gate");

@@ -381,44 +381,34 @@ void CAccountData::updateCompacts(int typeId, const std::vector<boost::shared_pt
     }
 }
 
-std::vector<boost::shared_ptr<IData> > CAccountData::getVector(int typeId)
+// A copy of one type's records, in ascending hash-key order.
+template <class Container>
+Container CAccountData::copyRecords(int typeId)
 {
-    std::vector<boost::shared_ptr<IData> > result;
+    Container result;
     RecordGuard guard(m_mtxData);
     const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
     if (type != m_mapDatas.end()) {
-        result.reserve(type->second.size());
         for (const HashDataMap::value_type& record : type->second) {
             result.push_back(record.second);
         }
     }
     return result;
+}
+
+std::vector<boost::shared_ptr<IData> > CAccountData::getVector(int typeId)
+{
+    return copyRecords<std::vector<boost::shared_ptr<IData> > >(typeId);
 }
 
 std::deque<boost::shared_ptr<IData> > CAccountData::getDeque(int typeId)
 {
-    std::deque<boost::shared_ptr<IData> > result;
-    RecordGuard guard(m_mtxData);
-    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
-    if (type != m_mapDatas.end()) {
-        for (const HashDataMap::value_type& record : type->second) {
-            result.push_back(record.second);
-        }
-    }
-    return result;
+    return copyRecords<std::deque<boost::shared_ptr<IData> > >(typeId);
 }
 
 std::list<boost::shared_ptr<IData> > CAccountData::getList(int typeId)
 {
-    std::list<boost::shared_ptr<IData> > result;
-    RecordGuard guard(m_mtxData);
-    const TypeDataMap::const_iterator type = m_mapDatas.find(typeId);
-    if (type != m_mapDatas.end()) {
-        for (const HashDataMap::value_type& record : type->second) {
-            result.push_back(record.second);
-        }
-    }
-    return result;
+    return copyRecords<std::list<boost::shared_ptr<IData> > >(typeId);
 }
 
 HashDataMap CAccountData::getMapData(int typeId)

@@ -27,7 +27,7 @@
 #include <boost/thread/recursive_mutex.hpp>
 #include <boost/thread/shared_mutex.hpp>
 
-#include "account/IDataKey.h"
+#include "tessor/IDataKey.h"
 #include "account/SingleMarginSum.h"
 #include "net/RPCEngine.h"
 #include "records/AccountInfo.h"
@@ -315,6 +315,8 @@ protected:
     void updatePositionStat();
 
 private:
+    template <class Container>
+    Container copyRecords(int typeId);
     // The rebuild of setInitialized under the record lock; quote handles to drop go to `released`, which the
     // caller lets go of once the lock is released.
     void rebuildLocked(bool initialized, bool start,

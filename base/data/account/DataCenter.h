@@ -26,7 +26,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "account/CAccountData.h"
-#include "account/IDataKey.h"
+#include "tessor/IDataKey.h"
 #include "tradercenter/IDataCenter.h"
 
 namespace qnservice {

@@ -1,15 +1,67 @@
 #pragma once
 // Helpers around portfolios (asset units, intraday turnaround books, investment portfolios) and the accounts
-// they are built on. Free functions; none keeps state or takes a lock.
+// they are built on. Free functions; only shouldSendCheckResult takes a lock (the check result's own), and the
+// caller guards a portfolio while it is read or changed.
 
+#include <map>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
 
 #include "records/AccountInfo.h"
+#include "records/PortfolioRecords.h"
+#include "records/PositionRecords.h"
 
 namespace qnservice {
 namespace CPortfolioHelper {
+
+// ---- Increments ----------------------------------------------------------------------------------------------
+
+// One of the five increment records (by base type id 653, 654, 655, 758, 770).
+bool isPortfolioIncrementData(const boost::shared_ptr<IData>& record);
+// Portfolio id and identifying text of an increment; id -1 for any other record, nothing written for an empty one.
+void getPortfolioIncrementInfo(const boost::shared_ptr<IData>& record, int& portfolioId, std::string& portfolioKey);
+// Applies an increment to the portfolio; the caller guards the portfolio.
+void setPortfolioIncrement(boost::shared_ptr<CPortfolio> portfolio, boost::shared_ptr<IData> increment);
+
+// Fill an increment from a portfolio.
+void assign(boost::shared_ptr<CPortfolioIncrement>& increment, const boost::shared_ptr<CPortfolio>& portfolio);
+void assign(boost::shared_ptr<CPortfolioIncrementUnComplete>& increment,
+            const boost::shared_ptr<CPortfolio>& portfolio);
+void assign(boost::shared_ptr<CPortfolioIncrementPosition>& increment,
+            const boost::shared_ptr<CPortfolio>& portfolio);
+void assign(boost::shared_ptr<CPortfolioIncrementFunds>& increment, const boost::shared_ptr<CPortfolio>& portfolio);
+void assign(boost::shared_ptr<CPortfolioIncreReserveStock>& increment,
+            const boost::shared_ptr<CPortfolio>& portfolio);
+
+// ---- Look-ups and conversions ---------------------------------------------------------------------------------
+
+// First portfolio of the map whose record key is `key` (the map's own keys are not consulted).
+boost::shared_ptr<CPortfolio> getPortfolioByKey(const std::string& key,
+                                                const std::map<std::string, boost::shared_ptr<IData>>& portfolios);
+// First portfolio of the map named `name`.
+boost::shared_ptr<CPortfolio> getPortfolioByName(
+    const std::string& name, const std::map<std::string, boost::shared_ptr<CPortfolio>>& portfolios);
+// Copies position statistics into portfolio statistics, with the usable counts and today's trade day.
+void conversions(boost::shared_ptr<CPFPositionStatics>& out, const boost::shared_ptr<CPositionStatics>& in);
+
+// ---- Portfolio types ------------------------------------------------------------------------------------------
+
+bool isUserBindPortfolioType(const EPortfolioType& type);
+bool isDerivePortfolio(const EPortfolioType& type);
+std::string getPortfolioTypeName(const EPortfolioType& type);
+
+// ---- Fake ids -------------------------------------------------------------------------------------------------
+
+// 10 x seconds since 20180101 of `date` ("YYYYMMDD") + sequence; 0 (and an error log) for another date form.
+unsigned int genFakeId(const std::string& date, const int& sequence);
+void genDateIdByFakeId(const unsigned int& fakeId, std::string& date, int& sequence);
+
+// ---- Checks ---------------------------------------------------------------------------------------------------
+
+// Records one service's answer; true when this answer completes the check (all passed) or is its first failure.
+bool shouldSendCheckResult(const boost::shared_ptr<CCheckResult>& result, const ECheckService& service,
+                           const bool& passed);
 
 // ---- Accounts ------------------------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -182,6 +183,67 @@ public:
     // empty name, or a malformed document, leaves the document untouched and gives false.
     static bool eraseBsonParam(bson::BSONObj& document, const char* name);
     static bool eraseBsonParam(bson::BSONObj& document, const std::string& name);
+
+    // ---- Platform flags from configuration (DataHelperPlatformFlags.cpp) -----------------------------------
+    // Asked of ConfigCollector afresh on every call; nothing is cached.
+
+    // Groups of ConfigCollector::isSomePt under a fixed key.
+    static bool isKdmidPts(int platformId);                           // "kdmid"
+    static bool isKcxpPts(int platformId);                            // "kcxp"
+    static bool isNeedCalculatorAvailablebyComssion(int platformId);  // "needcalculatoravailablebycomssion"
+    static bool isGuosenIpwanPos(int platformId);                     // "guosen"
+    static bool isCTPStock(int platformId);                           // "ctp"
+    static bool isGoldOrder(int platformId);                          // "gold"
+    static bool isPtUerBLMO(int platformId);                          // "userblmopt"
+    static bool isLocalOrderIdRestrictedLength(int platformId);       // "local_order_id_restricted_length"
+    static bool isSPXIpwanPos(int platformId);                        // "spx"
+    static bool isHundsunIpwanPos(int platformId);                    // "hundsun"
+    static bool isAPEXIpwanPos(int platformId);                       // "apex"
+    static bool isFusdkPts(int platformId);                           // "fusdk"
+    static bool isFuUfxPts(int platformId);                           // "ufx"
+    static bool isV8TPts(int platformId);                             // "v8t"
+    static bool isFemasFuturePts(int platformId);                     // "femasfuture"
+
+    // The ConfigCollector member of the same meaning, answer unchanged.
+    static bool isConvertbondOptDependPosition(int platformId);
+    static bool isTradeHKplatform(int platformId);
+    static bool isNeedNoLimitVoteNum(int platformId);
+    static bool isNeedCalcCanUsePts(int platformId);
+    static bool isAvailableNotIncludesSloBalancePts(int platformId);
+    static bool isNeedMaxAmountPts(int platformId);
+    static bool isRenewalNotUseTodayCompactsPts(int platformId);
+
+    // Combinations (stop at the first true operand).
+    static bool isKingDomIpwanPos(int platformId);  // kdmid or kcxp
+    static bool isNeedIpwanPos(int platformId);     // hundsun or spx
+    // "support_local_order_id" group or a CTP stock platform; the second argument takes no part.
+    static bool isPlatformSupportLocalOrderId(int platformId, int);
+
+    // Fixed lists of platform ids.
+    static bool isGtPt(int platformId);
+    static bool isETAccount(int platformId);
+    static bool isHistoryAllowNega(int platformId);  // 10004, 10007, 11007
+
+    // Platform family: 10000 (stock ids and every id of no other family), 24001, 31003, or the id itself for
+    // the families of one id.
+    static int getPlatFormId(int id);
+    // Replaces `out` with the order-reference prefix configured for the platform.
+    static void getPrefixRef(int platformId, std::string& out);
+    // Pre-market orders allowed for the account's broker type; false without an account.
+    static bool isPreMarketTradeType(const boost::shared_ptr<CAccountInfo>& account);
+    // Pre-market orders switched on, now (China time of day) at most the configured end time, and allowed for the
+    // account's broker type.
+    static bool isPreMarketTradeTime(const boost::shared_ptr<CAccountInfo>& account);
+
+    // ---- Chunked record writes (DataHelperChunks.cpp) ------------------------------------------------------
+
+    // Largest number of records in one chunk document.
+    static constexpr int kRecordsPerChunk = 4000;
+    // Queues the records to "KpTradeData" in one batch: the size entry (base key, KEY_SPLITTER, "size";
+    // { "size": chunk count }) first, then chunk k under the base key immediately followed by k in decimal
+    // ({ "tradeDate", "details": records in list order }). Empty entries are skipped. Always true.
+    static bool asyncWriteVector(const std::string& tradeDate, const std::string& baseKey,
+                                 const std::vector<boost::shared_ptr<IData> >& records);
 };
 
 }  // namespace qnservice
