@@ -569,10 +569,10 @@ TEST_F(CostCalculationTest, RefreshAndUpdateCopyEntriesIntoPositionsAndStatistic
 {
     const boost::shared_ptr<CAccountData> store = makeStore(2);
     const boost::shared_ptr<CostData> cost = store->getCostData();
-    for (const auto& spec : std::vector<std::pair<std::string, double>>{{"600000", 5}, {"600001", 7}}) {
-        const boost::shared_ptr<CCostDetail> e = cost->getCostDetail("SH", spec.first, 0, SIDE_FLAG_RIGHT);
-        e->m_dSingleCost = spec.second;
-        e->m_dTotalCost = spec.second * 10;
+    for (const auto& holding : std::vector<std::pair<std::string, double>>{{"600000", 5}, {"600001", 7}}) {
+        const boost::shared_ptr<CCostDetail> e = cost->getCostDetail("SH", holding.first, 0, SIDE_FLAG_RIGHT);
+        e->m_dSingleCost = holding.second;
+        e->m_dTotalCost = holding.second * 10;
         cost->updateCost(e);
     }
     const boost::shared_ptr<CPositionDetail> p0 = addPosition(store, "SH", "600000", 10);
