@@ -737,11 +737,12 @@ TEST_F(CAccountDataPricesTest, ATickAlreadyQueuedWhenTheTimerIsStoppedDoesNothin
 TEST_F(CAccountDataPricesTest, NeitherTheTimerNorTheQuoteCallbackKeepsADroppedStoreAlive)
 {
     // Long enough that no tick runs (and records the store) before the store is dropped.
-    auto account = store(300);
+    auto account = store(10000);
     const auto info = account->getAccountInfo();
     account->setData(position(info, "SHGE", "Au9999", 10));
     account->setInitialized(true, true);
     m_primitive->pushPrice(price("SHGE", "Au9999", 400.0));  // a tick is pending with something to apply
+    drainAccountsStrand();       // work already posted for the store has run
     m_calculator->clearCalls();  // the recorded calls hold the store
     const boost::weak_ptr<CAccountData> weak = account;
     account.reset();

@@ -153,8 +153,9 @@ boost::shared_ptr<CMarginRateDetail> CInstrumentFeeHelper::getMarginRate(const b
     if (!fee) {
         return boost::shared_ptr<CMarginRateDetail>();
     }
-    const int index = hedgeFlag - '1';
-    if (index < 0 || static_cast<size_t>(index) >= fee->m_vecMarginRates.size()) {
+    // In 64 bits: a hedge flag far below '1' must not overflow the subtraction.
+    const int64_t index = static_cast<int64_t>(hedgeFlag) - '1';
+    if (index < 0 || static_cast<uint64_t>(index) >= fee->m_vecMarginRates.size()) {
         return boost::shared_ptr<CMarginRateDetail>();
     }
     return fee->m_vecMarginRates[static_cast<size_t>(index)];
