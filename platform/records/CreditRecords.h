@@ -121,4 +121,37 @@ public:
     }
 };
 
+// A margin-trading contract (financing or securities lending) of a credit account. Its remaining volume is
+// compact volume - realRepaidVolume - repaidVolume.
+class CStkCompacts : public IData {
+    VARNEL_RECORD(CStkCompacts, RECORD_STK_COMPACTS,
+        (1390201, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (1390202, std::string, m_strExchangeID, "exchangeID", {})
+        (1390203, std::string, m_strInstrumentID, "instrumentID", {})
+        (1390204, std::string, m_strCompactID, "compactID", {})
+        (1390205, double, m_dBailRatio, "bailRatio", 0.0)
+        (1390206, double, m_dBusinessPrice, "businessPrice", 0.0)  // price the contract was opened at
+        (1390207, double, m_dLastPrice, "lastPrice", 0.0)
+        (1390208, int, m_nCompactVolume, "compactVolume", 0)
+        (1390209, int, m_nRepaidVolume, "repaidVolume", 0)
+        (1390210, int, m_nRealRepaidVolume, "realRepaidVolume", 0)  // repaid today
+        (1390211, int, m_nCompactType, "compactType", '0')          // '0' financing, '1' securities lending
+        (1390212, int, m_nCompactStatus, "compactStatus", '0')      // '3', '4' closed; '5' own bail rule
+        (1390213, double, m_dExtraAmount1, "extraAmount1", 0.0)
+        (1390214, double, m_dExtraAmount2, "extraAmount2", 0.0)
+        (1390215, int, m_nExtraVolume, "extraVolume", 0)
+        (1390216, double, m_dPlatformAmount1, "platformAmount1", 0.0)
+        (1390217, double, m_dPlatformAmount2, "platformAmount2", 0.0)
+        (1390218, int, m_nBrokerPriceType, "brokerPriceType", 0)  // EBrokerPriceType
+        (1390219, int, m_nOffsetFlag, "offsetFlag", '0')          // EOffset_Flag_Type
+        (1390220, double, m_dCompactBail, "compactBail", 0.0))
+
+public:
+    // Account key, market, contract id.
+    std::string getKey() const override
+    {
+        return joinKeyParts({accountKeyOf(m_accountInfo), m_strExchangeID, m_strCompactID});
+    }
+};
+
 }  // namespace qnservice

@@ -1,6 +1,7 @@
 #pragma once
 // Inter-bank orders as the inter-bank trading service reports them.
 
+#include "records/PositionRecords.h"
 #include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 
@@ -11,6 +12,14 @@ namespace qnservice {
 class CIBankOrderDetail : public IData {
     VARNEL_RECORD(CIBankOrderDetail, RECORD_IBANK_ORDER_DETAIL,
         (3050201, int, m_nOrderStatus, "orderStatus", 255))  // 255: no status reported
+};
+
+// Position statistics of an inter-bank account; shown by the asset-unit views as they stand.
+class CIBankPositionStatics : public CPositionStatics {
+    VARNEL_RECORD_DERIVED(CIBankPositionStatics, CPositionStatics, RECORD_IBANK_POSITION_STATICS, -1,
+                          RECORD_IBANK_POSITION_STATICS,
+        (3120501, std::string, m_strBondName, "bondName", {})
+        (3120502, double, m_dFullPrice, "fullPrice", 0.0))
 };
 
 }  // namespace qnservice

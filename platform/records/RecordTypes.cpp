@@ -122,6 +122,13 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CAccountFunds>();
     m.registerType<CPFCreditSloEnableAmount>();
     m.registerType<CPFPositionStatics>();
+    // Configured accounts.
+    m.registerType<CFtConfigAccount>();
+    m.registerType<COrderError>();
+    m.registerType<CCancelError>();
+    m.registerType<CPledgeExpireRemind>();
+    m.registerType<CStkCompacts>();
+    m.registerType<CIBankPositionStatics>();
     m.registerType<CPortfolioIncrement>();
     m.registerType<CPortfolioIncrementUnComplete>();
     m.registerType<CPortfolioIncrementPosition>();

@@ -23,4 +23,5 @@
 #include "records/PositionRecords.h"
 #include "records/RecordIds.h"
 #include "records/RecordKey.h"
+#include "records/SubAccountRecords.h"
 #include "records/V2Records.h"

@@ -30,6 +30,12 @@ void CDealDetailHelper::getDealRate(CDealDetail& deal)
     }
 }
 
+std::string CDealDetailHelper::getRepurchaseDealTag(const std::string& a, const std::string& b,
+                                                   const std::string& c, const std::string& d)
+{
+    return a + KEY_SPLITTER + b + KEY_SPLITTER + c + KEY_SPLITTER + d;
+}
+
 void CDealDetailHelper::getDealRate(boost::shared_ptr<CDealDetail> deal)
 {
     if (deal) {

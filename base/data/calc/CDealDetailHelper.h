@@ -3,6 +3,8 @@
 //
 // Every function is static, takes no lock of its own and runs on the caller's thread.
 
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
 #include "records/DealRecords.h"
@@ -25,6 +27,11 @@ public:
     // CDealDetailHelperOperations.cpp. False for an empty pointer.
     static bool isOrdinaryOperation(const CDealDetail& deal);
     static bool isOrdinaryOperation(const boost::shared_ptr<CDealDetail>& deal);
+
+    // The tag a repurchase deal is filed under: the four texts (trading day, market, code, deal id) joined by
+    // KEY_SPLITTER.
+    static std::string getRepurchaseDealTag(const std::string& a, const std::string& b, const std::string& c,
+                                            const std::string& d);
 };
 
 }  // namespace qnservice

@@ -244,6 +244,18 @@ public:
     // ({ "tradeDate", "details": records in list order }). Empty entries are skipped. Always true.
     static bool asyncWriteVector(const std::string& tradeDate, const std::string& baseKey,
                                  const std::vector<boost::shared_ptr<IData> >& records);
+
+    // ---- Repos and pledge debts (DataHelperRepurchase.cpp) -------------------------------------------------
+
+    // Holding days of a treasury reverse-repo code; -1 for an empty instrument or a code of no repo.
+    static int getRepurchaseExpireDays(boost::shared_ptr<CInstrumentDetail> instrument);
+    // Trade date of the deal plus its code's holding days plus `extraDays` calendar days, as yyyymmdd; empty for
+    // an empty deal or a code of no repo. Throws std::invalid_argument when the trade date is not a decimal number.
+    static std::string getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> deal, int extraDays);
+    // Persists the pledge debt of an opening deal in a pledged-repo code in "KpLoanRepurchaseImpawnData" (entry
+    // and the account's key set) and, when it expires within a week of the stock trade day, files a
+    // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
+    static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
 };
 
 }  // namespace qnservice

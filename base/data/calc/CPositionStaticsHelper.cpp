@@ -1,0 +1,46 @@
+#include "calc/CPositionStaticsHelper.h"
+
+#include "account/PortfolioHelper.h"
+#include "config/ConfigCollector.h"
+#include "records/MarketRecords.h"
+#include "tradercenter/IDataCenter.h"
+#include "tradercenter/TraderCenter.h"
+
+namespace qnservice {
+
+void CPositionStaticsHelper::getPositionRate(CPositionStatics& statics)
+{
+    const boost::shared_ptr<CAccountInfo> account = statics.m_accountInfo;
+    if (!account) {
+        return;
+    }
+    const int brokerType = account->m_nBrokerType;
+    if (brokerType != 7 && brokerType != 8 && brokerType != 11) {
+        return;
+    }
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) {
+        return;
+    }
+    boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(account->getKey());
+    if (!rate) {
+        rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
+    }
+    if (!rate) {
+        return;
+    }
+    if (ConfigCollector::instance()->isUseMidRateCalcProfit(account->m_nPlatformId)) {
+        statics.m_dExchangeRate = (rate->m_dSellRate + rate->m_dBuyRate) * 0.5;
+    } else {
+        statics.m_dExchangeRate = rate->m_dSellRate * (1.0 + rate->m_dSellRateAdjust);
+    }
+}
+
+void CPositionStaticsHelper::getPositionRate(boost::shared_ptr<CPositionStatics> statics)
+{
+    if (statics) {
+        getPositionRate(*statics);
+    }
+}
+
+}  // namespace qnservice
