@@ -1,0 +1,157 @@
+// Treasury reverse repos: holding days and expiry of a repo code, and the pledge debts of opening repo deals.
+#include "helper/DataHelper.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "account/CAccountData.h"
+#include "account/CostData.h"
+#include "persist/PersistService.h"
+#include "records/DealRecords.h"
+#include "records/MarketRecords.h"
+#include "records/SubAccountRecords.h"
+#include "tradercenter/IDataCenter.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/DateTime.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+namespace {
+
+const char* const kPledgeCollection = "KpLoanRepurchaseImpawnData";
+const long long kSecondsPerDay = 86400;
+const long long kRemindWithinSeconds = 7 * kSecondsPerDay;
+
+// Holding days of each repo code; the market is not looked at.
+struct RepoCode {
+    int days;
+    const char* shanghai;
+    const char* shenzhen;
+};
+const RepoCode kRepoCodes[] = {
+    {1, "204001", "131810"},   {2, "204002", "131811"},   {3, "204003", "131800"},
+    {4, "204004", "131809"},   {7, "204007", "131801"},   {14, "204014", "131802"},
+    {28, "204028", "131803"},  {91, "204091", "131805"},  {182, "204182", "131806"},
+};
+
+int repoDays(const std::string& code)
+{
+    for (const RepoCode& row : kRepoCodes) {
+        if (code == row.shanghai || code == row.shenzhen) {
+            return row.days;
+        }
+    }
+    return -1;
+}
+
+// A whole decimal number (an optional sign, then digits only) within the int range.
+int strictDecimal(const std::string& text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        throw std::invalid_argument("not a decimal number: \"" + text + "\"");
+    }
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            throw std::invalid_argument("not a decimal number: \"" + text + "\"");
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) {
+            throw std::out_of_range("decimal number out of range: \"" + text + "\"");
+        }
+    }
+    value = negative ? -value : value;
+    if (value > 2147483647LL) {
+        throw std::out_of_range("decimal number out of range: \"" + text + "\"");
+    }
+    return static_cast<int>(value);
+}
+
+// The number a date text begins with, as atoi reads it, without atoi's undefined overflow.
+int leadingNumber(const std::string& text)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return value > 2147483647L ? 2147483647 : (value < -2147483647L ? -2147483647 : static_cast<int>(value));
+}
+
+}  // namespace
+
+int DataHelper::getRepurchaseExpireDays(boost::shared_ptr<CInstrumentDetail> instrument)
+{
+    return instrument ? repoDays(instrument->InstrumentID) : -1;
+}
+
+std::string DataHelper::getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> deal, int extraDays)
+{
+    if (!deal) {
+        return std::string();
+    }
+    const int days = repoDays(deal->m_strInstrumentID);
+    if (days < 0) {
+        return std::string();
+    }
+    const int tradeDate = strictDecimal(deal->m_strTradingDay);
+    const long long seconds =
+        utils::d8_datetimeToSecond(tradeDate, 0) + (static_cast<long long>(days) + extraDays) * kSecondsPerDay;
+    int date = 0;
+    int time = 0;
+    utils::d8_secondToDateTime(seconds, date, time);
+    return std::to_string(date);
+}
+
+bool DataHelper::savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal)
+{
+    if (!deal || !deal->m_accountInfo) {
+        return false;
+    }
+    const std::string expireDate = getRepurchaseExpireDate(deal, 0);
+    const std::string dealKey = deal->getKey();
+    bson::BSONObjBuilder builder;
+    builder.append("volume", deal->m_nVolume);
+    builder.append("date", expireDate);
+    builder.append("code", deal->m_strInstrumentID);
+    builder.append("key", dealKey);
+    builder.append("market", deal->m_strExchangeID);
+    builder.append("today", deal->m_strTradingDay);
+    const bson::BSONObj document = builder.obj();
+
+    const std::string accountKey = deal->m_accountInfo->getKey();
+    const std::string setKey = buildSplitKey(accountKey, std::string(), "pledgedebt-");
+    const std::string entryKey = setKey + dealKey;
+    const boost::shared_ptr<persist::CPersistService> persist = persist::CPersistService::instance();
+    persist->asyncWriteData(kPledgeCollection, entryKey, document, false);
+    persist->asyncWriteSetStrData(setKey, entryKey, kPledgeCollection);
+    QN_LOG_BF(QN_LOG_DEBUG, "savePledgedebtbydeal %1% persistKey : %2% ", accountKey, entryKey);
+    QN_LOG_BF(QN_LOG_DEBUG, "DataHelper::savePledgedebtbydeal : %1%", document.toString());
+
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) {
+        return true;
+    }
+    const long long tradeDaySeconds = utils::timeToSeconds(leadingNumber(dataCenter->getStockTradeDay()), 0);
+    const long long expireSeconds = utils::timeToSeconds(leadingNumber(expireDate), 0);
+    // A code outside the repo table has no expiry to remind of.
+    if (!expireDate.empty() && expireSeconds >= tradeDaySeconds && expireSeconds - tradeDaySeconds <= kRemindWithinSeconds) {
+        const boost::shared_ptr<CAccountData> store = dataCenter->getAccount(accountKey);
+        if (store) {
+            boost::shared_ptr<CPledgeExpireRemind> remind(new CPledgeExpireRemind());
+            remind->m_strInstrumentID = deal->m_strInstrumentID;
+            remind->m_strExchangeID = deal->m_strExchangeID;
+            remind->m_nVolume = deal->m_nVolume;
+            remind->m_strExpireDate = expireDate;
+            remind->m_strDealKey = dealKey;
+            store->setData(remind);
+        }
+    }
+    return true;
+}
+
+}  // namespace qnservice

@@ -1,0 +1,124 @@
+// Exchange rate of Hong Kong connect position statistics: the account's rate, the main account's as fallback,
+// middle or adjusted sell rate by platform, and no change for other accounts or without a rate.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include <boost/make_shared.hpp>
+
+#include "../support/AccountStoreTestRecords.h"
+#include "../support/FakeDataCenter.h"
+#include "../support/TraderCenterScope.h"
+#include "account/PortfolioHelper.h"
+#include "calc/CPositionStaticsHelper.h"
+#include "config/ConfigCollector.h"
+#include "records/Records.h"
+
+namespace {
+
+using namespace qnservice;
+using qnservice::test::testAccount;
+
+class CRateDataCenter : public test::CFakeDataCenter {
+public:
+    boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& accountKey) override
+    {
+        const auto it = m_rates.find(accountKey);
+        return it == m_rates.end() ? boost::shared_ptr<CExchangeRateInfo>() : it->second;
+    }
+    using test::CFakeDataCenter::getExchangeRateInfo;
+    std::map<std::string, boost::shared_ptr<CExchangeRateInfo>> m_rates;
+};
+
+boost::shared_ptr<CExchangeRateInfo> rate(double buy, double sell, double sellAdjust)
+{
+    const auto r = boost::make_shared<CExchangeRateInfo>();
+    r->m_dBuyRate = buy;
+    r->m_dSellRate = sell;
+    r->m_dBuyRateAdjust = 0.5;  // never used for positions
+    r->m_dSellRateAdjust = sellAdjust;
+    return r;
+}
+
+class PositionRateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dataCenter = boost::make_shared<CRateDataCenter>();
+        TraderCenter::instance()->setDataCenter(m_dataCenter);
+    }
+    void TearDown() override { ConfigCollector::instance()->clear(); }
+
+    static boost::shared_ptr<CPositionStatics> statics(const boost::shared_ptr<CAccountInfo>& account)
+    {
+        const auto s = boost::make_shared<CPositionStatics>();
+        s->m_accountInfo = account;
+        s->m_dExchangeRate = 7.0;
+        return s;
+    }
+
+    test::CTraderCenterScope m_scope;
+    boost::shared_ptr<CRateDataCenter> m_dataCenter;
+};
+
+TEST_F(PositionRateTest, ConnectAccountsTakeTheAdjustedSellRate)
+{
+    for (int brokerType : {7, 8, 11}) {
+        const auto account = testAccount(brokerType, "H1");
+        m_dataCenter->m_rates[account->getKey()] = rate(0.90, 0.92, 0.01);
+        const auto s = statics(account);
+        CPositionStaticsHelper::getPositionRate(s);
+        EXPECT_DOUBLE_EQ(0.92 * 1.01, s->m_dExchangeRate) << brokerType;
+    }
+}
+
+TEST_F(PositionRateTest, MidRatePlatformsTakeTheMean)
+{
+    const auto account = testAccount(7, "H1");
+    ConfigCollector::instance()->setPlatformGroup("isNeedUseMidRateCalcProfit", {account->m_nPlatformId});
+    m_dataCenter->m_rates[account->getKey()] = rate(0.90, 0.92, 0.01);
+    const auto s = statics(account);
+    CPositionStaticsHelper::getPositionRate(*s);
+    EXPECT_DOUBLE_EQ(0.91, s->m_dExchangeRate);
+}
+
+TEST_F(PositionRateTest, SubAccountFallsBackToItsMainAccount)
+{
+    const auto sub = testAccount(11, "H1", "sub1");
+    m_dataCenter->m_rates[CPortfolioHelper::getAccountMainKey(sub)] = rate(0.90, 0.80, 0.0);
+    const auto s = statics(sub);
+    CPositionStaticsHelper::getPositionRate(s);
+    EXPECT_DOUBLE_EQ(0.80, s->m_dExchangeRate);
+
+    // The account's own rate comes first.
+    m_dataCenter->m_rates[sub->getKey()] = rate(0.90, 0.85, 0.0);
+    CPositionStaticsHelper::getPositionRate(s);
+    EXPECT_DOUBLE_EQ(0.85, s->m_dExchangeRate);
+}
+
+TEST_F(PositionRateTest, LeftAloneWithoutARateOrForOtherAccounts)
+{
+    const auto connect = testAccount(7, "H1");
+    const auto s = statics(connect);
+    CPositionStaticsHelper::getPositionRate(s);
+    EXPECT_DOUBLE_EQ(7.0, s->m_dExchangeRate);
+
+    const auto stock = testAccount(2, "S1");
+    m_dataCenter->m_rates[stock->getKey()] = rate(0.90, 0.92, 0.01);
+    const auto plain = statics(stock);
+    CPositionStaticsHelper::getPositionRate(plain);
+    EXPECT_DOUBLE_EQ(7.0, plain->m_dExchangeRate);
+
+    const auto orphan = statics(boost::shared_ptr<CAccountInfo>());
+    CPositionStaticsHelper::getPositionRate(orphan);
+    EXPECT_DOUBLE_EQ(7.0, orphan->m_dExchangeRate);
+    CPositionStaticsHelper::getPositionRate(boost::shared_ptr<CPositionStatics>());
+
+    TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+    m_dataCenter->m_rates[connect->getKey()] = rate(0.90, 0.92, 0.01);
+    CPositionStaticsHelper::getPositionRate(s);
+    EXPECT_DOUBLE_EQ(7.0, s->m_dExchangeRate);
+}
+
+}  // namespace
