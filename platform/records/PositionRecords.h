@@ -89,7 +89,8 @@ class CPositionDetail : public IData {
         (54566, double, m_dExchangeMargin, "exchangeMargin", 0.0)
         (54567, double, m_dCostPrice, "costPrice", 0.0)
         (54568, double, m_dPledgeAmount, "pledgeAmount", 0.0)
-        (54569, double, m_dPreMarketValue, "preMarketValue", 0.0))
+        (54569, double, m_dPreMarketValue, "preMarketValue", 0.0)
+        (54570, int, m_nPfFlag, "pfFlag", 0))  // the further number of a portfolio holding
 
 public:
     // genKey of the holding's account, market, code, hedge flag, direction, open date, trade id, combination

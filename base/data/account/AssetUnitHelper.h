@@ -2,6 +2,14 @@
 // Fills the account store that shows a portfolio (asset unit) as if it were an account with records computed from
 // the portfolio's own. Every record goes through CAccountData::updateData, so the view indexes and publishes it
 // like a record of the trading server. No lock of its own: the caller keeps the portfolio unchanged meanwhile.
+//
+// Common look-ups of the builders: the last price is the primitive's quote of (the view account's platform id,
+// market, code), a DBL_MAX last price counting as none; the volume multiple is VolumeMultiple of the instrument of
+// the fee centre's record for (view account, market, code); the settlement price is the view store's, DBL_MAX
+// read as 0. A missing primitive, fee centre, fee record, instrument or data center skips the formulas that need
+// it and leaves the copied values in place.
+
+#include <string>
 
 #include <boost/shared_ptr.hpp>
 
@@ -11,10 +19,49 @@
 namespace qnservice {
 namespace CAssetUnitHelper {
 
+// For each statistics entry of the portfolio that belongs to the account `accountKey`, in map order: a copy of
+// the entry carrying the view's account goes through updatePositionDetailByStatic. Entries that are not portfolio
+// statistics or have no account are skipped. Nothing for an empty store, view account or portfolio.
+void updateAssetUnitPositionDetail(const boost::shared_ptr<CAccountData>& store,
+                                   const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
+
+// Pushes one account detail of the view account: the market values of the account's entries (DBL_MAX ones left
+// out) summed and split into the six buckets by kind, and the money of the account's funds when the portfolio
+// holds funds for `accountKey`. Pushed also without funds. Nothing for an empty store, view account or portfolio.
+void updateAssetUnitAccountDetail(const boost::shared_ptr<CAccountData>& store,
+                                  const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
+
 // Pushes the product net value of the portfolio: product id first id number x 1000000 + second id number, and
 // the portfolio's total asset, net asset and net value. Nothing for an empty store or portfolio.
 void updateAssetUnitNetValue(const boost::shared_ptr<CAccountData>& store,
                              const boost::shared_ptr<CPortfolio>& portfolio);
+
+// Builds the position detail of one portfolio statistics record by the view account's broker type (5 futures
+// option, 1 futures, 4 gold, 1001 and 1002 outer markets, 15002 none, anything else stock), pushes it, then pushes
+// a plain CPositionStatics copy of the record carrying the detail's last price, market value (the instrument value
+// for futures kinds), position profit and open profit. An inter-bank view (15002) gets no detail: the copy is
+// pushed unchanged, and a CIBankPositionStatics record is pushed itself as well. Returns the detail, empty for an
+// inter-bank view, an empty store, view account or record, or a record that is not a portfolio statistics.
+boost::shared_ptr<CPositionDetail> updatePositionDetailByStatic(const boost::shared_ptr<CAccountData>& store,
+                                                                const boost::shared_ptr<IData>& record);
+
+// The builders by market kind. Each returns a new detail, or an empty pointer for an empty store or statistics.
+// Futures: profits and instrument value from the last price and the multiple; both profits 0 while the
+// instrument is not tradable and the futures trade day ("IF") differs from the stock trade day ("SH").
+boost::shared_ptr<CPositionDetail> updateFuturePositionDetail(const boost::shared_ptr<CAccountData>& store,
+                                                              const boost::shared_ptr<CPFPositionStatics>& statics);
+// Gold: valued at volume x last price, hedge flag '1'.
+boost::shared_ptr<CPositionDetail> updateGoldPositionDetail(const boost::shared_ptr<CAccountData>& store,
+                                                            const boost::shared_ptr<CPFPositionStatics>& statics);
+// Stock: valued at volume x last price, pledged government-loan repos at volume x 100.
+boost::shared_ptr<CPositionDetail> updateStockPositionDetail(const boost::shared_ptr<CAccountData>& store,
+                                                             const boost::shared_ptr<CPFPositionStatics>& statics);
+// Outer markets: valued at volume x last price.
+boost::shared_ptr<CPositionDetail> updateSPPositionDetail(const boost::shared_ptr<CAccountData>& store,
+                                                          const boost::shared_ptr<CPFPositionStatics>& statics);
+// Futures options: the alternative volume, valued at volume x last price x multiple.
+boost::shared_ptr<CPositionDetail> updateFutureOptionPositionDetail(
+    const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<CPFPositionStatics>& statics);
 
 }  // namespace CAssetUnitHelper
 }  // namespace qnservice

@@ -62,6 +62,36 @@ void secondsToDateTimeTexts(long long seconds, std::string& date, std::string& t
     time = std::to_string(timeNumber);
 }
 
+// What orders and deals of version 1 carry beyond the version-2 fields: the operation name, the instrument name
+// and the order tag with its reference text.
+template <class V2, class V1>
+void fillNamesAndTag(const CDataTranslator& translator, const V2& src, V1& dst)
+{
+    IDataTranslatorAdapter* const adapter = translator.getAdapter();
+    dst.m_strOperationName =
+        CStkDataHelper::getExOptName(dst.m_nOffsetFlag, dst.m_nEntrustType, dst.m_accountInfo, dst.m_nBrokerPriceType);
+    if (adapter != nullptr) {
+        const boost::shared_ptr<CInstrumentDetail> instrument =
+            adapter->findInstrument(dst.m_strExchangeID, dst.m_strInstrumentID);
+        if (instrument) {
+            dst.m_strInstrumentName = instrument->InstrumentName;
+        }
+    }
+    if (src.m_orderTag) {
+        if (adapter != nullptr) {
+            dst.m_strOrderRef = adapter->getRefText(dst.m_accountInfo, src.m_orderTag->m_nOrderRef);
+        }
+        dst.m_orderTag = translator.translate2V1(src.m_orderTag);
+        if (src.m_orderTagEx) {
+            translator.translate2V1(*src.m_orderTagEx, *dst.m_orderTag);
+        }
+    }
+    // The extended tag carries the reference text itself, which wins over the adapter's answer.
+    if (src.m_orderTagEx) {
+        dst.m_strOrderRef = src.m_orderTagEx->m_strOrderRef;
+    }
+}
+
 }  // namespace
 
 // ---- Orders --------------------------------------------------------------------------------------------------
@@ -131,28 +161,7 @@ void CDataTranslator::translate2V1(const COrderDetailV2& src, COrderDetail& dst,
     dst.m_dCommission = src.m_dCommission;
     dst.m_dOrderAmount = src.m_dOrderAmount;
     dst.m_nVolumeRemain = remainingVolume(dst.m_nVolumeTotal, dst.m_nVolumeTraded);
-    dst.m_strOperationName =
-        CStkDataHelper::getExOptName(dst.m_nOffsetFlag, dst.m_nEntrustType, dst.m_accountInfo, dst.m_nBrokerPriceType);
-    if (m_pAdapter != nullptr) {
-        const boost::shared_ptr<CInstrumentDetail> instrument =
-            m_pAdapter->findInstrument(dst.m_strExchangeID, dst.m_strInstrumentID);
-        if (instrument) {
-            dst.m_strInstrumentName = instrument->InstrumentName;
-        }
-    }
-    if (src.m_orderTag) {
-        if (m_pAdapter != nullptr) {
-            dst.m_strOrderRef = m_pAdapter->getRefText(dst.m_accountInfo, src.m_orderTag->m_nOrderRef);
-        }
-        dst.m_orderTag = translate2V1(src.m_orderTag);
-        if (src.m_orderTagEx) {
-            translate2V1(*src.m_orderTagEx, *dst.m_orderTag);
-        }
-    }
-    // The extended tag carries the reference text itself, which wins over the adapter's answer.
-    if (src.m_orderTagEx) {
-        dst.m_strOrderRef = src.m_orderTagEx->m_strOrderRef;
-    }
+    fillNamesAndTag(*this, src, dst);
     if (brokerKind == kCreditBrokerKind) {
         // A plain version-2 order of a credit account has no credit fields to give.
         const CCreditOrderDetail* credit = dynamic_cast<const CCreditOrderDetail*>(&src);
@@ -231,27 +240,7 @@ void CDataTranslator::translate2V1(const CDealDetailV2& src, CDealDetail& dst, i
     dst.m_nVolume = src.m_nVolume;
     dst.m_dTradeAmount = src.m_dTradeAmount;
     dst.m_dCommission = src.m_dCommission;
-    dst.m_strOperationName =
-        CStkDataHelper::getExOptName(dst.m_nOffsetFlag, dst.m_nEntrustType, dst.m_accountInfo, dst.m_nBrokerPriceType);
-    if (m_pAdapter != nullptr) {
-        const boost::shared_ptr<CInstrumentDetail> instrument =
-            m_pAdapter->findInstrument(dst.m_strExchangeID, dst.m_strInstrumentID);
-        if (instrument) {
-            dst.m_strInstrumentName = instrument->InstrumentName;
-        }
-    }
-    if (src.m_orderTag) {
-        if (m_pAdapter != nullptr) {
-            dst.m_strOrderRef = m_pAdapter->getRefText(dst.m_accountInfo, src.m_orderTag->m_nOrderRef);
-        }
-        dst.m_orderTag = translate2V1(src.m_orderTag);
-        if (src.m_orderTagEx) {
-            translate2V1(*src.m_orderTagEx, *dst.m_orderTag);
-        }
-    }
-    if (src.m_orderTagEx) {
-        dst.m_strOrderRef = src.m_orderTagEx->m_strOrderRef;
-    }
+    fillNamesAndTag(*this, src, dst);
     if (brokerKind == kCreditBrokerKind) {
         const CCreditDealDetail* credit = dynamic_cast<const CCreditDealDetail*>(&src);
         if (credit != nullptr) {

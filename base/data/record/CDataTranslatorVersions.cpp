@@ -81,7 +81,11 @@ void CDataTranslator::parseLocalID(long long id, int* first, int* second)
 
 // ---- Accounts ------------------------------------------------------------------------------------------------
 
-void CDataTranslator::translate2V2(const CAccountInfo& src, CAccountInfoV2& dst) const
+namespace {
+
+// Both versions of the account hold the same identity fields.
+template <class From, class To>
+void copyAccountFields(const From& src, To& dst)
 {
     dst.m_nBrokerType = src.m_nBrokerType;
     dst.m_nPlatformId = src.m_nPlatformId;
@@ -92,6 +96,13 @@ void CDataTranslator::translate2V2(const CAccountInfo& src, CAccountInfoV2& dst)
     dst.m_strAccountName = src.m_strAccountName;
     dst.m_strAccountRemark = src.m_strAccountRemark;
     dst.m_strSubAccount = src.m_strSubAccount;
+}
+
+}  // namespace
+
+void CDataTranslator::translate2V2(const CAccountInfo& src, CAccountInfoV2& dst) const
+{
+    copyAccountFields(src, dst);
 }
 
 boost::shared_ptr<CAccountInfoV2> CDataTranslator::translate2V2(const boost::shared_ptr<CAccountInfo>& src) const
@@ -106,15 +117,7 @@ boost::shared_ptr<CAccountInfoV2> CDataTranslator::translate2V2(const boost::sha
 
 void CDataTranslator::translate2V1(const CAccountInfoV2& src, CAccountInfo& dst) const
 {
-    dst.m_nBrokerType = src.m_nBrokerType;
-    dst.m_nPlatformId = src.m_nPlatformId;
-    dst.m_strBrokerID = src.m_strBrokerID;
-    dst.m_strBrokerName = src.m_strBrokerName;
-    dst.m_nAccountKind = src.m_nAccountKind;
-    dst.m_strAccountID = src.m_strAccountID;
-    dst.m_strAccountName = src.m_strAccountName;
-    dst.m_strAccountRemark = src.m_strAccountRemark;
-    dst.m_strSubAccount = src.m_strSubAccount;
+    copyAccountFields(src, dst);
 }
 
 boost::shared_ptr<CAccountInfo> CDataTranslator::translate2V1(const boost::shared_ptr<CAccountInfoV2>& src) const
