@@ -151,7 +151,7 @@ void CLogCenter::write(const CEntry& entry)
     try {
         const log4cxx::LevelPtr level = log4cxx::Level::toLevel(entry.level);
         if (level && entry.logger) {
-            entry.logger->forcedLog(level, entry.text);
+            entry.logger->forcedLogLS(level, entry.text, log4cxx::spi::LocationInfo::getLocationUnavailable());
         }
     } catch (...) {
         // An appender failure must not end the worker or reach the caller.
@@ -205,7 +205,20 @@ void writeStd(const log4cxx::LevelPtr& level, int levelNumber, const std::string
         }
         const log4cxx::LoggerPtr logger = g_QNStdLogger;
         if (logger) {
-            logger->forcedLog(level, message, location);
+            logger->forcedLogLS(level, message, location);
+        }
+    } catch (...) {
+        // Logging never reports a failure to its caller.
+    }
+}
+
+void writeStdForced(const log4cxx::LevelPtr& level, const std::string& message,
+                    const log4cxx::spi::LocationInfo& location) noexcept
+{
+    try {
+        const log4cxx::LoggerPtr logger = g_QNStdLogger;
+        if (logger) {
+            logger->forcedLogLS(level, message, location);
         }
     } catch (...) {
         // Logging never reports a failure to its caller.
@@ -226,7 +239,7 @@ void writeDbg(const log4cxx::LoggerPtr& logger, int area, const std::string& mes
                                        utils::getFormatedCurrentMilliseconds(), area, message));
             return;
         }
-        logger->forcedLog(log4cxx::Level::getDebug(), bformat("[dbg_id=%1%] %2%", area, message), location);
+        logger->forcedLogLS(log4cxx::Level::getDebug(), bformat("[dbg_id=%1%] %2%", area, message), location);
     } catch (...) {
         // Logging never reports a failure to its caller.
     }
@@ -274,7 +287,7 @@ void stdLogV(const log4cxx::spi::LocationInfo& location, const log4cxx::LoggerPt
             logCenter.asyncLog(logger, level, qnlog::asyncPrefix() + message);
             return;
         }
-        logger->forcedLog(levelObject, message, location);
+        logger->forcedLogLS(levelObject, message, location);
     } catch (...) {
         // Logging never reports a failure to its caller.
     }

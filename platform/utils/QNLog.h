@@ -63,6 +63,10 @@ std::string asyncPrefix();
 void writeStd(const log4cxx::LevelPtr& level, int levelNumber, const std::string& message,
               const log4cxx::spi::LocationInfo& location) noexcept;
 
+// Write a finished message to the standard logger on the caller's thread, whatever the asynchronous switch.
+void writeStdForced(const log4cxx::LevelPtr& level, const std::string& message,
+                    const log4cxx::spi::LocationInfo& location) noexcept;
+
 // Write a finished message of a debug statement of an area to the debug logger.
 void writeDbg(const log4cxx::LoggerPtr& logger, int area, const std::string& message,
               const log4cxx::spi::LocationInfo& location) noexcept;
@@ -106,6 +110,19 @@ std::string fmtText(fmt::format_string<Args...> format, Args&&... args)
             const ::log4cxx::LevelPtr qn_log_lvl_ = ::log4cxx::Level::toLevel(qn_log_level_);                  \
             if (qn_log_lvl_) {                                                                                 \
                 ::qnlog::writeStd(qn_log_lvl_, qn_log_level_, (textExpr), QN_LOG_LOCATION_);                   \
+            }                                                                                                  \
+        }                                                                                                      \
+    } while (0)
+
+// Statement written on the caller's thread even when the logging centre queues the others: for lines that are
+// read together with synchronous lines of the same object.
+#define QN_LOG_FORCED(level, textExpr)                                                                         \
+    do {                                                                                                       \
+        const int qn_log_level_ = (level);                                                                     \
+        if (::qnlog::center().logEnabled() && ::isLogLevelEnabled(::g_QNStdLogger, qn_log_level_)) {            \
+            const ::log4cxx::LevelPtr qn_log_lvl_ = ::log4cxx::Level::toLevel(qn_log_level_);                  \
+            if (qn_log_lvl_) {                                                                                 \
+                ::qnlog::writeStdForced(qn_log_lvl_, (textExpr), QN_LOG_LOCATION_);                            \
             }                                                                                                  \
         }                                                                                                      \
     } while (0)

@@ -3,9 +3,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -19,42 +16,13 @@
 #include "account/CAccountData.h"
 #include "support/AccountStoreTestRecords.h"
 #include "support/FakeDataCenter.h"
+#include "support/Watchdog.h"
 
 namespace qnservice {
 namespace test {
 namespace {
 
 typedef boost::shared_ptr<CAccountData::SubRequest> Handle;
-
-// Aborts the run when the guarded scope does not end in time: a deadlock must fail, not hang the suite.
-class CWatchdog {
-public:
-    explicit CWatchdog(std::chrono::seconds limit)
-        : m_thread([this, limit] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_cond.wait_for(lock, limit, [this] { return m_done; })) {
-                  std::fprintf(stderr, "watchdog: no progress within the limit, probably a deadlock\n");
-                  std::abort();
-              }
-          })
-    {
-    }
-    ~CWatchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_done = true;
-        }
-        m_cond.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 class CConcurrentStoreTest : public ::testing::Test {
 protected:

@@ -297,5 +297,39 @@ TEST(LogStatement, FormattedTimeHasMilliseconds)
     EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})"))) << text;
 }
 
+
+// The system's own texts are UTF-8; no path may re-encode them through the process locale.
+TEST(LogStatement, Utf8TextsReachTheAppenderUnchanged)
+{
+    CLogCenterGuard centre;
+    const std::string text = "\xE5\xB7\xB2\xE5\x81\x9C\xE7\x94\xA8";  // "已停用"
+    for (bool async : {false, true}) {
+        CLogCapture capture(g_QNStdLogger);
+        logCenter().setAsyncLog(async);
+        QN_LOG_FMT(QN_LOG_INFO, "status {0}", text);
+        QN_LOG_PF(QN_LOG_INFO, "status %s", text.c_str());
+        QN_LOG_FORCED(QN_LOG_INFO, "status " + text);
+        logCenter().flush();
+        const std::vector<std::string> messages = capture.messages();
+        ASSERT_EQ(3u, messages.size()) << async;
+        for (const std::string& message : messages) {
+            EXPECT_NE(std::string::npos, message.find("status " + text)) << message;
+        }
+    }
+}
+
+TEST(LogStatement, ForcedLinesAreWrittenOnTheCallersThread)
+{
+    CLogCenterGuard centre;
+    CLogCapture capture(g_QNStdLogger);
+    logCenter().setAsyncLog(true);
+    QN_LOG_FORCED(QN_LOG_INFO, std::string("forced line"));
+    // Present before any flush, without the queue's prefix.
+    const std::vector<CLogEntry> entries = capture.entries();
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ("forced line", entries[0].message);
+    EXPECT_TRUE(endsWith(entries[0].fileName, kThisFile)) << entries[0].fileName;
+}
+
 }  // namespace
 }  // namespace qnservice

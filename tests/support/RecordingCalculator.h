@@ -233,10 +233,14 @@ public:
         return matching;
     }
     std::size_t count(const std::string& operation) const { return calls(operation).size(); }
+    // The recorded calls hold stores; the last holder of one must not destroy it under the recorder's lock.
     void clearCalls()
     {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_calls.clear();
+        std::vector<CCalculatorCall> dropped;
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            dropped.swap(m_calls);
+        }
     }
 
 private:

@@ -232,15 +232,7 @@ void CAccountDetailHelper::testLogAccountDetailFMT(const std::string& tag,
     if (!shouldLog(oldDetail, newDetail)) {
         return;
     }
-    if (!qnlog::center().logEnabled() || !isLogLevelEnabled(g_QNStdLogger, QN_LOG_INFO)) {
-        return;
-    }
-    try {
-        const std::string message = fmt::format("[{0}] {1}", tag, getLogStringFMT(newDetail));
-        g_QNStdLogger->forcedLog(log4cxx::Level::getInfo(), message, QN_LOG_LOCATION_);
-    } catch (const std::exception&) {
-        // A log line must never fail the caller.
-    }
+    QN_LOG_FORCED(QN_LOG_INFO, qnlog::fmtText("[{0}] {1}", tag, getLogStringFMT(newDetail)));
 }
 
 }  // namespace qnservice

@@ -1,0 +1,130 @@
+#pragma once
+// A configured account: the store of its records, its risk-control configuration and the deals it has seen.
+//
+// The host makes one per configured account and feeds it the account's trading events; orders, deals and broker
+// refusals are stamped with the store's account and handed to the calculator or filed in the store. calcAccount
+// rebuilds the account from what the store holds: deals are re-linked to the order requests that placed them,
+// the day's repurchase deals are replayed, the calculator recomputes and a snapshot of the records is saved.
+//
+// Threads. A SubAccount has no lock of its own: its events and calcAccount must not run at the same time on one
+// object (the two deal indexes are unguarded). Store-wide work holds the store's CAccountData::Lock; the store's
+// initialised flag is switched outside it (see calcAccount).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "account/CAccountData.h"
+#include "records/SubAccountRecords.h"
+#include "tessor/IData.h"
+
+namespace qnservice {
+
+class CAccountDetail;
+class CAccountInfo;
+class CDealDetail;
+class CExchangeStatus;
+class CInstrumentFee;
+class COrderDetail;
+class COrderInfo;
+
+class SubAccount {
+public:
+    SubAccount(boost::shared_ptr<CAccountData> store, const CFtConfigAccount& configuration);
+    // Copies share the store and copy everything else.
+    SubAccount(const SubAccount&) = default;
+    SubAccount& operator=(const SubAccount&) = default;
+    virtual ~SubAccount();
+
+    // Text the repurchase entries and the snapshot removal are keyed by: the account key.
+    virtual std::string getTag() const;
+
+    boost::shared_ptr<CAccountData> getData() const;
+    boost::shared_ptr<CAccountInfo> getAccountInfo() const;
+
+    // ---- Trading events (SubAccount.cpp) ---------------------------------------------------------------------
+    // A record of another class, or an empty one, does nothing; the answers then stay as documented. The bool
+    // arguments other than onCompact's first are not looked at.
+    bool onOrder(boost::shared_ptr<IData> record, bool unused);
+    // The calculator's answer for a deal not seen before, else 0.
+    int onDeal(boost::shared_ptr<IData> record, bool unused);
+    void onCompact(boost::shared_ptr<IData> record, bool recalc, bool unused);
+    void onContract(boost::shared_ptr<IData> record);
+    bool onOrderError(boost::shared_ptr<IData> record);
+    int onCancelError(boost::shared_ptr<IData> record);
+    void onAccountInstrument(boost::shared_ptr<CInstrumentFee> fee);
+    void onExchangeStatus(const boost::shared_ptr<CExchangeStatus>& status);
+
+    // ---- Store queries, forwarded ----------------------------------------------------------------------------
+    boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
+    void getDeals(const std::string& orderSysID, const std::string& market,
+                  std::vector<boost::shared_ptr<CDealDetail> >& deals);
+    void removeOrder(const std::string& orderSysID);
+    void removeData(const boost::shared_ptr<IData>& record);
+    // Drops the order's deals from the store and from the deals seen here.
+    void reomveDeals(const std::string& orderSysID);
+
+    // ---- Rebuild (SubAccount.cpp) ----------------------------------------------------------------------------
+    // Rebuilds the account from the store's records. orderInfos: the order requests by key; settlements: last
+    // settlement prices by code; takeDecimalText: deals take the request's decimal text as their extra amount;
+    // start: passed to CAccountData::setInitialized. Do not call it while holding the store's Lock.
+    void calcAccount(const std::map<std::string, boost::shared_ptr<COrderInfo> >& orderInfos,
+                     const std::map<std::string, double>& settlements, bool takeDecimalText, bool start);
+
+    // ---- Configuration and login status (SubAccountConfig.cpp) -----------------------------------------------
+    // Replaces the configuration; mode 6 never recalculates.
+    void updateConfig(const CFtConfigAccount& configuration, int mode);
+    CFtConfigAccount getConfig() const;
+    // Valid as long as this object.
+    const CFtConfigAccount* getConfigPtr() const;
+    bool isEnable() const;
+    // Edit the configuration in place; nothing else is refreshed.
+    void changeEnable(bool enable);
+    void changePwdErrorStatus(EKpAccountStatus status);
+    // Puts the login status and its display text on the account detail (creating the detail when the store has
+    // none); a new text with status 3 is published to the client.
+    void setLoginStatus(int status, std::string text, boost::shared_ptr<CAccountInfo> account);
+    // Nothing to save: the configuration is owned by the host.
+    void save();
+
+    // ---- Persistence (SubAccountPersist.cpp) -----------------------------------------------------------------
+    // Writes the snapshot lists of an initialised store under the date.
+    void saveDetails(const std::string& date);
+    // Drops the account's snapshot entries.
+    void remove();
+
+protected:
+    // Copies the opening deal's order tag onto the futures positions it opened.
+    void fillPositionTag();
+    // Display text of the login state: "已停用" when disabled, else the text ("已停用" itself turns into
+    // "账号启用").
+    std::string getStatus(bool enabled, std::string text);
+    // The repurchase deals persisted under the store's trade date count as seen.
+    void loadRepurchaseDeal();
+    void saveRepurchaseDeal(boost::shared_ptr<CDealDetail> deal);
+    // Seconds since the epoch; tests replace the clock.
+    virtual long long currentTime() const;
+
+    // Text key of a deal's repurchase entry: trading day, market, code and deal id.
+    static std::string repurchaseTag(const CDealDetail& deal);
+
+    boost::shared_ptr<CAccountData> m_data;
+    std::map<uint64_t, boost::shared_ptr<CDealDetail> > m_mapDeals;
+    std::map<std::string, boost::shared_ptr<CDealDetail> > m_mapRepurchaseDeals;
+    CFtConfigAccount m_config;
+    // Open to derived classes; nothing here fills or reads them.
+    std::map<std::string, boost::shared_ptr<IData> > m_mapReserved1;
+    std::map<std::string, boost::shared_ptr<IData> > m_mapReserved2;
+    std::map<std::string, boost::shared_ptr<IData> > m_mapReserved3;
+    std::map<std::string, boost::shared_ptr<IData> > m_mapReserved4;
+    std::map<std::string, boost::shared_ptr<IData> > m_mapReserved5;
+
+private:
+    // The store's account key; empty without an account.
+    std::string accountKey() const;
+};
+
+}  // namespace qnservice
