@@ -117,6 +117,13 @@ bool futuresTradeDayDiffers()
     return dataCenter && dataCenter->getMarketTradeDay("IF") != dataCenter->getMarketTradeDay("SH");
 }
 
+// Market value of the held volume at the price, and the position profit against the cost.
+void valueAt(CPositionDetail& detail, double price)
+{
+    detail.m_dMarketValue = static_cast<double>(detail.m_nVolume) * price;
+    detail.m_dPositionProfit = detail.m_dMarketValue - detail.m_dPositionCost;
+}
+
 const char* todayText(bool today)
 {
     return today ? "1" : "0";
@@ -194,8 +201,7 @@ boost::shared_ptr<CPositionDetail> updateStockPositionDetail(const boost::shared
         const double valuation =
             isLoanRepurchaseImpawn(detail->m_strExchangeID, detail->m_strInstrumentID) ? kRepurchaseValuationPrice
                                                                                         : last;
-        detail->m_dMarketValue = static_cast<double>(detail->m_nVolume) * valuation;
-        detail->m_dPositionProfit = detail->m_dMarketValue - detail->m_dPositionCost;
+        valueAt(*detail, valuation);
     }
     return detail;
 }
@@ -267,8 +273,7 @@ boost::shared_ptr<CPositionDetail> updateGoldPositionDetail(const boost::shared_
     double last = 0.0;
     if (findLastPrice(*store, market, code, last)) {
         detail->m_dLastPrice = last;
-        detail->m_dMarketValue = static_cast<double>(detail->m_nVolume) * last;
-        detail->m_dPositionProfit = detail->m_dMarketValue - detail->m_dPositionCost;
+        valueAt(*detail, last);
     }
     return detail;
 }
@@ -290,8 +295,7 @@ boost::shared_ptr<CPositionDetail> updateSPPositionDetail(const boost::shared_pt
     double last = 0.0;
     if (findLastPrice(*store, detail->m_strExchangeID, detail->m_strInstrumentID, last)) {
         detail->m_dLastPrice = last;
-        detail->m_dMarketValue = static_cast<double>(detail->m_nVolume) * last;
-        detail->m_dPositionProfit = detail->m_dMarketValue - detail->m_dPositionCost;
+        valueAt(*detail, last);
     }
     return detail;
 }

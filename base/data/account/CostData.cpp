@@ -16,6 +16,7 @@
 #include "calc/CDealDetailHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "record/BsonGlue.h"
 #include "records/MarketRecords.h"
@@ -34,7 +35,6 @@ namespace {
 typedef boost::shared_lock<boost::shared_mutex> ReadLock;
 typedef boost::unique_lock<boost::shared_mutex> WriteLock;
 
-const char* const kCollection = "KpTradeData";
 const char* const kDealField = "deal";
 constexpr int kUnsetVolume = 2147483647;
 
@@ -289,7 +289,7 @@ bool CostData::loadCost()
     }
     const std::string costKey = getKey(info);
     std::map<std::string, bson::BSONObj> fields;
-    persist::CPersistService::instance()->readHashDatas(costKey, fields, kCollection, false);
+    persist::CPersistService::instance()->readHashDatas(costKey, fields, kTradeDataCollection, false);
     QN_LOG_FMT(QN_LOG_INFO, "[{0}-{1}] loadCost size {2}", info->m_nBrokerType, info->m_strAccountID, fields.size());
 
     WriteLock lock(m_mtxCost);
@@ -334,7 +334,7 @@ bool CostData::loadIDs()
     WriteLock lock(m_mtxIds);
     const std::string idsKey = getTradeIdKey(info);
     m_setIds.clear();
-    persist::CPersistService::instance()->readSetStrDatas(idsKey, m_setIds, kCollection);
+    persist::CPersistService::instance()->readSetStrDatas(idsKey, m_setIds, kTradeDataCollection);
     QN_LOG_FMT(QN_LOG_INFO, "loadIDs [{0}-{1}] size {2}", brokerTypeOf(info), accountIdOf(info), m_setIds.size());
     return true;
 }
@@ -438,11 +438,11 @@ bool CostData::flushBuff(bool force)
         dates.append("saveDate", getDate(true));
         names.push_back(kDealField);
         values.push_back(dates.obj());
-        persistence->asyncWriteHashDatas(getKey(info), names, values, false, kCollection, false);
+        persistence->asyncWriteHashDatas(getKey(info), names, values, false, kTradeDataCollection, false);
         m_mapBuff.clear();
     }
     ReadLock lock(m_mtxIds);
-    persistence->asyncWriteSetStrDatas(getTradeIdKey(info), m_setIds, kCollection);
+    persistence->asyncWriteSetStrDatas(getTradeIdKey(info), m_setIds, kTradeDataCollection);
     return true;
 }
 

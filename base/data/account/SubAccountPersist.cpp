@@ -10,6 +10,7 @@
 
 #include "account/CostData.h"
 #include "helper/DataHelper.h"
+#include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "records/DealRecords.h"
 #include "records/RecordIds.h"
@@ -21,8 +22,6 @@ namespace qnservice {
 
 namespace {
 
-const char* const kTradeDataCollection = "KpTradeData";
-const char* const kRepurchaseCollection = "KpLoanRepurchaseImpawnData";
 const char* const kDetailsKey = "details";
 // Size of an empty BSON document: nothing stored.
 constexpr int kEmptyDocumentSize = 5;
@@ -75,8 +74,8 @@ void SubAccount::saveRepurchaseDeal(boost::shared_ptr<CDealDetail> deal)
     const std::string prefix = repurchasePrefix(getTag(), m_data->getTradeDate());
     const std::string key = prefix + deal->getKey();
     const boost::shared_ptr<persist::CPersistService> persistence = persist::CPersistService::instance();
-    persistence->asyncWriteData(kRepurchaseCollection, key, document, false);
-    persistence->asyncWriteSetStrData(prefix, key, kRepurchaseCollection);
+    persistence->asyncWriteData(kLoanRepurchaseImpawnCollection, key, document, false);
+    persistence->asyncWriteSetStrData(prefix, key, kLoanRepurchaseImpawnCollection);
     QN_LOG_BF(QN_LOG_INFO, "save repurchase key=%1%, vol=%2%, price=%3%", key, deal->m_nVolume, deal->m_dPrice);
 }
 
@@ -87,7 +86,7 @@ void SubAccount::loadRepurchaseDeal()
     }
     const std::string prefix = repurchasePrefix(getTag(), m_data->getTradeDate());
     const std::map<std::string, bson::BSONObj> entries =
-        persist::CPersistService::instance()->readAllData(kRepurchaseCollection, prefix + ".*", prefix);
+        persist::CPersistService::instance()->readAllData(kLoanRepurchaseImpawnCollection, prefix + ".*", prefix);
     for (const auto& entry : entries) {
         if (entry.second.objsize() <= kEmptyDocumentSize) {
             continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "tessor/IData.h"
 #include "tessor/KeySplitter.h"
@@ -61,7 +62,7 @@ bool DataHelper::asyncWriteVector(const std::string& tradeDate, const std::strin
         }
     }
 
-    persist::CPersistService::instance()->asyncWriteDatas("KpTradeData", keys, documents, false);
+    persist::CPersistService::instance()->asyncWriteDatas(kTradeDataCollection, keys, documents, false);
     return true;
 }
 

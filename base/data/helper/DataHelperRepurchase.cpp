@@ -7,6 +7,7 @@
 
 #include "account/CAccountData.h"
 #include "account/CostData.h"
+#include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "records/DealRecords.h"
 #include "records/MarketRecords.h"
@@ -20,7 +21,6 @@ namespace qnservice {
 
 namespace {
 
-const char* const kPledgeCollection = "KpLoanRepurchaseImpawnData";
 const long long kSecondsPerDay = 86400;
 const long long kRemindWithinSeconds = 7 * kSecondsPerDay;
 
@@ -127,8 +127,8 @@ bool DataHelper::savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal)
     const std::string setKey = buildSplitKey(accountKey, std::string(), "pledgedebt-");
     const std::string entryKey = setKey + dealKey;
     const boost::shared_ptr<persist::CPersistService> persist = persist::CPersistService::instance();
-    persist->asyncWriteData(kPledgeCollection, entryKey, document, false);
-    persist->asyncWriteSetStrData(setKey, entryKey, kPledgeCollection);
+    persist->asyncWriteData(kLoanRepurchaseImpawnCollection, entryKey, document, false);
+    persist->asyncWriteSetStrData(setKey, entryKey, kLoanRepurchaseImpawnCollection);
     QN_LOG_BF(QN_LOG_DEBUG, "savePledgedebtbydeal %1% persistKey : %2% ", accountKey, entryKey);
     QN_LOG_BF(QN_LOG_DEBUG, "DataHelper::savePledgedebtbydeal : %1%", document.toString());
 

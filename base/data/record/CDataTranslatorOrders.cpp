@@ -62,6 +62,40 @@ void secondsToDateTimeTexts(long long seconds, std::string& date, std::string& t
     time = std::to_string(timeNumber);
 }
 
+// The trade fields orders and deals share, from version 1 to version 2 and back.
+template <class V1, class V2>
+void copyTradeFieldsToV2(const CDataTranslator& translator, const V1& src, V2& dst)
+{
+    dst.m_accountInfo = translator.translate2V2(src.m_accountInfo);
+    dst.m_eMarket = marketOfExchangeCode(src.m_strExchangeID);
+    dst.m_strInstrumentID = src.m_strInstrumentID;
+    dst.m_nEntrustType = src.m_nEntrustType;
+    dst.m_nBrokerPriceType = src.m_nBrokerPriceType;
+    dst.m_nOffsetFlag = src.m_nOffsetFlag;
+    dst.m_nDirection = src.m_nDirection;
+}
+
+template <class V2, class V1>
+void copyTradeFieldsToV1(const CDataTranslator& translator, const V2& src, V1& dst)
+{
+    dst.m_accountInfo = translator.translate2V1(src.m_accountInfo);
+    dst.m_strExchangeID = marketIdToExchangeCode(src.m_eMarket);
+    dst.m_strInstrumentID = src.m_strInstrumentID;
+    dst.m_nEntrustType = src.m_nEntrustType;
+    dst.m_nBrokerPriceType = src.m_nBrokerPriceType;
+    dst.m_nOffsetFlag = src.m_nOffsetFlag;
+    dst.m_nDirection = src.m_nDirection;
+}
+
+template <class V1, class V2>
+void copyOrderTagToV2(const CDataTranslator& translator, const V1& src, V2& dst, bool withExTag)
+{
+    dst.m_orderTag = translator.translate2V2(src.m_orderTag, src.m_accountInfo, src.m_strOrderRef);
+    if (withExTag) {
+        dst.m_orderTagEx = translator.translate2ExV2(src.m_orderTag, src.m_strOrderRef);
+    }
+}
+
 // What orders and deals of version 1 carry beyond the version-2 fields: the operation name, the instrument name
 // and the order tag with its reference text.
 template <class V2, class V1>
@@ -98,13 +132,7 @@ void fillNamesAndTag(const CDataTranslator& translator, const V2& src, V1& dst)
 
 void CDataTranslator::translate2V2(const COrderDetail& src, COrderDetailV2& dst, int, bool withExTag) const
 {
-    dst.m_accountInfo = translate2V2(src.m_accountInfo);
-    dst.m_eMarket = marketOfExchangeCode(src.m_strExchangeID);
-    dst.m_strInstrumentID = src.m_strInstrumentID;
-    dst.m_nEntrustType = src.m_nEntrustType;
-    dst.m_nBrokerPriceType = src.m_nBrokerPriceType;
-    dst.m_nOffsetFlag = src.m_nOffsetFlag;
-    dst.m_nDirection = src.m_nDirection;
+    copyTradeFieldsToV2(*this, src, dst);
     dst.m_dLimitPrice = src.m_dLimitPrice;
     dst.m_nVolumeTotal = src.m_nVolumeTotal;
     dst.m_nInsertTime = dateTimeTextToSeconds(src.m_strInsertDate, src.m_strInsertTime);
@@ -116,10 +144,7 @@ void CDataTranslator::translate2V2(const COrderDetail& src, COrderDetailV2& dst,
     dst.m_dTradeAmount = src.m_dTradeAmount;
     dst.m_dCommission = src.m_dCommission;
     dst.m_dOrderAmount = src.m_dOrderAmount;
-    dst.m_orderTag = translate2V2(src.m_orderTag, src.m_accountInfo, src.m_strOrderRef);
-    if (withExTag) {
-        dst.m_orderTagEx = translate2ExV2(src.m_orderTag, src.m_strOrderRef);
-    }
+    copyOrderTagToV2(*this, src, dst, withExTag);
 }
 
 boost::shared_ptr<COrderDetailV2> CDataTranslator::translate2V2(const boost::shared_ptr<COrderDetail>& src,
@@ -142,13 +167,7 @@ boost::shared_ptr<COrderDetailV2> CDataTranslator::translate2V2(const boost::sha
 
 void CDataTranslator::translate2V1(const COrderDetailV2& src, COrderDetail& dst, int brokerKind) const
 {
-    dst.m_accountInfo = translate2V1(src.m_accountInfo);
-    dst.m_strExchangeID = marketIdToExchangeCode(src.m_eMarket);
-    dst.m_strInstrumentID = src.m_strInstrumentID;
-    dst.m_nEntrustType = src.m_nEntrustType;
-    dst.m_nBrokerPriceType = src.m_nBrokerPriceType;
-    dst.m_nOffsetFlag = src.m_nOffsetFlag;
-    dst.m_nDirection = src.m_nDirection;
+    copyTradeFieldsToV1(*this, src, dst);
     dst.m_dLimitPrice = src.m_dLimitPrice;
     dst.m_nVolumeTotal = src.m_nVolumeTotal;
     secondsToDateTimeTexts(src.m_nInsertTime, dst.m_strInsertDate, dst.m_strInsertTime);
@@ -187,13 +206,7 @@ boost::shared_ptr<COrderDetail> CDataTranslator::translate2V1(const boost::share
 
 void CDataTranslator::translate2V2(const CDealDetail& src, CDealDetailV2& dst, int, bool withExTag) const
 {
-    dst.m_accountInfo = translate2V2(src.m_accountInfo);
-    dst.m_eMarket = marketOfExchangeCode(src.m_strExchangeID);
-    dst.m_strInstrumentID = src.m_strInstrumentID;
-    dst.m_nEntrustType = src.m_nEntrustType;
-    dst.m_nBrokerPriceType = src.m_nBrokerPriceType;
-    dst.m_nOffsetFlag = src.m_nOffsetFlag;
-    dst.m_nDirection = src.m_nDirection;
+    copyTradeFieldsToV2(*this, src, dst);
     dst.m_strDealID = src.m_strDealID;
     dst.m_nTradeTime = dateTimeTextToSeconds(src.m_strTradingDay, src.m_strTradeTime);
     dst.m_strOrderSysID = src.m_strOrderSysID;
@@ -201,10 +214,7 @@ void CDataTranslator::translate2V2(const CDealDetail& src, CDealDetailV2& dst, i
     dst.m_nVolume = src.m_nVolume;
     dst.m_dTradeAmount = src.m_dTradeAmount;
     dst.m_dCommission = src.m_dCommission;
-    dst.m_orderTag = translate2V2(src.m_orderTag, src.m_accountInfo, src.m_strOrderRef);
-    if (withExTag) {
-        dst.m_orderTagEx = translate2ExV2(src.m_orderTag, src.m_strOrderRef);
-    }
+    copyOrderTagToV2(*this, src, dst, withExTag);
 }
 
 boost::shared_ptr<CDealDetailV2> CDataTranslator::translate2V2(const boost::shared_ptr<CDealDetail>& src,
@@ -226,13 +236,7 @@ boost::shared_ptr<CDealDetailV2> CDataTranslator::translate2V2(const boost::shar
 
 void CDataTranslator::translate2V1(const CDealDetailV2& src, CDealDetail& dst, int brokerKind) const
 {
-    dst.m_accountInfo = translate2V1(src.m_accountInfo);
-    dst.m_strExchangeID = marketIdToExchangeCode(src.m_eMarket);
-    dst.m_strInstrumentID = src.m_strInstrumentID;
-    dst.m_nEntrustType = src.m_nEntrustType;
-    dst.m_nBrokerPriceType = src.m_nBrokerPriceType;
-    dst.m_nOffsetFlag = src.m_nOffsetFlag;
-    dst.m_nDirection = src.m_nDirection;
+    copyTradeFieldsToV1(*this, src, dst);
     dst.m_strDealID = src.m_strDealID;
     secondsToDateTimeTexts(src.m_nTradeTime, dst.m_strTradingDay, dst.m_strTradeTime);
     dst.m_strOrderSysID = src.m_strOrderSysID;

@@ -1,0 +1,12 @@
+#pragma once
+// Collections of the persistence service that the library writes: one name each, shared by every writer and
+// reader of the collection.
+
+namespace qnservice {
+
+// Per-account trading data: record snapshots, position costs and the deals they applied.
+constexpr const char* kTradeDataCollection = "KpTradeData";
+// Repos and pledges: repurchase deals of the day and pledge debts, told apart by their keys.
+constexpr const char* kLoanRepurchaseImpawnCollection = "KpLoanRepurchaseImpawnData";
+
+}  // namespace qnservice
