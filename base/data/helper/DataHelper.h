@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "bson/bson.h"
@@ -256,6 +257,15 @@ public:
     // and the account's key set) and, when it expires within a week of the stock trade day, files a
     // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
+
+    // ---- Reference data from the quote server (market/DataHelperCalendars.cpp) -----------------------------
+
+    // The calendars of the named markets (empty names skipped), each into its entry of `byMarket` (created when
+    // missing), asked in order through `request`. The first failure ends the call: the markets before it keep
+    // their calendars, the later ones are not asked.
+    static void getTradeDateListBymarketFromNet(std::map<std::string, std::vector<long long> >& byMarket,
+                                                const boost::function<bson::BSONObj(bson::BSONObj)>& request,
+                                                std::vector<std::string> markets);
 };
 
 }  // namespace qnservice

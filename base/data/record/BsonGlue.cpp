@@ -40,6 +40,33 @@ bool elementToInt32(const bson::BSONElement& element, int& value)
     }
 }
 
+bool elementToInt64(const bson::BSONElement& element, long long& value)
+{
+    switch (element.type()) {
+    case bson::kNumberInt:
+        value = element.Int();
+        return true;
+    case bson::kNumberLong:
+        value = element.Long();
+        return true;
+    case bson::kNumberDouble: {
+        const double d = element.Double();
+        if (std::isnan(d)) {
+            value = 0;
+        } else if (d >= 9223372036854775807.0) {
+            value = std::numeric_limits<long long>::max();
+        } else if (d <= -9223372036854775808.0) {
+            value = std::numeric_limits<long long>::min();
+        } else {
+            value = static_cast<long long>(d);  // toward zero
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool elementToDouble(const bson::BSONElement& element, double& value)
 {
     switch (element.type()) {
@@ -95,6 +122,21 @@ bool readBsonField(const bson::BSONObj& document, const std::string& name, int& 
 }
 
 bool readBsonField(const bson::BSONObj& document, const char* name, int& out)
+{
+    return name != nullptr && readBsonField(document, std::string(name), out);
+}
+
+bool readBsonField(const bson::BSONObj& document, const std::string& name, long long& out)
+{
+    long long value = 0;
+    if (!elementToInt64(getBsonFieldDotted(document, name), value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool readBsonField(const bson::BSONObj& document, const char* name, long long& out)
 {
     return name != nullptr && readBsonField(document, std::string(name), out);
 }
