@@ -165,7 +165,16 @@ bson::BSONObj RPCClient::request(const std::string& method, const bson::BSONObj&
     if (message.objsize() > bson::kMaxDocumentSize) {
         throw rpcErrorDocument(RPC_ERROR_BAD_REQUEST, "request " + method + " is larger than 16 MiB");
     }
-    return exchangeLocked(message, seq, deadline);
+    if (method != CONNECT_FUNC) {
+        return exchangeLocked(message, seq, deadline);
+    }
+    try {
+        return exchangeLocked(message, seq, deadline);
+    } catch (const bson::BSONObj&) {
+        // A refused connect request leaves the client unconnected, so the next one is sent again.
+        closeLocked();
+        throw;
+    }
 }
 
 }  // namespace net

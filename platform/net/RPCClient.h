@@ -38,7 +38,8 @@ public:
     // thrown). `flags` and `option` travel with the request for the server.
     bson::BSONObj request(const std::string& method, const bson::BSONObj& document, unsigned char flags,
                           unsigned int option);
-    // True while the connection is up (as far as the last request saw).
+    // True while the connection is up (as far as the last request saw); a connect request that the server
+    // answers with an error closes it.
     bool isConnected() const { return m_connected.load(); }
 
     const std::string& name() const { return m_name; }
