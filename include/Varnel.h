@@ -2,6 +2,7 @@
 // Umbrella header for hosts: every exported header of the library and the platform headers a host needs.
 
 #include "bson/bson.h"
+#include "market/InstrumentHelper.h"
 #include "records/Records.h"
 #include "tessor/IData.h"
 #include "tessor/KeySplitter.h"
