@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,12 +66,19 @@ TEST_F(RPCClientTest, ClientsComeFromTheConfiguredAddress)
         ASSERT_TRUE(first);
         EXPECT_EQ(first, client());   // one client per name
         EXPECT_EQ(first->timeout(), std::chrono::milliseconds(30000));
-        EXPECT_FALSE(first->isConnected());
+        ConfigCollector::instance()->setSetting("rpcRequestTimeoutMs", "verevava", 1500);
+        const boost::shared_ptr<RPCClient> patient = client();   // another timeout: a new client
+        ASSERT_TRUE(patient);
+        EXPECT_EQ(patient->timeout(), std::chrono::milliseconds(1500));
+        EXPECT_EQ(patient, client());
+        ConfigCollector::instance()->removeSetting("rpcRequestTimeoutMs");
+        const boost::shared_ptr<RPCClient> firstAgain = client();
+        EXPECT_FALSE(firstAgain->isConnected());
 
         CFakeQuoteServer other;   // points the name elsewhere: a new client
         const boost::shared_ptr<RPCClient> second = client();
         ASSERT_TRUE(second);
-        EXPECT_NE(first, second);
+        EXPECT_NE(firstAgain, second);
         EXPECT_EQ(second->address(), other.address());
     }
     // Both servers gone: the setting they replaced is back.
@@ -103,12 +111,10 @@ TEST_F(RPCClientTest, RequestsReachTheServerAndRepliesComeBack)
 TEST_F(RPCClientTest, EachTransportFailureThrowsItsErrorDocument)
 {
     CWatchdog watchdog(std::chrono::seconds(60));
-    ConfigCollector::instance()->setSetting("rpcRequestTimeoutMs", "verevava", 300);
     CFakeQuoteServer server;
     server.setTable("requestByDaily", 7, "SH", table(2));
     const boost::shared_ptr<RPCClient> rpc = client();
     ASSERT_TRUE(rpc);
-    EXPECT_EQ(rpc->timeout(), std::chrono::milliseconds(300));
 
     struct Case {
         const char* name;
@@ -116,7 +122,6 @@ TEST_F(RPCClientTest, EachTransportFailureThrowsItsErrorDocument)
         int code;
     } cases[] = {
         {"server error", [&] { server.failNext(1, 4711, "table not ready"); }, 4711},
-        {"late reply", [&] { server.setReplyDelay(std::chrono::milliseconds(3000)); }, net::RPC_ERROR_TIMEOUT},
         {"dropped mid-reply", [&] { server.dropNextReply(); }, net::RPC_ERROR_CONNECTION_LOST},
         {"malformed frame", [&] { server.malformNextReply(); }, net::RPC_ERROR_MALFORMED_REPLY},
     };
@@ -126,12 +131,20 @@ TEST_F(RPCClientTest, EachTransportFailureThrowsItsErrorDocument)
         const bson::BSONObj error = failureOf(rpc, "requestByDaily");
         EXPECT_EQ(error.getIntField("code"), c.code);
         EXPECT_FALSE(std::string(error.getStringField("message")).empty());
-        server.setReplyDelay(std::chrono::milliseconds(0));
         // The next request works again, on a new connection where the old one broke.
         EXPECT_EQ(rpc->request("requestByDaily", BSON("metaId" << 7 << "market" << "SH"), 0, 0).woCompare(table(2)),
                   0);
         EXPECT_TRUE(rpc->isConnected());
     }
+
+    // No reply in time: a client of a short timeout against replies held back far longer.
+    server.setReplyDelay(std::chrono::seconds(60));
+    const boost::shared_ptr<RPCClient> impatient(
+        new RPCClient("verevava", "127.0.0.1", server.port(), std::chrono::milliseconds(200)));
+    const bson::BSONObj late = failureOf(impatient, "requestByDaily");
+    EXPECT_EQ(late.getIntField("code"), net::RPC_ERROR_TIMEOUT);
+    EXPECT_NE(std::string(late.getStringField("message")).find("200 ms"), std::string::npos);
+    EXPECT_FALSE(impatient->isConnected());
 }
 
 TEST_F(RPCClientTest, ServerDownIsAConnectError)
