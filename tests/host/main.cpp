@@ -53,35 +53,35 @@ struct CTrades {
     boost::shared_ptr<CPositionDetail> position;
 };
 
+// Orders, deals and positions name their account and instrument by the same fields.
+template <class TRecord>
+boost::shared_ptr<TRecord> onInstrument(const boost::shared_ptr<CAccountInfo>& account)
+{
+    const boost::shared_ptr<TRecord> record = boost::make_shared<TRecord>();
+    record->m_accountInfo = account;
+    record->m_strExchangeID = "SH";
+    record->m_strInstrumentID = "600000";
+    record->m_strInstrumentName = "浦发银行";
+    return record;
+}
+
 CTrades makeTrades(const boost::shared_ptr<CAccountInfo>& account)
 {
     CTrades trades;
-    trades.order = boost::make_shared<COrderDetail>();
-    trades.order->m_accountInfo = account;
-    trades.order->m_strExchangeID = "SH";
-    trades.order->m_strInstrumentID = "600000";
-    trades.order->m_strInstrumentName = "浦发银行";
+    trades.order = onInstrument<COrderDetail>(account);
     trades.order->m_strOrderSysID = "1001";
     trades.order->m_nDirection = ENTRUST_BUY;
     trades.order->m_nVolumeTotal = 300;
     trades.order->m_nVolumeTraded = 100;
     trades.order->m_nEntrustStatus = ENTRUST_STATUS_PART_SUCC;
 
-    trades.deal = boost::make_shared<CDealDetail>();
-    trades.deal->m_accountInfo = account;
-    trades.deal->m_strExchangeID = "SH";
-    trades.deal->m_strInstrumentID = "600000";
-    trades.deal->m_strInstrumentName = "浦发银行";
+    trades.deal = onInstrument<CDealDetail>(account);
     trades.deal->m_strOrderSysID = "1001";
     trades.deal->m_strDealID = "D1";
     trades.deal->m_dPrice = 7.5;
     trades.deal->m_nVolume = 100;
 
-    trades.position = boost::make_shared<CPositionDetail>();
-    trades.position->m_accountInfo = account;
-    trades.position->m_strExchangeID = "SH";
-    trades.position->m_strInstrumentID = "600000";
-    trades.position->m_strInstrumentName = "浦发银行";
+    trades.position = onInstrument<CPositionDetail>(account);
     trades.position->m_strTradeID = "D1";
     trades.position->m_nVolume = 100;
     trades.position->m_dOpenPrice = 7.5;
