@@ -7,7 +7,7 @@
 
 #include "bson/BsonBytes.h"
 #include "market/InstrumentHelper.h"
-#include "market/QuoteReply.h"
+#include "market/QuoteServerReply.h"
 #include "utils/LogCenter.h"
 #include "utils/QNLog.h"
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bson::BSONObjBuilder builder;
         builder.appendBinData("Z", static_cast<int>(size), mongo::BinDataGeneral, data);
         try {
-            CQuoteReply::tableRows(CQuoteReply::zlibTable(builder.obj()));
+            CQuoteServerReply::tableRows(CQuoteServerReply::zlibTable(builder.obj()));
         } catch (const std::exception&) {
         }
         return 0;
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InstrumentHelper::getTradeDateListFromNetByMarket("SH", days, request);
     InstrumentHelper::getTradeDateListFromNet(days, request);
     try {
-        CQuoteReply::tableRows(CQuoteReply::dailyTable("SH", reply));
+        CQuoteServerReply::tableRows(CQuoteServerReply::dailyTable("SH", reply));
     } catch (const std::exception&) {
     }
     return 0;

@@ -1,6 +1,7 @@
 // A host built against the installed package with nothing but <Varnel.h>: it installs a data center, registers
 // an account store, subscribes to records by key, pushes an order, a deal and a position through the data center
-// and prints what reached it. One function per step, so that a host start-up step can slot in between.
+// and prints what reached it, then loads a trade calendar from a quote server. One function per step, so that a
+// host start-up step can slot in between.
 #include <Varnel.h>
 
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 
 namespace {
@@ -133,6 +135,32 @@ bool report(const std::string& accountKey, CReceived& received)
     return store && received.lines.size() == 3 && deals.size() == 1 && store->getOrderById("1001");
 }
 
+// The SH calendar through the quote-server client, as a host binds it; the fake server stands in for the quote
+// server (and points the client's address setting at itself while it lives).
+bool loadCalendar()
+{
+    net::CFakeQuoteServer server;
+    bson::BSONArrayBuilder rows;
+    rows.append(BSON("0" << 1704211200000LL));
+    rows.append(BSON("0" << 1704297600000LL));
+    server.setTable("requestByCount", 2, "SH", BSON("C" << rows.arr()), net::CFakeQuoteServer::FORM_WHOLE);
+
+    const boost::shared_ptr<net::RPCClient> client =
+        utils::CSingletonT<net::RPCEngine>::instance()->createClient("verevava");
+    if (!client) {
+        return false;
+    }
+    using boost::placeholders::_1;
+    const boost::function<bson::BSONObj(bson::BSONObj)> countRequest =
+        boost::bind(&net::RPCClient::request, client, std::string("requestByCount"), _1,
+                    static_cast<unsigned char>(0), 0u);
+    std::vector<long long> days;
+    const bool loaded = InstrumentHelper::getTradeDateListFromNetByMarket("SH", days, countRequest);
+    std::cout << "host: SH calendar from the quote server at " << server.address() << ": " << days.size()
+              << " day(s)\n";
+    return loaded && days.size() == 2 && days[1] == 1704297600000LL;
+}
+
 }  // namespace
 
 int main()
@@ -148,6 +176,10 @@ int main()
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
     if (!complete) {
         std::cerr << "host: the data center did not deliver the flow\n";
+        return 1;
+    }
+    if (!loadCalendar()) {
+        std::cerr << "host: no calendar from the quote server\n";
         return 1;
     }
     return 0;

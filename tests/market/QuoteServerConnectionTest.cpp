@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/ConfigCollector.h"
-#include "market/QuoteRequest.h"
+#include "market/QuoteServerRequest.h"
 #include "market/QuoteServerConnection.h"
 #include "market/QuoteServerRetry.h"
 #include "net/FakeQuoteServer.h"
@@ -62,15 +62,15 @@ TEST_F(QuoteServerConnectionTest, NoAddressYieldsNothing)
 TEST_F(QuoteServerConnectionTest, ConnectsOnceAndBindsBothMethods)
 {
     CFakeQuoteServer server;
-    server.setTable(CQuoteRequest::kCountMethod, 2, "SH", BSON("C" << BSON_ARRAY(BSON("0" << 1LL))));
-    server.setTable(CQuoteRequest::kDailyMethod, 2006, "SH", BSON("0" << BSON("0" << "110001")),
+    server.setTable(CQuoteServerRequest::kCountMethod, 2, "SH", BSON("C" << BSON_ARRAY(BSON("0" << 1LL))));
+    server.setTable(CQuoteServerRequest::kDailyMethod, 2006, "SH", BSON("0" << BSON("0" << "110001")),
                     CFakeQuoteServer::FORM_DAILY);
     CQuoteServerConnection connection;
     ASSERT_TRUE(connection.connect(kErrorFormat, "getIndustryInfosInit"));
     ASSERT_TRUE(connection.client);
     EXPECT_TRUE(connection.client->isConnected());
-    EXPECT_EQ(connection.countRequest(CQuoteRequest::calendarRequest("SH", 1))["C"].Array().size(), 1u);
-    EXPECT_TRUE(connection.dailyRequest(CQuoteRequest::tableRequest("SH", 2006, 0)).hasField("Z"));
+    EXPECT_EQ(connection.countRequest(CQuoteServerRequest::calendarRequest("SH", 1))["C"].Array().size(), 1u);
+    EXPECT_TRUE(connection.dailyRequest(CQuoteServerRequest::tableRequest("SH", 2006, 0)).hasField("Z"));
 
     // Connected already: no second connect request.
     CQuoteServerConnection again;

@@ -2,7 +2,7 @@
 #include "helper/DataHelper.h"
 
 #include "market/InstrumentHelper.h"
-#include "market/QuoteReply.h"
+#include "market/QuoteServerReply.h"
 
 namespace qnservice {
 
@@ -24,7 +24,7 @@ void DataHelper::getTradeDateListBymarketFromNet(std::map<std::string, std::vect
             }
             std::vector<long long>& days = byMarket[market];
             const bson::BSONObj table =
-                CQuoteReply::wholeTable(request(CQuoteRequest::calendarRequest(market, kCalendarCount)));
+                CQuoteServerReply::wholeTable(request(CQuoteServerRequest::calendarRequest(market, kCalendarCount)));
             InstrumentHelper::readCalendarDays(table, days);
         }
     } catch (...) {

@@ -12,7 +12,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "market/QuoteRequest.h"
+#include "market/QuoteServerRequest.h"
 
 namespace qnservice {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "market/QuoteReply.h"
+#include "market/QuoteServerReply.h"
 #include "record/BsonGlue.h"
 #include "utils/QNLog.h"
 
@@ -53,7 +53,7 @@ bool InstrumentHelper::getTradeDateListFromNetByMarket(const std::string& market
                                                        const QuoteRequestFunction& request)
 {
     try {
-        const bson::BSONObj table = CQuoteReply::wholeTable(request(CQuoteRequest::calendarRequest(market, 1)));
+        const bson::BSONObj table = CQuoteServerReply::wholeTable(request(CQuoteServerRequest::calendarRequest(market, 1)));
         const std::size_t rows = readCalendarDays(table, days);
         QN_LOG_BF(QN_LOG_ERROR, "loading tradedate list of market market %1%, size %2%", market, rows);
         return rows > 0;
@@ -131,7 +131,7 @@ void InstrumentHelper::getTradeDateListFromNet(std::vector<long long>& days, con
     for (const char* exchange : kAnyCalendarExchanges) {
         try {
             const bson::BSONObj table =
-                CQuoteReply::wholeTable(request(CQuoteRequest::calendarRequest(exchange, 1)));
+                CQuoteServerReply::wholeTable(request(CQuoteServerRequest::calendarRequest(exchange, 1)));
             if (readCalendarDays(table, days) > 0) {
                 return;
             }

@@ -16,7 +16,7 @@ bool CQuoteServerConnection::connect(const std::string& errorFormat, const std::
     countRequest.clear();
     dailyRequest.clear();
     boost::shared_ptr<net::RPCClient> candidate =
-        utils::CSingletonT<net::RPCEngine>::instance()->createClient(CQuoteRequest::kClientName);
+        utils::CSingletonT<net::RPCEngine>::instance()->createClient(CQuoteServerRequest::kClientName);
     if (!candidate) {
         return false;
     }
@@ -41,9 +41,9 @@ bool CQuoteServerConnection::connect(const std::string& errorFormat, const std::
     }
     using boost::placeholders::_1;
     client = candidate;
-    countRequest = boost::bind(&net::RPCClient::request, candidate, std::string(CQuoteRequest::kCountMethod), _1,
+    countRequest = boost::bind(&net::RPCClient::request, candidate, std::string(CQuoteServerRequest::kCountMethod), _1,
                                static_cast<unsigned char>(0), 0u);
-    dailyRequest = boost::bind(&net::RPCClient::request, candidate, std::string(CQuoteRequest::kDailyMethod), _1,
+    dailyRequest = boost::bind(&net::RPCClient::request, candidate, std::string(CQuoteServerRequest::kDailyMethod), _1,
                                static_cast<unsigned char>(0), 0u);
     return true;
 }

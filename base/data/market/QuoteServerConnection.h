@@ -6,7 +6,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "market/QuoteRequest.h"
+#include "market/QuoteServerRequest.h"
 
 namespace net {
 class RPCClient;

@@ -12,9 +12,9 @@
 
 namespace qnservice {
 
-class CQuoteReply {
+class CQuoteServerReply {
 public:
-    CQuoteReply() = delete;
+    CQuoteServerReply() = delete;
 
     // A whole reply: "Z" opened by zentar::zentarDecompress.
     static bson::BSONObj wholeTable(const bson::BSONObj& reply);

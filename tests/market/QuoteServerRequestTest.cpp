@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "market/QuoteReply.h"
-#include "market/QuoteRequest.h"
+#include "market/QuoteServerReply.h"
+#include "market/QuoteServerRequest.h"
 #include "record/BsonGlue.h"
 #include "utils/Compression.h"
 #include "zentar/Zentar.h"
@@ -45,9 +45,9 @@ void expectFields(const bson::BSONObj& document, const std::vector<CField>& expe
     }
 }
 
-TEST(QuoteRequestTest, CalendarRequestHasItsEightFieldsInOrder)
+TEST(QuoteServerRequestTest, CalendarRequestHasItsEightFieldsInOrder)
 {
-    expectFields(CQuoteRequest::calendarRequest("SH", 1),
+    expectFields(CQuoteServerRequest::calendarRequest("SH", 1),
                  {{"traderDate", bson::kNumberInt, "0"},
                   {"market", bson::kString, "\"SH\""},
                   {"stock", bson::kString, "\"FFFFFF\""},
@@ -56,12 +56,12 @@ TEST(QuoteRequestTest, CalendarRequestHasItsEightFieldsInOrder)
                   {"startTime", bson::kNumberLong, "{ \"$numberLong\" : \"631123200000\" }"},
                   {"timeTag", bson::kNumberLong, "{ \"$numberLong\" : \"2147483646000\" }"},
                   {"count", bson::kNumberInt, "1"}});
-    EXPECT_EQ(CQuoteRequest::calendarRequest("IF", 5).getIntField("count"), 5);
+    EXPECT_EQ(CQuoteServerRequest::calendarRequest("IF", 5).getIntField("count"), 5);
 }
 
-TEST(QuoteRequestTest, TableAndIndustryRequestsKeepTheirOrders)
+TEST(QuoteServerRequestTest, TableAndIndustryRequestsKeepTheirOrders)
 {
-    expectFields(CQuoteRequest::tableRequest("SZ", 2027, CQuoteRequest::kLatestTimeTagMs),
+    expectFields(CQuoteServerRequest::tableRequest("SZ", 2027, CQuoteServerRequest::kLatestTimeTagMs),
                  {{"market", bson::kString, "\"SZ\""},
                   {"stock", bson::kString, "\"XXXXXX\""},
                   {"metaId", bson::kNumberInt, "2027"},
@@ -70,14 +70,14 @@ TEST(QuoteRequestTest, TableAndIndustryRequestsKeepTheirOrders)
                   {"compress", bson::kBool, "true"}});
     // Fields around the table fields go through the builder form.
     bson::BSONObjBuilder builder;
-    builder.append("platform_id", CQuoteRequest::kOptionStrategyPlatformId);
-    CQuoteRequest::appendTableFields(builder, "SHO", 2007, CQuoteRequest::kBondTablesTimeTagMs);
+    builder.append("platform_id", CQuoteServerRequest::kOptionStrategyPlatformId);
+    CQuoteServerRequest::appendTableFields(builder, "SHO", 2007, CQuoteServerRequest::kBondTablesTimeTagMs);
     const std::vector<CField> strategy = fieldsOf(builder.obj());
     ASSERT_EQ(strategy.size(), 7u);
     EXPECT_EQ(strategy[0].name, "platform_id");
     EXPECT_EQ(strategy[5].value, "{ \"$numberLong\" : \"2147483632000\" }");
 
-    expectFields(CQuoteRequest::industryRequest(1704211200000LL),
+    expectFields(CQuoteServerRequest::industryRequest(1704211200000LL),
                  {{"platform_id", bson::kNumberInt, "10000"},
                   {"timeTag", bson::kNumberLong, "{ \"$numberLong\" : \"1704211200000\" }"},
                   {"metaId", bson::kNumberInt, "2009"},
@@ -92,7 +92,7 @@ bson::BSONObj sampleTable()
     return BSON("a" << BSON("0" << 1 << "1" << "600000") << "b" << BSON("0" << 2 << "1" << "600004"));
 }
 
-TEST(QuoteReplyTest, EachKindOpensItsFormAndPassesPlainTables)
+TEST(QuoteServerReplyTest, EachKindOpensItsFormAndPassesPlainTables)
 {
     const bson::BSONObj table = sampleTable();
     const unsigned char* begin = reinterpret_cast<const unsigned char*>(table.objdata());
@@ -101,22 +101,22 @@ TEST(QuoteReplyTest, EachKindOpensItsFormAndPassesPlainTables)
     bson::BSONObjBuilder zlib;
     zlib.appendBinData("Z", static_cast<int>(packed.size()), mongo::BinDataGeneral, packed.data());
 
-    EXPECT_EQ(CQuoteReply::wholeTable(zentar::zentarCompress(table)).woCompare(table), 0);
-    EXPECT_EQ(CQuoteReply::dailyTable("SZ", zentar::zentarDailyCompress("SZ", table)).woCompare(table), 0);
-    EXPECT_EQ(CQuoteReply::zlibTable(zlib.obj()).woCompare(table), 0);
-    for (const auto& open : {+[](const bson::BSONObj& r) { return CQuoteReply::wholeTable(r); },
-                             +[](const bson::BSONObj& r) { return CQuoteReply::dailyTable("SZ", r); },
-                             +[](const bson::BSONObj& r) { return CQuoteReply::zlibTable(r); }}) {
+    EXPECT_EQ(CQuoteServerReply::wholeTable(zentar::zentarCompress(table)).woCompare(table), 0);
+    EXPECT_EQ(CQuoteServerReply::dailyTable("SZ", zentar::zentarDailyCompress("SZ", table)).woCompare(table), 0);
+    EXPECT_EQ(CQuoteServerReply::zlibTable(zlib.obj()).woCompare(table), 0);
+    for (const auto& open : {+[](const bson::BSONObj& r) { return CQuoteServerReply::wholeTable(r); },
+                             +[](const bson::BSONObj& r) { return CQuoteServerReply::dailyTable("SZ", r); },
+                             +[](const bson::BSONObj& r) { return CQuoteServerReply::zlibTable(r); }}) {
         EXPECT_EQ(open(table).woCompare(table), 0);   // no marker: the table itself
     }
 
-    const std::vector<bson::BSONObj> rows = CQuoteReply::tableRows(table);
+    const std::vector<bson::BSONObj> rows = CQuoteServerReply::tableRows(table);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_STREQ(rows[1].getStringField("1"), "600004");
-    EXPECT_TRUE(CQuoteReply::tableRows(bson::BSONObj()).empty());
+    EXPECT_TRUE(CQuoteServerReply::tableRows(bson::BSONObj()).empty());
 }
 
-TEST(QuoteReplyTest, CorruptRepliesAndRowsRaiseErrors)
+TEST(QuoteServerReplyTest, CorruptRepliesAndRowsRaiseErrors)
 {
     const std::vector<unsigned char> garbage = {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
     bson::BSONObjBuilder notZlib;
@@ -126,16 +126,16 @@ TEST(QuoteReplyTest, CorruptRepliesAndRowsRaiseErrors)
     bson::BSONObjBuilder inflatesToJunk;
     inflatesToJunk.appendBinData("Z", static_cast<int>(notBson.size()), mongo::BinDataGeneral, notBson.data());
 
-    EXPECT_THROW(CQuoteReply::zlibTable(BSON("Z" << "text")), std::runtime_error);
-    EXPECT_THROW(CQuoteReply::zlibTable(notZlib.obj()), std::runtime_error);
-    EXPECT_THROW(CQuoteReply::zlibTable(inflatesToJunk.obj()), std::runtime_error);
-    EXPECT_THROW(CQuoteReply::wholeTable(BSON("Z" << 1)), zentar::CZentarError);
-    EXPECT_THROW(CQuoteReply::dailyTable("SH", zentar::zentarDailyCompress("SZ", sampleTable())),
+    EXPECT_THROW(CQuoteServerReply::zlibTable(BSON("Z" << "text")), std::runtime_error);
+    EXPECT_THROW(CQuoteServerReply::zlibTable(notZlib.obj()), std::runtime_error);
+    EXPECT_THROW(CQuoteServerReply::zlibTable(inflatesToJunk.obj()), std::runtime_error);
+    EXPECT_THROW(CQuoteServerReply::wholeTable(BSON("Z" << 1)), zentar::CZentarError);
+    EXPECT_THROW(CQuoteServerReply::dailyTable("SH", zentar::zentarDailyCompress("SZ", sampleTable())),
                  zentar::CZentarError);
-    EXPECT_THROW(CQuoteReply::tableRows(BSON("a" << BSON("0" << 1) << "b" << 5)), std::runtime_error);
+    EXPECT_THROW(CQuoteServerReply::tableRows(BSON("a" << BSON("0" << 1) << "b" << 5)), std::runtime_error);
 }
 
-TEST(QuoteReplyTest, ColumnReadersTakeOnlyTheirTypes)
+TEST(QuoteServerReplyTest, ColumnReadersTakeOnlyTheirTypes)
 {
     const long long big = (1LL << 31) + 5;
     const bson::BSONObj row = BSON("d" << 3.9 << "n" << -3.9 << "i" << 7 << "l" << big << "s" << "12" << "b"

@@ -14,9 +14,9 @@ namespace qnservice {
 // request throws an error document (bson::BSONObj).
 typedef boost::function<bson::BSONObj(bson::BSONObj)> QuoteRequestFunction;
 
-class CQuoteRequest {
+class CQuoteServerRequest {
 public:
-    CQuoteRequest() = delete;
+    CQuoteServerRequest() = delete;
 
     // The client of the quote server and its two methods.
     static constexpr const char* kClientName = "verevava";

@@ -1,4 +1,4 @@
-#include "market/QuoteReply.h"
+#include "market/QuoteServerReply.h"
 
 #include <stdexcept>
 
@@ -14,17 +14,17 @@ constexpr const char* kMarker = "Z";
 
 }  // namespace
 
-bson::BSONObj CQuoteReply::wholeTable(const bson::BSONObj& reply)
+bson::BSONObj CQuoteServerReply::wholeTable(const bson::BSONObj& reply)
 {
     return reply.hasField(kMarker) ? zentar::zentarDecompress(reply) : reply;
 }
 
-bson::BSONObj CQuoteReply::dailyTable(const std::string& market, const bson::BSONObj& reply)
+bson::BSONObj CQuoteServerReply::dailyTable(const std::string& market, const bson::BSONObj& reply)
 {
     return reply.hasField(kMarker) ? zentar::zentarDailyDecompress(market, reply) : reply;
 }
 
-bson::BSONObj CQuoteReply::zlibTable(const bson::BSONObj& reply)
+bson::BSONObj CQuoteServerReply::zlibTable(const bson::BSONObj& reply)
 {
     const bson::BSONElement marker = reply.getField(kMarker);
     if (marker.eoo()) {
@@ -49,7 +49,7 @@ bson::BSONObj CQuoteReply::zlibTable(const bson::BSONObj& reply)
     return table;
 }
 
-std::vector<bson::BSONObj> CQuoteReply::tableRows(const bson::BSONObj& table)
+std::vector<bson::BSONObj> CQuoteServerReply::tableRows(const bson::BSONObj& table)
 {
     std::vector<bson::BSONObj> rows;
     bson::BSONObjIterator it(table);

@@ -1,8 +1,8 @@
-#include "market/QuoteRequest.h"
+#include "market/QuoteServerRequest.h"
 
 namespace qnservice {
 
-bson::BSONObj CQuoteRequest::calendarRequest(const std::string& market, int count)
+bson::BSONObj CQuoteServerRequest::calendarRequest(const std::string& market, int count)
 {
     bson::BSONObjBuilder builder;
     builder.append("traderDate", 0);
@@ -16,7 +16,7 @@ bson::BSONObj CQuoteRequest::calendarRequest(const std::string& market, int coun
     return builder.obj();
 }
 
-void CQuoteRequest::appendTableFields(bson::BSONObjBuilder& builder, const std::string& market, int metaId,
+void CQuoteServerRequest::appendTableFields(bson::BSONObjBuilder& builder, const std::string& market, int metaId,
                                       long long timeTag)
 {
     builder.append("market", market);
@@ -27,14 +27,14 @@ void CQuoteRequest::appendTableFields(bson::BSONObjBuilder& builder, const std::
     builder.append("compress", true);
 }
 
-bson::BSONObj CQuoteRequest::tableRequest(const std::string& market, int metaId, long long timeTag)
+bson::BSONObj CQuoteServerRequest::tableRequest(const std::string& market, int metaId, long long timeTag)
 {
     bson::BSONObjBuilder builder;
     appendTableFields(builder, market, metaId, timeTag);
     return builder.obj();
 }
 
-bson::BSONObj CQuoteRequest::industryRequest(long long timeTag)
+bson::BSONObj CQuoteServerRequest::industryRequest(long long timeTag)
 {
     bson::BSONObjBuilder builder;
     builder.append("platform_id", kIndustryPlatformId);
