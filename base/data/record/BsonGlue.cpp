@@ -11,6 +11,23 @@ namespace qnservice {
 
 namespace {
 
+// A double truncated toward zero into an integer type: NaN gives 0, values beyond the type's range its ends.
+template <class T>
+T truncatedDouble(double d)
+{
+    if (std::isnan(d)) {
+        return 0;
+    }
+    // Compared as doubles: the 64-bit maximum rounds up to 2^63, so ">=" keeps the cast below in range.
+    if (d >= static_cast<double>(std::numeric_limits<T>::max())) {
+        return std::numeric_limits<T>::max();
+    }
+    if (d <= static_cast<double>(std::numeric_limits<T>::min())) {
+        return std::numeric_limits<T>::min();
+    }
+    return static_cast<T>(d);
+}
+
 // The number of a numeric element as a 32-bit integer; false for any other element type.
 bool elementToInt32(const bson::BSONElement& element, int& value)
 {
@@ -22,19 +39,9 @@ bool elementToInt32(const bson::BSONElement& element, int& value)
         // The counter sends some 32-bit fields as int64; only the low half is meaningful.
         value = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(element.Long())));
         return true;
-    case bson::kNumberDouble: {
-        const double d = element.Double();
-        if (std::isnan(d)) {
-            value = 0;
-        } else if (d >= 2147483647.0) {
-            value = std::numeric_limits<int>::max();
-        } else if (d <= -2147483648.0) {
-            value = std::numeric_limits<int>::min();
-        } else {
-            value = static_cast<int>(d);  // toward zero
-        }
+    case bson::kNumberDouble:
+        value = truncatedDouble<int>(element.Double());
         return true;
-    }
     default:
         return false;
     }
@@ -49,19 +56,9 @@ bool elementToInt64(const bson::BSONElement& element, long long& value)
     case bson::kNumberLong:
         value = element.Long();
         return true;
-    case bson::kNumberDouble: {
-        const double d = element.Double();
-        if (std::isnan(d)) {
-            value = 0;
-        } else if (d >= 9223372036854775807.0) {
-            value = std::numeric_limits<long long>::max();
-        } else if (d <= -9223372036854775808.0) {
-            value = std::numeric_limits<long long>::min();
-        } else {
-            value = static_cast<long long>(d);  // toward zero
-        }
+    case bson::kNumberDouble:
+        value = truncatedDouble<long long>(element.Double());
         return true;
-    }
     default:
         return false;
     }
