@@ -9,6 +9,7 @@
 
 #include "market/QuoteServerReply.h"
 #include "market/QuoteServerRequest.h"
+#include "net/FakeQuoteServer.h"
 #include "record/BsonGlue.h"
 #include "utils/Compression.h"
 #include "zentar/Zentar.h"
@@ -114,6 +115,33 @@ TEST(QuoteServerReplyTest, EachKindOpensItsFormAndPassesPlainTables)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_STREQ(rows[1].getStringField("1"), "600004");
     EXPECT_TRUE(CQuoteServerReply::tableRows(bson::BSONObj()).empty());
+}
+
+TEST(QuoteServerReplyTest, FakeServerFormsOpenWithTheirKinds)
+{
+    using net::CFakeQuoteServer;
+    CFakeQuoteServer server;
+    const bson::BSONObj table = sampleTable();
+    struct Case {
+        CFakeQuoteServer::EForm form;
+        int metaId;
+        const char* marker;
+        bson::BSONObj (*open)(const bson::BSONObj&);
+    } cases[] = {
+        {CFakeQuoteServer::FORM_PLAIN, 1, nullptr, [](const bson::BSONObj& r) { return r; }},
+        {CFakeQuoteServer::FORM_WHOLE, 2, "Z", [](const bson::BSONObj& r) { return CQuoteServerReply::wholeTable(r); }},
+        {CFakeQuoteServer::FORM_DAILY, 3, "Z",
+         [](const bson::BSONObj& r) { return CQuoteServerReply::dailyTable("SH", r); }},
+        {CFakeQuoteServer::FORM_ZLIB, 4, "Z", [](const bson::BSONObj& r) { return CQuoteServerReply::zlibTable(r); }},
+        {CFakeQuoteServer::FORM_KLINE, 5, "B", [](const bson::BSONObj& r) { return zentar::zentarDecompress(r); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metaId);
+        server.setTable("requestByDaily", c.metaId, "SH", table, c.form);
+        const bson::BSONObj reply = server.dailyRequestFunction()(CQuoteServerRequest::tableRequest("SH", c.metaId, 0));
+        EXPECT_EQ(c.marker == nullptr ? !reply.hasField("Z") : reply.hasField(c.marker), true);
+        EXPECT_EQ(c.open(reply).woCompare(table), 0);
+    }
 }
 
 TEST(QuoteServerReplyTest, CorruptRepliesAndRowsRaiseErrors)
