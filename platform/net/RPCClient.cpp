@@ -14,6 +14,17 @@ namespace net {
 
 const char* const CONNECT_FUNC = "connect";
 
+namespace {
+
+// A step's completion handler that keeps only the error of a read or write.
+template <class Done>
+auto errorOnly(Done done)
+{
+    return [done](const boost::system::error_code& error, std::size_t) mutable { done(error); };
+}
+
+}  // namespace
+
 RPCClient::RPCClient(const std::string& name, const std::string& host, int port, std::chrono::milliseconds timeout)
     : m_name(name), m_host(host), m_port(port), m_timeout(timeout), m_socket(m_io)
 {
@@ -105,17 +116,15 @@ bson::BSONObj RPCClient::exchangeLocked(const bson::BSONObj& message, long long 
 {
     runLocked(
         [this, &message](auto done) {
-            boost::asio::async_write(m_socket,
-                                     boost::asio::buffer(message.objdata(), static_cast<std::size_t>(message.objsize())),
-                                     [done](const boost::system::error_code& error, std::size_t) mutable { done(error); });
+            const std::size_t size = static_cast<std::size_t>(message.objsize());
+            boost::asio::async_write(m_socket, boost::asio::buffer(message.objdata(), size), errorOnly(done));
         },
         deadline, "request");
 
     unsigned char header[4];
     runLocked(
         [this, &header](auto done) {
-            boost::asio::async_read(m_socket, boost::asio::buffer(header),
-                                    [done](const boost::system::error_code& error, std::size_t) mutable { done(error); });
+            boost::asio::async_read(m_socket, boost::asio::buffer(header), errorOnly(done));
         },
         deadline, "reply");
     std::size_t length = 0;
@@ -126,8 +135,7 @@ bson::BSONObj RPCClient::exchangeLocked(const bson::BSONObj& message, long long 
     std::memcpy(frame.data(), header, sizeof(header));
     runLocked(
         [this, &frame](auto done) {
-            boost::asio::async_read(m_socket, boost::asio::buffer(frame.data() + 4, frame.size() - 4),
-                                    [done](const boost::system::error_code& error, std::size_t) mutable { done(error); });
+            boost::asio::async_read(m_socket, boost::asio::buffer(frame.data() + 4, frame.size() - 4), errorOnly(done));
         },
         deadline, "reply");
 

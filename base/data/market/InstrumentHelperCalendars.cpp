@@ -53,7 +53,8 @@ bool InstrumentHelper::getTradeDateListFromNetByMarket(const std::string& market
                                                        const QuoteRequestFunction& request)
 {
     try {
-        const bson::BSONObj table = CQuoteServerReply::wholeTable(request(CQuoteServerRequest::calendarRequest(market, 1)));
+        const bson::BSONObj reply = request(CQuoteServerRequest::calendarRequest(market, 1));
+        const bson::BSONObj table = CQuoteServerReply::wholeTable(reply);
         const std::size_t rows = readCalendarDays(table, days);
         QN_LOG_BF(QN_LOG_ERROR, "loading tradedate list of market market %1%, size %2%", market, rows);
         return rows > 0;
