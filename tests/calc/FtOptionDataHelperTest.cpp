@@ -86,32 +86,10 @@ TEST(FtOptionCodesTest, UnderlyingCallAndStrikeFromTheCode)
     EXPECT_FALSE(CFtOptionDataHelper::isFtOptionInstrument(boost::shared_ptr<CInstrumentDetail>()));
 }
 
-// A data center that lists a few instruments.
-class CListingDataCenter : public test::CFakeDataCenter {
-public:
-    std::map<std::pair<std::string, std::string>, boost::shared_ptr<CInstrumentDetail>> instruments;
-
-    using IDataCenter::getInstrument;
-    boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code) override
-    {
-        const auto it = instruments.find(std::make_pair(market, code));
-        return it == instruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
-    }
-
-    void list(const std::string& market, const std::string& code, const std::string& underlying)
-    {
-        const boost::shared_ptr<CInstrumentDetail> instrument = boost::make_shared<CInstrumentDetail>();
-        instrument->ExchangeID = market;
-        instrument->InstrumentID = code;
-        instrument->UnderlyingCode = underlying;
-        instruments[std::make_pair(market, code)] = instrument;
-    }
-};
-
 TEST(FtOptionCodesTest, ByTheInstrumentList)
 {
     CTraderCenterScope traderCenter;
-    const boost::shared_ptr<CListingDataCenter> dataCenter = boost::make_shared<CListingDataCenter>();
+    const boost::shared_ptr<test::CInstrumentListDataCenter> dataCenter = boost::make_shared<test::CInstrumentListDataCenter>();
     dataCenter->list("DFO", "plainname", "m2409");
     dataCenter->list("SH", "m2405-C-3000", "");
     traderCenter->setDataCenter(dataCenter);

@@ -132,6 +132,10 @@ public:
 
 private:
     static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
+    // The account forms of orders and order requests; `volume` is what an arbitrage order freezes for.
+    template <typename TOrder>
+    static bool calcAccountFrozenMargin(const TOrder& order, double& margin,
+                                        const boost::shared_ptr<CAccountData>& account, int volume);
 };
 
 }  // namespace qnservice

@@ -14,6 +14,7 @@
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
 #include "record/NumberHelper.h"
+#include "record/ValueSets.h"
 #include "records/OrderRecords.h"
 #include "tradercenter/BaseLibrary.h"
 #include "utils/MarketPredicates.h"
@@ -34,16 +35,6 @@ const double kGoldDelMidFactor = 1.05;
 const int kExerciseOperation = 59;
 const char* const kSplitFrozenGroup = "splitfrozenpts";
 const char* const kGoldExchange = "SHGE";
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-bool inRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
 
 bool isTypedStockOf(std::initializer_list<int> types, const std::string& market, const std::string& code)
 {
@@ -120,7 +111,7 @@ double COrderDetailHelper::calcFrozenMargin(int volume, boost::shared_ptr<CStkEx
     if (type == 55) {
         return offsetFlag == kSell ? v * kRepoUnitAmount : 0.0;
     }
-    if (isOneOf(type, {58, 59, 62, 63, 64, 65, 81, 90, 107, 118, 144, 149, 151}) || inRange(type, 153, 163)) {
+    if (isOneOf(type, {58, 59, 62, 63, 64, 65, 81, 90, 107, 118, 144, 149, 151}) || inRanges(type, {{153, 163}})) {
         return 0.0;
     }
     if (type == 61) {
@@ -159,7 +150,7 @@ double COrderDetailHelper::calcFrozenCommission(int volume, boost::shared_ptr<CS
         return 0.0;
     }
     const int type = brokerPriceType;
-    if (inRange(type, 61, 65) || type == 107 || type == 118 || inRange(type, 144, 163)) {
+    if (inRanges(type, {{61, 65}}) || type == 107 || type == 118 || inRanges(type, {{144, 163}})) {
         return 0.0;
     }
     bool classified = false;

@@ -109,8 +109,9 @@ bool COrderDetailHelper::calcFrozenMargin(const COrderInfo& order, double& margi
                             margin);
 }
 
-bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& margin,
-                                          boost::shared_ptr<CAccountData> account)
+template <typename TOrder>
+bool COrderDetailHelper::calcAccountFrozenMargin(const TOrder& order, double& margin,
+                                                 const boost::shared_ptr<CAccountData>& account, int volume)
 {
     if (!account) {
         return false;
@@ -120,7 +121,7 @@ bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& mar
     std::string type;
     if (DataHelper::isArbitrage(order.m_strExchangeID, order.m_strInstrumentID, firstLeg, secondLeg, type)) {
         return calcFrozenMargin(order.m_strExchangeID, firstLeg, secondLeg, account, margin, order.m_nDirection,
-                                order.m_nOffsetFlag, order.m_nHedgeFlag, completed(order), order.m_nVolumeRemain);
+                                order.m_nOffsetFlag, order.m_nHedgeFlag, completed(order), volume);
     }
     // A failed computation leaves the caller's margin; the order still counts as valued.
     calcFrozenMargin(order, margin,
@@ -128,22 +129,16 @@ bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& mar
     return true;
 }
 
+bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& margin,
+                                          boost::shared_ptr<CAccountData> account)
+{
+    return calcAccountFrozenMargin(order, margin, account, order.m_nVolumeRemain);
+}
+
 bool COrderDetailHelper::calcFrozenMargin(const COrderInfo& order, double& margin,
                                           boost::shared_ptr<CAccountData> account)
 {
-    if (!account) {
-        return false;
-    }
-    std::string firstLeg;
-    std::string secondLeg;
-    std::string type;
-    if (DataHelper::isArbitrage(order.m_strExchangeID, order.m_strInstrumentID, firstLeg, secondLeg, type)) {
-        return calcFrozenMargin(order.m_strExchangeID, firstLeg, secondLeg, account, margin, order.m_nDirection,
-                                order.m_nOffsetFlag, order.m_nHedgeFlag, completed(order), order.m_nVolume);
-    }
-    calcFrozenMargin(order, margin,
-                     CInstrumentFeeHelper::getAccountFee(account, order.m_strExchangeID, order.m_strInstrumentID));
-    return true;
+    return calcAccountFrozenMargin(order, margin, account, order.m_nVolume);
 }
 
 bool COrderDetailHelper::calcFrozenMargin(const std::string& market, const std::string& firstLeg,

@@ -8,6 +8,7 @@
 
 #include "config/ConfigCollector.h"
 #include "record/TradeEnums.h"
+#include "record/ValueSets.h"
 #include "utils/MarketPredicates.h"
 
 namespace qnservice {
@@ -15,32 +16,6 @@ namespace qnservice {
 namespace {
 
 const int kNoCode = -1;
-
-// Closed range of values.
-struct CRange {
-    int low;
-    int high;
-};
-
-bool inRanges(int value, std::initializer_list<CRange> ranges)
-{
-    for (const CRange& range : ranges) {
-        if (value >= range.low && value <= range.high) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (const int v : values) {
-        if (v == value) {
-            return true;
-        }
-    }
-    return false;
-}
 
 typedef std::unordered_map<int, int> CCodeTable;
 
