@@ -41,10 +41,12 @@ bool isProductlessMarket(const std::string& market)
         || utils::isHGTMarket(market) || utils::isSGTMarket(market);
 }
 
+// The four technology-board tests on a Shanghai market, the market asked once (every record passes here).
 bool isStarCode(const std::string& market, const std::string& code)
 {
-    return utils::isShanghaiTechBoard(market, code) || utils::isShanghaiTechBoardCDR(market, code)
-        || utils::isShanghaiSubscriptionTechBoard(market, code) || utils::isShanghaiTechBoardCDRSubscribe(market, code);
+    return utils::isShanghaiMarket(market)
+        && (utils::isShanghaiTechBoard(code) || utils::isShanghaiTechBoardCDR(code)
+            || utils::isShanghaiSubscriptionTechBoard(code) || utils::isShanghaiTechBoardCDRSubscribe(code));
 }
 
 // Orders, deals and position statistics share the roles read here: market, code, name, product text and
