@@ -54,10 +54,15 @@ bool CReadMostlyMutex::try_lock_shared()
 
 void CReadMostlyMutex::lock_shared()
 {
-    while (!try_lock_shared()) {
-        // The writer holds this mutex until it is done.
-        std::lock_guard<std::mutex> wait(m_mtxWriter);
+    if (try_lock_shared()) {
+        return;
     }
+    // A writer holds this mutex for its whole hold, and announces itself only while holding it: once a reader
+    // has it, no writer is inside and none can start, so the reader counts itself in for sure. Counting in
+    // before letting go means a reader that waited gets its turn before the next writer, rather than retrying
+    // against a writer that comes back at once.
+    std::lock_guard<std::mutex> wait(m_mtxWriter);
+    mySlot().m_nReaders.fetch_add(1, std::memory_order_seq_cst);
 }
 
 void CReadMostlyMutex::unlock_shared()

@@ -49,6 +49,7 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
     const auto keyOf = [](int i) { return "k" + std::to_string(i % kKeys); };
 
     std::atomic<int> updatersLeft{kUpdaters};
+    std::atomic<int> updates{0};
     std::atomic<int> lateCalls{0};
     std::atomic<int> churnCalls{0};
     std::atomic<int> poolCalls{0};
@@ -94,9 +95,12 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
         CWatchdog watchdog(std::chrono::seconds(30));
         std::vector<std::thread> threads;
         for (int t = 0; t < kUpdaters; ++t) {
+            // Past their share the updaters go on until a short-lived subscription has had a call: on a loaded
+            // machine they could otherwise be done before the churning threads ever ran.
             threads.emplace_back([&, t] {
-                for (int i = 0; i < kUpdatesEach; ++i) {
+                for (int i = 0; i < kUpdatesEach || churnCalls.load() == 0; ++i) {
                     m_store->updateData(plainRecord(keyOf(i * kUpdaters + t), i), false);
+                    ++updates;
                 }
                 --updatersLeft;
             });
@@ -135,7 +139,8 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
     EXPECT_EQ(0, lateCalls.load());
     EXPECT_GT(churnCalls.load(), 0);
     EXPECT_GT(poolCalls.load(), 0);
-    EXPECT_EQ(size_t(kUpdaters * kUpdatesEach), m_dataCenter->singles().size());
+    EXPECT_LE(kUpdaters * kUpdatesEach, updates.load());
+    EXPECT_EQ(size_t(updates.load()), m_dataCenter->singles().size());
     EXPECT_EQ(kKeys, m_store->getStructDataSize(kPlainType));
 
     // Every subscription is gone: nothing reaches a callback any more.

@@ -44,6 +44,21 @@ int storeTypeIdOf(const IData& data)
     return des.second != -1 ? des.second : des.first;
 }
 
+// The update path holds the record lock for a few map operations at a time; a thread that finds it taken tries
+// again for a moment before it sleeps, as putting a waiter to sleep and waking it costs more than such a hold.
+void lockRecordsBriefly(boost::recursive_mutex& mutex)
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (mutex.try_lock()) {
+            return;
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    mutex.lock();
+}
+
 // Broker types whose stores always compute in the new way.
 bool isNewCalcBrokerType(int brokerType)
 {
@@ -460,7 +475,8 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     boost::unique_lock<boost::recursive_mutex> indexHold(m_mtxData, boost::defer_lock);
     if (typeId == RECORD_DEAL_DETAIL || typeId == RECORD_ORDER_DETAIL) {
         fillRecordInstrumentInfo(data);
-        indexHold.lock();
+        lockRecordsBriefly(m_mtxData);
+        indexHold = boost::unique_lock<boost::recursive_mutex>(m_mtxData, boost::adopt_lock);
     }
 
     switch (typeId) {
