@@ -415,8 +415,10 @@ TEST_F(DataCenterTest, PushesFromManyThreadsWhileAccountsComeAndGo)
     std::atomic<int> delivered(0);
     std::vector<std::function<void()>> jobs;
     for (int t = 0; t < kPushers; ++t) {
+        // Past their share the pushers go on while the churn lasts until a churned (initialised) store has
+        // signalled: on a loaded machine they could otherwise be done before the churning thread ever ran.
         jobs.push_back([&, t]() {
-            for (int i = 0; i < kPushes; ++i) {
+            for (int i = 0; i < kPushes || (signals.load() == 0 && churning.load()); ++i) {
                 const std::string& key = pushKeys[(i + t) % pushKeys.size()];
                 m_dataCenter->updateData(key, plainRecord("t" + std::to_string(t) + "-" + std::to_string(i % 50)));
             }
