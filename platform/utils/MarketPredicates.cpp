@@ -46,10 +46,11 @@ bool startsWithAny(const std::string& code, Names prefixes)
     return false;
 }
 
-// A 6-digit code beginning with one of the prefixes.
+// A 6-digit code beginning with one of the prefixes. The prefixes first: most codes fail there, within a byte or
+// two.
 bool codeIn(const std::string& code, Names prefixes)
 {
-    return allDigits(code, 6) && startsWithAny(code, prefixes);
+    return code.size() == 6 && startsWithAny(code, prefixes) && allDigits(code, 6);
 }
 
 bool isHongKongCode(const std::string& code)
