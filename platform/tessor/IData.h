@@ -52,8 +52,9 @@ public:
     // The fields by name, without the "_typeId" element.
     virtual void appendElementsWithNoTypeIdWithBson(bson::BSONObjBuilder& builder) const;
     virtual bson::BSONObj toBsonWithBson() const;
-    // utils::hash of getKey(), whatever the argument.
-    virtual uint64_t getHashKey(int flag) const;
+    // utils::hash of getKey(), whatever the argument. Final: the account store hashes a key text it already
+    // built instead of building it again, which holds only while this stays the hash of getKey().
+    virtual uint64_t getHashKey(int flag) const final;
     // Byte offset of a field's member inside this object, -1 for an unknown field id.
     virtual int getOffset(int fieldId) const;
     // Same class and every field equal (doubles within 1e-5, sub-records compared deeply).

@@ -9,6 +9,7 @@
 // the table's lock is released could dangle when the entry is replaced or removed. getGlobalData is the one
 // reference: the default store is fixed for the data center's lifetime.
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -68,13 +69,39 @@ struct BondInfo {
     std::string m_strGuarantee;
 };
 
+// A boost::signals2 signal that remembers whether a slot was ever connected to it through connect or
+// connect_extended. Raising a signal takes its mutex, one word that every raising thread writes; a raiser that
+// asks everConnected first skips that while nobody listens. Once true it stays true, also after disconnection.
+template <class Signature>
+class CWatchedSignal : public boost::signals2::signal<Signature> {
+    typedef boost::signals2::signal<Signature> Base;
+
+public:
+    template <class... Args>
+    boost::signals2::connection connect(Args&&... args)
+    {
+        m_bEverConnected.store(true, std::memory_order_release);
+        return Base::connect(std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    boost::signals2::connection connect_extended(Args&&... args)
+    {
+        m_bEverConnected.store(true, std::memory_order_release);
+        return Base::connect_extended(std::forward<Args>(args)...);
+    }
+    bool everConnected() const { return m_bEverConnected.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> m_bEverConnected{false};
+};
+
 class IDataCenter {
 public:
     // One record of an account changed (the error tells a failed update from a normal one).
-    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError)>
+    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError)>
         DataUpdateSignal;
     // A batch of records of an account changed.
-    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>)>
+    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>)>
         DatasUpdateSignal;
 
     // Subscriptions to the records of an account store.
