@@ -503,6 +503,14 @@ void QuoteCache::notifyObserver(const std::string& key, const boost::shared_ptr<
     std::list<QuoteObserver>& observers = found->second;
     // A list iterator survives appends, so observers added by an observer are reached in this same walk.
     for (auto it = observers.begin(); it != observers.end();) {
+        if (it->empty()) {
+            // Dropped before it fails, so that it ends only this quote's processing.
+            observers.erase(it);
+            if (observers.empty()) {
+                m_observers.erase(found);
+            }
+            throw boost::bad_function_call();
+        }
         if ((*it)(last, quote)) {
             it = observers.erase(it);
         } else {
