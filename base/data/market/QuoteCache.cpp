@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 
 #include <boost/asio/post.hpp>
@@ -76,7 +78,7 @@ int absDiff(int a, int b)
 // Lets callbacks and posted quotes outlive the cache harmlessly: they look at `alive` under a shared lock, and
 // the cache's destruction clears it under the exclusive lock, so it waits for the ones that are running.
 struct QuoteCache::CLife {
-    boost::shared_mutex mutex;
+    std::shared_mutex mutex;   // taken once per quote: the light reader lock of the standard library
     bool alive = true;
 };
 
@@ -132,7 +134,7 @@ QuoteCache::QuoteCache()
 QuoteCache::~QuoteCache()
 {
     {
-        WriteLock life(m_spLife->mutex);
+        std::unique_lock<std::shared_mutex> life(m_spLife->mutex);
         m_spLife->alive = false;
     }
     {
@@ -215,7 +217,7 @@ boost::shared_ptr<SubscHandler> QuoteCache::subsc(int type, const std::string& m
             const std::string quoteMarket = market;
             const int64_t id = primitive->subscribeQuote(
                 type, market, code, [this, life, quoteMarket](boost::shared_ptr<CPriceData> quote) {
-                    ReadLock alive(life->mutex);
+                    std::shared_lock<std::shared_mutex> alive(life->mutex);
                     if (life->alive) {
                         onQuote(quoteMarket, quote);
                     }
@@ -258,7 +260,7 @@ void QuoteCache::onQuote(const std::string& market, const boost::shared_ptr<CPri
 {
     const boost::shared_ptr<CLife> life = m_spLife;
     boost::asio::post(m_io, [this, life, market, quote]() {
-        ReadLock alive(life->mutex);
+        std::shared_lock<std::shared_mutex> alive(life->mutex);
         if (life->alive) {
             doQuote(market, quote);
         }
