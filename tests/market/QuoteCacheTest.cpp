@@ -119,6 +119,24 @@ TEST_F(QuoteCacheTest, SubscribersShareOnePrimitiveSubscription)
     EXPECT_TRUE(ticks().empty());
 }
 
+TEST_F(QuoteCacheTest, LateUnsubscribeLeavesALaterSubscriptionAlone)
+{
+    boost::shared_ptr<SubscHandler> first = cache().subsc(kType, kMarket, kCode);
+    // What a release racing with another one holds: the base and a copy of its function.
+    const boost::shared_ptr<BaseSubscHandler> base = first->m_spBase;
+    const BaseSubscHandler::UnsubscribeFunc late = base->getUnsubscribe();
+    first.reset();
+    ASSERT_EQ(m_primitive->unsubscribes().size(), 1u);
+
+    boost::shared_ptr<SubscHandler> second = cache().subsc(kType, kMarket, kCode);
+    pushAll({makeQuote(kCode, 10, 5.0, 100), makeQuote(kCode, 11, 5.1, 300)});
+    late(false, base);
+    late(true, base);
+    EXPECT_EQ(m_primitive->unsubscribes().size(), 1u);
+    EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, kCode), 1u);
+    EXPECT_EQ(ticks().size(), 1u);
+}
+
 class CThrowingPrimitive : public CFakePrimitive {
 public:
     int64_t subscribeQuote(int type, const std::string& market, const std::string& code,

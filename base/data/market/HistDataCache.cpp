@@ -102,28 +102,21 @@ std::string md5Hex(const std::string& bytes)
     return text;
 }
 
-bool compressBytes(int type, const std::string& in, std::string& out)
-{
-    const std::vector<unsigned char> input(in.begin(), in.end());
-    std::vector<unsigned char> output;
-    const bool ok = type == HistDataCache::kCompressZlib ? utils::zlibCompress(input, output)
-                                                          : utils::LzmaComp(input, output);
-    if (ok) {
-        out.assign(output.begin(), output.end());
-    }
-    return ok;
-}
+typedef bool (*ByteCoder)(const std::vector<unsigned char>&, std::vector<unsigned char>&);
 
-bool decompressBytes(int type, const std::string& in, std::string& out)
+// Packs (or unpacks) the bytes with the function of a compression type, 1 or 3.
+bool codeBytes(int type, bool pack, const std::string& in, std::string& out)
 {
+    const ByteCoder inflate = utils::zlibDecompress;   // picks the overload of whole vectors
+    const ByteCoder coder = type == HistDataCache::kCompressZlib ? (pack ? utils::zlibCompress : inflate)
+                                                                 : (pack ? utils::LzmaComp : utils::LzmaDecomp);
     const std::vector<unsigned char> input(in.begin(), in.end());
     std::vector<unsigned char> output;
-    const bool ok = type == HistDataCache::kCompressZlib ? utils::zlibDecompress(input, output)
-                                                          : utils::LzmaDecomp(input, output);
-    if (ok) {
-        out.assign(output.begin(), output.end());
+    if (!coder(input, output)) {
+        return false;
     }
-    return ok;
+    out.assign(output.begin(), output.end());
+    return true;
 }
 
 bool isCompressed(int type)
@@ -171,7 +164,7 @@ boost::shared_ptr<CFileInfo> HistDataCache::createFileInfo(const std::string& pa
     const std::string::size_type slash = path.find_last_of("\\/");
     fileInfo->m_strFileName = slash == std::string::npos ? path : path.substr(slash + 1);
     if (isCompressed(compressType)) {
-        if (!compressBytes(compressType, content, fileInfo->m_strContent)) {
+        if (!codeBytes(compressType, true, content, fileInfo->m_strContent)) {
             throw std::runtime_error(formatText("compress file by type [%d] Failed, file_size [%ld]", compressType,
                                                 content.size()));
         }
@@ -211,7 +204,7 @@ void HistDataCache::load(const boost::shared_ptr<CFileInfo>& fileInfo)
         }
         if (isCompressed(fileInfo->m_nCompressType)) {
             std::string plain;
-            if (!decompressBytes(fileInfo->m_nCompressType, fileInfo->m_strContent, plain)) {
+            if (!codeBytes(fileInfo->m_nCompressType, false, fileInfo->m_strContent, plain)) {
                 throw std::runtime_error(formatText("decompress file by type [%d] Failed, file_size [%ld] ",
                                                     fileInfo->m_nCompressType, fileInfo->m_strContent.size()));
             }
@@ -342,7 +335,7 @@ boost::shared_ptr<CFileInfo> HistDataCache::getFile(int compressType)
     fileInfo->m_nCompressType = compressType;
     if (isCompressed(compressType)) {
         std::string compressed;
-        if (!compressBytes(compressType, m_spFile->m_strContent, compressed)) {
+        if (!codeBytes(compressType, true, m_spFile->m_strContent, compressed)) {
             throw std::runtime_error(formatText("compress file by type [%d] Failed, file_size [%ld] ", compressType,
                                                 m_spFile->m_strContent.size()));
         }

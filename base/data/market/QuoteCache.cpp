@@ -78,8 +78,14 @@ int absDiff(int a, int b)
 // Lets callbacks and posted quotes outlive the cache harmlessly: they look at `alive` under a shared lock, and
 // the cache's destruction clears it under the exclusive lock, so it waits for the ones that are running.
 struct QuoteCache::CLife {
-    std::shared_mutex mutex;   // taken once per quote: the light reader lock of the standard library
+    std::shared_mutex mutex;   // taken once per run of quotes: the light reader lock of the standard library
     bool alive = true;
+
+    // Quotes handed over and not yet taken by the quote thread. One drain is posted for a run of them, so a
+    // burst costs one hand-over to the io context rather than one per quote; the order is kept.
+    std::mutex pendingMutex;
+    std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>> pending;
+    bool drainPosted = false;
 };
 
 BaseSubscHandler::BaseSubscHandler(const UnsubscribeFunc& unsubscribe) : m_fnUnsubscribe(unsubscribe) {}
@@ -101,9 +107,19 @@ void BaseSubscHandler::resetUnsubscribe()
     m_fnUnsubscribe.clear();
 }
 
+int BaseSubscHandler::handleCount() const
+{
+    boost::lock_guard<boost::mutex> lock(m_mutex);
+    return m_nHandles;
+}
+
 SubscHandler::SubscHandler(bool force, const boost::shared_ptr<BaseSubscHandler>& base)
     : m_bForce(force), m_spBase(base)
 {
+    if (m_spBase) {
+        boost::lock_guard<boost::mutex> lock(m_spBase->m_mutex);
+        ++m_spBase->m_nHandles;
+    }
 }
 
 SubscHandler::~SubscHandler()
@@ -111,8 +127,13 @@ SubscHandler::~SubscHandler()
     if (!m_spBase) {
         return;
     }
+    BaseSubscHandler::UnsubscribeFunc unsubscribe;
+    {
+        boost::lock_guard<boost::mutex> lock(m_spBase->m_mutex);
+        --m_spBase->m_nHandles;
+        unsubscribe = m_spBase->m_fnUnsubscribe;
+    }
     // Called without the base's lock: the unsubscription takes the cache's lock and then the base's.
-    const BaseSubscHandler::UnsubscribeFunc unsubscribe = m_spBase->getUnsubscribe();
     if (unsubscribe.empty()) {
         return;
     }
@@ -242,13 +263,17 @@ void QuoteCache::unsubsc(bool force, const boost::shared_ptr<BaseSubscHandler>& 
                          const std::string& market, const std::string& code, long long id)
 {
     WriteLock lock(m_quoteMutex);
-    // The entry's own handle and the releasing one: a third owner is another subscriber still holding on.
-    if (!force && base.use_count() > 2) {
+    // Beside the entry's own handle another subscriber still holds on.
+    if (!force && base && base->handleCount() > 1) {
         return;
     }
-    if (base) {
-        base->resetUnsubscribe();
+    // Only the entry of this very base: a release that lost the race against another finds it gone (or the
+    // entry of a later subscription in its place).
+    const QuoteEntry* entry = findEntry(market, code);
+    if (entry == nullptr || !entry->m_spHandle || entry->m_spHandle->m_spBase != base) {
+        return;
     }
+    base->resetUnsubscribe();
     eraseEntry(market, code);
     const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
     if (primitive) {
@@ -258,11 +283,29 @@ void QuoteCache::unsubsc(bool force, const boost::shared_ptr<BaseSubscHandler>& 
 
 void QuoteCache::onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote)
 {
-    const boost::shared_ptr<CLife> life = m_spLife;
-    boost::asio::post(m_io, [this, life, market, quote]() {
-        std::shared_lock<std::shared_mutex> alive(life->mutex);
-        if (life->alive) {
-            doQuote(market, quote);
+    CLife& life = *m_spLife;
+    {
+        std::lock_guard<std::mutex> lock(life.pendingMutex);
+        life.pending.emplace_back(market, quote);
+        if (life.drainPosted) {
+            return;   // the drain already queued takes this quote too
+        }
+        life.drainPosted = true;
+    }
+    const boost::shared_ptr<CLife> keep = m_spLife;
+    boost::asio::post(m_io, [this, keep]() {
+        std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>> quotes;
+        {
+            std::lock_guard<std::mutex> lock(keep->pendingMutex);
+            quotes.swap(keep->pending);
+            keep->drainPosted = false;
+        }
+        std::shared_lock<std::shared_mutex> alive(keep->mutex);
+        if (!keep->alive) {
+            return;
+        }
+        for (const auto& item : quotes) {
+            doQuote(item.first, item.second);
         }
     });
 }

@@ -50,9 +50,17 @@ public:
 
     UnsubscribeFunc getUnsubscribe() const;
     void resetUnsubscribe();
+    // Handles of the instrument alive now, the entry's own included.
+    int handleCount() const;
 
     mutable boost::mutex m_mutex;
     UnsubscribeFunc m_fnUnsubscribe;
+
+private:
+    friend class SubscHandler;
+    // Counted by the handles themselves, under m_mutex, so that two handles released at once cannot both
+    // see the other and leave the subscription behind.
+    int m_nHandles = 0;
 };
 
 // What a subscriber holds; releasing it may end the instrument's subscription.
