@@ -136,6 +136,10 @@ enum ERecordTypeId {
     RECORD_CANCEL_ERROR = 31203,
     RECORD_PLEDGE_EXPIRE_REMIND = 31204,
     RECORD_IBANK_POSITION_STATICS = 31205,
+    // Historical volume profiles.
+    RECORD_FILE_INFO = 32201,
+    RECORD_HIST_STOCK_DATA = 32202,
+    RECORD_HIST_VOL_DATA = 32203,
 };
 
 }  // namespace qnservice

@@ -39,6 +39,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CExchangeStatus>();
     m.registerType<CExchangeDetail>();
     m.registerType<CKLineDataStat>();
+    m.registerType<CFileInfo>();
+    m.registerType<CHistStockData>();
+    m.registerType<CHistVolData>();
     m.registerType<CExchangeRateInfo>();
     m.registerType<COptionCombStrategy>();
     m.registerType<COptionCombStrategyComponent>();

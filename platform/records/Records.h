@@ -10,6 +10,7 @@
 #include "records/DealRecords.h"
 #include "records/DealStaticsRecords.h"
 #include "records/FeeRecords.h"
+#include "records/HistDataRecords.h"
 #include "records/InstrumentTableRecords.h"
 #include "records/InterBankRecords.h"
 #include "records/InvestAdviceRecords.h"
