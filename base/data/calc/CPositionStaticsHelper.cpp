@@ -1,6 +1,7 @@
 #include "calc/CPositionStaticsHelper.h"
 
 #include "account/PortfolioHelper.h"
+#include "calc/CPositionDetailHelper.h"
 #include "config/ConfigCollector.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/IDataCenter.h"
@@ -29,7 +30,7 @@ void CPositionStaticsHelper::getPositionRate(CPositionStatics& statics)
     if (!rate) {
         return;
     }
-    if (ConfigCollector::instance()->isUseMidRateCalcProfit(account->m_nPlatformId)) {
+    if (isUseMidRateCalcProfit(account->m_nPlatformId)) {
         statics.m_dExchangeRate = (rate->m_dSellRate + rate->m_dBuyRate) * 0.5;
     } else {
         statics.m_dExchangeRate = rate->m_dSellRate * (1.0 + rate->m_dSellRateAdjust);
