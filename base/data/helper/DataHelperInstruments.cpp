@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/CAccountData.h"
+#include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
 #include "records/Records.h"
 #include "tradercenter/BaseLibrary.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kCallOperation = 38;
 constexpr int kPutOperation = 39;
-// "购" (call) in UTF-8.
-const char* const kCallMark = "\xE8\xB4\xAD";
 
 template <class R>
 const R* recordAs(const boost::shared_ptr<IData>& record)
@@ -91,11 +90,8 @@ EOperationType DataHelper::isCallOrPut(const boost::shared_ptr<CInstrumentDetail
     if (!instrument) {
         return EOperationType(kCallOperation);
     }
-    const std::string& name = instrument->InstrumentName;
-    if (name.find(kCallMark) != std::string::npos || name.find('C') != std::string::npos) {
-        return EOperationType(kCallOperation);
-    }
-    return EOperationType(kPutOperation);
+    return EOperationType(StockOptionFeeDataHelper::isCallContract(instrument->InstrumentName) ? kCallOperation
+                                                                                                : kPutOperation);
 }
 
 bool DataHelper::isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument)
