@@ -79,6 +79,12 @@ public:
     static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
 
 private:
+    // refreshDynamic with the instrument found; `listed` is the data center's instrument of the holding when the
+    // caller has looked it up (empty otherwise), so its tick is not looked up again.
+    static void valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                             const boost::shared_ptr<CCalcInfo>& settings,
+                             const boost::shared_ptr<CInstrumentDetail>& instrument,
+                             const boost::shared_ptr<CInstrumentDetail>& listed);
     // Option margin and real holding margin of a stock-option holding that carries margin, unless the platform
     // calculates no margins.
     static void refreshStockOptionMargin(CPositionDetail& position,

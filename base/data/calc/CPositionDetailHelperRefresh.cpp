@@ -37,8 +37,8 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
     if (!position.m_accountInfo) {
         return;
     }
-    const boost::shared_ptr<CInstrumentDetail> instrument =
-        CInstrumentDetailHelper::getInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
     if (!instrument) {
         return;
     }
@@ -67,7 +67,7 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
         position.m_dOpenCost = multiple * position.m_dOpenPrice * position.m_nVolume;
         position.m_dPositionCost = multiple * base * position.m_nVolume;
     }
-    refreshDynamic(position, fee, settings, instrument);
+    valueDynamic(position, fee, settings, instrument, found.listed);
 }
 
 void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
@@ -84,7 +84,8 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
 
-    const boost::shared_ptr<CInstrumentDetail> instrument = CInstrumentDetailHelper::getInstrument(market, code, fee);
+    const CValuedInstrument found = findInstrument(market, code, fee);
+    const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
     if (!instrument) {
         QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [refreshByPrice]", market.c_str(),
                   code.c_str());
@@ -110,17 +111,21 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
     }
 
     const bool futures = isFutureGroup(brokerType);
+    // The quote is normally the holding's own instrument: its tick is then the one already looked up.
+    const boost::shared_ptr<CInstrumentDetail> quoteListed =
+        quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed
+                                                                          : boost::shared_ptr<CInstrumentDetail>();
     const bool lastUsable = isUsable(quote.m_dLastPrice);
     double value = 0.0;
     if (lastUsable) {
-        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dLastPrice);
+        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dLastPrice, quoteListed);
         position.m_dLastPrice = value;
         if (isStockGroup(brokerType) || isConnectGroup(brokerType) || brokerType == BROKER_TYPE_NEEQ) {
             position.m_dSettlementPrice = value;
         }
     }
     if (futures && useSettlementPrice && isUsable(quote.m_dSettlementPrice)) {
-        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dSettlementPrice);
+        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dSettlementPrice, quoteListed);
         position.m_dLastPrice = value;
     }
 
@@ -204,7 +209,7 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
     }
     position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
                                         position.m_dOpenPrice, platformId);
-    refreshDynamic(position, fee, settings, instrument);
+    valueDynamic(position, fee, settings, instrument, found.listed);
 }
 
 void CPositionDetailHelper::refreshByVolChange(CPositionDetail& position, int change, bool usableNow)

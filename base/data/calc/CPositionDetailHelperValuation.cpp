@@ -76,19 +76,28 @@ void CPositionDetailHelper::refreshDynamic(CPositionDetail& position, boost::sha
     if (!position.m_accountInfo) {
         return;
     }
+    if (instrument) {
+        valueDynamic(position, fee, settings, instrument, boost::shared_ptr<CInstrumentDetail>());
+        return;
+    }
+    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    if (found.instrument) {
+        valueDynamic(position, fee, settings, found.instrument, found.listed);
+    }
+}
+
+void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                                         const boost::shared_ptr<CCalcInfo>& settings,
+                                         const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                         const boost::shared_ptr<CInstrumentDetail>& listed)
+{
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
-    if (!instrument) {
-        instrument = CInstrumentDetailHelper::getInstrument(market, code, fee);
-        if (!instrument) {
-            return;
-        }
-    }
     const CAccountInfo& account = *position.m_accountInfo;
     const int brokerType = account.m_nBrokerType;
     const int platformId = account.m_nPlatformId;
 
-    const double price = onTick(market, code, getSettlementPrice(position));
+    const double price = onTick(market, code, getSettlementPrice(position), listed);
     double multiple = instrument->VolumeMultiple;
     const int64_t volume = position.m_nVolume;
 

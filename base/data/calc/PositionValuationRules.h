@@ -11,6 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "calc/CInstrumentDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "records/FeeRecords.h"
 #include "record/NumberHelper.h"
@@ -36,9 +37,26 @@ inline double onTick(double price, double tick)
     return roundToStep(price, tick);
 }
 
-inline double onTick(const std::string& market, const std::string& code, double price)
+// `listed`: the data center's instrument of (market, code) when the caller has it, which saves the look-up.
+inline double onTick(const std::string& market, const std::string& code, double price,
+                     const boost::shared_ptr<CInstrumentDetail>& listed)
 {
-    return onTick(price, DataHelper::getPriceTick(market, code, price));
+    return onTick(price, DataHelper::getPriceTick(market, code, price, listed));
+}
+
+// The instrument a holding is valued with: the data center's (listed), else the fee record's.
+struct CValuedInstrument {
+    boost::shared_ptr<CInstrumentDetail> instrument;
+    boost::shared_ptr<CInstrumentDetail> listed;  // empty when the instrument came from the fee record
+};
+
+inline CValuedInstrument findInstrument(const std::string& market, const std::string& code,
+                                        const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    CValuedInstrument found;
+    found.listed = CInstrumentDetailHelper::getInstrument(market, code);
+    found.instrument = found.listed ? found.listed : CInstrumentDetailHelper::getInstrument(market, code, fee);
+    return found;
 }
 
 inline bool isFutureGroup(int brokerType)

@@ -178,6 +178,9 @@ public:
     // The library's one price tick: the connect spread table at that price, else the instrument's PriceTick,
     // else the default precision of the code.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
+    // The same with the instrument of (market, code) already at hand (empty: it is looked up).
+    static double getPriceTick(const std::string& market, const std::string& code, double price,
+                               const boost::shared_ptr<CInstrumentDetail>& instrument);
     static double getOutterStockMargin(int volume, double price);
     static double getOutterStockComssion(int volume, double price);
     // The first two characters of the code.

@@ -108,14 +108,20 @@ bool DataHelper::isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrume
 
 double DataHelper::getPriceTick(const std::string& market, const std::string& code, double price)
 {
+    return getPriceTick(market, code, price, boost::shared_ptr<CInstrumentDetail>());
+}
+
+double DataHelper::getPriceTick(const std::string& market, const std::string& code, double price,
+                                const boost::shared_ptr<CInstrumentDetail>& instrument)
+{
     if (isHGTMarket(market) || isSGTMarket(market)) {
         const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
         if (dataCenter) {
             return dataCenter->getPriceDiff(market, code, price);
         }
     }
-    const boost::shared_ptr<CInstrumentDetail> instrument = instrumentOf(market, code);
-    return instrument ? instrument->PriceTick : getPricePrecision(market, code);
+    const boost::shared_ptr<CInstrumentDetail> listed = instrument ? instrument : instrumentOf(market, code);
+    return listed ? listed->PriceTick : getPricePrecision(market, code);
 }
 
 double DataHelper::getOutterStockMargin(int volume, double price)
