@@ -85,11 +85,11 @@ private:
                              const boost::shared_ptr<CCalcInfo>& settings,
                              const boost::shared_ptr<CInstrumentDetail>& instrument,
                              const boost::shared_ptr<CInstrumentDetail>& listed);
-    // Option margin and real holding margin of a stock-option holding that carries margin, unless the platform
-    // calculates no margins.
-    static void refreshStockOptionMargin(CPositionDetail& position,
-                                         const boost::shared_ptr<CInstrumentDetail>& instrument,
-                                         const boost::shared_ptr<CInstrumentFee>& fee);
+    // The margin of the holding; a stock-option holding takes its underlying price and, when it carries margin
+    // and the platform calculates margins, its option margin and real holding margin.
+    static void refreshHoldingMargin(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                     const boost::shared_ptr<CInstrumentFee>& fee,
+                                     const boost::shared_ptr<CCalcInfo>& settings);
 };
 
 }  // namespace qnservice

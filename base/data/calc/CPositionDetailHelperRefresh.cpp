@@ -18,8 +18,6 @@ using namespace valuation;
 namespace {
 
 const char* const kRefreshByPrice = "qnservice::CPositionDetailHelper::refreshByPrice";
-// Quote platform of the underlying prices of stock options.
-constexpr int kUnderlyingQuotePlatform = 19999;
 
 }  // namespace
 
@@ -199,14 +197,7 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
     QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %s, %f", kRefreshByPrice, accountDisplayID(account).c_str(), code.c_str(),
               position.m_dLastPrice);
 
-    if (brokerType == BROKER_TYPE_STOCK_OPTION) {
-        position.m_dUnderlyingPrice = CPriceDataHelper::getLastPrice(kUnderlyingQuotePlatform,
-                                                                     instrument->UnderlyingMarket,
-                                                                     instrument->UnderlyingCode);
-        refreshStockOptionMargin(position, instrument, fee);
-    } else {
-        calcMargin(position, position.m_dMargin, fee, settings);
-    }
+    refreshHoldingMargin(position, instrument, fee, settings);
     position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
                                         position.m_dOpenPrice, platformId);
     valueDynamic(position, fee, settings, instrument, found.listed);

@@ -215,23 +215,25 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
 
     if (volume < 1) {
         position.m_dMargin = 0.0;
-    } else if (brokerType == BROKER_TYPE_STOCK_OPTION) {
-        position.m_dUnderlyingPrice = CPriceDataHelper::getLastPrice(kUnderlyingQuotePlatform,
-                                                                     instrument->UnderlyingMarket,
-                                                                     instrument->UnderlyingCode);
-        refreshStockOptionMargin(position, instrument, fee);
     } else {
-        calcMargin(position, position.m_dMargin, fee, settings);
+        refreshHoldingMargin(position, instrument, fee, settings);
     }
     position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
                                         position.m_dOpenPrice, platformId);
 }
 
-void CPositionDetailHelper::refreshStockOptionMargin(CPositionDetail& position,
-                                                     const boost::shared_ptr<CInstrumentDetail>& instrument,
-                                                     const boost::shared_ptr<CInstrumentFee>& fee)
+void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
+                                                 const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                                 const boost::shared_ptr<CInstrumentFee>& fee,
+                                                 const boost::shared_ptr<CCalcInfo>& settings)
 {
     const CAccountInfo& account = *position.m_accountInfo;
+    if (account.m_nBrokerType != BROKER_TYPE_STOCK_OPTION) {
+        calcMargin(position, position.m_dMargin, fee, settings);
+        return;
+    }
+    position.m_dUnderlyingPrice =
+        CPriceDataHelper::getLastPrice(kUnderlyingQuotePlatform, instrument->UnderlyingMarket, instrument->UnderlyingCode);
     if (position.m_nSideFlag != '1' ||
         DataHelper::getCommonBrokerAuth(account.m_nPlatformId, std::atoi(account.m_strBrokerID.c_str()),
                                         KP_CONFIG_NOT_CALC_MARGIN)) {
@@ -390,18 +392,7 @@ void CPositionDetailHelper::getPositionRate(CPositionDetail& position)
     if (!account) {
         return;
     }
-    const int brokerType = account->m_nBrokerType;
-    if (brokerType != BROKER_TYPE_HGT && brokerType != BROKER_TYPE_HK_CONNECT && brokerType != BROKER_TYPE_SGT) {
-        return;
-    }
-    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-    if (!dataCenter) {
-        return;
-    }
-    boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(account->getKey());
-    if (!rate) {
-        rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
-    }
+    const boost::shared_ptr<CExchangeRateInfo> rate = connectRateOf(account);
     if (!rate) {
         return;
     }

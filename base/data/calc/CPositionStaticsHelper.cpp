@@ -2,6 +2,7 @@
 
 #include "account/PortfolioHelper.h"
 #include "calc/CPositionDetailHelper.h"
+#include "calc/PositionValuationRules.h"
 #include "config/ConfigCollector.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/IDataCenter.h"
@@ -11,22 +12,8 @@ namespace qnservice {
 
 void CPositionStaticsHelper::getPositionRate(CPositionStatics& statics)
 {
-    const boost::shared_ptr<CAccountInfo> account = statics.m_accountInfo;
-    if (!account) {
-        return;
-    }
-    const int brokerType = account->m_nBrokerType;
-    if (brokerType != 7 && brokerType != 8 && brokerType != 11) {
-        return;
-    }
-    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-    if (!dataCenter) {
-        return;
-    }
-    boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(account->getKey());
-    if (!rate) {
-        rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
-    }
+    const boost::shared_ptr<CAccountInfo>& account = statics.m_accountInfo;
+    const boost::shared_ptr<CExchangeRateInfo> rate = valuation::connectRateOf(account);
     if (!rate) {
         return;
     }

@@ -11,9 +11,12 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "account/PortfolioHelper.h"
 #include "calc/CInstrumentDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "records/FeeRecords.h"
+#include "tradercenter/IDataCenter.h"
+#include "tradercenter/TraderCenter.h"
 #include "record/NumberHelper.h"
 #include "record/TradeEnums.h"
 #include "utils/MarketPredicates.h"
@@ -112,6 +115,28 @@ inline double profitRate(double positionProfit, double openCost, double lastPric
         return lastPrice / openPrice - 1.0;
     }
     return std::fabs(openCost) > kDoubleTolerance ? positionProfit / openCost : 0.0;
+}
+
+// The exchange-rate record of a Hong Kong connect account (broker types 7, 8 and 11): the account's own, else its
+// main account's; empty for other accounts or without a record.
+inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_ptr<CAccountInfo>& account)
+{
+    if (!account) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    const int brokerType = account->m_nBrokerType;
+    if (brokerType != BROKER_TYPE_HGT && brokerType != BROKER_TYPE_HK_CONNECT && brokerType != BROKER_TYPE_SGT) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(account->getKey());
+    if (!rate) {
+        rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
+    }
+    return rate;
 }
 
 // ---- Futures options and gold ---------------------------------------------------------------------------------
