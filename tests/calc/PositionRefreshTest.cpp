@@ -14,6 +14,7 @@
 #include "../support/AccountStoreTestRecords.h"
 #include "../support/TraderCenterScope.h"
 #include "account/DataCenter.h"
+#include "calc/CGoldInstrumentFeeHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "calc/CPositionDetailHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
@@ -635,6 +636,84 @@ TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)
     H::refreshFtOptionProfit(p, boost::shared_ptr<CInstrumentFee>());
     EXPECT_DOUBLE_EQ(-3 * 58.0 * 100, p.m_dRoyalty);
     EXPECT_DOUBLE_EQ(3 * 58.0 * 100, p.m_dInstrumentValue);
+}
+
+TEST_F(PositionRefreshTest, FuturesOptionIntrinsicValueAgainstTheUnderlying)
+{
+    // A CFFEX index option against the index quote, its own multiple.
+    list("IF", "IO2406-C-3500", 100, 0.2);
+    list("IF", "IO2406-P-3500", 100, 0.2);
+    const auto index = quote("SH", "000300", 3600.0);
+    index->m_nPlatformId = 10000;
+    m_scope.primitive()->pushPrice(index);
+    CPositionDetail call = holding(5, "IF", "IO2406-C-3500", 3, 50.0);
+    call.m_dLastPrice = 61.0;
+    H::refreshFtOptionProfit(call, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ((3600.0 - 3500.0) * 3 * 100, call.m_dRealHoldMargin);
+    CPositionDetail put = holding(5, "IF", "IO2406-P-3500", 3, 50.0);
+    put.m_dLastPrice = 20.0;
+    H::refreshFtOptionProfit(put, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ((3500.0 - 3600.0) * 3 * 100, put.m_dRealHoldMargin);  // no floor at zero
+
+    // A commodity option against its future, the future's multiple.
+    list("DF", "m2405-C-3000", 10, 0.5);
+    list("DF", "m2405", 10, 1.0);
+    const auto future = quote("DF", "m2405", 3100.0);
+    future->m_nPlatformId = 11;
+    m_scope.primitive()->pushPrice(future);
+    CPositionDetail commodity = holding(5, "DF", "m2405-C-3000", 2, 80.0);
+    commodity.m_dLastPrice = 120.0;
+    commodity.m_dRealHoldMargin = -7.0;
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(2 * 120.0 * 10, commodity.m_dRoyalty);
+    EXPECT_DOUBLE_EQ((3100.0 - 3000.0) * 2 * 10, commodity.m_dRealHoldMargin);
+
+    // Without an underlying price the intrinsic value stays.
+    m_scope.primitive()->clearPrices();
+    commodity.m_dRealHoldMargin = -7.0;
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(-7.0, commodity.m_dRealHoldMargin);
+}
+
+TEST_F(PositionRefreshTest, FuturesOptionHoldingsOfAFuturesAccount)
+{
+    const auto option = list("DF", "m2405-C-3000", 10, 0.5);
+    CPositionDetail p = holding(5, "DF", "m2405-C-3000", 2, 80.0);
+    registerStore(p, "20240105", "20240105");
+    p.m_bIsToday = true;
+    p.m_nCloseVolume = 1;
+    p.m_dCloseAmount = 1000.0;
+    p.m_dLastPrice = 95.0;
+    const auto f = fee(option, p.m_accountInfo);
+    H::refreshBase(p, f, boost::shared_ptr<CCalcInfo>());
+    EXPECT_DOUBLE_EQ(0.0, p.m_dCloseProfit);  // an option's premium is no close profit
+    EXPECT_DOUBLE_EQ(2 * 95.0 * 10, p.m_dRoyalty);
+    EXPECT_DOUBLE_EQ(2 * 95.0 * 10, p.m_dInstrumentValue);
+    EXPECT_DOUBLE_EQ((95.0 - 80.0) * 2 * 10, p.m_dFloatProfit);
+
+    // Option price type '5': the margin is taken at the settlement price (the last price when unusable).
+    const auto settings = boost::make_shared<CCalcInfo>();
+    settings->m_nOptionPriceType = '5';
+    settings->m_nMarginPriceType = '4';
+    p.m_dSettlementPrice = 0.0;
+    double margin = -1.0;
+    double expected = -1.0;
+    const bool ok = CInstrumentFeeHelper::calcMargin(f, p.m_nDirection, p.m_nHedgeFlag, 95.0, 2, expected);
+    EXPECT_EQ(ok, H::calcMargin(p, margin, f, settings));
+    EXPECT_DOUBLE_EQ(expected, margin);
+}
+
+TEST_F(PositionRefreshTest, GoldHoldingsTakeTheGoldMargin)
+{
+    const auto gold = list("SGE", "Au(T+D)", 1000, 0.01);
+    CPositionDetail p = holding(4, "SGE", "Au(T+D)", 3, 450.0);
+    p.m_dLastSettlementPrice = 455.0;
+    const auto f = fee(gold, p.m_accountInfo);
+    double expected = -1.0;
+    const bool ok = CGoldInstrumentFeeHelper::calcMargin(f, '0', '1', 450.0, 3, expected);
+    double margin = -1.0;
+    EXPECT_EQ(ok, H::calcMargin(p, margin, f, boost::shared_ptr<CCalcInfo>()));
+    EXPECT_DOUBLE_EQ(expected, margin);
 }
 
 TEST_F(PositionRefreshTest, VolumeChangesOfStockHoldings)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "calc/CFtOptionDataHelper.h"
 #include "calc/CInstrumentDetailHelper.h"
 #include "calc/PositionValuationRules.h"
 #include "calc/StockOptionFeeDataHelper.h"
@@ -54,7 +55,8 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
         position.m_dCloseProfit =
             position.m_dCloseAmount - position.m_nCloseVolume * position.m_dLastSettlementPrice * multiple;
     }
-    if (isFutureGroup(brokerType) && isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID)) {
+    if (isFutureGroup(brokerType) &&
+        CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID)) {
         position.m_dCloseProfit = 0.0;
     }
     if (position.m_nDirection == ENTRUST_SELL && brokerType != BROKER_TYPE_GOLD) {

@@ -4,7 +4,9 @@
 
 #include "account/CAccountData.h"
 #include "account/PortfolioHelper.h"
+#include "calc/CFtOptionDataHelper.h"
 #include "calc/CInstrumentDetailHelper.h"
+#include "calc/CGoldInstrumentFeeHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "calc/PositionValuationRules.h"
 #include "calc/StockOptionFeeDataHelper.h"
@@ -26,12 +28,6 @@ constexpr int kUnderlyingQuotePlatform = 19999;
 constexpr int kFutureQuotePlatform = 20001;
 constexpr int kStockQuotePlatform = 10000;
 constexpr int kExchangeClosed = '6';
-
-// A call when the code holds 'C' from its third character on.
-bool isFtOptionCall(const std::string& code)
-{
-    return code.size() > 2 && code.find('C', 2) != std::string::npos;
-}
 
 // Futures trade now unless the night trading hours are on (the commodity exchanges have moved to the next
 // trading day) and the instrument does not trade at night, or the store reports the exchange closed.
@@ -113,7 +109,7 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
         return;
     }
 
-    const bool ftOption = isFutureGroup(brokerType) && isFtOptionInstrument(market, code);
+    const bool ftOption = isFutureGroup(brokerType) && CFtOptionDataHelper::isFtOptionInstrument(market, code);
     if (isConnectMarket(market)) {
         multiple = 1.0;
         position.m_dInstrumentValue = volume * price;
@@ -287,14 +283,15 @@ bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& 
     const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
     const int volume = toFeeVolume(position.m_nVolume);
     if (brokerType == BROKER_TYPE_GOLD) {
-        return goldMargin(fee, position.m_nDirection, position.m_nHedgeFlag, position.m_dOpenPrice, volume, margin);
+        return CGoldInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
+                                                    position.m_dOpenPrice, volume, margin);
     }
     if (feeInstrument && feeInstrument->ProductClass == "STK") {
         return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, 0.0, volume,
                                                 margin);
     }
     if (settings && settings->m_nOptionPriceType == '5' &&
-        isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID) &&
+        CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID) &&
         !ConfigCollector::instance()->isFtOptionMarginUseDealPrice(
             position.m_accountInfo ? position.m_accountInfo->m_strBrokerID : std::string())) {
         marginPrice = isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
@@ -355,7 +352,7 @@ void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
                           (position.m_nDirection == ENTRUST_BUY ? 1.0 : -1.0);
     position.m_dInstrumentValue = std::fabs(position.m_dRoyalty);
 
-    const std::string underlying = ftOptionUnderlying(code);
+    const std::string underlying = CFtOptionDataHelper::getFtObjInstrumentFromOption(code);
     if (underlying.empty()) {
         return;
     }
@@ -376,8 +373,8 @@ void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
         underlyingMultiple = future ? future->VolumeMultiple : 1.0;
     }
     if (isUsable(underlyingPrice)) {
-        const bool call = isFtOptionCall(code);
-        const double strike = ftOptionStrike(code, call);
+        const bool call = CFtOptionDataHelper::isCallOption(code);
+        const double strike = CFtOptionDataHelper::getFtOptionExecPrice(code, call);
         position.m_dRealHoldMargin = (call ? underlyingPrice - strike : strike - underlyingPrice) *
                                      position.m_nVolume * underlyingMultiple;
     }

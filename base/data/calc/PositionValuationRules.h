@@ -139,29 +139,5 @@ inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_pt
     return rate;
 }
 
-// ---- Futures options and gold ---------------------------------------------------------------------------------
-// The valuations reach the futures-option code helpers and the gold margin only through these four, which answer
-// "no futures option" and "no gold margin" until CFtOptionDataHelper and CGoldInstrumentFeeHelper are part of
-// the library; each then becomes the one call it stands for.
-
-inline bool isFtOptionInstrument(const std::string& /*market*/, const std::string& /*code*/)
-{
-    return false;
-}
-// Code of the option's underlying; empty when unknown.
-inline std::string ftOptionUnderlying(const std::string& /*code*/)
-{
-    return std::string();
-}
-inline int ftOptionStrike(const std::string& /*code*/, bool /*call*/)
-{
-    return 0;
-}
-inline bool goldMargin(const boost::shared_ptr<CInstrumentFee>& /*fee*/, int /*direction*/, int /*hedgeFlag*/,
-                       double /*price*/, int /*volume*/, double& /*margin*/)
-{
-    return false;
-}
-
 }  // namespace valuation
 }  // namespace qnservice

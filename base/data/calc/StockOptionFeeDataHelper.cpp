@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace qnservice {
 namespace {
 
 constexpr int kDefaultContractUnit = 10000;
+constexpr int kDefaultVolumeMultiple = 10000;
 constexpr double kDefaultUnitResult = 10000.0;
 constexpr double kDefaultMarginPerContract = 10000.0;
 constexpr double kDefaultExtraRate = 0.2;
@@ -222,6 +224,36 @@ void StockOptionFeeDataHelper::calcPositionDetailRealMargin(CPositionDetail& pos
         return;
     }
     position.m_dRealHoldMargin = calcRealMargin(fee, marginVolume, position.m_dOpenPrice, position.m_dUnderlyingPrice);
+}
+
+double StockOptionFeeDataHelper::calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    std::string problem;
+    if (!fee || !fee->m_instrumentDetail) {
+        problem = "contract info not found";
+    } else {
+        const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
+        if (instrument.VolumeMultiple == 0 || std::fabs(instrument.OptionPrice) <= 1e-5) {
+            problem = qnlog::bformat("contract multiplier is zero, contract: %s-%s", instrument.ExchangeID,
+                                     instrument.InstrumentID);
+        } else {
+            return static_cast<double>(instrument.VolumeMultiple) * instrument.OptionPrice * volume;
+        }
+    }
+    QN_LOG_PF(QN_LOG_WARN, "calc amount of stock option execsize error, %s", problem.c_str());
+    return 0.0;
+}
+
+double StockOptionFeeDataHelper::calcPremium(const double& price, int volume,
+                                             const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    double multiple = kDefaultVolumeMultiple;
+    if (fee && fee->m_instrumentDetail) {
+        multiple = fee->m_instrumentDetail->VolumeMultiple;
+    } else {
+        QN_LOG_PF(QN_LOG_WARN, "instrument fee is null in calc premium of stock option");
+    }
+    return static_cast<double>(volume) * price * multiple;
 }
 
 }  // namespace qnservice

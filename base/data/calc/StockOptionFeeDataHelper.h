@@ -41,6 +41,13 @@ public:
     static void calcPositionDetailRealMargin(CPositionDetail& position,
                                              const boost::shared_ptr<CInstrumentDetail>& instrument,
                                              const boost::shared_ptr<CInstrumentFee>& fee);
+
+    // Cash needed to exercise a call: VolumeMultiple x exercise price (OptionPrice) x volume. 0, with a WARN line,
+    // without the fee record or its instrument, or when the multiple or the exercise price is zero.
+    static double calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
+    // Premium of a purchase: volume x price x VolumeMultiple; without the fee record or its instrument a
+    // multiple of 10000, with a WARN line.
+    static double calcPremium(const double& price, int volume, const boost::shared_ptr<CInstrumentFee>& fee);
 };
 
 }  // namespace qnservice

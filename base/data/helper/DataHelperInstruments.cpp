@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "account/CAccountData.h"
+#include "calc/CFtOptionDataHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
 #include "records/Records.h"
@@ -100,8 +101,7 @@ bool DataHelper::isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrume
         return false;
     }
     if (isFutureOptionCode(instrument)) {
-        const std::string& code = instrument->InstrumentID;
-        return code.size() > 2 && code.find('C', 2) != std::string::npos;
+        return CFtOptionDataHelper::isCallOption(instrument->InstrumentID);
     }
     return isCallStockOption(instrument->InstrumentName);
 }
