@@ -16,6 +16,10 @@
 
 namespace qnservice {
 
+namespace valuation {
+struct CValuedInstrument;
+}
+
 // Whether the exchange-rate valuation of positions on the platform uses the middle of the two reference rates.
 bool isUseMidRateCalcProfit(int platformId);
 
@@ -79,6 +83,14 @@ public:
     static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
 
 private:
+    // refreshBase and refreshByPrice after the instrument look-up; refresh looks it up once for both. A null
+    // `found` makes refreshByPrice look it up itself.
+    static void refreshBaseWith(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                                const boost::shared_ptr<CCalcInfo>& settings, const valuation::CValuedInstrument& found);
+    static void refreshByPriceWith(CPositionDetail& position, const boost::shared_ptr<CPriceData>& price,
+                                   const boost::shared_ptr<CInstrumentFee>& fee,
+                                   const boost::shared_ptr<CCalcInfo>& settings, bool useSettlementPrice,
+                                   const valuation::CValuedInstrument* found);
     // refreshDynamic with the instrument found; `listed` is the data center's instrument of the holding when the
     // caller has looked it up (empty otherwise), so its tick is not looked up again.
     static void valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,

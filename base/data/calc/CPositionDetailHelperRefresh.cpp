@@ -26,8 +26,16 @@ void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr
                                     boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                     bool useSettlementPrice)
 {
-    refreshBase(position, fee, settings);
-    refreshByPrice(position, price, fee, settings, useSettlementPrice);
+    if (!position.m_accountInfo) {
+        refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
+        return;
+    }
+    // One look-up serves both steps: the base step changes neither market nor code.
+    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    if (found.instrument) {
+        refreshBaseWith(position, fee, settings, found);
+    }
+    refreshByPriceWith(position, price, fee, settings, useSettlementPrice, &found);
 }
 
 void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
@@ -37,10 +45,16 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
         return;
     }
     const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
-    const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
-    if (!instrument) {
-        return;
+    if (found.instrument) {
+        refreshBaseWith(position, fee, settings, found);
     }
+}
+
+void CPositionDetailHelper::refreshBaseWith(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                                            const boost::shared_ptr<CCalcInfo>& settings,
+                                            const CValuedInstrument& found)
+{
+    const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
     const int brokerType = position.m_accountInfo->m_nBrokerType;
     const bool futureOrGold = isFutureGroup(brokerType) || brokerType == BROKER_TYPE_GOLD;
     const double multiple = isConnectMarket(position.m_strExchangeID) ? 1.0 : instrument->VolumeMultiple;
@@ -74,6 +88,14 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
                                            boost::shared_ptr<CInstrumentFee> fee,
                                            boost::shared_ptr<CCalcInfo> settings, bool useSettlementPrice)
 {
+    refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
+}
+
+void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const boost::shared_ptr<CPriceData>& price,
+                                               const boost::shared_ptr<CInstrumentFee>& fee,
+                                               const boost::shared_ptr<CCalcInfo>& settings, bool useSettlementPrice,
+                                               const CValuedInstrument* knownInstrument)
+{
     QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE, "%s", kRefreshByPrice);
     if (!price || !position.m_accountInfo) {
         return;
@@ -84,7 +106,7 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
 
-    const CValuedInstrument found = findInstrument(market, code, fee);
+    const CValuedInstrument found = knownInstrument ? *knownInstrument : findInstrument(market, code, fee);
     const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
     if (!instrument) {
         QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [refreshByPrice]", market.c_str(),
