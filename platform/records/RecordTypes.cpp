@@ -33,6 +33,15 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CStkOptCombPositionDetail>();
     m.registerType<COptionCombStrategyParam>();
     m.registerType<CCostDetail>();
+    // Risk-control data.
+    m.registerType<CBlackWhiteRCData>();
+    m.registerType<COrderLimitRCData>();
+    m.registerType<CAssetsRCData>();
+    m.registerType<CStopLossRCData>();
+    m.registerType<COpenPositionWithdrawRCData>();
+    m.registerType<CCancelRatioRCData>();
+    m.registerType<COrderNumLimitRCData>();
+    m.registerType<CMoneyLimitRCData>();
     // Market data and fees.
     m.registerType<CPriceData>();
     m.registerType<CInstrumentDetail>();

@@ -24,5 +24,6 @@
 #include "records/PositionRecords.h"
 #include "records/RecordIds.h"
 #include "records/RecordKey.h"
+#include "records/RiskControlRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
