@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "command/CCmdCondEnumsDataHelper.h"
@@ -30,11 +31,8 @@ const int kInstrumentFieldLast = 55099;
 
 std::string keyOf(const CCommandConditionToken& token) { return utils::kpStockKey(token.m_strMarket, token.m_strCode); }
 
-template <typename... Args>
-void appendf(std::string& out, fmt::format_string<Args...> format, Args&&... args)
-{
-    fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
-}
+// Descriptions are written on every evaluation: their formats are compiled, not parsed at each call.
+#define APPENDF(out, format, ...) fmt::format_to(std::back_inserter(out), FMT_COMPILE(format), __VA_ARGS__)
 
 // A numeric field of a record by field id; DBL_MAX for a missing or non-numeric field.
 double fieldValue(const IData& record, int fieldId)
@@ -91,13 +89,13 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
     double hooked = DBL_MAX;
     if (param.getHookValue(token, &hooked)) {
         CExpressionHelper::appendTokenText(token, out);
-        appendf(out, " [h|{}]", hooked);
+        APPENDF(out, " [h|{}]", hooked);
         return hooked;
     }
     const int type = token.m_nTokenType;
     if (type == CMD_COND_TOKEN_PRICE && param.hasOption(EXPR_EVAL_CACHED_PRICE)) {
         CExpressionHelper::appendTokenText(token, out);
-        appendf(out, " [s|{}]", token.m_dCachedValue);
+        APPENDF(out, " [s|{}]", token.m_dCachedValue);
         return token.m_dCachedValue;
     }
     const int64_t adaptorFlags = param.hasOption(EXPR_EVAL_PRICE_CHECK_FLAG) ? (flags | 8) : flags;
@@ -126,24 +124,24 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
         const boost::shared_ptr<CPriceData> record = param.getPrice(token.m_strMarket, token.m_strCode);
         std::string note;
         if (!record || !adaptor->checkPriceData(record, adaptorFlags, &note)) {
-            appendf(out, "{}[{} nan {}]", name, keyOf(token), note);
+            APPENDF(out, "{}[{} nan {}]", name, keyOf(token), note);
             return DBL_MAX;
         }
         std::string note2;
         const EPriceType priceType = static_cast<EPriceType>(token.m_nPriceType);
         const double value = price ? CExpressionHelper::getPrice(record, priceType, &note2)
                                    : CExpressionHelper::getVolume(record, priceType, &note2);
-        appendf(out, "{}[{} {}({})]", name, keyOf(token), value, note2);
+        APPENDF(out, "{}[{} {}({})]", name, keyOf(token), value, note2);
         return value;
     }
     case CMD_COND_TOKEN_FLOAT_SHARES: {
         const boost::shared_ptr<IData> record = adaptor->getInstrumentData(token.m_strMarket, token.m_strCode);
         const CInstrumentDetail* instrument = dynamic_cast<const CInstrumentDetail*>(record.get());
         if (instrument == nullptr) {
-            appendf(out, "流通盘[{} nan]", keyOf(token));
+            APPENDF(out, "流通盘[{} nan]", keyOf(token));
             return DBL_MAX;
         }
-        appendf(out, "流通盘[{} {}]", keyOf(token), instrument->FloatVolumn);
+        APPENDF(out, "流通盘[{} {}]", keyOf(token), instrument->FloatVolumn);
         return instrument->FloatVolumn;
     }
     case CMD_COND_TOKEN_FIELD: {
@@ -162,30 +160,30 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
             }
         }
         if (value == DBL_MAX) {
-            appendf(out, "fieldid[{} {} nan]", keyOf(token), fieldId);
+            APPENDF(out, "fieldid[{} {} nan]", keyOf(token), fieldId);
         } else {
-            appendf(out, "fieldid[{} {} {}]", keyOf(token), fieldId, value);
+            APPENDF(out, "fieldid[{} {} {}]", keyOf(token), fieldId, value);
         }
         return value;
     }
     case CMD_COND_TOKEN_EXCHANGE_STATUS: {
         int status = -1;
         adaptor->queryExchangeStatus(token.m_strMarket, token.m_strCode, &status);
-        appendf(out, "exs[{} {}]", keyOf(token), status);
+        APPENDF(out, "exs[{} {}]", keyOf(token), status);
         return status;
     }
     case CMD_COND_TOKEN_PARAM_STATUS: {
         const int status = adaptor->isExchangeStatusOf(token.m_strMarket, token.m_strCode, param.getKey())
                                ? static_cast<int>(param.getExchangeStatus())
                                : -1;
-        appendf(out, "exstg[{} {} {}]", token.m_strMarket, token.m_strCode, status);
+        APPENDF(out, "exstg[{} {} {}]", token.m_strMarket, token.m_strCode, status);
         return status;
     }
     case CMD_COND_TOKEN_HIGHEST_PRICE:
     case CMD_COND_TOKEN_LOWEST_PRICE: {
         const CExpressionEvaluateParam::HighLowFunc& func = param.getHighLowFunc();
         const double value = func.empty() ? DBL_MAX : func(token);
-        appendf(out, "{}[{} {} {}]", type == CMD_COND_TOKEN_HIGHEST_PRICE ? "最高价" : "最低价", token.m_strMarket,
+        APPENDF(out, "{}[{} {} {}]", type == CMD_COND_TOKEN_HIGHEST_PRICE ? "最高价" : "最低价", token.m_strMarket,
                 token.m_strCode, value);
         return value;
     }
@@ -193,7 +191,7 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
         std::string note;
         const double value = adaptor->getOrderableVolume(token.m_strMarket, token.m_strCode, token.m_strParam,
                                                          token.m_nFieldId, token.m_nPriceType, &note);
-        appendf(out, "可下单量[{} {} {} {} {} {}]", token.m_strMarket, token.m_strCode, token.m_nFieldId,
+        APPENDF(out, "可下单量[{} {} {} {} {} {}]", token.m_strMarket, token.m_strCode, token.m_nFieldId,
                 token.m_strParam, value, note);
         return value;
     }

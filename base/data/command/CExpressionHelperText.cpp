@@ -33,6 +33,7 @@ struct CTextNode {
 
 class CTextTree {
 public:
+    explicit CTextTree(std::size_t tokens) { m_nodes.reserve(tokens); }
     int addLeaf(const CCommandConditionToken* token, std::string text = std::string())
     {
         CTextNode node;
@@ -144,7 +145,7 @@ std::string CExpressionHelper::toString(const CCommandConditionExpression& expre
 {
     const CCommandConditionTokenList& tokens = expression.m_tokens;
     const std::size_t count = tokenCount(tokens);
-    CTextTree tree;
+    CTextTree tree(count);
     std::vector<int> stack;
     for (std::size_t i = 0; i < count; ++i) {
         const CCommandConditionToken& token = *tokens[i];
@@ -185,7 +186,7 @@ std::string CExpressionHelper::toStringCN(const CCommandConditionExpression& exp
     }
     const bool mixed = hasAnd && hasOr;
 
-    CTextTree tree;
+    CTextTree tree(count);
     std::vector<int> stack;
     std::size_t i = 0;
     while (i < count) {
