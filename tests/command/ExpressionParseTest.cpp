@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <string>
 
@@ -235,6 +236,17 @@ TEST(ExpressionParse, NumbersIgnoreTheProcessLocale)
     ASSERT_TRUE(parsed) << error << (comma ? " (decimal comma locale)" : "");
     ASSERT_EQ(infix.size(), 1u);
     EXPECT_EQ(infix[0]->m_dValue, 2.5);
+}
+
+TEST(ExpressionParse, NumbersOutOfRangeReadAsStrtodReadsThem)
+{
+    const CCommandConditionVarMap vars = priceVars();
+    CCommandConditionTokenList infix;
+    std::string error;
+    ASSERT_TRUE(CExpressionHelper::parseInfix("1" + std::string(400, '0'), infix, vars, error)) << error;
+    EXPECT_TRUE(std::isinf(infix.at(0)->m_dValue));
+    ASSERT_TRUE(CExpressionHelper::parseInfix("0." + std::string(400, '0') + "1", infix, vars, error)) << error;
+    EXPECT_EQ(infix.at(0)->m_dValue, 0.0);
 }
 
 TEST(ExpressionParse, HostBuiltListsWithOddTokens)

@@ -204,7 +204,7 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
 // An entry of the operand stack: an operand token of the expression, or the result of an operation. Results
 // carry their value and their text; they become token records only when a hook for constants must see them.
 struct COperand {
-    const CCommandConditionToken* token = nullptr;
+    CCommandConditionToken* token = nullptr;
     double value = DBL_MAX;
     std::string text;
 };
@@ -279,7 +279,7 @@ double CExpressionHelper::evaluateExpression(const CCommandConditionExpression& 
         }
         bool described = false;
         const double value = appendValue(*operand.token, text, lookupFlags, param, described);
-        const_cast<CCommandConditionToken*>(operand.token)->m_dCachedValue = value;
+        operand.token->m_dCachedValue = value;
         return value;
     };
 
@@ -290,7 +290,7 @@ double CExpressionHelper::evaluateExpression(const CCommandConditionExpression& 
         const CCommandConditionToken& token = *pointer;
         if (token.m_nTokenType != CMD_COND_TOKEN_OPERATOR) {
             COperand operand;
-            operand.token = &token;
+            operand.token = pointer.get();
             stack.push_back(std::move(operand));
             continue;
         }

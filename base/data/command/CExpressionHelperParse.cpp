@@ -1,6 +1,7 @@
 // Infix texts into token lists, and the shunting-yard reordering into postfix order.
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include <fmt/format.h>
@@ -99,7 +100,14 @@ bool CExpressionHelper::parseInfix(const std::string& text, CCommandConditionTok
             // from_chars reads like strtod in the classic locale, whatever the process's locale says.
             double value = 0.0;
             const std::from_chars_result read = std::from_chars(s + i, s + end, value);
-            if (read.ec != std::errc() || read.ptr != s + end) {
+            if (read.ec == std::errc::result_out_of_range && read.ptr == s + end) {
+                // As strtod: too large reads as infinity, too small as zero.
+                bool large = false;
+                for (const char* p = s + i; p != s + end && *p != '.'; ++p) {
+                    large = large || *p != '0';
+                }
+                value = large ? HUGE_VAL : 0.0;
+            } else if (read.ec != std::errc() || read.ptr != s + end) {
                 error = fmt::format("parse constand failed [{}]", std::string(s + i, end - i));
                 return false;
             }

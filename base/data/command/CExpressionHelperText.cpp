@@ -124,7 +124,19 @@ std::size_t tokenCount(const CCommandConditionTokenList& tokens)
     return count;
 }
 
-void logStackTooSmall() { QN_LOG_FMT(QN_LOG_DEBUG, "[cmdcond] [exps] stack size < 2"); }
+// The two operands of an operator, right on top; false (and a debug line) when fewer than two are stacked.
+bool popOperands(std::vector<int>& stack, int& left, int& right)
+{
+    if (stack.size() < 2) {
+        QN_LOG_FMT(QN_LOG_DEBUG, "[cmdcond] [exps] stack size < 2");
+        return false;
+    }
+    right = stack.back();
+    stack.pop_back();
+    left = stack.back();
+    stack.pop_back();
+    return true;
+}
 
 std::string keyOf(const CCommandConditionToken& token) { return utils::kpStockKey(token.m_strMarket, token.m_strCode); }
 
@@ -153,14 +165,11 @@ std::string CExpressionHelper::toString(const CCommandConditionExpression& expre
             stack.push_back(tree.addLeaf(&token));
             continue;
         }
-        if (stack.size() < 2) {
-            logStackTooSmall();
+        int left = -1;
+        int right = -1;
+        if (!popOperands(stack, left, right)) {
             break;
         }
-        const int right = stack.back();
-        stack.pop_back();
-        const int left = stack.back();
-        stack.pop_back();
         std::string middle = " ";
         middle += CCmdCondEnumsDataHelper::operatorSymbol(token.m_nOperator);
         middle += ' ';
@@ -239,14 +248,11 @@ std::string CExpressionHelper::toStringCN(const CCommandConditionExpression& exp
                                                                           : "最新价[{}]向下跌破 {} 反弹 {}",
                                      keyOf(t0), at(1).m_dValue, amountText(at(6)))));
         } else if (type == CMD_COND_TOKEN_OPERATOR) {
-            if (stack.size() < 2) {
-                logStackTooSmall();
+            int left = -1;
+            int right = -1;
+            if (!popOperands(stack, left, right)) {
                 break;
             }
-            const int right = stack.back();
-            stack.pop_back();
-            const int left = stack.back();
-            stack.pop_back();
             const int op = t0.m_nOperator;
             const std::string symbol = CCmdCondEnumsDataHelper::operatorSymbol(op);
             if (op == CMD_COND_OP_AND || op == CMD_COND_OP_OR) {
