@@ -11,6 +11,14 @@ prefix="$build/install"
 host="$build/host"
 rm -rf "$prefix" "$host"
 cmake --install "$build" --prefix "$prefix" >/dev/null
+# The installed library finds the platform library beside it by its own run path.
+deps="$(env -u LD_LIBRARY_PATH ldd "$prefix/lib/libVarnel.so")"
+if grep -q 'not found' <<<"$deps"; then
+  echo "installed libVarnel.so does not find its dependencies:" >&2
+  echo "$deps" >&2
+  exit 1
+fi
 cmake -S "$root/tests/host" -B "$host" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$host" -j"$jobs" >/dev/null
-LD_LIBRARY_PATH="$prefix/lib:${LD_LIBRARY_PATH:-}" "$host/varnel_host"
+# Without LD_LIBRARY_PATH: the host and the installed libraries find each other through their run paths.
+env -u LD_LIBRARY_PATH "$host/varnel_host"

@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "config/ConfigCollector.h"
+#include "net/RPCClient.h"
 #include "utils/LogCenter.h"
+#include "utils/Network.h"
 #include "utils/QNLog.h"
 #include "utils/Singleton.h"
 
@@ -235,6 +238,33 @@ boost::asio::io_service& RPCEngine::getIO(const std::string& name)
         }
     }
     return named->io;
+}
+
+boost::shared_ptr<RPCClient> RPCEngine::createClient(const std::string& name)
+{
+    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
+    const std::string address = config->getText("rpcServerAddress", name, std::string());
+    std::string host;
+    int port = 0;
+    const bool usable = !address.empty() && utils::getIpPort(address, host, port) && !host.empty() && port > 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!usable) {
+        if (!address.empty()) {
+            QN_LOG_FMT(QN_LOG_ERROR, "RPCEngine: client {} has an unusable rpcServerAddress \"{}\"", name, address);
+        }
+        m_clients.erase(name);
+        return boost::shared_ptr<RPCClient>();
+    }
+    long long timeoutMs = config->getInt("rpcRequestTimeoutMs", name, 30000);
+    if (timeoutMs <= 0) {
+        timeoutMs = 30000;
+    }
+    const std::chrono::milliseconds timeout(timeoutMs);
+    boost::shared_ptr<RPCClient>& client = m_clients[name];
+    if (!client || client->address() != host + ":" + std::to_string(port) || client->timeout() != timeout) {
+        client.reset(new RPCClient(name, host, port, timeout));
+    }
+    return client;
 }
 
 void RPCEngine::writeLogFormat(const char* category, ELogLevel level, const boost::format& text)

@@ -42,6 +42,8 @@
 
 namespace net {
 
+class RPCClient;
+
 // Levels of the engine's own log.
 enum ELogLevel {
     LLV_TRACE = 0,
@@ -88,8 +90,10 @@ public:
     void writeLogFormat(const char* category, int level, const boost::format& text);
     std::vector<std::string> getLogLines() const;
 
-    // RPC clients (createClient, RPCClient::request, CONNECT_FUNC) are declared with the quote-server client,
-    // next to this engine; the engine will own them by name like the strands above.
+    // The client of the name (RPCClient.h): one per name while its configured address stays the same; a
+    // changed address gives a new client (holders of the old one keep it). Empty when the name has no usable
+    // "rpcServerAddress" setting.
+    boost::shared_ptr<RPCClient> createClient(const std::string& name);
 
 private:
     enum EState { eIdle, eRunning, eStopped };
@@ -119,6 +123,7 @@ private:
     mutable std::mutex m_mutex;   // the maps, the threads and the state changes
     std::map<std::string, boost::shared_ptr<Strand>> m_strands;
     std::map<std::string, std::unique_ptr<CNamedIO>> m_named;
+    std::map<std::string, boost::shared_ptr<RPCClient>> m_clients;
 
     mutable std::mutex m_logMutex;
     std::deque<std::string> m_logLines;

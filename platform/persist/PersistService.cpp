@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include "bson/BsonBytes.h"
 #include "utils/QNLog.h"
 
 namespace persist {
@@ -79,22 +80,7 @@ std::string blobOf(const bson::BSONObj& document)
 // A stored document, when its bytes are a complete, valid BSON document.
 bool documentOf(const void* data, int size, bson::BSONObj& out)
 {
-    if (data == nullptr || size < 5) {
-        return false;
-    }
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    const std::uint32_t declared = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                   (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                   (static_cast<std::uint32_t>(bytes[3]) << 24);
-    if (declared != static_cast<std::uint32_t>(size) || bytes[size - 1] != 0) {
-        return false;
-    }
-    const bson::BSONObj view(static_cast<const char*>(data));
-    if (!view.valid()) {
-        return false;
-    }
-    out = view.getOwned();
-    return true;
+    return size >= 0 && bson::documentFromBytes(data, static_cast<std::size_t>(size), out);
 }
 
 // Smallest byte string greater than every string that begins with the prefix; false when there is none.

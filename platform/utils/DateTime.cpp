@@ -1,8 +1,11 @@
 #include "utils/DateTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace utils {
 
@@ -258,7 +261,12 @@ bool isToday(const std::string& date)
     return number >= 0 && isToday(number);
 }
 
-void sleep(double seconds)
+namespace {
+
+// Slice of the real pause between two early-stop tests.
+constexpr double kStopTestSeconds = 0.05;
+
+void realSleep(double seconds, const std::function<bool()>& stopRequested)
 {
     if (!(seconds > 0)) {
         return;
@@ -266,7 +274,52 @@ void sleep(double seconds)
     if (seconds > 1e9) {
         seconds = 1e9;  // keeps the duration conversion in range
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(seconds));
+    while (true) {
+        if (stopRequested && stopRequested()) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) {
+            return;
+        }
+        const auto slice = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kStopTestSeconds));
+        std::this_thread::sleep_for(std::min(slice, end - now));
+    }
+}
+
+std::mutex s_sleepMutex;
+SleepFunction s_sleepFunction = &realSleep;
+
+SleepFunction currentSleepFunction()
+{
+    std::lock_guard<std::mutex> lock(s_sleepMutex);
+    return s_sleepFunction;
+}
+
+}  // namespace
+
+void sleep(double seconds)
+{
+    sleep(seconds, std::function<bool()>([] { return false; }));
+}
+
+void sleep(double seconds, const std::function<bool()>& stopRequested)
+{
+    // Copied out of the lock: a pause must not block another thread from installing a function.
+    const SleepFunction function = currentSleepFunction();
+    function(seconds, stopRequested ? stopRequested : std::function<bool()>([] { return false; }));
+}
+
+SleepFunction setSleepFunction(SleepFunction function)
+{
+    std::lock_guard<std::mutex> lock(s_sleepMutex);
+    SleepFunction previous = std::move(s_sleepFunction);
+    s_sleepFunction = function ? std::move(function) : SleepFunction(&realSleep);
+    return previous;
 }
 
 }  // namespace utils

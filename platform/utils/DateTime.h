@@ -9,6 +9,7 @@
 // is January of the next year, day 0 the last day of the month before, 240000 midnight of the next day. Every
 // valid date and time round-trips exactly. Times before 1970 give negative seconds.
 
+#include <functional>
 #include <string>
 
 namespace utils {
@@ -45,5 +46,13 @@ bool isToday(const std::string& date);
 bool isToday(int date);
 // Pauses the calling thread; a negative or NaN duration does not pause.
 void sleep(double seconds);
+// The same pause, cut short once `stopRequested` answers true (the default pause asks it every 50 ms).
+void sleep(double seconds, const std::function<bool()>& stopRequested);
+
+// What every pause above goes through: the duration and the early-stop test (never empty; it answers false for
+// the plain pause). Tests replace it to record pauses without waiting.
+using SleepFunction = std::function<void(double seconds, const std::function<bool()>& stopRequested)>;
+// Installs `function` (an empty one restores the real pause) and returns the one it replaces.
+SleepFunction setSleepFunction(SleepFunction function);
 
 }  // namespace utils

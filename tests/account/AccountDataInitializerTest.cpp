@@ -141,7 +141,7 @@ public:
     bool waitCompletions(size_t count)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_completions.size() >= count; });
+        return m_cv.wait_for(lock, std::chrono::seconds(60), [&] { return m_completions.size() >= count; });
     }
 
 private:

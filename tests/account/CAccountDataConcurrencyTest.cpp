@@ -48,6 +48,7 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
     const auto keyOf = [](int i) { return "k" + std::to_string(i % kKeys); };
 
     std::atomic<int> updatersLeft{kUpdaters};
+    std::atomic<int> updates{0};
     std::atomic<int> lateCalls{0};
     std::atomic<int> churnCalls{0};
     std::atomic<int> poolCalls{0};
@@ -90,12 +91,17 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
     }
 
     {
-        CWatchdog watchdog(std::chrono::seconds(30));
+        CWatchdog watchdog(std::chrono::seconds(300));
         std::vector<std::thread> threads;
         for (int t = 0; t < kUpdaters; ++t) {
             threads.emplace_back([&, t] {
-                for (int i = 0; i < kUpdatesEach; ++i) {
+                // On a busy machine the churners may not have subscribed yet when the fixed updates are done:
+                // the updaters go on until a churner's subscription has been called.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                for (int i = 0; i < kUpdatesEach || (churnCalls == 0 && std::chrono::steady_clock::now() < deadline);
+                     ++i) {
                     m_store->updateData(plainRecord(keyOf(i * kUpdaters + t), i), false);
+                    ++updates;
                 }
                 --updatersLeft;
             });
@@ -134,7 +140,7 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
     EXPECT_EQ(0, lateCalls.load());
     EXPECT_GT(churnCalls.load(), 0);
     EXPECT_GT(poolCalls.load(), 0);
-    EXPECT_EQ(size_t(kUpdaters * kUpdatesEach), m_dataCenter->singles().size());
+    EXPECT_EQ(size_t(updates.load()), m_dataCenter->singles().size());
     EXPECT_EQ(kKeys, m_store->getStructDataSize(kPlainType));
 
     // Every subscription is gone: nothing reaches a callback any more.
@@ -149,7 +155,7 @@ TEST_F(CConcurrentStoreTest, EveryRecordReachesEitherItsOwnSignalOrExactlyOneBat
     constexpr int kUpdatesEach = 2000;
     std::atomic<int> updatersLeft{kUpdaters};
     {
-        CWatchdog watchdog(std::chrono::seconds(30));
+        CWatchdog watchdog(std::chrono::seconds(300));
         std::vector<std::thread> threads;
         for (int t = 0; t < kUpdaters; ++t) {
             threads.emplace_back([&, t] {

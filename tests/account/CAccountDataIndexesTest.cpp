@@ -304,7 +304,7 @@ TEST_F(CAccountDataIndexesTest, UnreceivedDealVolumeIsTheTradedVolumeNotCoveredB
     EXPECT_EQ(0, m_store->getUnRevDealVolume(boost::shared_ptr<COrderDetail>()));
 }
 
-TEST_F(CAccountDataIndexesTest, UndealtVolumeSumsTheOpenRestOfTheCodeByDirection)
+TEST_F(CAccountDataIndexesTest, UndealtVolumeSumsTheUnfilledRestByDirectionLeavingOutFinalOrdersThatTradedNothing)
 {
     const struct {
         const char* id;
@@ -319,8 +319,8 @@ TEST_F(CAccountDataIndexesTest, UndealtVolumeSumsTheOpenRestOfTheCodeByDirection
         {"buy other market", "SZ", "600000", ENTRUST_BUY, 5, 0, ENTRUST_STATUS_REPORTED},       // 5 buy
         {"sell open", "SH", "600000", ENTRUST_SELL, 8, 0, ENTRUST_STATUS_REPORTED},             // 8 sell
         {"cancelled untraded", "SH", "600000", ENTRUST_BUY, 100, 0, ENTRUST_STATUS_CANCELED},   // nothing
-        {"cancelled partly traded", "SH", "600000", ENTRUST_SELL, 10, 4, ENTRUST_STATUS_PART_CANCEL},  // nothing
-        {"filled", "SH", "600000", ENTRUST_BUY, 20, 20, ENTRUST_STATUS_SUCCEEDED},              // nothing
+        {"cancelled partly traded", "SH", "600000", ENTRUST_SELL, 10, 4, ENTRUST_STATUS_PART_CANCEL},  // 6 sell
+        {"filled", "SH", "600000", ENTRUST_BUY, 20, 20, ENTRUST_STATUS_SUCCEEDED},              // 0 buy
         {"junk", "SH", "600000", ENTRUST_SELL, 30, 0, ENTRUST_STATUS_JUNK},                     // nothing
         {"other code", "SH", "600001", ENTRUST_BUY, 1000, 0, ENTRUST_STATUS_REPORTED},          // nothing
     };
@@ -337,7 +337,7 @@ TEST_F(CAccountDataIndexesTest, UndealtVolumeSumsTheOpenRestOfTheCodeByDirection
     int sell = -1;
     m_store->getUnDealVolume("600000", buy, sell);
     EXPECT_EQ(12, buy);
-    EXPECT_EQ(8, sell);
+    EXPECT_EQ(14, sell);
 
     m_store->getUnDealVolume("000001", buy, sell);
     EXPECT_EQ(0, buy);

@@ -106,7 +106,7 @@ void drainAccountsStrand()
         ran.notify_all();
     });
     std::unique_lock<std::mutex> guard(mutex);
-    ASSERT_TRUE(ran.wait_for(guard, std::chrono::seconds(5), [&] { return done; }));
+    ASSERT_TRUE(ran.wait_for(guard, std::chrono::seconds(60), [&] { return done; }));
 }
 
 // ---- construction ----

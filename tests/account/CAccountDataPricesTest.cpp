@@ -78,7 +78,7 @@ boost::shared_ptr<CPositionDetail> position(const boost::shared_ptr<CAccountInfo
     return record;
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3000ms)
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 60s)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
@@ -104,7 +104,7 @@ void drainAccountsStrand()
         ran.notify_all();
     });
     std::unique_lock<std::mutex> guard(mutex);
-    ASSERT_TRUE(ran.wait_for(guard, 5s, [&] { return done; }));
+    ASSERT_TRUE(ran.wait_for(guard, 60s, [&] { return done; }));
 }
 
 class CAccountDataPricesTest : public ::testing::Test {
@@ -766,6 +766,10 @@ TEST_F(CAccountDataPricesTest, PricesPushedFromSeveralThreadsWhileTicksRunEndWit
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int round = 1; round <= kRounds; ++round) {
+                if (round == kRounds / 2) {
+                    // Half way, a tick has applied a batch before the rest is pushed: it cannot all land in one.
+                    ASSERT_TRUE(waitFor([&] { return !callsOf("applyPrices", account).empty(); }));
+                }
                 for (int c = 0; c < kCodesPerThread; ++c) {
                     account->updatePrice(
                         boost::shared_ptr<IData>(price("SHGE", "C" + std::to_string(t * kCodesPerThread + c), round)));

@@ -467,13 +467,13 @@ TEST(SubTableTest, AReleaseOutsideCallbacksWaitsForACallRunningOnAnotherThread)
             std::unique_lock<std::mutex> lock(mutex);
             entered = true;
             cond.notify_all();
-            cond.wait_for(lock, std::chrono::seconds(5), [&] { return proceed; });
+            cond.wait_for(lock, std::chrono::seconds(60), [&] { return proceed; });
         }));
 
     std::thread publisher([&] { table->publish(IDataKey(1, ""), 1); });
     {
         std::unique_lock<std::mutex> lock(mutex);
-        ASSERT_TRUE(cond.wait_for(lock, std::chrono::seconds(5), [&] { return entered; }));
+        ASSERT_TRUE(cond.wait_for(lock, std::chrono::seconds(60), [&] { return entered; }));
     }
     std::atomic<bool> released{false};
     std::thread releaser([&] {

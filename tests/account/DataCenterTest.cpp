@@ -416,7 +416,13 @@ TEST_F(DataCenterTest, PushesFromManyThreadsWhileAccountsComeAndGo)
     std::vector<std::function<void()>> jobs;
     for (int t = 0; t < kPushers; ++t) {
         jobs.push_back([&, t]() {
-            for (int i = 0; i < kPushes; ++i) {
+            // Pushes go on while the churn runs and then once more to every key, so some land in the initialised
+            // stores the churn leaves registered however the threads were scheduled.
+            int end = -1;
+            for (int i = 0; end < 0 || i < end; ++i) {
+                if (end < 0 && i >= kPushes && !churning) {
+                    end = i + static_cast<int>(pushKeys.size());
+                }
                 const std::string& key = pushKeys[(i + t) % pushKeys.size()];
                 m_dataCenter->updateData(key, plainRecord("t" + std::to_string(t) + "-" + std::to_string(i % 50)));
             }
@@ -437,6 +443,11 @@ TEST_F(DataCenterTest, PushesFromManyThreadsWhileAccountsComeAndGo)
                 m_dataCenter->addAccount(keys[which], store);
                 break;
             }
+        }
+        for (int which = 0; which < kAccounts; ++which) {
+            const auto store = accountStore(accounts[which]);
+            store->setCloseInitiaized(true);
+            m_dataCenter->addAccount(keys[which], store);
         }
         churning = false;
     });

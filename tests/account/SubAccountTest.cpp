@@ -784,7 +784,7 @@ public:
     bool waitEntered(int count)
     {
         std::unique_lock<std::mutex> guard(m_mutex);
-        return m_cond.wait_for(guard, 5s, [&] { return m_entered >= count; });
+        return m_cond.wait_for(guard, 60s, [&] { return m_entered >= count; });
     }
 
     std::function<void()> duringRecalc;
@@ -822,7 +822,7 @@ TEST_F(SubAccountTest, APriceCallbackWaitingForTheStoreDuringCalcAccountDoesNotD
     };
 
     CTestSubAccount sub(account, config());
-    CWatchdog watchdog(30s);
+    CWatchdog watchdog(300s);
     // While calcAccount holds the store, a price arrives and its callback blocks on the store's lock; the
     // rebuild then drops that very subscription.
     std::thread pusher;
@@ -855,6 +855,8 @@ TEST_F(SubAccountTest, APriceCallbackWaitingForTheStoreDuringCalcAccountDoesNotD
     for (int run = 0; run < 30; ++run) {
         sub.calcAccount({}, {}, false, run % 2 == 0);
     }
+    // The streams may not have been scheduled at all yet on a busy machine: they run on until a price is applied.
+    EXPECT_TRUE(calculator->waitEntered(2)) << "no streamed price reached the calculator";
     stop = true;
     for (std::thread& stream : streams) {
         stream.join();

@@ -597,17 +597,7 @@ TEST_F(InstrumentFeeHelperTest, BoughtOptionHoldsNoMargin)
 }
 
 // The data center's instrument list decides before the form of the code.
-class CInstrumentListDataCenter : public test::CFakeDataCenter {
-public:
-    std::map<std::pair<std::string, std::string>, boost::shared_ptr<CInstrumentDetail>> instruments;
-
-    using IDataCenter::getInstrument;
-    boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code) override
-    {
-        const auto it = instruments.find(std::make_pair(market, code));
-        return it == instruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
-    }
-};
+using test::CInstrumentListDataCenter;
 
 TEST_F(InstrumentFeeHelperTest, FuturesOptionByTheInstrumentList)
 {

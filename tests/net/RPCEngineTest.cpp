@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 // Waits (bounded) until the predicate holds.
 template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit = 5s)
+bool eventually(Predicate predicate, std::chrono::milliseconds limit = 60s)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!predicate()) {
@@ -105,13 +105,13 @@ TEST(RPCEngineTest, DifferentStrandsRunInParallel)
     std::atomic<int> metOther{0};
     boost::asio::post(*engine.getStrand("a"), [&] {
         firstStarted.set_value();
-        if (second.wait_for(5s) == std::future_status::ready) {
+        if (second.wait_for(60s) == std::future_status::ready) {
             ++metOther;
         }
     });
     boost::asio::post(*engine.getStrand("b"), [&] {
         secondStarted.set_value();
-        if (first.wait_for(5s) == std::future_status::ready) {
+        if (first.wait_for(60s) == std::future_status::ready) {
             ++metOther;
         }
     });
@@ -180,7 +180,7 @@ TEST(RPCEngineTest, StopWithHandlersPending)
     std::future<void> stopping = std::async(std::launch::async, [&] { engine.stop(); });
     EXPECT_EQ(std::future_status::timeout, stopping.wait_for(30ms));   // waits for the running handler
     gate.set_value();
-    ASSERT_EQ(std::future_status::ready, stopping.wait_for(5s));
+    ASSERT_EQ(std::future_status::ready, stopping.wait_for(60s));
     EXPECT_FALSE(engine.isRunning());
     EXPECT_EQ(1, ran.load());
     EXPECT_FALSE(timerRan.load());

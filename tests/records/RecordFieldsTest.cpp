@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "record/TradeEnums.h"
 #include "records/Records.h"
 #include "tessor/KeySplitter.h"
 #include "tessor/TypeManager.h"
@@ -522,6 +523,39 @@ TEST(RecordValues, EnumNamesOfStatusesAndPriceTypes)
     EXPECT_EQ("限价", m->getEnumItemName("qnservice::EBrokerPriceType", 50, 1));
     EXPECT_EQ("12345", m->getEnumItemName("qnservice::EBrokerPriceType", 12345, 1));
     EXPECT_EQ("股票", m->getEnumItemName("qnservice::EKPBrokerType", 2, 1));
+}
+
+TEST(RecordValues, EveryPriceTypeHasItsDisplayName)
+{
+    const struct {
+        EPriceType type;
+        const char* name;
+    } cases[] = {
+        {PRICE_TYPE_ASK5, "卖⑤价"}, {PRICE_TYPE_ASK4, "卖④价"}, {PRICE_TYPE_ASK3, "卖③价"},
+        {PRICE_TYPE_ASK2, "卖②价"}, {PRICE_TYPE_ASK1, "卖①价"}, {PRICE_TYPE_LATEST, "最新价"},
+        {PRICE_TYPE_BID1, "买①价"}, {PRICE_TYPE_BID2, "买②价"}, {PRICE_TYPE_BID3, "买③价"},
+        {PRICE_TYPE_BID4, "买④价"}, {PRICE_TYPE_BID5, "买⑤价"}, {PRICE_TYPE_SPECIFIED, "指定价"},
+        {PRICE_TYPE_LIMIT, "涨跌停价"}, {PRICE_TYPE_OWN_BEST, "挂单价"}, {PRICE_TYPE_COUNTER_BEST, "对手价"},
+        {PRICE_TYPE_AUTO_BOOK, "自动盘口"}, {PRICE_TYPE_PRE_CLOSE, "昨收价"},
+        {PRICE_TYPE_MARKET_BEST, "市价最优价"}, {PRICE_TYPE_MARKET_FAK, "市价即成剩撤"},
+        {PRICE_TYPE_MARKET_FOK, "市价全额成交或撤"}, {PRICE_TYPE_MARKET_LEVEL1_FAK, "市价一档即成剩撤"},
+        {PRICE_TYPE_MARKET_LEVEL5_FAK, "市价五档即成剩撤"}, {PRICE_TYPE_MARKET_LEVEL1_TO_LIMIT, "市价一档即成剩转"},
+        {PRICE_TYPE_MARKET_LEVEL5_TO_LIMIT, "市价五档即成剩转"}, {PRICE_TYPE_LIMIT_FOK, "限价即全成否则撤"},
+        {PRICE_TYPE_OPTION_MARKET_FAK, "市价即成剩撤"}, {PRICE_TYPE_OPTION_MARKET_FOK, "市价即全成否则撤"},
+        {PRICE_TYPE_OPTION_MARKET_TO_LIMIT, "市价剩转限价"}, {PRICE_TYPE_UPPER_LIMIT, "涨停价"},
+        {PRICE_TYPE_LOWER_LIMIT, "跌停价"}, {PRICE_TYPE_BEST5_FAK, "最优五档即成剩撤"},
+        {PRICE_TYPE_BEST5_TO_LIMIT, "最优五档即成剩转"}, {PRICE_TYPE_COUNTER_BEST_ORDER, "对手方最优价格委托"},
+        {PRICE_TYPE_OWN_BEST_ORDER, "本方最优价格委托"}, {PRICE_TYPE_FAK, "即成剩撤"},
+        {PRICE_TYPE_SZ_BEST5_FAK, "最优五档即成剩撤"}, {PRICE_TYPE_FOK, "全额成交或撤销委托"},
+        {PRICE_TYPE_AFTER_HOURS_FIXED, "盘后定价"}, {PRICE_TYPE_PRE_SETTLEMENT, "昨结算价"},
+    };
+    TypeManager* m = TypeManager::instance();
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.name, m->getEnumItemName("qnservice::EPriceType", c.type, 1)) << "price type " << c.type;
+    }
+    // The gaps of the list have no name and read as their number.
+    EXPECT_EQ("17", m->getEnumItemName("qnservice::EPriceType", 17, 1));
+    EXPECT_EQ("25", m->getEnumItemName("qnservice::EPriceType", 25, 1));
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "account/CAccountData.h"
+#include "records/MarketRecords.h"
 #include "tradercenter/TraderCenter.h"
 
 namespace qnservice {
@@ -76,6 +78,31 @@ private:
     std::map<std::string, boost::shared_ptr<CAccountData>> m_accounts;
     std::vector<CSingleUpdate> m_singles;
     std::vector<CBatchUpdate> m_batches;
+};
+
+// A fake data center that also lists instruments by market and code.
+class CInstrumentListDataCenter : public CFakeDataCenter {
+public:
+    std::map<std::pair<std::string, std::string>, boost::shared_ptr<CInstrumentDetail>> instruments;
+
+    using IDataCenter::getInstrument;
+    boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code) override
+    {
+        const auto it = instruments.find(std::make_pair(market, code));
+        return it == instruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
+    }
+
+    // Lists an instrument with the underlying code given.
+    boost::shared_ptr<CInstrumentDetail> list(const std::string& market, const std::string& code,
+                                              const std::string& underlying = std::string())
+    {
+        const boost::shared_ptr<CInstrumentDetail> instrument = boost::make_shared<CInstrumentDetail>();
+        instrument->ExchangeID = market;
+        instrument->InstrumentID = code;
+        instrument->UnderlyingCode = underlying;
+        instruments[std::make_pair(market, code)] = instrument;
+        return instrument;
+    }
 };
 
 // Installs a fresh fake data center for the lifetime of the object; afterwards TraderCenter has none.

@@ -305,7 +305,13 @@ TEST(MemoryPrimitiveConcurrency, PushesRaceSubscriptionsWithoutDeadlockOrLateCal
                                                      ++deliveries;
                                                      primitive.getPriceData(1, "SH", price->m_strInstrumentID);
                                                  });
-                if (round % 50 == 0) {
+                if (round == 0) {
+                    // The pushers may not have been scheduled yet: the first subscription waits for a price.
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                    while (deliveries.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+                        std::this_thread::yield();
+                    }
+                } else if (round % 50 == 0) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 } else if (round % 3 == 0) {
                     std::this_thread::yield();

@@ -1,5 +1,7 @@
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,32 @@ TEST(DateTimeTest, TodayAndClock)
     utils::sleep(0.02);
     utils::sleep(-1.0);
     EXPECT_GE(utils::getTime() - before, 0.015);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DateTimeTest, PausesGoThroughTheReplaceableFunction)
+{
+    std::vector<double> recorded;
+    utils::SleepFunction previous = utils::setSleepFunction(
+        [&recorded](double seconds, const std::function<bool()>& stop) {
+            recorded.push_back(seconds);
+            EXPECT_FALSE(stop());   // the plain pause never asks to stop
+        });
+    utils::sleep(30.0);
+    utils::sleep(2.5);
+    utils::setSleepFunction(previous);
+    EXPECT_EQ(recorded, (std::vector<double>{30.0, 2.5}));
+
+    // The real pause is cut short by its stop test.
+    utils::setSleepFunction(utils::SleepFunction());
+    const double before = utils::getTime();
+    int asked = 0;
+    utils::sleep(60.0, [&asked] { return ++asked >= 3; });
+    EXPECT_LT(utils::getTime() - before, 30.0);
+    EXPECT_EQ(asked, 3);
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ void CAccountData::getUnDealVolume(const std::string& code, int& buyVolume, int&
         if (!order || order->m_strInstrumentID != code) {
             continue;
         }
-        // A final order trades no more, whatever part of it was filled: its rest is not waiting in the market.
-        if (COrderDetailHelper::completed(*order)) {
+        // A final order that traded nothing is left out; one that traded in part still counts its unfilled rest.
+        if (COrderDetailHelper::completed(*order) && order->m_nVolumeTraded == 0) {
             continue;
         }
         const int rest = order->m_nVolumeTotal - order->m_nVolumeTraded;

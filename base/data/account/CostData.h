@@ -19,6 +19,7 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/shared_mutex.hpp>
 
+#include "record/TradeEnums.h"
 #include "records/AccountInfo.h"
 #include "records/CostRecords.h"
 #include "records/DealRecords.h"
@@ -28,13 +29,6 @@
 namespace qnservice {
 
 class CAccountData;
-
-// Side flag of stock-option positions and cost entries.
-enum ESideFlag : int {
-    SIDE_FLAG_RIGHT = '0',            // long, or the right side of an option
-    SIDE_FLAG_OBLIGATION = '1',       // obligation side carrying margin
-    SIDE_FLAG_COVERED_OBLIGATION = '2',
-};
 
 // Key of a dated persisted entry: the date ("99999999" when empty), KEY_SPLITTER, the key, KEY_SPLITTER, the
 // suffix. Raises the BSON library's error 10000 "out of memory BufBuilder" when the text cannot be allocated.

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "account/CAccountData.h"
+#include "calc/CFtOptionDataHelper.h"
+#include "calc/COrderDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "record/NumberHelper.h"
 #include "record/TradeEnums.h"
@@ -37,27 +39,12 @@ bool isOuterStock(int brokerType, const CInstrumentDetail& instrument)
     return brokerType == BROKER_TYPE_OUTER_STOCK && instrument.ProductClass == kOuterStockProductClass;
 }
 
-// A futures option by the data center's instrument list, or by the form of its code when the list does not know
-// the instrument.
-bool isFtOptionInstrument(const std::string& market, const std::string& code)
-{
-    if (market.empty() || code.empty()) {
-        return false;
-    }
-    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-    const boost::shared_ptr<CInstrumentDetail> instrument =
-        dataCenter ? dataCenter->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
-    if (instrument) {
-        return isFutureOptionCode(instrument);
-    }
-    return ::isFutureOptionInstrument(code);
-}
-
 // The fee record belongs to an account and its instrument is a futures option.
 bool isAccountFtOption(const CInstrumentFee& fee)
 {
     return fee.m_accountInfo && fee.m_instrumentDetail
-        && isFtOptionInstrument(fee.m_instrumentDetail->ExchangeID, fee.m_instrumentDetail->InstrumentID);
+        && CFtOptionDataHelper::isFtOptionInstrument(fee.m_instrumentDetail->ExchangeID,
+                                                     fee.m_instrumentDetail->InstrumentID);
 }
 
 int brokerTypeOf(const CInstrumentFee& fee)
@@ -120,6 +107,11 @@ int logInt(double value)
 double upStopPriceOf(const boost::shared_ptr<CInstrumentFee>& fee)
 {
     return fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->UpStopPrice : 0.0;
+}
+
+double preSettlementPriceOf(const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    return fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->PreSettlementPrice : 0.0;
 }
 
 }  // namespace
@@ -235,7 +227,7 @@ bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee
     }
     const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
     if (brokerTypeOf(*fee) == BROKER_TYPE_FUTURE_OPTION
-        && isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
+        && CFtOptionDataHelper::isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const double ratio = direction == ENTRUST_BUY ? instrument.LongMarginRatio : instrument.ShortMarginRatio;
@@ -359,6 +351,32 @@ bool CInstrumentFeeHelper::calcFrozen(const boost::shared_ptr<CInstrumentFee>& f
     return result;
 }
 
+bool CInstrumentFeeHelper::calcFrozen(const std::string& market, const std::string& firstLeg,
+                                      const std::string& secondLeg, const boost::shared_ptr<CAccountData>& account,
+                                      int direction, int offsetFlag, int hedgeFlag, int volume, double& frozen)
+{
+    const boost::shared_ptr<CInstrumentFee> firstFee = getAccountFee(account, market, firstLeg);
+    const boost::shared_ptr<CInstrumentFee> secondFee = getAccountFee(account, market, secondLeg);
+    if (!firstFee || !secondFee) {
+        frozen = 0.0;
+        return false;
+    }
+    double margin = 0.0;
+    double firstCommission = 0.0;
+    double secondCommission = 0.0;
+    // The legs trade in opposite directions, both valued at their previous settlement prices.
+    const int secondDirection = direction == ENTRUST_BUY ? ENTRUST_SELL : ENTRUST_BUY;
+    const bool succeeded =
+        COrderDetailHelper::calcFrozenMargin(market, firstLeg, secondLeg, account, margin, direction, offsetFlag,
+                                             hedgeFlag, false, volume)
+        && calcCommission(firstFee, direction, offsetFlag, hedgeFlag, preSettlementPriceOf(firstFee), volume,
+                          firstCommission)
+        && calcCommission(secondFee, secondDirection, offsetFlag, hedgeFlag, preSettlementPriceOf(secondFee), volume,
+                          secondCommission);
+    frozen = firstCommission + margin + secondCommission;
+    return succeeded;
+}
+
 // ---- Futures options ---------------------------------------------------------------------------------------
 
 bool CInstrumentFeeHelper::calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
@@ -393,12 +411,74 @@ bool CInstrumentFeeHelper::calcRoyalty(const boost::shared_ptr<CInstrumentFee>& 
         return false;
     }
     const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
-    if (!isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
+    if (!CFtOptionDataHelper::isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
         return false;
     }
     const double premium = static_cast<double>(instrument.VolumeMultiple) * volume * price;
     royalty = direction == ENTRUST_BUY ? premium : -premium;
     return true;
+}
+
+bool CInstrumentFeeHelper::calcRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                                       const std::string& code, int direction, int offsetFlag, double price,
+                                       int volume, double& royalty)
+{
+    return calcRoyalty(getAccountFee(account, market, code), direction, offsetFlag, price, volume, royalty);
+}
+
+bool CInstrumentFeeHelper::calcFrozenRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
+                                             int offsetFlag, const double& price, const int& volume,
+                                             double& royalty)
+{
+    royalty = 0.0;
+    if (direction != ENTRUST_BUY) {
+        return true;
+    }
+    return calcRoyalty(fee, direction, offsetFlag, price, volume, royalty);
+}
+
+bool CInstrumentFeeHelper::calcFrozenRoyalty(const boost::shared_ptr<CAccountData>& account,
+                                             const std::string& market, const std::string& code, int direction,
+                                             int offsetFlag, double price, int volume, double& royalty)
+{
+    royalty = 0.0;
+    if (direction != ENTRUST_BUY) {
+        return true;
+    }
+    return calcFrozenRoyalty(getAccountFee(account, market, code), direction, offsetFlag, price, volume, royalty);
+}
+
+bool CInstrumentFeeHelper::calcExecFtOptionCommission(const boost::shared_ptr<CInstrumentFee>& fee,
+                                                      int /*direction*/, int /*offsetFlag*/, int /*hedgeFlag*/,
+                                                      double price, int volume, double& commission)
+{
+    if (!fee || !fee->m_commissionRate || !fee->m_instrumentDetail) {
+        return false;
+    }
+    const double byMoney = fee->m_commissionRate->m_dExerciseRateByMoney;
+    const double byVolume = fee->m_commissionRate->m_dExerciseRateByVolume;
+    if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+        return false;
+    }
+    const int multiple = fee->m_instrumentDetail->VolumeMultiple;
+    const double v = volume;
+    commission = v * price * multiple * byMoney + v * byVolume;
+    QN_LOG_PF(QN_LOG_DEBUG,
+              "CInstrumentFeeHelper::calcCommission : fee = %f, dPrice = %f, nVloume = %d, volumeMultiple = %d, "
+              "dByMoney = %f",
+              commission, price, volume, multiple, byMoney);
+    return true;
+}
+
+boost::shared_ptr<CInstrumentFee> CInstrumentFeeHelper::getAccountFee(const boost::shared_ptr<CAccountData>& account,
+                                                                   const std::string& market,
+                                                                   const std::string& code)
+{
+    const boost::shared_ptr<IFeeCenter> feeCenter = TraderCenter::instance()->getFeeCenter();
+    if (!account || !feeCenter) {
+        return boost::shared_ptr<CInstrumentFee>();
+    }
+    return feeCenter->getInstrumentFee(account->getAccountInfo(), market, code);
 }
 
 }  // namespace qnservice

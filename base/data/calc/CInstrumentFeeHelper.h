@@ -71,6 +71,12 @@ public:
     // far; the result is false when a part failed.
     static bool calcFrozen(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                            int hedgeFlag, double price, int volume, double& frozen);
+    // What an arbitrage order freezes: the larger margin of its legs plus the commission of both legs, each at
+    // its leg's previous settlement price, the second leg in the opposite direction. False, frozen 0, when a leg
+    // has no fee record; otherwise `frozen` holds the parts computed and the result is false when one failed.
+    static bool calcFrozen(const std::string& market, const std::string& firstLeg, const std::string& secondLeg,
+                           const boost::shared_ptr<CAccountData>& account, int direction, int offsetFlag,
+                           int hedgeFlag, int volume, double& frozen);
 
     // ---- Futures options -------------------------------------------------------------------------------------
     // Exchange margin of `volume` contracts of a futures option. `forOrder` is true when the margin is an
@@ -82,6 +88,28 @@ public:
     // third argument is not read.
     static bool calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int unused,
                             const double& price, const int& volume, double& royalty);
+    // The same with the account's fee record of the market and code.
+    static bool calcRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                            const std::string& code, int direction, int offsetFlag, double price, int volume,
+                            double& royalty);
+    // Premium an order freezes: that of a buy; a sale freezes none (0 and true).
+    static bool calcFrozenRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
+                                  const double& price, const int& volume, double& royalty);
+    static bool calcFrozenRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                                  const std::string& code, int direction, int offsetFlag, double price, int volume,
+                                  double& royalty);
+    // Commission of exercising: volume x price x VolumeMultiple x exercise rate by money + volume x exercise rate
+    // by volume, not rounded. False, commission untouched, without a fee record, its instrument or commission
+    // rates, or with an unset exercise rate. Direction, offset and hedge flag do not enter it.
+    static bool calcExecFtOptionCommission(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
+                                           int offsetFlag, int hedgeFlag, double price, int volume,
+                                           double& commission);
+
+    // ---- Lookup ----------------------------------------------------------------------------------------------
+    // The account's fee record of the instrument from the fee centre; empty without an account, a fee centre or
+    // a record.
+    static boost::shared_ptr<CInstrumentFee> getAccountFee(const boost::shared_ptr<CAccountData>& account,
+                                                           const std::string& market, const std::string& code);
 };
 
 }  // namespace qnservice

@@ -10,9 +10,11 @@
 
 #include "record/TradeEnums.h"
 #include "records/AccountInfo.h"
+#include "records/FeeRecords.h"
 
 namespace qnservice {
 
+class CAccountData;
 class COrderDetail;
 class COrderInfo;
 
@@ -53,6 +55,87 @@ public:
     // pointer.
     static bool isOrdinaryOperation(const COrderDetail& order);
     static bool isOrdinaryOperation(const boost::shared_ptr<COrderDetail>& order);
+
+    // ---- Frozen amounts of futures orders (COrderDetailHelperFrozen.cpp) -----------------------------------
+    // Only live opening orders freeze margin; a bool result is true on success. Arbitrage codes ("type
+    // leg1&leg2") are valued leg by leg with each leg's fee record.
+
+    // Margin of one instrument: 0 and true without a fee record, for a close or for no volume. A market order
+    // (price 0) is valued at the upper limit price for a buy and the lower one for a sell.
+    static bool calcFrozenMargin(boost::shared_ptr<CInstrumentFee> fee, const EOffset_Flag_Type& offsetFlag,
+                                 const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
+                                 const double& price, const int& volume, double& margin);
+    // Of an order's remaining volume at its limit price; 0 and true for a completed order.
+    static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
+    // With the account's fee records. False without an account; for a single code true whatever the margin
+    // computation answers (a failed one leaves `margin` as the caller set it).
+    static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CAccountData> account);
+    static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CAccountData> account);
+    // Arbitrage order: the larger of the two legs' margins, each at its previous settlement price in the order's
+    // direction. False without an account (margin 0) or when a leg fails (margin untouched); a leg without fee
+    // record counts 0.
+    static bool calcFrozenMargin(const std::string& market, const std::string& firstLeg,
+                                 const std::string& secondLeg, boost::shared_ptr<CAccountData> account,
+                                 double& margin, int direction, int offsetFlag, int hedgeFlag, bool completed,
+                                 int volume);
+    // Commission of the remaining volume of a live order (a sell with a secondary type set freezes none).
+    static bool calcFrozenCommission(const COrderDetail& order, double& commission,
+                                     boost::shared_ptr<CInstrumentFee> fee);
+    // With the account's fee records: an exercise on a futures-option account pays the exercise commission; an
+    // arbitrage code the sum of its legs at their upper limit prices (false when a leg has no fee record).
+    static bool calcFrozenCommission(const COrderDetail& order, double& commission,
+                                     boost::shared_ptr<CAccountData> account);
+    // Cash a live buy without secondary type holds back: margin + commission. `money` is always written; true
+    // when both parts were computed.
+    static bool calcFrozenMoney(const COrderDetail& order, double& money, boost::shared_ptr<CInstrumentFee> fee);
+    static bool isFrozenMoney(const COrderDetail& order);
+    // Totals over the order's open volume and the traded volume whose deals have not arrived. `volume` is always
+    // written; margin and commission only when the order has a fee record.
+    static void getOrderFrozen(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> order,
+                               double& margin, double& commission, int& volume);
+    // Change of the frozen amounts from the old version of an order to the new one; all 0 while deals of the new
+    // one are missing.
+    static void getOrderFrozenDiff(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> newOrder,
+                                   boost::shared_ptr<COrderDetail> oldOrder, double& marginChange,
+                                   double& commissionChange, int& volumeChange);
+
+    // ---- Frozen cash of cash-market orders (COrderDetailHelperCashFrozen.cpp) ------------------------------
+    // Never fail: every case that does not apply gives 0. Offset flag '0' buys, '1' sells.
+
+    // Stock order with the account's stock fee rates; `rate` scales the broker price types 145 to 147 and 152.
+    static double calcFrozenMargin(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
+                                   EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
+                                   const std::string& market, const std::string& code, EEntrustTypes entrustType,
+                                   double rate);
+    static double calcFrozenCommission(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
+                                       EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
+                                       const std::string& market, const std::string& code, int platformId,
+                                       EEntrustTypes entrustType);
+    // Hong Kong connect order, in the account's currency at the exchange rate.
+    static double calcFrozenMargin(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates, double price,
+                                   EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
+                                   const std::string& market, const std::string& code, EEntrustTypes entrustType,
+                                   double exchangeRate);
+    static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
+                                       double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
+                                       const std::string& market, const std::string& code, double exchangeRate);
+    // Gold buy: volume x price x long rate (hedge flag '1') x VolumeMultiple.
+    static double calcGoldFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
+                                       const std::string& market, boost::shared_ptr<CInstrumentFee> fee);
+    // Gold deferred-delivery and neutral orders of broker price types 113 and 114 that open.
+    static double calcGoldDelMidFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
+                                             boost::shared_ptr<CInstrumentFee> fee, EBrokerPriceType priceType,
+                                             const EHedge_Flag_Type& hedgeFlag);
+    // Stock option: the exercise amount of a call, or the premium of a buy that does not close.
+    static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,
+                                               const boost::shared_ptr<CInstrumentFee>& fee);
+
+private:
+    static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
+    // The account forms of orders and order requests; `volume` is what an arbitrage order freezes for.
+    template <typename TOrder>
+    static bool calcAccountFrozenMargin(const TOrder& order, double& margin,
+                                        const boost::shared_ptr<CAccountData>& account, int volume);
 };
 
 }  // namespace qnservice

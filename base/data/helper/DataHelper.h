@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "bson/bson.h"
@@ -256,6 +257,51 @@ public:
     // and the account's key set) and, when it expires within a week of the stock trade day, files a
     // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
+
+    // ---- Operation, offset, direction and side codes (DataHelperOperationCodes.cpp) ------------------------
+    // Codes outside a rule's table get -1 (the integer) or false.
+
+    // Offset flag an operation carries ('0', '1', '3', 'Q', 'B', 'E', 'F', 'D', 'G').
+    static EOffset_Flag_Type getOffsetFlagByOperation(EOperationType operation);
+    // Open: offset '0'. Close: offset '1' or '3' of the operation; any of '1' to '6' of a flag.
+    static bool isOpen(const EOperationType& operation);
+    static bool isClose(const EOperationType& operation);
+    static bool isOpen(const EOffset_Flag_Type& offsetFlag);
+    static bool isClose(const EOffset_Flag_Type& offsetFlag);
+    // Offset of the opposite side of an operation.
+    static EOffset_Flag_Type getOffsetByOpt(EOperationType operation);
+    // Futures and option accounts open on a buy and close on a sell; cash accounts keep open or close.
+    static EOffset_Flag_Type getOffsetByDirOffSet(EOffset_Flag_Type offsetFlag, EEntrustBS direction,
+                                                  int brokerType);
+    // '0' when the configuration calls the operation a buy (asked first), '1' a sell.
+    static EDirection_Flag_Type getDirectionByOperation(EOperationType operation);
+    static bool isBuy(EOperationType operation);
+    static bool isSell(EOperationType operation);
+    // Futures and option markets go by the direction, cash markets by the offset ('0' and 'B' buy).
+    static bool isBuy(const std::string& market, EEntrustBS direction, EOffset_Flag_Type offsetFlag);
+    static bool isLong(EOperationType operation);
+    static bool isMaxLimitOrderOptType(const int& operation);
+    static bool isGoldDeliveryAndNeutralPosition(EOperationType operation);
+    // Side of a stock-option order; '0' on every other broker type.
+    static ESideFlag getSideFlag(int brokerType, EEntrustBS direction, ECoveredFlag coveredFlag,
+                                 EOffset_Flag_Type offsetFlag);
+
+    // ---- Reference data from the quote server (market/DataHelperCalendars.cpp) -----------------------------
+
+    // The calendars of the named markets (empty names skipped), each into its entry of `byMarket` (created when
+    // missing), asked in order through `request`. The first failure ends the call: the markets before it keep
+    // their calendars, the later ones are not asked.
+    static void getTradeDateListBymarketFromNet(std::map<std::string, std::vector<long long> >& byMarket,
+                                                const boost::function<bson::BSONObj(bson::BSONObj)>& request,
+                                                std::vector<std::string> markets);
 };
+
+// Price-type tests of orders (DataHelperOperationCodes.cpp).
+bool isMarketPrice(EPriceType priceType);
+// The market prices except the limit-price type 12.
+bool isRealMarketPrice(EPriceType priceType);
+bool isMarketPrice(EBrokerPriceType brokerPriceType);
+bool isKCBFixPriceType(EPriceType priceType);
+bool isFixPriceType(EPriceType priceType);
 
 }  // namespace qnservice

@@ -14,6 +14,7 @@
 
 #include "config/ConfigCollector.h"
 #include "record/NumberHelper.h"
+#include "record/ValueSets.h"
 #include "records/AccountInfo.h"
 #include "records/CommandRecords.h"
 #include "records/CreditRecords.h"
@@ -26,32 +27,6 @@
 namespace qnservice {
 
 namespace {
-
-// Closed range of values.
-struct CRange {
-    int low;
-    int high;
-};
-
-bool inRanges(int value, std::initializer_list<CRange> ranges)
-{
-    for (const CRange& range : ranges) {
-        if (value >= range.low && value <= range.high) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values) {
-        if (v == value) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool isPowerOfTwo(int value)
 {

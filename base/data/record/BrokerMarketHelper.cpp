@@ -39,8 +39,7 @@ boost::shared_ptr<CInstrumentDetail> findInstrument(const std::string& market, c
 // The broker's market-price kinds of options and stocks.
 bool isMarketPriceBrokerType(int brokerPriceType)
 {
-    return inRange(brokerPriceType, 84, 89) || inRange(brokerPriceType, 130, 137) ||
-           inRange(brokerPriceType, 140, 142);
+    return isMarketPrice(static_cast<EBrokerPriceType>(brokerPriceType));
 }
 
 std::pair<int, std::string> configuredOrderLimit(const std::string& market, const std::string& code,

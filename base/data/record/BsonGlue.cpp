@@ -11,6 +11,23 @@ namespace qnservice {
 
 namespace {
 
+// A double truncated toward zero into an integer type: NaN gives 0, values beyond the type's range its ends.
+template <class T>
+T truncatedDouble(double d)
+{
+    if (std::isnan(d)) {
+        return 0;
+    }
+    // Compared as doubles: the 64-bit maximum rounds up to 2^63, so ">=" keeps the cast below in range.
+    if (d >= static_cast<double>(std::numeric_limits<T>::max())) {
+        return std::numeric_limits<T>::max();
+    }
+    if (d <= static_cast<double>(std::numeric_limits<T>::min())) {
+        return std::numeric_limits<T>::min();
+    }
+    return static_cast<T>(d);
+}
+
 // The number of a numeric element as a 32-bit integer; false for any other element type.
 bool elementToInt32(const bson::BSONElement& element, int& value)
 {
@@ -22,19 +39,26 @@ bool elementToInt32(const bson::BSONElement& element, int& value)
         // The counter sends some 32-bit fields as int64; only the low half is meaningful.
         value = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(element.Long())));
         return true;
-    case bson::kNumberDouble: {
-        const double d = element.Double();
-        if (std::isnan(d)) {
-            value = 0;
-        } else if (d >= 2147483647.0) {
-            value = std::numeric_limits<int>::max();
-        } else if (d <= -2147483648.0) {
-            value = std::numeric_limits<int>::min();
-        } else {
-            value = static_cast<int>(d);  // toward zero
-        }
+    case bson::kNumberDouble:
+        value = truncatedDouble<int>(element.Double());
         return true;
+    default:
+        return false;
     }
+}
+
+bool elementToInt64(const bson::BSONElement& element, long long& value)
+{
+    switch (element.type()) {
+    case bson::kNumberInt:
+        value = element.Int();
+        return true;
+    case bson::kNumberLong:
+        value = element.Long();
+        return true;
+    case bson::kNumberDouble:
+        value = truncatedDouble<long long>(element.Double());
+        return true;
     default:
         return false;
     }
@@ -95,6 +119,21 @@ bool readBsonField(const bson::BSONObj& document, const std::string& name, int& 
 }
 
 bool readBsonField(const bson::BSONObj& document, const char* name, int& out)
+{
+    return name != nullptr && readBsonField(document, std::string(name), out);
+}
+
+bool readBsonField(const bson::BSONObj& document, const std::string& name, long long& out)
+{
+    long long value = 0;
+    if (!elementToInt64(getBsonFieldDotted(document, name), value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool readBsonField(const bson::BSONObj& document, const char* name, long long& out)
 {
     return name != nullptr && readBsonField(document, std::string(name), out);
 }

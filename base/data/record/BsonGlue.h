@@ -41,6 +41,10 @@ bson::BSONElement getBsonFieldDotted(const bson::BSONObj& document, const std::s
 // range stop at its ends); an int64 keeps its low 32 bits, so 2^32 + 1 reads 1.
 bool readBsonField(const bson::BSONObj& document, const char* name, int& out);
 bool readBsonField(const bson::BSONObj& document, const std::string& name, int& out);
+// Accepts double, int32 and int64. A double is truncated toward zero (NaN reads 0, doubles beyond the 64-bit
+// range stop at its ends); an int32 is widened.
+bool readBsonField(const bson::BSONObj& document, const char* name, long long& out);
+bool readBsonField(const bson::BSONObj& document, const std::string& name, long long& out);
 // Accepts double, int32 and int64; integers are converted.
 bool readBsonField(const bson::BSONObj& document, const char* name, double& out);
 bool readBsonField(const bson::BSONObj& document, const std::string& name, double& out);

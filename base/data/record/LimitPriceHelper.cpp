@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "config/ConfigCollector.h"
+#include "helper/DataHelper.h"
 #include "record/NumberHelper.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/TraderCenter.h"
@@ -21,9 +22,7 @@ const int kLimitModeBounds2 = 2;
 // Price types that trade at the market: the band does not apply to them.
 bool isMarketPriceType(int priceType)
 {
-    return priceType == PRICE_TYPE_LIMIT || (priceType >= PRICE_TYPE_MARKET_BEST && priceType <= PRICE_TYPE_MARKET_LEVEL5_TO_LIMIT) ||
-           (priceType >= PRICE_TYPE_OPTION_MARKET_FAK && priceType <= PRICE_TYPE_OPTION_MARKET_TO_LIMIT) ||
-           (priceType >= PRICE_TYPE_BEST5_FAK && priceType <= PRICE_TYPE_FOK);
+    return isMarketPrice(static_cast<EPriceType>(priceType));
 }
 
 bool isBuyLeg(const CCodeOrderParam& param)

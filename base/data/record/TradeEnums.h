@@ -182,4 +182,27 @@ enum EEntrustStatus : int {
     ENTRUST_STATUS_JUNK = '9',
 };
 
+// Side of a stock-option holding or order, a character code.
+enum ESideFlag : int {
+    SIDE_FLAG_RIGHT = '0',            // holder (long), or the right side of an option
+    SIDE_FLAG_OBLIGATION = '1',       // writer (short), carrying margin
+    SIDE_FLAG_COVERED_OBLIGATION = '2',
+};
+
+// Whether a stock-option order or position is covered by the underlying, a character code.
+enum ECoveredFlag : int {
+    COVERED_FLAG_COVERED = '1',
+};
+
+// Hedge flag of a futures order, a character code from '1' up ('1' speculation).
+enum EHedge_Flag_Type : int {
+    HEDGE_FLAG_SPECULATION = '1',
+};
+
+// Entrust type of a stock order, a character code ('0' ordinary, '6' financing, '7' lending, '9' collateral).
+enum EEntrustTypes : int {
+    ENTRUST_TYPE_ORDINARY = '0',
+    ENTRUST_TYPE_FINANCING = '6',
+};
+
 }  // namespace qnservice

@@ -1,0 +1,63 @@
+#pragma once
+// Futures-option instruments: whether a code is a futures option, call or put, its strike and its underlying,
+// from the code itself or from the data center's instrument list; and the process-wide cache of the last
+// exchange margin of one contract per account and option.
+//
+// The code functions are static and stateless. The cache lives in the one instance, guarded by its recursive
+// mutex: each read and each write is atomic on its own, a read followed by a write is not.
+
+#include <map>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+
+namespace qnservice {
+
+class CInstrumentDetail;
+
+class CFtOptionDataHelper {
+public:
+    // ---- Codes -----------------------------------------------------------------------------------------------
+    // A 'C' at or after the third character; the product letters of codes such as "CF109P15000" are skipped.
+    static bool isCallOption(const std::string& code);
+    // By the form of the code; false for an empty code.
+    static bool isFtOptionInstrument(const std::string& code);
+    // By the instrument; false for an empty pointer.
+    static bool isFtOptionInstrument(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // By the data center's instrument, or by the form of the code when the data center does not know it; false
+    // when either text is empty.
+    static bool isFtOptionInstrument(const std::string& market, const std::string& code);
+    // The underlying: the index of the CFFEX index options ("IO", "HO", "MO"), else the product and month
+    // before the call or put letter; empty for an empty code.
+    static std::string getFtObjInstrumentFromOption(const std::string& code);
+    // The underlying from the data center's instrument (index options as above); empty when unknown.
+    static std::string getFtObjInstrumentFromOption(const std::string& market, const std::string& code);
+    // The strike written in the code after the call ('C') or put ('P') letter, as atoi reads it; 0 without it.
+    static int getFtOptionExecPrice(const std::string& code, bool call);
+    static void getOptionInfo(const std::string& code, std::string& underlying, double& strike, bool& call);
+    static void getOptionInfo(std::string market, const std::string& code, std::string& underlying,
+                              double& strike, bool& call);
+
+    // ---- Margin cache ----------------------------------------------------------------------------------------
+    static boost::shared_ptr<CFtOptionDataHelper> instance();
+
+    // Margin of one contract last stored for the account and option; 0 when none was. The exchange id is not
+    // part of the key.
+    double getFtOptionMargin(const std::string& accountKey, const std::string& exchangeId,
+                             const std::string& instrumentId);
+    // Stores (or replaces) the margin of one contract; always true.
+    bool setFtOptionMargin(const std::string& accountKey, const std::string& exchangeId,
+                           const std::string& instrumentId, const double& margin);
+
+    CFtOptionDataHelper(const CFtOptionDataHelper&) = delete;
+    CFtOptionDataHelper& operator=(const CFtOptionDataHelper&) = delete;
+
+private:
+    CFtOptionDataHelper() = default;
+
+    boost::recursive_mutex m_mutex;
+    std::map<std::string, std::map<std::string, double>> m_margins;
+};
+
+}  // namespace qnservice

@@ -1,0 +1,336 @@
+// Margin, commission and money that live futures, futures-option and arbitrage orders freeze, their totals over
+// an order's open volume and the change between two versions of one order.
+#include "calc/COrderDetailHelper.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "account/CAccountData.h"
+#include "calc/CFtOptionDataHelper.h"
+#include "calc/CInstrumentFeeHelper.h"
+#include "helper/DataHelper.h"
+#include "record/NumberHelper.h"
+#include "records/CreditRecords.h"
+#include "records/OrderRecords.h"
+#include "tradercenter/TraderCenter.h"
+
+namespace qnservice {
+
+namespace {
+
+const int kExerciseOperation = 59;
+// The two values of an unset secondary type.
+const int kSecondaryTypeUnset = 0;
+const int kSecondaryTypeUnsetMax = INT_MAX;
+
+bool hasNoSecondaryType(const COrderDetail& order)
+{
+    return order.m_nSecondaryType == kSecondaryTypeUnset || order.m_nSecondaryType == kSecondaryTypeUnsetMax;
+}
+
+// Live orders freeze commission unless they are sells of a secondary type.
+bool freezesCommission(const COrderDetail& order)
+{
+    return (hasNoSecondaryType(order) || order.m_nDirection == ENTRUST_BUY) && !COrderDetailHelper::completed(order);
+}
+
+double preSettlementPriceOf(const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    return fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->PreSettlementPrice : 0.0;
+}
+
+double upStopPriceOf(const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    return fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->UpStopPrice : 0.0;
+}
+
+// A frozen amount the order does not carry yet counts 0.
+double frozenAmountOf(double amount)
+{
+    return amount == DBL_MAX ? 0.0 : amount;
+}
+
+}  // namespace
+
+// ---- Frozen margin -----------------------------------------------------------------------------------------
+
+bool COrderDetailHelper::calcFrozenMargin(boost::shared_ptr<CInstrumentFee> fee, const EOffset_Flag_Type& offsetFlag,
+                                          const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
+                                          const double& price, const int& volume, double& margin)
+{
+    if (!fee || offsetFlag != OFFSET_FLAG_OPEN || volume == 0) {
+        margin = 0.0;
+        return true;
+    }
+    double orderPrice = price;
+    const boost::shared_ptr<CInstrumentDetail>& instrument = fee->m_instrumentDetail;
+    if (std::fabs(orderPrice) <= kDoubleTolerance && instrument) {
+        // A market order may trade anywhere up to the limit of its side.
+        if (direction == ENTRUST_BUY) {
+            orderPrice = instrument->UpStopPrice;
+        } else if (direction == ENTRUST_SELL) {
+            orderPrice = instrument->DownStopPrice;
+        }
+    }
+    if (fee->m_accountInfo && instrument
+        && CFtOptionDataHelper::isFtOptionInstrument(instrument->ExchangeID, instrument->InstrumentID)) {
+        return CInstrumentFeeHelper::calcExchFtOptionMargin(fee, direction, hedgeFlag, orderPrice, volume, margin,
+                                                            true);
+    }
+    return CInstrumentFeeHelper::calcMargin(fee, direction, hedgeFlag, orderPrice, volume, margin);
+}
+
+bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& margin,
+                                          boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!fee || order.m_nOffsetFlag != OFFSET_FLAG_OPEN || completed(order)) {
+        margin = 0.0;
+        return true;
+    }
+    return calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(order.m_nOffsetFlag),
+                            static_cast<EEntrustBS>(order.m_nDirection),
+                            static_cast<EHedge_Flag_Type>(order.m_nHedgeFlag), order.m_dLimitPrice,
+                            order.m_nVolumeRemain, margin);
+}
+
+bool COrderDetailHelper::calcFrozenMargin(const COrderInfo& order, double& margin,
+                                          boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!fee || order.m_nOffsetFlag != OFFSET_FLAG_OPEN || completed(order)) {
+        margin = 0.0;
+        return true;
+    }
+    return calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(order.m_nOffsetFlag),
+                            static_cast<EEntrustBS>(order.m_nDirection),
+                            static_cast<EHedge_Flag_Type>(order.m_nHedgeFlag), order.m_dPrice, order.m_nVolume,
+                            margin);
+}
+
+template <typename TOrder>
+bool COrderDetailHelper::calcAccountFrozenMargin(const TOrder& order, double& margin,
+                                                 const boost::shared_ptr<CAccountData>& account, int volume)
+{
+    if (!account) {
+        return false;
+    }
+    std::string firstLeg;
+    std::string secondLeg;
+    std::string type;
+    if (DataHelper::isArbitrage(order.m_strExchangeID, order.m_strInstrumentID, firstLeg, secondLeg, type)) {
+        return calcFrozenMargin(order.m_strExchangeID, firstLeg, secondLeg, account, margin, order.m_nDirection,
+                                order.m_nOffsetFlag, order.m_nHedgeFlag, completed(order), volume);
+    }
+    // A failed computation leaves the caller's margin; the order still counts as valued.
+    calcFrozenMargin(order, margin,
+                     CInstrumentFeeHelper::getAccountFee(account, order.m_strExchangeID, order.m_strInstrumentID));
+    return true;
+}
+
+bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& margin,
+                                          boost::shared_ptr<CAccountData> account)
+{
+    return calcAccountFrozenMargin(order, margin, account, order.m_nVolumeRemain);
+}
+
+bool COrderDetailHelper::calcFrozenMargin(const COrderInfo& order, double& margin,
+                                          boost::shared_ptr<CAccountData> account)
+{
+    return calcAccountFrozenMargin(order, margin, account, order.m_nVolume);
+}
+
+bool COrderDetailHelper::calcFrozenMargin(const std::string& market, const std::string& firstLeg,
+                                          const std::string& secondLeg, boost::shared_ptr<CAccountData> account,
+                                          double& margin, int direction, int offsetFlag, int hedgeFlag,
+                                          bool completed, int volume)
+{
+    if (!account) {
+        margin = 0.0;
+        return false;
+    }
+    const bool freezes = offsetFlag == OFFSET_FLAG_OPEN && !completed;
+    double legMargins[2] = {0.0, 0.0};
+    const std::string* const legs[2] = {&firstLeg, &secondLeg};
+    for (int i = 0; i < 2; ++i) {
+        const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, *legs[i]);
+        if (!fee || !freezes) {
+            continue;
+        }
+        // Both legs in the order's direction, each at its own previous settlement price.
+        if (!CInstrumentFeeHelper::calcMargin(fee, direction, hedgeFlag, preSettlementPriceOf(fee), volume,
+                                              legMargins[i])) {
+            return false;
+        }
+    }
+    margin = std::max(legMargins[0], legMargins[1]);
+    return true;
+}
+
+// ---- Frozen commission -------------------------------------------------------------------------------------
+
+bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double& commission,
+                                              boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!freezesCommission(order)) {
+        commission = 0.0;
+        return true;
+    }
+    return CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
+                                                order.m_dLimitPrice, order.m_nVolumeRemain, commission);
+}
+
+bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double& commission,
+                                              boost::shared_ptr<CAccountData> account)
+{
+    if (!account) {
+        return false;
+    }
+    if (!freezesCommission(order)) {
+        commission = 0.0;
+        return true;
+    }
+    const std::string& market = order.m_strExchangeID;
+    const std::string& code = order.m_strInstrumentID;
+    if (!DataHelper::isArbitrage(code)) {
+        const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, code);
+        if (order.m_nOperationType == kExerciseOperation && order.m_accountInfo
+            && order.m_accountInfo->m_nBrokerType == BROKER_TYPE_FUTURE_OPTION) {
+            return CInstrumentFeeHelper::calcExecFtOptionCommission(fee, order.m_nDirection, order.m_nOffsetFlag,
+                                                                    order.m_nHedgeFlag, order.m_dLimitPrice,
+                                                                    order.m_nVolumeRemain, commission);
+        }
+        CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
+                                             order.m_dLimitPrice, order.m_nVolumeRemain, commission);
+        return true;
+    }
+
+    std::string firstLeg;
+    std::string secondLeg;
+    std::string type;
+    DataHelper::isArbitrage(market, code, firstLeg, secondLeg, type);
+    const boost::shared_ptr<CInstrumentFee> firstFee = CInstrumentFeeHelper::getAccountFee(account, market, firstLeg);
+    const boost::shared_ptr<CInstrumentFee> secondFee =
+        CInstrumentFeeHelper::getAccountFee(account, market, secondLeg);
+    if (!firstFee || !secondFee) {
+        return false;
+    }
+    // Each leg at its own upper limit price; a leg that cannot be valued counts 0.
+    double first = 0.0;
+    double second = 0.0;
+    if (!CInstrumentFeeHelper::calcCommission(firstFee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
+                                              upStopPriceOf(firstFee), order.m_nVolumeRemain, first)) {
+        first = 0.0;
+    }
+    const boost::shared_ptr<ICalculator> calculator = TraderCenter::instance()->getCalculator();
+    if (!calculator
+        || !CInstrumentFeeHelper::calcCommission(secondFee, calculator->getSecondLegDirection(order.m_nDirection),
+                                                 order.m_nOffsetFlag, order.m_nHedgeFlag, upStopPriceOf(secondFee),
+                                                 order.m_nVolumeRemain, second)) {
+        second = 0.0;
+    }
+    commission = first + second;
+    return true;
+}
+
+// ---- Frozen money ------------------------------------------------------------------------------------------
+
+bool COrderDetailHelper::calcFrozenMoney(const COrderDetail& order, double& money,
+                                         boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!fee || order.m_nSecondaryType != kSecondaryTypeUnset || order.m_nDirection != ENTRUST_BUY
+        || completed(order)) {
+        money = 0.0;
+        return true;
+    }
+    double margin = 0.0;
+    double commission = 0.0;
+    const bool marginOk = CInstrumentFeeHelper::calcMargin(fee, order.m_nDirection, order.m_nHedgeFlag,
+                                                           order.m_dLimitPrice, order.m_nVolumeRemain, margin);
+    const bool commissionOk = marginOk
+        && CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
+                                                order.m_dLimitPrice, order.m_nVolumeRemain, commission);
+    money = (marginOk ? margin : 0.0) + (commissionOk ? commission : 0.0);
+    return marginOk && commissionOk;
+}
+
+bool COrderDetailHelper::isFrozenMoney(const COrderDetail& order)
+{
+    return freezesCommission(order);
+}
+
+// ---- Totals of an order ------------------------------------------------------------------------------------
+
+void COrderDetailHelper::getOrderFrozen(boost::shared_ptr<CAccountData> account,
+                                        boost::shared_ptr<COrderDetail> order, double& margin, double& commission,
+                                        int& volume)
+{
+    if (!order) {
+        volume = 0;
+        return;
+    }
+    int64_t open = account ? account->getUnRevDealVolume(order) : 0;
+    if (!completed(*order)) {
+        open += static_cast<int64_t>(order->m_nVolumeTotal) - order->m_nVolumeTraded;
+    }
+    volume = static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, open)));
+    const boost::shared_ptr<CInstrumentFee> fee =
+        CInstrumentFeeHelper::getAccountFee(account, order->m_strExchangeID, order->m_strInstrumentID);
+    if (!fee) {
+        return;
+    }
+    calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(order->m_nOffsetFlag),
+                     static_cast<EEntrustBS>(order->m_nDirection), static_cast<EHedge_Flag_Type>(order->m_nHedgeFlag),
+                     order->m_dLimitPrice, volume, margin);
+    CInstrumentFeeHelper::calcCommission(account, order->m_strExchangeID, order->m_strInstrumentID,
+                                         order->m_nDirection, order->m_nOffsetFlag, order->m_nHedgeFlag,
+                                         order->m_dLimitPrice, volume, commission);
+}
+
+void COrderDetailHelper::getOrderFrozenDiff(boost::shared_ptr<CAccountData> account,
+                                            boost::shared_ptr<COrderDetail> newOrder,
+                                            boost::shared_ptr<COrderDetail> oldOrder, double& marginChange,
+                                            double& commissionChange, int& volumeChange)
+{
+    marginChange = 0.0;
+    commissionChange = 0.0;
+    volumeChange = 0;
+    // Without the store the pending deals of the order cannot be known.
+    if (!newOrder || !account || account->getUnRevDealVolume(newOrder) != 0) {
+        return;
+    }
+    if (!completed(*newOrder)) {
+        if (newOrder->m_nVolumeTraded != 0) {
+            return;
+        }
+        marginChange = frozenAmountOf(newOrder->m_dFrozenMargin) - (oldOrder ? frozenAmountOf(oldOrder->m_dFrozenMargin) : 0.0);
+        commissionChange = frozenAmountOf(newOrder->m_dFrozenCommission)
+            - (oldOrder ? frozenAmountOf(oldOrder->m_dFrozenCommission) : 0.0);
+        volumeChange = newOrder->m_nVolumeTotal - (oldOrder ? oldOrder->m_nVolumeTotal : 0);
+        return;
+    }
+    if (!oldOrder || completed(*oldOrder)) {
+        return;
+    }
+    // The update ended the order: what its open rest froze is released.
+    const int open = newOrder->m_nVolumeTotal - newOrder->m_nVolumeTraded;
+    const boost::shared_ptr<CInstrumentFee> fee =
+        CInstrumentFeeHelper::getAccountFee(account, newOrder->m_strExchangeID, newOrder->m_strInstrumentID);
+    if (!fee) {
+        return;
+    }
+    double margin = 0.0;
+    double commission = 0.0;
+    calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(newOrder->m_nOffsetFlag),
+                     static_cast<EEntrustBS>(newOrder->m_nDirection),
+                     static_cast<EHedge_Flag_Type>(newOrder->m_nHedgeFlag), newOrder->m_dLimitPrice, open, margin);
+    CInstrumentFeeHelper::calcCommission(account, newOrder->m_strExchangeID, newOrder->m_strInstrumentID,
+                                         newOrder->m_nDirection, newOrder->m_nOffsetFlag, newOrder->m_nHedgeFlag,
+                                         newOrder->m_dLimitPrice, open, commission);
+    marginChange = -margin;
+    commissionChange = -commission;
+    volumeChange = -open;
+}
+
+}  // namespace qnservice

@@ -1,0 +1,30 @@
+#pragma once
+// Replies of the quote server: the three ways a compressed reply is opened, and the rows of a table document.
+//
+// A reply without the marker field "Z" is the table document itself. Corrupt replies and rows of the wrong
+// type raise std::runtime_error (zentar::CZentarError for the zentar forms); the loaders' handlers decide what
+// a failure means for them.
+
+#include <string>
+#include <vector>
+
+#include "bson/bson.h"
+
+namespace qnservice {
+
+class CQuoteServerReply {
+public:
+    CQuoteServerReply() = delete;
+
+    // A whole reply: "Z" opened by zentar::zentarDecompress.
+    static bson::BSONObj wholeTable(const bson::BSONObj& reply);
+    // A daily reply: "Z" opened by zentar::zentarDailyDecompress for the market of the request.
+    static bson::BSONObj dailyTable(const std::string& market, const bson::BSONObj& reply);
+    // A zlib reply: "Z" holds binary data whose bytes inflate to the table document.
+    static bson::BSONObj zlibTable(const bson::BSONObj& reply);
+
+    // The rows of a table document: its own elements, in order; each must be an embedded document.
+    static std::vector<bson::BSONObj> tableRows(const bson::BSONObj& table);
+};
+
+}  // namespace qnservice

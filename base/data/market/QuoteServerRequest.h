@@ -1,0 +1,63 @@
+#pragma once
+// Request documents of the quote server: the one place that fixes their field names, BSON types, order and
+// fixed values. Every loader of reference data builds its requests here.
+
+#include <string>
+
+#include <boost/function.hpp>
+
+#include "bson/bson.h"
+
+namespace qnservice {
+
+// A request to the quote server: called with a request document, it answers the reply document; a failed
+// request throws an error document (bson::BSONObj).
+typedef boost::function<bson::BSONObj(bson::BSONObj)> QuoteRequestFunction;
+
+class CQuoteServerRequest {
+public:
+    CQuoteServerRequest() = delete;
+
+    // The client of the quote server and its two methods.
+    static constexpr const char* kClientName = "verevava";
+    static constexpr const char* kCountMethod = "requestByCount";   // trade calendars
+    static constexpr const char* kDailyMethod = "requestByDaily";   // tables and lists
+
+    // Tables.
+    static constexpr int kTradeCalendarTable = 2;
+    static constexpr int kIndustryTable = 2009;
+
+    // "stock" of a calendar request, and of a request for a whole market's table.
+    static constexpr const char* kCalendarStock = "FFFFFF";
+    static constexpr const char* kWholeMarketStock = "XXXXXX";
+
+    // One day in milliseconds: the period of every request.
+    static constexpr long long kDayPeriodMs = 86400000LL;
+    // 1990-01-01 00:00 at UTC+8: where calendars start.
+    static constexpr long long kCalendarStartMs = 631123200000LL;
+    // As-of instants of the tables that are not asked for a date: (2^31 - 2) s and (2^31 - 16) s, and
+    // 2038-01-19 00:00 at UTC+8.
+    static constexpr long long kLatestTimeTagMs = 2147483646000LL;
+    static constexpr long long kBondTablesTimeTagMs = 2147483632000LL;
+    static constexpr long long kOverdueBondsTimeTagMs = 2147443200000LL;
+
+    // Platform ids of the industry, component and sector requests, and of the option-strategy request.
+    static constexpr int kIndustryPlatformId = 10000;
+    static constexpr int kOptionStrategyPlatformId = 10001;
+
+    // The calendar request (table 2) of a market: traderDate, market, stock, metaId, period, startTime,
+    // timeTag, count.
+    static bson::BSONObj calendarRequest(const std::string& market, int count);
+
+    // The fields of a table request, in order: market, stock "XXXXXX", metaId, period, timeTag, compress true.
+    // Requests that put fields before or after them use the builder form.
+    static void appendTableFields(bson::BSONObjBuilder& builder, const std::string& market, int metaId,
+                                  long long timeTag);
+    static bson::BSONObj tableRequest(const std::string& market, int metaId, long long timeTag);
+
+    // The industry and component request (table 2009) of a date: platform_id, timeTag, metaId, compress false,
+    // period, market "SH", stock "XXXXXX".
+    static bson::BSONObj industryRequest(long long timeTag);
+};
+
+}  // namespace qnservice

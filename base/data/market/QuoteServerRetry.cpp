@@ -1,0 +1,77 @@
+#include "market/QuoteServerRetry.h"
+
+#include <algorithm>
+
+#include "config/ConfigCollector.h"
+#include "utils/DateTime.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+namespace {
+
+constexpr int kSteadyFailures = 5;        // failures that cost one second each
+constexpr double kLongestPauseSeconds = 30.0;
+
+}  // namespace
+
+CQuoteServerRetry::CQuoteServerRetry(const std::string& loop, const std::string& market)
+    : m_loop(loop), m_market(market)
+{
+}
+
+double CQuoteServerRetry::pauseSeconds(int failures)
+{
+    if (failures <= kSteadyFailures) {
+        return 1.0;
+    }
+    double pause = 1.0;
+    for (int i = kSteadyFailures; i < failures && pause < kLongestPauseSeconds; ++i) {
+        pause *= 2.0;
+    }
+    return std::min(pause, kLongestPauseSeconds);
+}
+
+bool CQuoteServerRetry::stopRequested()
+{
+    return ConfigCollector::instance()->getFlag("quoteServerStopRetry");
+}
+
+int CQuoteServerRetry::retryLimit()
+{
+    const long long limit = ConfigCollector::instance()->getInt("quoteServerRetryLimit", "*", 0);
+    return limit > 0 ? static_cast<int>(std::min<long long>(limit, 1 << 30)) : 0;
+}
+
+void CQuoteServerRetry::giveUp(const char* reason, const std::string& error) const
+{
+    QN_LOG_FMT(QN_LOG_ERROR, "{}: quote server requests for market {} given up after {} failed attempts ({}){}{}",
+               m_loop, m_market, m_failures, reason, error.empty() ? "" : ": ", error);
+}
+
+bool CQuoteServerRetry::mayTry()
+{
+    if (stopRequested()) {
+        giveUp("stop requested", std::string());
+        return false;
+    }
+    return true;
+}
+
+bool CQuoteServerRetry::pauseAfterFailure(const std::string& error)
+{
+    ++m_failures;
+    const int limit = retryLimit();
+    if (limit > 0 && m_failures >= limit) {
+        giveUp("retry limit", error);
+        return false;
+    }
+    utils::sleep(pauseSeconds(m_failures), &CQuoteServerRetry::stopRequested);
+    if (stopRequested()) {
+        giveUp("stop requested", error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qnservice

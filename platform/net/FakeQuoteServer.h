@@ -1,0 +1,117 @@
+#pragma once
+// A quote server for tests and for trying the library out without one.
+//
+// Constructed, it listens on 127.0.0.1 on a free port, serves on a thread of its own and points the setting
+// "rpcServerAddress" of the client "verevava" at itself; destroyed, it stops and puts the setting back.
+//
+// It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and
+// "market" of the request, each in a chosen form; an unknown table answers an empty document, the connect
+// request (CONNECT_FUNC) an empty document. Every request is recorded. On demand it fails requests with an
+// error document, replies late, drops the connection in the middle of a reply, sends a malformed frame, or
+// stops serving altogether. The same answers are available without a socket as plain request functions.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <boost/function.hpp>
+
+#include "bson/bson.h"
+
+namespace net {
+
+class CFakeQuoteServer {
+public:
+    using RequestFunction = boost::function<bson::BSONObj(bson::BSONObj)>;
+
+    // How a table travels.
+    enum EForm {
+        FORM_PLAIN,   // the table document itself
+        FORM_WHOLE,   // zentarCompress: "Z"
+        FORM_DAILY,   // zentarDailyCompress with the table's market
+        FORM_ZLIB,    // "Z" holding the zlib bytes of the table as binary data
+        FORM_KLINE,   // zentarCompress with the k-line marker "B"
+    };
+
+    struct CRecordedRequest {
+        std::string method;
+        bson::BSONObj document;
+    };
+
+    // The client name whose address the server sets.
+    static constexpr const char* kClientName = "verevava";
+
+    CFakeQuoteServer();
+    ~CFakeQuoteServer();
+    CFakeQuoteServer(const CFakeQuoteServer&) = delete;
+    CFakeQuoteServer& operator=(const CFakeQuoteServer&) = delete;
+
+    int port() const { return m_port; }
+    std::string address() const;
+
+    // ---- what it serves ------------------------------------------------------------------------------------
+    void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,
+                  EForm form = FORM_PLAIN);
+    // Requests of this table fail with the error document { code, message }.
+    void setError(const std::string& method, int metaId, const std::string& market, int code,
+                  const std::string& message);
+    // The next `count` requests of any method (the connect request too) fail with { code, message }.
+    void failNext(int count, int code, const std::string& message);
+
+    // ---- transport faults (sockets only) ---------------------------------------------------------------------
+    // Every reply waits this long before it goes out.
+    void setReplyDelay(std::chrono::milliseconds delay);
+    // The next reply is cut in the middle and the connection closed.
+    void dropNextReply();
+    // The next reply is a frame with an impossible length.
+    void malformNextReply();
+    // Closes the listener and every connection; later connects are refused. Idempotent.
+    void stop();
+
+    // ---- what it was asked ---------------------------------------------------------------------------------
+    std::vector<CRecordedRequest> requests() const;
+    // The recorded requests of one method.
+    std::vector<bson::BSONObj> requests(const std::string& method) const;
+    void clearRequests();
+    // Waits until at least `count` requests were recorded; false after `timeout`.
+    bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+
+    // ---- without a socket ----------------------------------------------------------------------------------
+    // The reply to one request, recorded like a request over the network; a failure throws the error document.
+    bson::BSONObj answer(const std::string& method, const bson::BSONObj& document);
+    RequestFunction requestFunction(const std::string& method);
+    RequestFunction countRequestFunction() { return requestFunction("requestByCount"); }
+    RequestFunction dailyRequestFunction() { return requestFunction("requestByDaily"); }
+
+private:
+    class CImpl;
+    struct CEntry {
+        bson::BSONObj reply;
+        bson::BSONObj error;   // empty when the entry answers
+    };
+    using Key = std::tuple<std::string, int, std::string>;
+
+    std::unique_ptr<CImpl> m_impl;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_requested;
+    std::map<Key, CEntry> m_tables;
+    std::vector<CRecordedRequest> m_requests;
+    int m_failCount = 0;
+    bson::BSONObj m_failError;
+
+    bool m_hadAddress = false;
+    std::string m_previousAddress;
+
+    friend class CImpl;
+};
+
+}  // namespace net

@@ -1,0 +1,204 @@
+// The RPC client against the fake quote server on 127.0.0.1: configuration, replies, every transport failure
+// and several threads on one client.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "config/ConfigCollector.h"
+#include "net/FakeQuoteServer.h"
+#include "net/RPCClient.h"
+#include "net/RPCEngine.h"
+#include "support/Watchdog.h"
+#include "utils/Singleton.h"
+
+namespace {
+
+using net::CFakeQuoteServer;
+using net::RPCClient;
+using qnservice::test::CWatchdog;
+
+class RPCClientTest : public ::testing::Test {
+protected:
+    RPCClientTest() { ConfigCollector::instance()->clear(); }
+    ~RPCClientTest() override { ConfigCollector::instance()->clear(); }
+
+    static boost::shared_ptr<RPCClient> client()
+    {
+        return utils::CSingletonT<net::RPCEngine>::instance()->createClient("verevava");
+    }
+
+    static bson::BSONObj table(int rows)
+    {
+        bson::BSONObjBuilder builder;
+        for (int i = 0; i < rows; ++i) {
+            builder.append(std::to_string(i), BSON("0" << i << "1" << ("code" + std::to_string(i))));
+        }
+        return builder.obj();
+    }
+
+    // The error document a failed request throws.
+    static bson::BSONObj failureOf(const boost::shared_ptr<RPCClient>& client, const std::string& method)
+    {
+        try {
+            client->request(method, BSON("metaId" << 7 << "market" << "SH"), 0, 0);
+        } catch (const bson::BSONObj& error) {
+            return error;
+        }
+        ADD_FAILURE() << "the request did not fail";
+        return bson::BSONObj();
+    }
+};
+
+TEST_F(RPCClientTest, ClientsComeFromTheConfiguredAddress)
+{
+    EXPECT_FALSE(client());   // no address
+    ConfigCollector::instance()->setSetting("rpcServerAddress", "verevava", std::string("no port here"));
+    EXPECT_FALSE(client());
+    {
+        CFakeQuoteServer server;
+        EXPECT_EQ(ConfigCollector::instance()->getText("rpcServerAddress", "verevava", ""), server.address());
+        const boost::shared_ptr<RPCClient> first = client();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first, client());   // one client per name
+        EXPECT_EQ(first->timeout(), std::chrono::milliseconds(30000));
+        ConfigCollector::instance()->setSetting("rpcRequestTimeoutMs", "verevava", 1500);
+        const boost::shared_ptr<RPCClient> patient = client();   // another timeout: a new client
+        ASSERT_TRUE(patient);
+        EXPECT_EQ(patient->timeout(), std::chrono::milliseconds(1500));
+        EXPECT_EQ(patient, client());
+        ConfigCollector::instance()->removeSetting("rpcRequestTimeoutMs");
+        const boost::shared_ptr<RPCClient> firstAgain = client();
+        EXPECT_FALSE(firstAgain->isConnected());
+
+        CFakeQuoteServer other;   // points the name elsewhere: a new client
+        const boost::shared_ptr<RPCClient> second = client();
+        ASSERT_TRUE(second);
+        EXPECT_NE(firstAgain, second);
+        EXPECT_EQ(second->address(), other.address());
+    }
+    // Both servers gone: the setting they replaced is back.
+    EXPECT_EQ(ConfigCollector::instance()->getText("rpcServerAddress", "verevava", ""), "no port here");
+}
+
+TEST_F(RPCClientTest, RequestsReachTheServerAndRepliesComeBack)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    server.setTable("requestByDaily", 7, "SH", table(3));
+    const boost::shared_ptr<RPCClient> rpc = client();
+    ASSERT_TRUE(rpc);
+
+    EXPECT_TRUE(rpc->request(net::CONNECT_FUNC, bson::BSONObj(), 0, 0).isEmpty());
+    EXPECT_TRUE(rpc->isConnected());
+    const bson::BSONObj request = BSON("market" << "SH" << "metaId" << 7);
+    EXPECT_EQ(rpc->request("requestByDaily", request, 0, 0).woCompare(table(3)), 0);
+    // Another table key answers an empty document.
+    EXPECT_TRUE(rpc->request("requestByCount", request, 0, 0).isEmpty());
+
+    const std::vector<CFakeQuoteServer::CRecordedRequest> recorded = server.requests();
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0].method, net::CONNECT_FUNC);
+    EXPECT_EQ(recorded[1].method, "requestByDaily");
+    EXPECT_EQ(recorded[1].document.woCompare(request), 0);
+    EXPECT_EQ(recorded[2].method, "requestByCount");
+}
+
+TEST_F(RPCClientTest, EachTransportFailureThrowsItsErrorDocument)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    server.setTable("requestByDaily", 7, "SH", table(2));
+    const boost::shared_ptr<RPCClient> rpc = client();
+    ASSERT_TRUE(rpc);
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int code;
+    } cases[] = {
+        {"server error", [&] { server.failNext(1, 4711, "table not ready"); }, 4711},
+        {"dropped mid-reply", [&] { server.dropNextReply(); }, net::RPC_ERROR_CONNECTION_LOST},
+        {"malformed frame", [&] { server.malformNextReply(); }, net::RPC_ERROR_MALFORMED_REPLY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const bson::BSONObj error = failureOf(rpc, "requestByDaily");
+        EXPECT_EQ(error.getIntField("code"), c.code);
+        EXPECT_FALSE(std::string(error.getStringField("message")).empty());
+        // The next request works again, on a new connection where the old one broke.
+        EXPECT_EQ(rpc->request("requestByDaily", BSON("metaId" << 7 << "market" << "SH"), 0, 0).woCompare(table(2)),
+                  0);
+        EXPECT_TRUE(rpc->isConnected());
+    }
+
+    // No reply in time: a client of a short timeout against replies held back far longer.
+    server.setReplyDelay(std::chrono::seconds(60));
+    const boost::shared_ptr<RPCClient> impatient(
+        new RPCClient("verevava", "127.0.0.1", server.port(), std::chrono::milliseconds(200)));
+    const bson::BSONObj late = failureOf(impatient, "requestByDaily");
+    EXPECT_EQ(late.getIntField("code"), net::RPC_ERROR_TIMEOUT);
+    EXPECT_NE(std::string(late.getStringField("message")).find("200 ms"), std::string::npos);
+    EXPECT_FALSE(impatient->isConnected());
+}
+
+TEST_F(RPCClientTest, ServerDownIsAConnectError)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    const boost::shared_ptr<RPCClient> rpc = client();
+    ASSERT_TRUE(rpc);
+    EXPECT_TRUE(rpc->request(net::CONNECT_FUNC, bson::BSONObj(), 0, 0).isEmpty());
+    server.stop();
+    // The open connection is closed by the server: lost; the next attempt cannot connect at all.
+    const bson::BSONObj lost = failureOf(rpc, "requestByDaily");
+    EXPECT_EQ(lost.getIntField("code"), net::RPC_ERROR_CONNECTION_LOST);
+    EXPECT_FALSE(rpc->isConnected());
+    const bson::BSONObj refused = failureOf(rpc, "requestByDaily");
+    EXPECT_EQ(refused.getIntField("code"), net::RPC_ERROR_CONNECT);
+    EXPECT_NE(std::string(refused.getStringField("message")).find(server.address()), std::string::npos);
+}
+
+TEST_F(RPCClientTest, SeveralThreadsShareOneClient)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    constexpr int kThreads = 6;
+    constexpr int kRequests = 40;
+    for (int t = 0; t < kThreads; ++t) {
+        server.setTable("requestByDaily", 100 + t, "SZ", table(t + 1));
+    }
+    const boost::shared_ptr<RPCClient> rpc = client();
+    ASSERT_TRUE(rpc);
+    std::atomic<int> wrong{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRequests; ++i) {
+                try {
+                    const bson::BSONObj reply =
+                        rpc->request("requestByDaily", BSON("metaId" << (100 + t) << "market" << "SZ"), 0, 0);
+                    if (reply.woCompare(table(t + 1)) != 0) {
+                        ++wrong;
+                    }
+                } catch (...) {
+                    ++failed;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(kThreads * kRequests));
+}
+
+}  // namespace
