@@ -149,6 +149,9 @@ enum ERecordTypeId {
     RECORD_FILE_INFO = 32201,
     RECORD_HIST_STOCK_DATA = 32202,
     RECORD_HIST_VOL_DATA = 32203,
+    // Price conditions of commands.
+    RECORD_COMMAND_CONDITION_TOKEN = 32300,
+    RECORD_COMMAND_CONDITION_EXPRESSION = 32301,
 };
 
 }  // namespace qnservice

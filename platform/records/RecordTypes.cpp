@@ -74,6 +74,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COrderCommand>();
     m.registerType<CTaskInfo>();
     m.registerType<CTaskDetail>();
+    m.registerType<CCommandConditionToken>();
+    m.registerType<CCommandConditionExpression>();
     m.registerType<LoginReq>();
     m.registerType<CInvestAdviceItem>();
     m.registerType<CInvestAdvice>();
