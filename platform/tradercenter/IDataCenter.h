@@ -22,6 +22,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "tessor/IDataKey.h"
+#include "tradercenter/SlotGuard.h"
 #include "utils/QNError.h"
 #include "utils/SubTable.h"
 
@@ -70,11 +71,14 @@ struct BondInfo {
 
 class IDataCenter {
 public:
-    // One record of an account changed (the error tells a failed update from a normal one).
-    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError)>
+    // One record of an account changed (the error tells a failed update from a normal one). A slot that throws
+    // is logged and the next slot still runs (CSlotGuardCombiner).
+    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError),
+                                    CSlotGuardCombiner>
         DataUpdateSignal;
     // A batch of records of an account changed.
-    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>)>
+    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>),
+                                    CSlotGuardCombiner>
         DatasUpdateSignal;
 
     // Subscriptions to the records of an account store.
