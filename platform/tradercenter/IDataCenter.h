@@ -23,6 +23,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "tessor/IDataKey.h"
+#include "tradercenter/SlotGuard.h"
 #include "utils/QNError.h"
 #include "utils/SubTable.h"
 
@@ -72,9 +73,9 @@ struct BondInfo {
 // A boost::signals2 signal that remembers whether a slot was ever connected to it through connect or
 // connect_extended. Raising a signal takes its mutex, one word that every raising thread writes; a raiser that
 // asks everConnected first skips that while nobody listens. Once true it stays true, also after disconnection.
-template <class Signature>
-class CWatchedSignal : public boost::signals2::signal<Signature> {
-    typedef boost::signals2::signal<Signature> Base;
+template <class Signature, class Combiner>
+class CWatchedSignal : public boost::signals2::signal<Signature, Combiner> {
+    typedef boost::signals2::signal<Signature, Combiner> Base;
 
 public:
     template <class... Args>
@@ -97,11 +98,14 @@ private:
 
 class IDataCenter {
 public:
-    // One record of an account changed (the error tells a failed update from a normal one).
-    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError)>
+    // One record of an account changed (the error tells a failed update from a normal one). A slot that throws
+    // is logged and the next slot still runs (CSlotGuardCombiner).
+    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError),
+                           CSlotGuardCombiner>
         DataUpdateSignal;
     // A batch of records of an account changed.
-    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>)>
+    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>),
+                           CSlotGuardCombiner>
         DatasUpdateSignal;
 
     // Subscriptions to the records of an account store.

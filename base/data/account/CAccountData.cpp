@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <mutex>
 #include <shared_mutex>
 
@@ -36,6 +37,12 @@ namespace qnservice {
 namespace {
 
 typedef boost::lock_guard<boost::recursive_mutex> RecordGuard;
+
+void logFailedCallback(const boost::shared_ptr<IData>& data, const char* what)
+{
+    QN_LOG_FMT(QN_LOG_ERROR, "[CAccountData] a subscriber's callback threw ({}): type {} key {}", what,
+               data ? data->getTypeId() : 0, data ? data->getKey() : std::string());
+}
 
 // The store type id: the second number of the type pair unless it is -1.
 int storeTypeIdOf(const IData& data)
@@ -554,6 +561,7 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         }
     }
     if (signal) {
+        const CSignalRecordScope named(typeId, key.m_strKey);
         dataCenter->onDataUpdate(getAccountInfo(), data, utils::QNError());
     }
 }
@@ -561,7 +569,20 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
 boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, const std::string& key,
                                                                     const DataCallback& callback)
 {
-    const DataSubTable::RequestInfoPtr info = m_subTable->subscribe(IDataKey(typeId, key), callback);
+    // A subscriber that throws must not cost the later subscribers of the record their call.
+    DataCallback guarded;
+    if (!callback.empty()) {
+        guarded = [callback](const boost::shared_ptr<IData>& data) {
+            try {
+                callback(data);
+            } catch (const std::exception& e) {
+                logFailedCallback(data, e.what());
+            } catch (...) {
+                logFailedCallback(data, "unknown exception");
+            }
+        };
+    }
+    const DataSubTable::RequestInfoPtr info = m_subTable->subscribe(IDataKey(typeId, key), guarded);
     return boost::make_shared<SubRequest>(boost::weak_ptr<DataSubTable>(m_subTable), info);
 }
 
@@ -604,6 +625,7 @@ void CAccountData::flushDatas()
         m_mapCacheDatas.clear();
     }
     if (!batch.empty()) {
+        const CSignalRecordScope named(batch.front()->getTypeId(), std::to_string(batch.size()) + " records");
         dataCenter->onDatasUpdate(info, batch);
     }
 }
