@@ -28,7 +28,7 @@
 #include "utils/SubTable.h"
 
 namespace quoter {
-class KLineData;
+struct KLineData;
 }  // namespace quoter
 
 namespace qnservice {
