@@ -136,6 +136,8 @@ enum ERecordTypeId {
     RECORD_CANCEL_ERROR = 31203,
     RECORD_PLEDGE_EXPIRE_REMIND = 31204,
     RECORD_IBANK_POSITION_STATICS = 31205,
+    // Components of ETF creation and redemption lists.
+    RECORD_ETF_COMPONENT_STOCK_INFO = 32801,
 };
 
 }  // namespace qnservice

@@ -9,6 +9,7 @@
 #include "records/CreditRecords.h"
 #include "records/DealRecords.h"
 #include "records/DealStaticsRecords.h"
+#include "records/EtfRecords.h"
 #include "records/FeeRecords.h"
 #include "records/InstrumentTableRecords.h"
 #include "records/InterBankRecords.h"

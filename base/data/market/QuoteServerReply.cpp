@@ -49,13 +49,13 @@ bson::BSONObj CQuoteServerReply::zlibTable(const bson::BSONObj& reply)
     return table;
 }
 
-std::vector<bson::BSONObj> CQuoteServerReply::tableRows(const bson::BSONObj& table)
+std::vector<bson::BSONObj> CQuoteServerReply::tableRows(const bson::BSONObj& table, bool arraysAreRows)
 {
     std::vector<bson::BSONObj> rows;
     bson::BSONObjIterator it(table);
     while (it.more()) {
         const bson::BSONElement element = it.next();
-        if (element.type() != bson::kObject) {
+        if (element.type() != bson::kObject && !(arraysAreRows && element.type() == bson::kArray)) {
             throw std::runtime_error(std::string("table row \"") + element.fieldName() + "\" is not a document");
         }
         rows.push_back(element.embeddedObject());

@@ -23,8 +23,9 @@ public:
     // A zlib reply: "Z" holds binary data whose bytes inflate to the table document.
     static bson::BSONObj zlibTable(const bson::BSONObj& reply);
 
-    // The rows of a table document: its own elements, in order; each must be an embedded document.
-    static std::vector<bson::BSONObj> tableRows(const bson::BSONObj& table);
+    // The rows of a table document: its own elements, in order; each must be an embedded document, or, with
+    // `arraysAreRows`, a document or an array (whose elements are then columns "0", "1", ...).
+    static std::vector<bson::BSONObj> tableRows(const bson::BSONObj& table, bool arraysAreRows = false);
 };
 
 }  // namespace qnservice
