@@ -1,7 +1,6 @@
 #include "market/ExchangeRateHelper.h"
 
 #include <cfloat>
-#include <cmath>
 #include <map>
 
 #include <boost/make_shared.hpp>
@@ -9,6 +8,7 @@
 #include "market/QuoteServerReply.h"
 #include "market/QuoteTableLoad.h"
 #include "record/BsonGlue.h"
+#include "record/NumberHelper.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/IDataCenter.h"
 #include "tradercenter/IExchangeRateCenter.h"
@@ -22,14 +22,13 @@ CExchangeRateHelper::TableCallback CExchangeRateHelper::m_callBack;
 namespace {
 
 constexpr int kExchangeRateTable = 6;
-constexpr double kEpsilon = 1e-5;
 constexpr const char* kHongKongDollar = "HKD";
 constexpr const char* kRateTarget = "CNY";
 
 // DBL_MAX is how a rate that was not sent reads.
 bool isUnset(double value)
 {
-    return std::fabs(value) <= kEpsilon || value == DBL_MAX;
+    return absWithin(value) || value == DBL_MAX;
 }
 
 }  // namespace
