@@ -48,11 +48,11 @@ void CExchangeRateHelper::fileRates(const bson::BSONObj& table, bool loadedHere,
                                     IExchangeRateCenter& rateCenter)
 {
     IDataCenter::ExchangeRateMap rates;
-    for (const bson::BSONObj& row : CQuoteServerReply::tableRows(table, true)) {
+    CQuoteServerReply::forEachTableRow(table, true, [&](const bson::BSONObj& row) {
         double raw = 0.0;
         readBsonField(row, "2", raw);
         if (isUnset(raw)) {
-            continue;
+            return;
         }
         std::string code;
         readBsonField(row, "0", code);
@@ -82,7 +82,7 @@ void CExchangeRateHelper::fileRates(const bson::BSONObj& table, bool loadedHere,
                       rate->m_dBuyRateAdjust, rate->m_dSellRateAdjust);
         }
         rateCenter.addExchangeRate(rate, code, kRateTarget);
-    }
+    });
     dataCenter.setExchangeRateInfos(rates);
 }
 

@@ -27,7 +27,7 @@ bool loadPriceRanges(const char* loader, const std::string& market, long long ti
     return CQuoteTableLoad::run(loader, nullptr, [&]() {
         const bson::BSONObj reply = request(CQuoteServerRequest::tableRequest(market, kPriceRangeTable, timeTag));
         const bson::BSONObj table = CQuoteServerReply::dailyTable(market, reply);
-        for (const bson::BSONObj& row : CQuoteServerReply::tableRows(table, true)) {
+        CQuoteServerReply::forEachTableRow(table, true, [&](const bson::BSONObj& row) {
             int id = 0;
             readBsonField(row, "0", id);
             IDataCenter::PriceDiffTable steps;
@@ -46,7 +46,7 @@ bool loadPriceRanges(const char* loader, const std::string& market, long long ti
             }
             // Each table is stored as soon as it is read; an empty one leaves the stored table of its id.
             ((*dataCenter).*store)(id, steps, true);
-        }
+        });
         if (callback) {
             callback(reply);
         }
