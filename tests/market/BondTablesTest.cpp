@@ -34,16 +34,7 @@ protected:
     {
         m_server.setTable(kDaily, metaId, market, table, form);
     }
-    std::vector<std::string> errorLines() const
-    {
-        std::vector<std::string> lines;
-        for (const test::CLogEntry& entry : m_log.entries()) {
-            if (entry.level == log4cxx::Level::ERROR_INT) {
-                lines.push_back(entry.message);
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> errorLines() const { return m_log.messagesAt(log4cxx::Level::ERROR_INT); }
     QuoteReplyCallback recorder()
     {
         return [this](const bson::BSONObj& document) { m_callbacks.push_back(document.getOwned()); };

@@ -63,16 +63,7 @@ protected:
         }
         return markets;
     }
-    std::vector<std::string> lines(int level) const
-    {
-        std::vector<std::string> found;
-        for (const test::CLogEntry& entry : m_log.entries()) {
-            if (entry.level == level) {
-                found.push_back(entry.message);
-            }
-        }
-        return found;
-    }
+    std::vector<std::string> lines(int level) const { return m_log.messagesAt(level); }
     static std::vector<std::string> fundCodes(const FundList& funds)
     {
         std::vector<std::string> codes;

@@ -72,16 +72,7 @@ protected:
     }
     void TearDown() override { CExchangeRateHelper::registerCallBack(CExchangeRateHelper::TableCallback()); }
 
-    std::vector<std::string> lines(int level) const
-    {
-        std::vector<std::string> found;
-        for (const test::CLogEntry& entry : m_log.entries()) {
-            if (entry.level == level) {
-                found.push_back(entry.message);
-            }
-        }
-        return found;
-    }
+    std::vector<std::string> lines(int level) const { return m_log.messagesAt(level); }
     boost::shared_ptr<CExchangeRateInfo> stored(const std::string& code)
     {
         boost::shared_ptr<CExchangeRateInfo> rate;

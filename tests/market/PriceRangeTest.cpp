@@ -29,16 +29,7 @@ class PriceRangeTest : public ::testing::Test {
 protected:
     void SetUp() override { m_traderCenter->setDataCenter(m_dataCenter); }
 
-    std::vector<std::string> errorLines() const
-    {
-        std::vector<std::string> lines;
-        for (const test::CLogEntry& entry : m_log.entries()) {
-            if (entry.level == log4cxx::Level::ERROR_INT) {
-                lines.push_back(entry.message);
-            }
-        }
-        return lines;
-    }
+    std::vector<std::string> errorLines() const { return m_log.messagesAt(log4cxx::Level::ERROR_INT); }
 
     test::CTraderCenterScope m_traderCenter;
     boost::shared_ptr<DataCenter> m_dataCenter = boost::make_shared<DataCenter>();
@@ -53,7 +44,8 @@ protected:
 TEST_F(PriceRangeTest, ConnectAndOuterTablesGoToTheirOwnSteps)
 {
     bson::BSONObjBuilder connect;
-    connect.append("a", BSON("0" << 1 << "3" << BSON_ARRAY(range(0.25, 0.001) << range(0.5, 0.005) << range(10, 0.01))));
+    connect.append("a", BSON("0" << 1 << "3"
+                                 << BSON_ARRAY(range(0.25, 0.001) << range(0.5, 0.005) << range(10, 0.01))));
     m_server.setTable(kDaily, 2023, "HGT", connect.obj(), CFakeQuoteServer::FORM_DAILY);
     bson::BSONObjBuilder outer;
     outer.append("a", BSON("0" << 100.0 << "3" << BSON_ARRAY(range(1, 0.25))));

@@ -43,12 +43,29 @@ bool isZeroedColumn(int column)
     return false;
 }
 
-std::vector<bson::BSONObj> requestRows(const QuoteRequestFunction& request, const std::string& market, int metaId,
-                                       long long timeTag, bool daily, bson::BSONObj& reply, bson::BSONObj& table)
+// One bond table of one market: the reply as it came, the table document and its rows.
+struct CBondTable {
+    bson::BSONObj reply;
+    bson::BSONObj table;
+    std::vector<bson::BSONObj> rows;
+};
+
+CBondTable requestTable(const QuoteRequestFunction& request, const std::string& market, int metaId, long long timeTag,
+                        bool daily)
 {
-    reply = request(CQuoteServerRequest::tableRequest(market, metaId, timeTag));
-    table = daily ? CQuoteServerReply::dailyTable(market, reply) : CQuoteServerReply::wholeTable(reply);
-    return CQuoteServerReply::tableRows(table, kArraysAreRows);
+    CBondTable result;
+    result.reply = request(CQuoteServerRequest::tableRequest(market, metaId, timeTag));
+    result.table =
+        daily ? CQuoteServerReply::dailyTable(market, result.reply) : CQuoteServerReply::wholeTable(result.reply);
+    result.rows = CQuoteServerReply::tableRows(result.table, kArraysAreRows);
+    return result;
+}
+
+void callBack(const QuoteReplyCallback& callback, const bson::BSONObj& document)
+{
+    if (callback) {
+        callback(document);
+    }
 }
 
 void readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
@@ -101,18 +118,12 @@ bool InstrumentHelper::getBondTradeInfo(const QuoteRequestFunction& request, con
                                         QuoteReplyCallback callback)
 {
     const char* const loader = "getBondTradeInfo";
-    const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter(loader);
-    if (!dataCenter) {
-        return false;
-    }
-    return CQuoteTableLoad::run(loader, &market, [&]() {
-        bson::BSONObj reply;
-        bson::BSONObj table;
-        const std::vector<bson::BSONObj> rows = requestRows(request, market, kBondTradeTable,
-                                                            CQuoteServerRequest::kLatestTimeTagMs, true, reply, table);
+    return CQuoteTableLoad::runOnDataCenter(loader, &market, [&](IDataCenter& dataCenter) {
+        const CBondTable bonds =
+            requestTable(request, market, kBondTradeTable, CQuoteServerRequest::kLatestTimeTagMs, true);
         std::vector<boost::shared_ptr<CBondTradeInfo> > infos;
-        infos.reserve(rows.size());
-        for (const bson::BSONObj& row : rows) {
+        infos.reserve(bonds.rows.size());
+        for (const bson::BSONObj& row : bonds.rows) {
             const boost::shared_ptr<CBondTradeInfo> info = boost::make_shared<CBondTradeInfo>();
             info->m_strMarket = market;
             readBsonField(row, "0", info->m_strCode);
@@ -152,10 +163,8 @@ bool InstrumentHelper::getBondTradeInfo(const QuoteRequestFunction& request, con
             }
             infos.push_back(info);
         }
-        dataCenter->setBondTradeInfos(market, infos);
-        if (callback) {
-            callback(reply);
-        }
+        dataCenter.setBondTradeInfos(market, infos);
+        callBack(callback, bonds.reply);
         return !infos.empty();
     });
 }
@@ -164,23 +173,17 @@ bool InstrumentHelper::getBondLevelInfo(const QuoteRequestFunction& request, std
                                         QuoteReplyCallback callback)
 {
     const char* const loader = "getBondLevelInfo";
-    const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter(loader);
-    if (!dataCenter) {
-        return false;
-    }
     std::string loading;
-    return CQuoteTableLoad::run(loader, &loading, [&]() {
+    return CQuoteTableLoad::runOnDataCenter(loader, &loading, [&](IDataCenter& dataCenter) {
         IDataCenter::BondLevelTable levels;
         for (const std::string& market : markets) {
             if (std::find(std::begin(kLevelMarkets), std::end(kLevelMarkets), market) == std::end(kLevelMarkets)) {
                 continue;
             }
             loading = market;
-            bson::BSONObj reply;
-            bson::BSONObj table;
-            for (const bson::BSONObj& row : requestRows(request, market, kBondInfoTable,
-                                                        CQuoteServerRequest::kBondTablesTimeTagMs, true, reply,
-                                                        table)) {
+            const CBondTable bonds =
+                requestTable(request, market, kBondInfoTable, CQuoteServerRequest::kBondTablesTimeTagMs, true);
+            for (const bson::BSONObj& row : bonds.rows) {
                 const boost::shared_ptr<BondInfo> level = boost::make_shared<BondInfo>();
                 readBsonField(row, "2", level->m_strColumn2Text);
                 readBsonField(row, "0", level->m_strCode);
@@ -194,12 +197,10 @@ bool InstrumentHelper::getBondLevelInfo(const QuoteRequestFunction& request, std
                 readBsonField(row, "30", level->m_strGuarantee);
                 levels[level->m_strCode] = level;
             }
-            if (callback) {
-                callback(reply);
-            }
+            callBack(callback, bonds.reply);
         }
         if (!levels.empty()) {
-            dataCenter->setBondLevelInfos(levels);
+            dataCenter.setBondLevelInfos(levels);
         }
         return true;
     });
@@ -209,16 +210,11 @@ bool InstrumentHelper::getConvertBondInfo(const QuoteRequestFunction& request, c
                                           QuoteReplyCallback callback)
 {
     const char* const loader = "getConvertBondInfo";
-    const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter(loader);
-    if (!dataCenter) {
-        return false;
-    }
-    return CQuoteTableLoad::run(loader, nullptr, [&]() {
-        bson::BSONObj reply;
-        bson::BSONObj table;
+    return CQuoteTableLoad::runOnDataCenter(loader, nullptr, [&](IDataCenter& dataCenter) {
         IDataCenter::ConvertibleExpiresMap expiries;
-        for (const bson::BSONObj& row : requestRows(request, market, kConvertibleExpiresTable,
-                                                    CQuoteServerRequest::kBondTablesTimeTagMs, false, reply, table)) {
+        const CBondTable bonds =
+            requestTable(request, market, kConvertibleExpiresTable, CQuoteServerRequest::kBondTablesTimeTagMs, false);
+        for (const bson::BSONObj& row : bonds.rows) {
             const boost::shared_ptr<CConvertibleExpires> expiry = boost::make_shared<CConvertibleExpires>();
             readBsonField(row, "0", expiry->m_strCode);
             readBsonField(row, "1", expiry->m_strColumn1);
@@ -232,10 +228,8 @@ bool InstrumentHelper::getConvertBondInfo(const QuoteRequestFunction& request, c
             readBsonField(row, "2", expiry->m_strColumn2);
             expiries[market + expiry->m_strCode] = expiry;
         }
-        dataCenter->setConvertibleExpiresInfos(expiries);
-        if (callback) {
-            callback(reply);
-        }
+        dataCenter.setConvertibleExpiresInfos(expiries);
+        callBack(callback, bonds.reply);
         return true;
     });
 }
@@ -244,26 +238,19 @@ bool InstrumentHelper::getBondInfo(const QuoteRequestFunction& request, const st
                                    QuoteReplyCallback callback)
 {
     const char* const loader = "getBondInfo";
-    const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter(loader);
-    if (!dataCenter) {
-        return false;
-    }
-    return CQuoteTableLoad::run(loader, nullptr, [&]() {
-        bson::BSONObj reply;
-        bson::BSONObj table;
+    return CQuoteTableLoad::runOnDataCenter(loader, nullptr, [&](IDataCenter& dataCenter) {
         IDataCenter::CBondInfoMap infos;
-        for (const bson::BSONObj& row : requestRows(request, market, kBondInfoTable,
-                                                    CQuoteServerRequest::kBondTablesTimeTagMs, false, reply, table)) {
+        const CBondTable bonds =
+            requestTable(request, market, kBondInfoTable, CQuoteServerRequest::kBondTablesTimeTagMs, false);
+        for (const bson::BSONObj& row : bonds.rows) {
             const boost::shared_ptr<CBondInfo> info = boost::make_shared<CBondInfo>();
             // The key is market and code: the market goes in first.
             info->m_strMarket = market;
             readBondInfoColumns(row, *info);
             infos[info->getKey()] = info;
         }
-        dataCenter->setCBondInfos(infos);
-        if (callback) {
-            callback(table);
-        }
+        dataCenter.setCBondInfos(infos);
+        callBack(callback, bonds.table);
         return true;
     });
 }
@@ -272,16 +259,11 @@ bool InstrumentHelper::getBondInterestPaymentInfo(const QuoteRequestFunction& re
                                                   QuoteReplyCallback callback)
 {
     const char* const loader = "getBondInterestPaymentInfo";
-    const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter(loader);
-    if (!dataCenter) {
-        return false;
-    }
-    return CQuoteTableLoad::run(loader, nullptr, [&]() {
-        bson::BSONObj reply;
-        bson::BSONObj table;
+    return CQuoteTableLoad::runOnDataCenter(loader, nullptr, [&](IDataCenter& dataCenter) {
         IDataCenter::BondInterestPayMap payments;
-        for (const bson::BSONObj& row : requestRows(request, market, kBondInterestTable,
-                                                    CQuoteServerRequest::kBondTablesTimeTagMs, false, reply, table)) {
+        const CBondTable bonds =
+            requestTable(request, market, kBondInterestTable, CQuoteServerRequest::kBondTablesTimeTagMs, false);
+        for (const bson::BSONObj& row : bonds.rows) {
             std::string firstKey;
             std::string code;
             readBsonField(row, "1", firstKey);
@@ -297,10 +279,8 @@ bool InstrumentHelper::getBondInterestPaymentInfo(const QuoteRequestFunction& re
             readBsonField(row, "2", payment);
             info->m_vecPayments.push_back(payment);
         }
-        dataCenter->setBondInterestPayInfos(payments);
-        if (callback) {
-            callback(table);
-        }
+        dataCenter.setBondInterestPayInfos(payments);
+        callBack(callback, bonds.table);
         return true;
     });
 }

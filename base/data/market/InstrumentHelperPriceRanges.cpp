@@ -20,11 +20,7 @@ typedef void (IDataCenter::*PriceDiffSetter)(int, const IDataCenter::PriceDiffTa
 bool loadPriceRanges(const char* loader, const std::string& market, long long timeTag, PriceDiffSetter store,
                      const QuoteRequestFunction& request, const QuoteReplyCallback& callback)
 {
-    const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter(loader);
-    if (!dataCenter) {
-        return false;
-    }
-    return CQuoteTableLoad::run(loader, nullptr, [&]() {
+    return CQuoteTableLoad::runOnDataCenter(loader, nullptr, [&](IDataCenter& dataCenter) {
         const bson::BSONObj reply = request(CQuoteServerRequest::tableRequest(market, kPriceRangeTable, timeTag));
         const bson::BSONObj table = CQuoteServerReply::dailyTable(market, reply);
         CQuoteServerReply::forEachTableRow(table, true, [&](const bson::BSONObj& row) {
@@ -45,7 +41,7 @@ bool loadPriceRanges(const char* loader, const std::string& market, long long ti
                 steps[bound] = step;
             }
             // Each table is stored as soon as it is read; an empty one leaves the stored table of its id.
-            ((*dataCenter).*store)(id, steps, true);
+            (dataCenter.*store)(id, steps, true);
         });
         if (callback) {
             callback(reply);

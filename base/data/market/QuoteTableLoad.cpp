@@ -44,6 +44,13 @@ bool CQuoteTableLoad::run(const char* loader, const std::string* market, const s
     return false;
 }
 
+bool CQuoteTableLoad::runOnDataCenter(const char* loader, const std::string* market,
+                                      const std::function<bool(IDataCenter&)>& body)
+{
+    const boost::shared_ptr<IDataCenter> centre = dataCenter(loader);
+    return centre && run(loader, market, [&]() { return body(*centre); });
+}
+
 boost::shared_ptr<IDataCenter> CQuoteTableLoad::dataCenter(const char* loader)
 {
     return presentOrLogged(TraderCenter::instance()->getDataCenter(), loader, "data center");

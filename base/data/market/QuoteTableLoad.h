@@ -23,6 +23,10 @@ public:
     // market (not null), the lines of a std::exception and of anything else name it as "exchange = ..."; it is
     // read when the failure is caught, so a loader of several markets names the one being loaded.
     static bool run(const char* loader, const std::string* market, const std::function<bool()>& body);
+    // The same for a load into the data center: false after one ERROR line, and without running `body`, when
+    // the host registered none.
+    static bool runOnDataCenter(const char* loader, const std::string* market,
+                                const std::function<bool(IDataCenter&)>& body);
 
     // The centres of TraderCenter, or empty after one ERROR line naming the loader.
     static boost::shared_ptr<IDataCenter> dataCenter(const char* loader);
