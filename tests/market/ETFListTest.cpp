@@ -265,6 +265,18 @@ TEST_F(ETFListTest, AMarketGivenUpAtTheLimitAddsNothing)
     EXPECT_EQ(lines(log4cxx::Level::WARN_INT).size(), 6u);   // the engine's and the loader's, per attempt
 }
 
+TEST_F(ETFListTest, AnEmptyRequestFunctionLoadsNothingAtOnce)
+{
+    FundList funds;
+    int count = 7;
+    InstrumentHelper::getETFCDListFromNet({"SH", "SZ"}, 1, funds, QuoteRequestFunction(), count);
+    EXPECT_TRUE(funds.empty());
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(m_sleeps.pauses().empty());
+    EXPECT_EQ(lines(log4cxx::Level::ERROR_INT),
+              std::vector<std::string>{"getETFCDListFromNet : no request function, no market loaded."});
+}
+
 TEST_F(ETFListTest, ListsOfADateGoToTheInstrumentCentre)
 {
     serve("SH", BSON("a" << fund("510050", bson::BSONArray())));

@@ -179,6 +179,11 @@ void InstrumentHelper::getETFCDListFromNet(const std::set<std::string>& markets,
         etfList.reserve(kReservedFunds);
     }
     componentCount = 0;
+    if (request.empty()) {
+        // It could never answer: asking each market again would never end.
+        QN_LOG_PF(QN_LOG_ERROR, "getETFCDListFromNet : no request function, no market loaded.");
+        return;
+    }
     for (const std::string& market : markets) {
         CQuoteServerRetry retry("getETFCDListFromNet", market, kRetryPauseSeconds);
         while (retry.mayTry()) {
