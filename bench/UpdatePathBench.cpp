@@ -1,7 +1,8 @@
 // Records per second through CAccountData::updateData, on one store from 1 and 4 threads, with 0, 1 and 8
 // subscribers, unregistered or registered and initialised (the data-center signal is raised). The baseline files
 // the same records into a std::map under a mutex; each update-path run reports its rate against the baseline of
-// the same thread count as the counter "vs_map".
+// the same thread count as the counter "vs_map", and each 4-thread run its total rate against the 1-thread run
+// of the same arguments as "vs_1_thread" (one store fed from 4 threads against from 1).
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +85,7 @@ struct CRun {
 };
 CRun* g_run = nullptr;
 std::map<int, double> g_baselineRate;   // records per second, by thread count
+std::map<std::pair<int, bool>, double> g_oneThreadRate;  // by (subscribers, signalled)
 
 int typeIdOf(const IData& data)
 {
@@ -163,6 +166,12 @@ void BM_UpdatePath(benchmark::State& state)
         const auto baseline = g_baselineRate.find(state.threads());
         if (baseline != g_baselineRate.end() && baseline->second > 0) {
             state.counters["vs_map"] = rate / baseline->second;
+        }
+        const std::pair<int, bool> args(subscribers, signalled);
+        if (state.threads() == 1) {
+            g_oneThreadRate[args] = rate;
+        } else if (g_oneThreadRate[args] > 0) {
+            state.counters["vs_1_thread"] = rate / g_oneThreadRate[args];
         }
         state.SetLabel(std::to_string(subscribers) + (subscribers == 1 ? " subscriber, " : " subscribers, ") +
                        (signalled ? "registered and initialised" : "not registered"));

@@ -9,4 +9,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   build-essential cmake pkg-config git \
   libboost-all-dev libmongoclient-dev libjsoncpp-dev libfmt-dev liblog4cxx-dev \
   libssl-dev zlib1g-dev liblzma-dev libsqlite3-dev libisal-dev \
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  libmuparser-dev clang libclang-rt-14-dev

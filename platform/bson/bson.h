@@ -26,6 +26,8 @@ constexpr int kBool = mongo::Bool;
 constexpr int kNull = mongo::jstNULL;
 constexpr int kNumberInt = mongo::NumberInt;
 constexpr int kNumberLong = mongo::NumberLong;
+constexpr int kBinData = mongo::BinData;
+using mongo::BinDataGeneral;
 
 // Largest document the BSON library accepts.
 constexpr int kMaxDocumentSize = mongo::BSONObjMaxUserSize;

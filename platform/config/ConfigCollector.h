@@ -221,8 +221,6 @@ public:
     {
         return isSomePt("isNeedUseMidRateCalcProfit", platformId);
     }
-    // Same answer as isNeedUseMidRateCalcProfit, under the name the calculations use.
-    bool isUseMidRateCalcProfit(int platformId) const { return isNeedUseMidRateCalcProfit(platformId); }
     bool notCalcShortOccupedMarginPts(int platformId) const
     {
         return isSomePt("notCalcShortOccupedMarginPts", platformId);

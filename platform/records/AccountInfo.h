@@ -23,9 +23,9 @@ class CAccountInfo : public IData {
         (3000110, std::string, m_strAccountName, "accountName", {})
         (3000111, std::string, m_strAccountRemark, "accountRemark", {})
         (3000106, std::string, m_strSubAccount, "subAccount", {})  // empty for a main account
-        // What a login request carries.
-        (3000107, std::vector<std::string>, m_vecLoginTexts, "loginTexts", {})
-        (3000108, std::string, m_strLoginText, "loginText", {})
+        // What a login request carries: credentials, never logged or stored in the clear.
+        (3000107, std::vector<std::string>, m_vecLoginTexts, "loginTexts", {}, FIELD_FLAG_SECRET)
+        (3000108, std::string, m_strLoginText, "loginText", {}, FIELD_FLAG_SECRET)
         // State and settings.
         (3000112, int, m_nAccountType, "accountType", 0)        // type code the account-detail trust test takes
         (3000113, int, m_nLoginStatus, "loginStatus", 0)        // EBROKER_LOGIN_STATUS; 6 = market closed

@@ -15,8 +15,8 @@ namespace qnservice {
 class LoginReq : public IData {
     VARNEL_RECORD(LoginReq, RECORD_LOGIN_REQ,
         (3010101, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
-        (3010102, std::vector<std::string>, m_vecLoginTexts, "loginTexts", {})
-        (3010103, std::string, m_strLoginText, "loginText", {}))
+        (3010102, std::vector<std::string>, m_vecLoginTexts, "loginTexts", {}, FIELD_FLAG_SECRET)
+        (3010103, std::string, m_strLoginText, "loginText", {}, FIELD_FLAG_SECRET))
 };
 
 }  // namespace qnservice

@@ -77,7 +77,6 @@ class CPositionDetail : public IData {
         (54555, int64_t, m_nLongVolume, "longVolume", 0)
         (54556, int64_t, m_nTodayOpenVolume, "todayOpenVolume", 0)
         (54557, int64_t, m_nTodayCloseVolume, "todayCloseVolume", 0)
-        (54558, int, m_nMarginExemptVolume, "marginExemptVolume", 0)  // volume that carries no margin
         (54559, int, m_nAttribute, "attribute", 0)
         (54560, std::string, m_strRemark, "remark", {})
         (54561, double, m_dRatio, "ratio", 0.0)

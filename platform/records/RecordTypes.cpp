@@ -33,12 +33,24 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CStkOptCombPositionDetail>();
     m.registerType<COptionCombStrategyParam>();
     m.registerType<CCostDetail>();
+    // Risk-control data.
+    m.registerType<CBlackWhiteRCData>();
+    m.registerType<COrderLimitRCData>();
+    m.registerType<CAssetsRCData>();
+    m.registerType<CStopLossRCData>();
+    m.registerType<COpenPositionWithdrawRCData>();
+    m.registerType<CCancelRatioRCData>();
+    m.registerType<COrderNumLimitRCData>();
+    m.registerType<CMoneyLimitRCData>();
     // Market data and fees.
     m.registerType<CPriceData>();
     m.registerType<CInstrumentDetail>();
     m.registerType<CExchangeStatus>();
     m.registerType<CExchangeDetail>();
     m.registerType<CKLineDataStat>();
+    m.registerType<CFileInfo>();
+    m.registerType<CHistStockData>();
+    m.registerType<CHistVolData>();
     m.registerType<CExchangeRateInfo>();
     m.registerType<COptionCombStrategy>();
     m.registerType<COptionCombStrategyComponent>();
@@ -62,6 +74,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COrderCommand>();
     m.registerType<CTaskInfo>();
     m.registerType<CTaskDetail>();
+    m.registerType<CCommandConditionToken>();
+    m.registerType<CCommandConditionExpression>();
     m.registerType<LoginReq>();
     m.registerType<CInvestAdviceItem>();
     m.registerType<CInvestAdvice>();

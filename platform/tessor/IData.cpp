@@ -8,6 +8,33 @@
 
 namespace qnservice {
 
+const char* const kSecretMask = "******";
+
+namespace {
+// Set while a document for storage is written on this thread; nested sub-records see it too.
+bool& omittingSecrets()
+{
+    static thread_local bool omitting = false;
+    return omitting;
+}
+
+class COmitSecrets {
+public:
+    COmitSecrets() : m_previous(omittingSecrets()) { omittingSecrets() = true; }
+    ~COmitSecrets() { omittingSecrets() = m_previous; }
+    COmitSecrets(const COmitSecrets&) = delete;
+    COmitSecrets& operator=(const COmitSecrets&) = delete;
+
+private:
+    bool m_previous;
+};
+
+bool isSecret(const IFieldAccessor& field)
+{
+    return (field.des().m_nFlags & FIELD_FLAG_SECRET) != 0;
+}
+}  // namespace
+
 IData::Lock::Lock(const IData& data) : m_mutex(data.m_mtxRecord)
 {
     m_mutex.lock();
@@ -66,7 +93,8 @@ void IData::toLogStream(std::ostream& os) const
         if (!first) os << ", ";
         first = false;
         os << field->des().m_strName << '=';
-        field->write(*this, os);
+        if (isSecret(*field)) os << kSecretMask;
+        else field->write(*this, os);
     }
     os << '}';
 }
@@ -80,7 +108,11 @@ std::string IData::toString() const
 
 void IData::appendElementsWithNoTypeIdWithBson(bson::BSONObjBuilder& builder) const
 {
-    for (const auto& field : getRecordTable().fields()) field->append(*this, builder);
+    const bool omitSecrets = omittingSecrets();
+    for (const auto& field : getRecordTable().fields()) {
+        if (omitSecrets && isSecret(*field)) continue;
+        field->append(*this, builder);
+    }
 }
 
 void IData::appendElements(bson::BSONObjBuilder& builder) const
@@ -94,6 +126,18 @@ bson::BSONObj IData::toBson() const
     bson::BSONObjBuilder builder;
     appendElements(builder);
     return builder.obj();
+}
+
+bson::BSONObj IData::toStoredBson() const
+{
+    const COmitSecrets omit;
+    return toBson();
+}
+
+void IData::appendStoredElements(bson::BSONObjBuilder& builder) const
+{
+    const COmitSecrets omit;
+    appendElements(builder);
 }
 
 bson::BSONObj IData::toBsonWithBson() const

@@ -19,6 +19,9 @@ namespace qnservice {
 class CRecordTable;
 struct CFieldDes;
 
+// What log texts show in place of a secret field's value.
+extern const char* const kSecretMask;
+
 class IData {
 public:
     // Scoped lock of one record; recursive, so a holder may lock the same record again.
@@ -47,13 +50,14 @@ public:
     virtual boost::shared_ptr<IData> copy() const = 0;
     // Writes the record's key text (the account part of composite keys uses this).
     virtual void toStream(std::ostream& os) const;
-    // Writes "ClassName{field=value, ...}".
+    // Writes "ClassName{field=value, ...}"; a field marked secret shows kSecretMask instead of its value.
     virtual void toLogStream(std::ostream& os) const;
     // The fields by name, without the "_typeId" element.
     virtual void appendElementsWithNoTypeIdWithBson(bson::BSONObjBuilder& builder) const;
     virtual bson::BSONObj toBsonWithBson() const;
-    // utils::hash of getKey(), whatever the argument.
-    virtual uint64_t getHashKey(int flag) const;
+    // utils::hash of getKey(), whatever the argument. Final: the account store hashes a key text it already
+    // built instead of building it again, which holds only while this stays the hash of getKey().
+    virtual uint64_t getHashKey(int flag) const final;
     // Byte offset of a field's member inside this object, -1 for an unknown field id.
     virtual int getOffset(int fieldId) const;
     // Same class and every field equal (doubles within 1e-5, sub-records compared deeply).
@@ -69,6 +73,10 @@ public:
     // BSON form: "_typeId" first, then the fields by name.
     bson::BSONObj toBson() const;
     void appendElements(bson::BSONObjBuilder& builder) const;
+    // The same for what the library stores: fields marked secret (login texts), of sub-records too, are left
+    // out. Every writer of records into persistent storage goes through these.
+    bson::BSONObj toStoredBson() const;
+    void appendStoredElements(bson::BSONObjBuilder& builder) const;
     // Fills this record from a document. flag true: the document is the whole record, fields it lacks take
     // their defaults; flag false: fields it lacks keep their values, or come from `base` when given (a base of
     // another class is ignored). A document whose fields do not fit their types changes nothing and gives false.

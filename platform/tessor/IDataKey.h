@@ -3,6 +3,7 @@
 // the type.
 
 #include <string>
+#include <utility>
 
 namespace qnservice {
 
@@ -12,6 +13,7 @@ struct IDataKey {
 
     IDataKey() = default;
     IDataKey(int typeId, const std::string& key) : m_nTypeId(typeId), m_strKey(key) {}
+    IDataKey(int typeId, std::string&& key) : m_nTypeId(typeId), m_strKey(std::move(key)) {}
 
     // By type id, then by text byte-wise.
     bool operator<(const IDataKey& other) const

@@ -1,6 +1,6 @@
 #pragma once
 // Declares the fields of a record class once. Each entry is
-//     (field id, member type, member name, BSON name, default value)
+//     (field id, member type, member name, BSON name, default value[, EFieldFlag bits])
 // and becomes a public member with that default plus one row of the class's field table, from which every
 // generic operation of IData works. Types holding a comma need a typedef. Field ids are the class id x 100
 // plus an ordinal that never changes, so stored documents and field-id callers stay valid when fields are added.
@@ -13,6 +13,7 @@
 
 #include <boost/preprocessor/seq/for_each.hpp>
 #include <boost/preprocessor/tuple/elem.hpp>
+#include <boost/preprocessor/tuple/push_back.hpp>
 #include <boost/preprocessor/variadic/to_seq.hpp>
 #include <boost/preprocessor/seq/variadic_seq_to_seq.hpp>
 
@@ -20,8 +21,11 @@
 #include "tessor/RecordTable.h"
 
 #define VARNEL_RECORD_MEMBER_(r, data, elem) BOOST_PP_TUPLE_ELEM(1, elem) BOOST_PP_TUPLE_ELEM(2, elem) = BOOST_PP_TUPLE_ELEM(4, elem);
-#define VARNEL_RECORD_ENTRY_(r, Class, elem) \
-    t.add(BOOST_PP_TUPLE_ELEM(0, elem), BOOST_PP_TUPLE_ELEM(3, elem), &Class::BOOST_PP_TUPLE_ELEM(2, elem));
+// The flags of an entry: its sixth element, 0 when it has five.
+#define VARNEL_RECORD_FLAGS_(elem) BOOST_PP_TUPLE_ELEM(5, BOOST_PP_TUPLE_PUSH_BACK(elem, 0))
+#define VARNEL_RECORD_ENTRY_(r, Class, elem)                                                        \
+    t.add(BOOST_PP_TUPLE_ELEM(0, elem), BOOST_PP_TUPLE_ELEM(3, elem), &Class::BOOST_PP_TUPLE_ELEM(2, elem), \
+          VARNEL_RECORD_FLAGS_(elem));
 
 // A record filed under its own class id.
 #define VARNEL_RECORD(Class, ClassId, Fields) VARNEL_RECORD_DERIVED(Class, ::qnservice::IData, ClassId, -1, ClassId, Fields)

@@ -35,10 +35,16 @@ enum EFieldType {
     FIELD_TYPE_OBJECT,  // a free-form BSON document
 };
 
+// Flags of a declared field (the optional sixth entry of its declaration).
+enum EFieldFlag {
+    FIELD_FLAG_SECRET = 1,   // a credential: masked in log texts, left out of stored documents (IData)
+};
+
 struct CFieldDes {
     int m_nFieldId = 0;
     std::string m_strName;
     EFieldType m_eType = FIELD_TYPE_INT;
+    int m_nFlags = 0;   // EFieldFlag bits
 };
 
 // A field value in transit between the typed member and the by-id accessors.
@@ -683,12 +689,13 @@ public:
     CRecordTable& operator=(const CRecordTable&) = delete;
 
     template <class C, class T>
-    void add(int fieldId, const char* name, T C::*member)
+    void add(int fieldId, const char* name, T C::*member, int flags = 0)
     {
         CFieldDes des;
         des.m_nFieldId = fieldId;
         des.m_strName = name;
         des.m_eType = CFieldAccessor<C, T>::Traits::kType;
+        des.m_nFlags = flags;
         addAccessor(std::shared_ptr<IFieldAccessor>(new CFieldAccessor<C, T>(des, member)));
     }
 

@@ -9,6 +9,7 @@
 // the table's lock is released could dangle when the entry is replaced or removed. getGlobalData is the one
 // reference: the default store is fixed for the data center's lifetime.
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -22,6 +23,7 @@
 #include <boost/unordered_map.hpp>
 
 #include "tessor/IDataKey.h"
+#include "tradercenter/SlotGuard.h"
 #include "utils/QNError.h"
 #include "utils/SubTable.h"
 
@@ -68,13 +70,42 @@ struct BondInfo {
     std::string m_strGuarantee;
 };
 
+// A boost::signals2 signal that remembers whether a slot was ever connected to it through connect or
+// connect_extended. Raising a signal takes its mutex, one word that every raising thread writes; a raiser that
+// asks everConnected first skips that while nobody listens. Once true it stays true, also after disconnection.
+template <class Signature, class Combiner>
+class CWatchedSignal : public boost::signals2::signal<Signature, Combiner> {
+    typedef boost::signals2::signal<Signature, Combiner> Base;
+
+public:
+    template <class... Args>
+    boost::signals2::connection connect(Args&&... args)
+    {
+        m_bEverConnected.store(true, std::memory_order_release);
+        return Base::connect(std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    boost::signals2::connection connect_extended(Args&&... args)
+    {
+        m_bEverConnected.store(true, std::memory_order_release);
+        return Base::connect_extended(std::forward<Args>(args)...);
+    }
+    bool everConnected() const { return m_bEverConnected.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> m_bEverConnected{false};
+};
+
 class IDataCenter {
 public:
-    // One record of an account changed (the error tells a failed update from a normal one).
-    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError)>
+    // One record of an account changed (the error tells a failed update from a normal one). A slot that throws
+    // is logged and the next slot still runs (CSlotGuardCombiner).
+    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError),
+                           CSlotGuardCombiner>
         DataUpdateSignal;
     // A batch of records of an account changed.
-    typedef boost::signals2::signal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>)>
+    typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>),
+                           CSlotGuardCombiner>
         DatasUpdateSignal;
 
     // Subscriptions to the records of an account store.

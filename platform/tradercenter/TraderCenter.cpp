@@ -1,6 +1,7 @@
 #include "tradercenter/TraderCenter.h"
 
 #include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include "tradercenter/MemoryExchangeRateCenter.h"
@@ -10,7 +11,7 @@
 
 namespace qnservice {
 
-boost::shared_ptr<TraderCenter> TraderCenter::instance()
+const boost::shared_ptr<TraderCenter>& TraderCenter::instance()
 {
     // Never destroyed: services that outlive main() (timers, host threads) may still ask for it at exit.
     static const boost::shared_ptr<TraderCenter>* s_instance =
@@ -29,7 +30,7 @@ TraderCenter::TraderCenter()
 template <class T>
 boost::shared_ptr<T> TraderCenter::get(const boost::shared_ptr<T>& member) const
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return member;
 }
 
@@ -38,7 +39,7 @@ void TraderCenter::set(boost::shared_ptr<T>& member, const boost::shared_ptr<T>&
 {
     boost::shared_ptr<T> previous = value;
     {
-        std::unique_lock<std::shared_mutex> lock(m_mutex);
+        std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
         member.swap(previous);
     }
     // The replaced service may be released here; its destructor may ask the locator again, so not under the lock.
@@ -57,6 +58,12 @@ boost::shared_ptr<IExchangeRateCenter> TraderCenter::getExchangeRateCenter() con
 boost::shared_ptr<IExpressionEvaluateAdaptor> TraderCenter::getExprEvalAdaptor() const
 {
     return get(m_exprEvalAdaptor);
+}
+
+bool TraderCenter::isRecordSignalConnected() const
+{
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
+    return m_dataCenter && m_dataCenter->onDataUpdate.everConnected();
 }
 
 void TraderCenter::setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter) { set(m_dataCenter, dataCenter); }
@@ -91,7 +98,7 @@ void TraderCenter::resetToDefaults()
     boost::shared_ptr<IExchangeRateCenter> exchangeRateCenter(new CMemoryExchangeRateCenter());
     boost::shared_ptr<IExpressionEvaluateAdaptor> adaptor;
     {
-        std::unique_lock<std::shared_mutex> lock(m_mutex);
+        std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
         m_dataCenter.swap(dataCenter);
         m_calculator.swap(calculator);
         m_calculatorMgr.swap(calculatorMgr);

@@ -7,7 +7,6 @@
 // Every getter and setter may be called from any thread; a getter hands out its own reference, so a service
 // replaced meanwhile stays alive for the caller.
 
-#include <shared_mutex>
 
 #include <boost/shared_ptr.hpp>
 
@@ -19,13 +18,15 @@
 #include "tradercenter/IFeeCenter.h"
 #include "tradercenter/IInstrumentCenter.h"
 #include "tradercenter/IPrimitive.h"
+#include "utils/ReadMostlyMutex.h"
 
 namespace qnservice {
 
 class TraderCenter {
 public:
-    // The process-wide locator; never empty.
-    static boost::shared_ptr<TraderCenter> instance();
+    // The process-wide locator; never empty and never replaced. Handed out by reference, so that asking for it
+    // writes no reference count that every thread shares.
+    static const boost::shared_ptr<TraderCenter>& instance();
 
     TraderCenter();
     TraderCenter(const TraderCenter&) = delete;
@@ -39,6 +40,11 @@ public:
     boost::shared_ptr<IFeeCenter> getFeeCenter() const;
     boost::shared_ptr<IExchangeRateCenter> getExchangeRateCenter() const;
     boost::shared_ptr<IExpressionEvaluateAdaptor> getExprEvalAdaptor() const;
+
+    // Whether the installed data center's record signal (onDataUpdate) has had a slot connected; false without a
+    // data center. Takes no reference to the data center, so a path that would raise the signal for every record
+    // can ask it first and skip the raise while nobody listens.
+    bool isRecordSignalConnected() const;
 
     // An empty pointer removes the service (the getter then answers empty, also for the defaulted ones).
     void setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter);
@@ -60,7 +66,8 @@ private:
     template <class T>
     void set(boost::shared_ptr<T>& member, const boost::shared_ptr<T>& value);
 
-    mutable std::shared_mutex m_mutex;
+    // Read on every thread per record, written when the host installs a service.
+    mutable utils::CReadMostlyMutex m_mutex;
     boost::shared_ptr<IDataCenter> m_dataCenter;
     boost::shared_ptr<ICalculator> m_calculator;
     boost::shared_ptr<IAccountCalculatorMgr> m_calculatorMgr;

@@ -1,17 +1,21 @@
 #include "utils/MarketPredicates.h"
 
 #include <initializer_list>
+#include <string_view>
 
 #include "utils/Encoding.h"
 
 namespace {
 
-using Names = std::initializer_list<const char*>;
+// Views of literals: their lengths are known at compile time, so most comparisons end at the length. The update
+// path asks several of these per record.
+using Names = std::initializer_list<std::string_view>;
 
 bool oneOf(const std::string& text, Names names)
 {
-    for (const char* name : names) {
-        if (text == name) {
+    const std::string_view view(text);
+    for (const std::string_view name : names) {
+        if (view == name) {
             return true;
         }
     }
@@ -33,18 +37,20 @@ bool allDigits(const std::string& code, std::size_t length)
 
 bool startsWithAny(const std::string& code, Names prefixes)
 {
-    for (const char* prefix : prefixes) {
-        if (code.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) {
+    const std::string_view view(code);
+    for (const std::string_view prefix : prefixes) {
+        if (view.substr(0, prefix.size()) == prefix) {
             return true;
         }
     }
     return false;
 }
 
-// A 6-digit code beginning with one of the prefixes.
+// A 6-digit code beginning with one of the prefixes. The prefixes first: most codes fail there, within a byte or
+// two.
 bool codeIn(const std::string& code, Names prefixes)
 {
-    return allDigits(code, 6) && startsWithAny(code, prefixes);
+    return code.size() == 6 && startsWithAny(code, prefixes) && allDigits(code, 6);
 }
 
 bool isHongKongCode(const std::string& code)

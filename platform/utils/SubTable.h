@@ -12,11 +12,13 @@
 // stops every call that has not begun yet. A handle must therefore not be released while holding a lock that
 // its own callback takes.
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/function.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
@@ -52,11 +54,7 @@ public:
 
         const K& key() const { return m_key; }
         const Callback& callback() const { return m_callback; }
-        bool isActive() const
-        {
-            boost::lock_guard<boost::mutex> guard(m_mtxState);
-            return m_bActive;
-        }
+        bool isActive() const { return m_bActive.load(std::memory_order_seq_cst); }
 
     private:
         friend class SubTable;
@@ -65,30 +63,38 @@ public:
         // running on other threads.
         void deactivate()
         {
-            boost::unique_lock<boost::mutex> guard(m_mtxState);
-            m_bActive = false;
-            if (detail::subTableCallbackDepth() == 0) {
-                while (m_nInFlight > 0) {
-                    m_cvIdle.wait(guard);
-                }
+            m_bActive.store(false, std::memory_order_seq_cst);
+            if (detail::subTableCallbackDepth() != 0) {
+                return;
             }
+            boost::unique_lock<boost::mutex> guard(m_mtxState);
+            ++m_nWaiters;
+            while (m_nInFlight.load(std::memory_order_seq_cst) > 0) {
+                m_cvIdle.wait(guard);
+            }
+            --m_nWaiters;
         }
 
-        // Counts a call in when the subscription is still active.
+        // Counts a call in when the subscription is still active. Counting in before looking at the flag, as
+        // deactivate clears the flag before it looks at the count, lets no call start unseen by a release;
+        // atomics keep the lock of the subscription off the publication path.
         bool enter()
         {
-            boost::lock_guard<boost::mutex> guard(m_mtxState);
-            if (!m_bActive) {
+            m_nInFlight.fetch_add(1, std::memory_order_seq_cst);
+            if (!m_bActive.load(std::memory_order_seq_cst)) {
+                leave();
                 return false;
             }
-            ++m_nInFlight;
             return true;
         }
 
         void leave()
         {
-            boost::lock_guard<boost::mutex> guard(m_mtxState);
-            if (--m_nInFlight == 0) {
+            if (m_nInFlight.fetch_sub(1, std::memory_order_seq_cst) == 1 &&
+                m_nWaiters.load(std::memory_order_seq_cst) > 0) {
+                // A release waits for this call: wake it under its lock, so the wake-up cannot fall between its
+                // look at the count and its wait.
+                boost::lock_guard<boost::mutex> guard(m_mtxState);
                 m_cvIdle.notify_all();
             }
         }
@@ -97,8 +103,9 @@ public:
         const Callback m_callback;
         mutable boost::mutex m_mtxState;
         boost::condition_variable m_cvIdle;
-        bool m_bActive = true;
-        int m_nInFlight = 0;
+        std::atomic<bool> m_bActive{true};
+        std::atomic<int> m_nInFlight{0};
+        std::atomic<int> m_nWaiters{0};  // changed under m_mtxState
     };
     typedef boost::shared_ptr<RequestInfo> RequestInfoPtr;
 
@@ -169,14 +176,15 @@ public:
 
     void publish(const K& key, const V& value) const
     {
-        std::vector<RequestInfoPtr> requests;
+        // Most keys have a few subscribers: their copy stays on the stack.
+        boost::container::small_vector<RequestInfoPtr, 4> requests;
         {
             boost::lock_guard<boost::recursive_mutex> guard(m_mtx);
             typename RequestMap::const_iterator it = m_mapRequests.find(key);
             if (it == m_mapRequests.end()) {
                 return;
             }
-            requests = it->second;
+            requests.assign(it->second.begin(), it->second.end());
         }
         for (const RequestInfoPtr& info : requests) {
             if (!info || info->callback().empty() || !info->enter()) {

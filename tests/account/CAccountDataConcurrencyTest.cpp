@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "account/CAccountData.h"
+#include "records/OrderRecords.h"
 #include "support/AccountStoreTestRecords.h"
 #include "support/FakeDataCenter.h"
 #include "support/Watchdog.h"
@@ -140,6 +141,7 @@ TEST_F(CConcurrentStoreTest, UpdatersAndSubscribersThatComeAndGoNeitherDeadlockN
     EXPECT_EQ(0, lateCalls.load());
     EXPECT_GT(churnCalls.load(), 0);
     EXPECT_GT(poolCalls.load(), 0);
+    EXPECT_LE(kUpdaters * kUpdatesEach, updates.load());
     EXPECT_EQ(size_t(updates.load()), m_dataCenter->singles().size());
     EXPECT_EQ(kKeys, m_store->getStructDataSize(kPlainType));
 
@@ -194,6 +196,94 @@ TEST_F(CConcurrentStoreTest, EveryRecordReachesEitherItsOwnSignalOrExactlyOneBat
         ASSERT_EQ(1, entry.second) << entry.first;
     }
     RecordProperty("batched", int(batched));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace qnservice
+
+namespace qnservice {
+namespace test {
+namespace {
+
+// A store that sets its own account on incoming records gets a new account while an updater pushes orders: each
+// order is filed under the key it carries, the store's account goes from the old to the new one exactly once
+// (an order pushed after the change never carries the old account), orders pushed after the change are found
+// under the new account's keys, and every record signal names the account its record carries.
+TEST(CAccountInfoChangeTest, RecordsPushedWhileTheAccountChangesLandUnderTheNewKey)
+{
+    CDataCenterScope dataCenter;
+    const boost::shared_ptr<CAccountInfo> before = testAccount(2, "8800001");
+    const boost::shared_ptr<CAccountInfo> after = testAccount(2, "8800002");
+    const boost::shared_ptr<CAccountData> store = newStore(ACCOUNT_STARTUP_LOCAL_ACCOUNT);
+    store->setAccountInfo(before);
+    dataCenter->addAccount(before->getKey(), store);
+    dataCenter->addAccount(after->getKey(), store);
+    store->setCloseInitiaized(true);
+
+    constexpr int kAfterChange = 2000;
+    std::atomic<int> pushed{0};
+    std::atomic<bool> changed{false};
+    std::vector<boost::shared_ptr<COrderDetail>> orders;
+    std::vector<bool> pushedAfterChange;
+    std::vector<std::string> misfiled;
+    {
+        CWatchdog watchdog(std::chrono::seconds(60));
+        std::thread updater([&] {
+            int afterChange = 0;
+            for (int i = 0; afterChange < kAfterChange; ++i) {
+                const bool late = changed.load();
+                const boost::shared_ptr<COrderDetail> order = boost::make_shared<COrderDetail>();
+                order->m_strExchangeID = "SH";
+                order->m_strInstrumentID = "600000";
+                order->m_strInstrumentName = "PFYH";
+                order->m_strOrderSysID = std::to_string(i);
+                store->updateData(order, false);
+                if (store->getData(RECORD_ORDER_DETAIL, order->getKey()) != order) {
+                    misfiled.push_back(order->getKey());
+                }
+                orders.push_back(order);
+                pushedAfterChange.push_back(late);
+                afterChange += late ? 1 : 0;
+                ++pushed;
+            }
+        });
+        while (pushed.load() < 500) {
+            std::this_thread::yield();
+        }
+        store->setAccountInfo(after);
+        changed = true;
+        updater.join();
+    }
+
+    EXPECT_TRUE(misfiled.empty()) << misfiled.front();
+    EXPECT_EQ(after->getKey(), store->getKey());
+    bool seenNew = false;
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const boost::shared_ptr<CAccountInfo>& account = orders[i]->m_accountInfo;
+        ASSERT_TRUE(account == before || account == after) << i;
+        if (account == after) {
+            seenNew = true;
+        }
+        ASSERT_FALSE(seenNew && account == before) << "order " << i << " went back to the old account";
+        if (pushedAfterChange[i]) {
+            ASSERT_EQ(after, account) << i;
+            EXPECT_EQ(orders[i], store->getData(RECORD_ORDER_DETAIL,
+                                                COrderDetail::genKey(after, "SH", orders[i]->m_strOrderSysID)));
+        }
+    }
+    EXPECT_TRUE(seenNew);
+
+    const std::vector<CFakeDataCenter::CSingleUpdate> singles = dataCenter->singles();
+    EXPECT_EQ(orders.size(), singles.size());
+    for (const CFakeDataCenter::CSingleUpdate& single : singles) {
+        const boost::shared_ptr<COrderDetail> order = boost::dynamic_pointer_cast<COrderDetail>(single.record);
+        ASSERT_TRUE(order && single.account);
+        // The signal names the store's account at the time; the order took it before: same or the older one.
+        if (order->m_accountInfo == after) {
+            ASSERT_EQ(after->getKey(), single.account->getKey()) << order->getKey();
+        }
+    }
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "account/CAccountData.h"
+#include "account/DataCenter.h"
 #include "records/AccountRecords.h"
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
 #include "support/AccountStoreTestRecords.h"
 #include "support/FakeDataCenter.h"
+#include "tradercenter/TraderCenter.h"
 
 namespace qnservice {
 namespace test {
@@ -329,6 +331,49 @@ TEST_F(CRegisteredStoreTest, PlainStorageNeitherPublishesNorSignals)
 }
 
 // ---- Handles ----------------------------------------------------------------------------------------------------
+
+// The single-record signal is skipped while no slot was ever connected to it; batches do not depend on it, and a
+// slot connected later gets the next record.
+TEST(CAccountDataUpdateTest, BatchesFlowWithoutARecordSlotAndALateRecordSlotGetsTheNextRecord)
+{
+    const boost::shared_ptr<DataCenter> dataCenter = boost::make_shared<DataCenter>();
+    TraderCenter::instance()->setDataCenter(dataCenter);
+    const boost::shared_ptr<CAccountInfo> account = testAccount(2, "8800001");
+    const boost::shared_ptr<CAccountData> store = newStore();
+    store->setAccountInfo(account);
+    dataCenter->addAccount(account->getKey(), store);
+    store->setCloseInitiaized(true);
+
+    std::vector<std::vector<boost::shared_ptr<IData>>> batches;
+    dataCenter->onDatasUpdate.connect(
+        [&](boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>> records) { batches.push_back(records); });
+    EXPECT_FALSE(TraderCenter::instance()->isRecordSignalConnected());
+
+    store->updateData(order(account, "1"), false);
+    store->startCacheDatas();
+    const boost::shared_ptr<COrderDetail> cached = order(account, "2");
+    store->updateData(cached, false);
+    store->flushDatas();
+    const boost::shared_ptr<COrderDetail> batched = order(account, "3");
+    store->updateData(batched, true);
+    store->flushDatas();
+    ASSERT_EQ(2u, batches.size());
+    EXPECT_EQ(std::vector<boost::shared_ptr<IData>>{cached}, batches[0]);
+    EXPECT_EQ(std::vector<boost::shared_ptr<IData>>{batched}, batches[1]);
+
+    std::vector<boost::shared_ptr<IData>> singles;
+    dataCenter->onDataUpdate.connect([&](boost::shared_ptr<CAccountInfo> info, boost::shared_ptr<IData> record,
+                                         utils::QNError) {
+        EXPECT_EQ(account, info);
+        singles.push_back(record);
+    });
+    EXPECT_TRUE(TraderCenter::instance()->isRecordSignalConnected());
+    const boost::shared_ptr<COrderDetail> late = order(account, "4");
+    store->updateData(late, false);
+    EXPECT_EQ(std::vector<boost::shared_ptr<IData>>{late}, singles);
+    EXPECT_EQ(4, store->getStructDataSize(RECORD_ORDER_DETAIL));
+    TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+}
 
 TEST(CAccountDataSubscriptionTest, ReleasingAHandleEndsTheSubscription)
 {

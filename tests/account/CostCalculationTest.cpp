@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -435,6 +436,22 @@ TEST_F(CostCalculationTest, SingleDealRefusals)
     bare->setAccountInfo(m_account);
     EXPECT_FALSE(CostData::calcCostByDeal(bare, deal({"SH", "600000", "T2", '0', '0', 100, 1000, "", 0, '0'}),
                                           position));
+}
+
+TEST_F(CostCalculationTest, SingleCloseBeyondThe64BitVolumeRangeIsRefusedAndLogged)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+    const boost::shared_ptr<CAccountData> store = makeStore(2);
+    boost::shared_ptr<CPositionDetail> position = addPosition(store, "SH", "600000", 100);
+    position->m_nVolume = INT64_MAX;   // corrupt: held volume before the close would not fit in 64 bits
+    position->m_dTotalCost = 1000;
+    position->m_dSingleCost = 10;
+    EXPECT_FALSE(CostData::calcCostByDeal(store, deal({"SH", "600000", "T9", '1', '1', INT_MAX, 700, "", 0, '0'}),
+                                          position));
+    EXPECT_EQ(1000, position->m_dTotalCost) << "left as it was, not scaled by a wrapped volume";
+    EXPECT_EQ(10, position->m_dSingleCost);
+    EXPECT_FALSE(store->getCostData()->isCalclated("SHT9"));
+    EXPECT_TRUE(capture.contains("exceeds the 64-bit range"));
 }
 
 TEST_F(CostCalculationTest, SingleDealWithoutARateZeroesTheCost)

@@ -9,6 +9,7 @@
 #include <future>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -360,6 +361,53 @@ TEST_F(DataCenterTest, TraderCenterHandsOutTheRegisteredDataCenterAndItsStoresSi
     store->setCloseInitiaized(true);
     store->updateData(plainRecord("b"), false);
     EXPECT_EQ(1u, signalled.size());
+}
+
+// ---- Listeners that throw ----------------------------------------------------------------------------------------
+
+TEST_F(DataCenterTest, AThrowingSubscriberOrSlotIsLoggedAndTheOthersStillRun)
+{
+    TraderCenter::instance()->setDataCenter(m_dataCenter);
+    const auto account = testAccount(2, "8800001");
+    const auto store = accountStore(account);
+    store->setCloseInitiaized(true);
+    m_dataCenter->addAccount(account->getKey(), store);
+
+    int subscribersAfter = 0;
+    int slotsAfter = 0;
+    int batchSlotsAfter = 0;
+    const auto throwsError = [](const boost::shared_ptr<IData>&) { throw std::runtime_error("subscriber broke"); };
+    const auto throwsOther = [](const boost::shared_ptr<IData>&) { throw 7; };
+    const auto counts = [&](const boost::shared_ptr<IData>&) { ++subscribersAfter; };
+    const auto first = m_dataCenter->subscribe(account->getKey(), kPlainType, "a", throwsError);
+    const auto second = m_dataCenter->subscribe(account->getKey(), kPlainType, "a", throwsOther);
+    const auto third = m_dataCenter->subscribe(account->getKey(), kPlainType, "a", counts);
+    const auto anyKey = m_dataCenter->subscribe(account->getKey(), kPlainType, "", counts);
+    boost::signals2::scoped_connection throwing = m_dataCenter->onDataUpdate.connect(
+        [](boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError) {
+            throw std::logic_error("slot broke");
+        });
+    boost::signals2::scoped_connection counting = m_dataCenter->onDataUpdate.connect(
+        [&](boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError) { ++slotsAfter; });
+    boost::signals2::scoped_connection batchThrowing = m_dataCenter->onDatasUpdate.connect(
+        [](boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>) { throw 1; });
+    boost::signals2::scoped_connection batchCounting = m_dataCenter->onDatasUpdate.connect(
+        [&](boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>) { ++batchSlotsAfter; });
+
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+    ASSERT_NO_THROW(m_dataCenter->updateData(account->getKey(), plainRecord("a")));
+    EXPECT_EQ(2, subscribersAfter) << "the keyed and the any-key subscriber after the throwing ones";
+    EXPECT_EQ(1, slotsAfter);
+    EXPECT_TRUE(holds(store, "a"));
+    EXPECT_TRUE(capture.contains("a subscriber's callback threw (subscriber broke): type 39901 key a"));
+    EXPECT_TRUE(capture.contains("a subscriber's callback threw (unknown exception): type 39901 key a"));
+    EXPECT_TRUE(capture.contains("a record signal's slot threw (slot broke): type 39901 key a"));
+
+    store->startCacheDatas();
+    store->updateData(plainRecord("b"), true);
+    ASSERT_NO_THROW(store->flushDatas());
+    EXPECT_EQ(1, batchSlotsAfter);
+    EXPECT_TRUE(capture.contains("a record signal's slot threw (unknown exception): type 39901 key 1 records"));
 }
 
 // ---- Threads -----------------------------------------------------------------------------------------------------

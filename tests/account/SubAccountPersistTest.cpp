@@ -2,6 +2,8 @@
 // of the trade date. Every test works on its own database file and reopens it to stand for a restart.
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -173,6 +175,47 @@ TEST_F(SubAccountPersistTest, SaveDetailsWritesTheSixteenListsOfAnInitialisedSto
     const bson::BSONObj details = persistence()->readData("KpTradeData", "details" + S + "543" + S + key + "0");
     ASSERT_TRUE(rereadDetail.bsonValueFromObj(details["details"].Array().front().Obj()));
     EXPECT_DOUBLE_EQ(123.5, rereadDetail.m_dBalance);
+}
+
+TEST_F(SubAccountPersistTest, LoginTextsReachNoByteOfTheDatabaseFile)
+{
+    const std::string secret = "pw-4711-secret";
+    const auto account = store();
+    const boost::shared_ptr<CAccountInfo> info = account->getAccountInfo();
+    info->m_vecLoginTexts = {secret, "otp-" + secret};
+    info->m_strLoginText = secret;
+    const auto repo = repoDeal(info, "D1");
+    account->setData(repo);
+    account->setData(repoDeal(info, "D2", '0', "600000"));
+    const auto order = boost::make_shared<COrderDetail>();
+    order->m_accountInfo = info;
+    order->m_strOrderSysID = "O1";
+    account->setData(order);
+    account->setCloseInitiaized(true);
+    {
+        CTestSubAccount sub(account, CFtConfigAccount());
+        sub.saveDetails(kTradeDate);
+        sub.saveRepurchaseDeal(repo);
+    }
+    restart();
+    ASSERT_TRUE(persistence()->flush());
+    ASSERT_TRUE(persistence()->openInMemory()) << "closes the file";
+
+    std::string bytes;
+    for (const std::string& file : {m_path, m_path + "-wal", m_path + "-journal"}) {
+        std::ifstream in(file, std::ios::binary);
+        bytes += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_NE(std::string::npos, bytes.find(repo->m_strDealID + std::string(1, '\0'))) << "the deal was stored";
+    EXPECT_NE(std::string::npos, bytes.find("O1")) << "the order snapshot was stored";
+    EXPECT_EQ(std::string::npos, bytes.find(secret));
+    EXPECT_EQ(std::string::npos, bytes.find("loginText"));
+
+    ASSERT_TRUE(persistence()->open(m_path));
+    const auto reloaded = store();
+    CTestSubAccount sub(reloaded, CFtConfigAccount());
+    sub.loadRepurchaseDeal();
+    ASSERT_EQ(1u, sub.m_mapRepurchaseDeals.size()) << "a stored deal without its login texts still loads";
 }
 
 TEST_F(SubAccountPersistTest, RemoveDropsExactlyTheTwoEntriesOfTheAccount)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -399,6 +400,55 @@ TEST_F(InstrumentFeeHelperTest, CommissionLeavesTheResultWhenARateIsUnset)
     EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(
         withRates([](CCommissionRateDetail& r) { r.m_dCloseRateByMoney = DBL_MAX; }), '0', '0', '1', 100.0, 1,
         commission));
+}
+
+TEST_F(InstrumentFeeHelperTest, NonFiniteOrUnsetPricesAndRatesGiveNeitherCommissionNorMargin)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "cu2405", 10);
+    const boost::shared_ptr<CInstrumentFee> connect = makeFee(7, "HGT", "00700", 1);
+    const boost::shared_ptr<CInstrumentFee> nanRates = makeFee(1, "SF", "cu2405", 10);
+    nanRates->m_commissionRate->m_dOpenRateByMoney = nan;
+    nanRates->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = nan;
+    const struct {
+        const char* label;
+        boost::shared_ptr<CInstrumentFee> fee;
+        double price;
+        int volume;
+    } cases[] = {
+        {"NaN price", fee, nan, 1},
+        {"infinite price", fee, inf, 1},
+        {"negative infinite price", fee, -inf, 1},
+        {"unset price", fee, DBL_MAX, 1},
+        {"unset price, no volume", fee, DBL_MAX, 0},
+        {"NaN price, connect formula", connect, nan, 100},
+        {"NaN rates", nanRates, 100.0, 1},
+        {"result beyond double", fee, 1e305, 1000000},
+    };
+    for (const auto& c : cases) {
+        double commission = kUntouched;
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(c.fee, '0', '0', '1', c.price, c.volume, commission))
+            << c.label;
+        EXPECT_EQ(kUntouched, commission) << c.label;
+        double margin = kUntouched;
+        EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(c.fee, '0', '1', c.price, c.volume, margin)) << c.label;
+        EXPECT_EQ(kUntouched, margin) << c.label;
+    }
+}
+
+TEST_F(InstrumentFeeHelperTest, CommissionBeyondTheRoundingRangeIsComputedNotClamped)
+{
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "cu2405", 10);
+    const double byMoney = fee->m_commissionRate->m_dOpenRateByMoney;
+    const double byVolume = fee->m_commissionRate->m_dOpenRateByVolume;
+    const double price = 1e15;
+    const int volume = 1000000;
+    const double expected = static_cast<double>(volume) * price * 10 * byMoney + volume * byVolume;
+    ASSERT_GT(expected * 100.0, 9.3e18) << "the case must lie beyond the 64-bit cents";
+    double commission = 0.0;
+    ASSERT_TRUE(CInstrumentFeeHelper::calcCommission(fee, '0', '0', '1', price, volume, commission));
+    EXPECT_DOUBLE_EQ(expected, commission);
 }
 
 TEST_F(InstrumentFeeHelperTest, CommissionLogLine)

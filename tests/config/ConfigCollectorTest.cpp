@@ -124,8 +124,8 @@ TEST(ConfigCollectorTest, EveryPerPlatformFlagReadsItsOwnGroup)
     }
     ConfigCollector config;
     config.setFlag("isNeedUseMidRateCalcProfit", 20001, true);
-    EXPECT_TRUE(config.isUseMidRateCalcProfit(20001));
-    EXPECT_FALSE(config.isUseMidRateCalcProfit(20002));
+    EXPECT_TRUE(config.isNeedUseMidRateCalcProfit(20001));
+    EXPECT_FALSE(config.isNeedUseMidRateCalcProfit(20002));
 }
 
 TEST(ConfigCollectorTest, SettingsByKeyWithFallbacks)

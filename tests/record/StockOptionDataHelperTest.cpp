@@ -270,7 +270,7 @@ TEST(StockOptionPositionTest, MarginVolumeLeavesOutTheExemptVolume)
     for (const auto& c : cases) {
         CPositionDetail position;
         position.m_nVolume = c.volume;
-        position.m_nMarginExemptVolume = c.exempt;
+        position.m_nCoveredVolume = c.exempt;
         EXPECT_DOUBLE_EQ(c.margin, H::getCalcMarginVol(position)) << c.volume << " " << c.exempt;
     }
 }

@@ -3,6 +3,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <shared_mutex>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/make_shared.hpp>
@@ -35,11 +38,32 @@ namespace {
 
 typedef boost::lock_guard<boost::recursive_mutex> RecordGuard;
 
+void logFailedCallback(const boost::shared_ptr<IData>& data, const char* what)
+{
+    QN_LOG_FMT(QN_LOG_ERROR, "[CAccountData] a subscriber's callback threw ({}): type {} key {}", what,
+               data ? data->getTypeId() : 0, data ? data->getKey() : std::string());
+}
+
 // The store type id: the second number of the type pair unless it is -1.
 int storeTypeIdOf(const IData& data)
 {
     const std::pair<int, int> des = data.getStructDes();
     return des.second != -1 ? des.second : des.first;
+}
+
+// The update path holds the record lock for a few map operations at a time; a thread that finds it taken tries
+// again for a moment before it sleeps, as putting a waiter to sleep and waking it costs more than such a hold.
+void lockRecordsBriefly(boost::recursive_mutex& mutex)
+{
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (mutex.try_lock()) {
+            return;
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    mutex.lock();
 }
 
 // Broker types whose stores always compute in the new way.
@@ -123,7 +147,7 @@ void CAccountData::setAccountInfo(const boost::shared_ptr<CAccountInfo>& account
     if (!accountInfo) {
         return;
     }
-    boost::unique_lock<boost::shared_mutex> guard(m_mtxAccountInfo);
+    std::unique_lock<utils::CReadMostlyMutex> guard(m_mtxAccountInfo);
     m_accountInfo = accountInfo;
     m_strAccountKey = accountInfo->getKey();
     bool newCalc = isNewCalcBrokerType(accountInfo->m_nBrokerType);
@@ -136,13 +160,13 @@ void CAccountData::setAccountInfo(const boost::shared_ptr<CAccountInfo>& account
 
 boost::shared_ptr<CAccountInfo> CAccountData::getAccountInfo() const
 {
-    boost::shared_lock<boost::shared_mutex> guard(m_mtxAccountInfo);
+    std::shared_lock<utils::CReadMostlyMutex> guard(m_mtxAccountInfo);
     return m_accountInfo;
 }
 
 std::string CAccountData::getKey() const
 {
-    boost::shared_lock<boost::shared_mutex> guard(m_mtxAccountInfo);
+    std::shared_lock<utils::CReadMostlyMutex> guard(m_mtxAccountInfo);
     return m_strAccountKey;
 }
 
@@ -446,8 +470,11 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (m_eStartupMode == ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
         translateAccount(data);
     }
-    // Formed once the record carries the store's account, so that it is the key the record is known by.
+    // Formed once the record carries the store's account, so that it is the key the record is known by. The key
+    // text is built once: the hash key is its hash (what getHashKey gives), and no preparation step below changes
+    // a field that a key is made of.
     const IDataKey key(typeId, data->getKey());
+    const uint64_t hashKey = utils::hash(key.m_strKey);
 
     // Orders and deals are indexed and filed under one hold of the record lock, so two versions of one order
     // pushed at once leave the index and the record map agreeing. The instrument fill asks the instrument
@@ -455,7 +482,8 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     boost::unique_lock<boost::recursive_mutex> indexHold(m_mtxData, boost::defer_lock);
     if (typeId == RECORD_DEAL_DETAIL || typeId == RECORD_ORDER_DETAIL) {
         fillRecordInstrumentInfo(data);
-        indexHold.lock();
+        lockRecordsBriefly(m_mtxData);
+        indexHold = boost::unique_lock<boost::recursive_mutex>(m_mtxData, boost::adopt_lock);
     }
 
     switch (typeId) {
@@ -489,7 +517,6 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         break;
     }
 
-    const uint64_t hashKey = data->getHashKey(0);
     storeData(typeId, hashKey, data);
     if (indexHold.owns_lock()) {
         indexHold.unlock();
@@ -513,6 +540,11 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (!m_bInitialized) {
         return;
     }
+    // A single record for a record signal that nobody has ever listened to would be raised for no one: the
+    // registration test and the raise are skipped then. Records kept for a batch still go through both.
+    if (!batch && !m_bCaching && !TraderCenter::instance()->isRecordSignalConnected()) {
+        return;
+    }
     const boost::shared_ptr<IDataCenter> dataCenter = registeredDataCenter();
     if (!dataCenter) {
         return;
@@ -529,6 +561,7 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         }
     }
     if (signal) {
+        const CSignalRecordScope named(typeId, key.m_strKey);
         dataCenter->onDataUpdate(getAccountInfo(), data, utils::QNError());
     }
 }
@@ -536,7 +569,20 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
 boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, const std::string& key,
                                                                     const DataCallback& callback)
 {
-    const DataSubTable::RequestInfoPtr info = m_subTable->subscribe(IDataKey(typeId, key), callback);
+    // A subscriber that throws must not cost the later subscribers of the record their call.
+    DataCallback guarded;
+    if (!callback.empty()) {
+        guarded = [callback](const boost::shared_ptr<IData>& data) {
+            try {
+                callback(data);
+            } catch (const std::exception& e) {
+                logFailedCallback(data, e.what());
+            } catch (...) {
+                logFailedCallback(data, "unknown exception");
+            }
+        };
+    }
+    const DataSubTable::RequestInfoPtr info = m_subTable->subscribe(IDataKey(typeId, key), guarded);
     return boost::make_shared<SubRequest>(boost::weak_ptr<DataSubTable>(m_subTable), info);
 }
 
@@ -579,6 +625,7 @@ void CAccountData::flushDatas()
         m_mapCacheDatas.clear();
     }
     if (!batch.empty()) {
+        const CSignalRecordScope named(batch.front()->getTypeId(), std::to_string(batch.size()) + " records");
         dataCenter->onDatasUpdate(info, batch);
     }
 }

@@ -33,6 +33,7 @@
 #include "records/AccountInfo.h"
 #include "records/RecordIds.h"
 #include "tessor/IData.h"
+#include "utils/ReadMostlyMutex.h"
 #include "utils/SubTable.h"
 
 namespace qnservice {
@@ -351,7 +352,8 @@ private:
     std::atomic<bool> m_bNewCalcMode;
     mutable boost::recursive_mutex m_mtxData;
     mutable boost::recursive_mutex m_mtxPrice;
-    mutable boost::shared_mutex m_mtxAccountInfo;
+    // Read by every record on every thread that feeds the store, written by setAccountInfo only.
+    mutable utils::CReadMostlyMutex m_mtxAccountInfo;
     mutable boost::recursive_mutex m_mtxPositionStat;
     boost::shared_ptr<net::RPCEngine::Strand> m_strand;
     boost::shared_ptr<boost::asio::deadline_timer> m_timer;

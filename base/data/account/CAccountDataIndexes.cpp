@@ -41,10 +41,46 @@ bool isProductlessMarket(const std::string& market)
         || utils::isHGTMarket(market) || utils::isSGTMarket(market);
 }
 
-bool isStarCode(const std::string& market, const std::string& code)
+// What the instrument fill asks of a market text. Every order, deal and statistic passes the fill, and records
+// come in runs of one market, so each thread keeps the answers for the last market text it saw; the predicates
+// depend on the text alone. Plain data, so the thread-local needs no construction.
+struct CMarketFlags {
+    static constexpr std::size_t kMaxMarket = 15;
+    char m_szMarket[kMaxMarket];
+    std::size_t m_nLength;
+    bool m_bValid;
+    bool m_bForeign;
+    bool m_bProductless;
+    bool m_bShanghai;
+};
+__attribute__((tls_model("initial-exec"))) thread_local CMarketFlags t_lastMarket;
+
+CMarketFlags marketFlags(const std::string& market)
 {
-    return utils::isShanghaiTechBoard(market, code) || utils::isShanghaiTechBoardCDR(market, code)
-        || utils::isShanghaiSubscriptionTechBoard(market, code) || utils::isShanghaiTechBoardCDRSubscribe(market, code);
+    CMarketFlags& last = t_lastMarket;
+    if (last.m_bValid && last.m_nLength == market.size() && market.compare(0, market.size(), last.m_szMarket,
+                                                                            last.m_nLength) == 0) {
+        return last;
+    }
+    CMarketFlags flags{};
+    flags.m_bForeign = utils::isForeignMarket(market);
+    flags.m_bProductless = isProductlessMarket(market);
+    flags.m_bShanghai = utils::isShanghaiMarket(market);
+    if (market.size() <= CMarketFlags::kMaxMarket) {
+        market.copy(flags.m_szMarket, market.size());
+        flags.m_nLength = market.size();
+        flags.m_bValid = true;
+        last = flags;
+    }
+    return flags;
+}
+
+// The four technology-board tests, on a Shanghai market.
+bool isStarCode(const CMarketFlags& market, const std::string& code)
+{
+    return market.m_bShanghai
+        && (utils::isShanghaiTechBoard(code) || utils::isShanghaiTechBoardCDR(code)
+            || utils::isShanghaiSubscriptionTechBoard(code) || utils::isShanghaiTechBoardCDRSubscribe(code));
 }
 
 // Orders, deals and position statistics share the roles read here: market, code, name, product text and
@@ -54,9 +90,10 @@ void fillInstrumentTexts(Record& record)
 {
     const std::string& market = record.m_strExchangeID;
     const std::string& code = record.m_strInstrumentID;
-    const bool needForeign = utils::isForeignMarket(market) && record.m_strForeignMarket.empty();
-    const bool needProduct = record.m_strProductID.empty() && !isProductlessMarket(market);
-    const bool starCode = isStarCode(market, code);
+    const CMarketFlags flags = marketFlags(market);
+    const bool needForeign = flags.m_bForeign && record.m_strForeignMarket.empty();
+    const bool needProduct = record.m_strProductID.empty() && !flags.m_bProductless;
+    const bool starCode = isStarCode(flags, code);
     if (!needForeign && !needProduct && !starCode && !record.m_strInstrumentName.empty()) {
         return;
     }

@@ -611,7 +611,14 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::sh
                 CDealDetailHelper::getDealRate(deal);
                 position->m_dTotalCost -= deal->m_dReferenceRate * deal->m_dTradeAmount;
             } else {
-                const int64_t before = position->m_nVolume + deal->m_nVolume;
+                int64_t before = 0;
+                if (__builtin_add_overflow(position->m_nVolume, static_cast<int64_t>(deal->m_nVolume), &before)) {
+                    // No held volume before the close is this large: the records are corrupt, so the cost
+                    // is left as it was rather than scaled by a wrapped volume.
+                    QN_LOG_FMT(QN_LOG_ERROR, "calcCostByDeal: volume {} + {} of {} exceeds the 64-bit range",
+                               position->m_nVolume, deal->m_nVolume, position->getKey());
+                    return false;
+                }
                 if (before != 0) {
                     position->m_dTotalCost = position->m_dTotalCost * volume / static_cast<double>(before);
                 }

@@ -2,6 +2,8 @@
 
 #include "account/DataCenter.h"
 
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 #include <boost/make_shared.hpp>
@@ -17,6 +19,8 @@ namespace {
 
 typedef boost::shared_lock<boost::shared_mutex> ReadGuard;
 typedef boost::unique_lock<boost::shared_mutex> WriteGuard;
+typedef std::shared_lock<utils::CReadMostlyMutex> AccountsReadGuard;
+typedef std::unique_lock<utils::CReadMostlyMutex> AccountsWriteGuard;
 
 // The key of an account without identity; records the host pushes for it belong to the default store.
 const std::string& defaultAccountKey()
@@ -56,7 +60,7 @@ void DataCenter::addAccount(const std::string& accountKey, const boost::shared_p
     {
         boost::lock_guard<boost::mutex> writers(m_mtxAccountWriters);
         {
-            WriteGuard guard(m_mtxAccounts);
+            AccountsWriteGuard guard(m_mtxAccounts);
             boost::shared_ptr<CAccountData>& entry = m_mapAccounts[accountKey];
             previous = entry;
             entry = store;
@@ -93,7 +97,7 @@ void DataCenter::removeAccount(const std::string& accountKey)
 {
     boost::lock_guard<boost::mutex> writers(m_mtxAccountWriters);
     {
-        WriteGuard guard(m_mtxAccounts);
+        AccountsWriteGuard guard(m_mtxAccounts);
         m_mapAccounts.erase(accountKey);
     }
     {
@@ -131,7 +135,7 @@ boost::shared_ptr<IDataCenter::DataSubTable::SubRequest> DataCenter::subscribe(c
 
 boost::shared_ptr<CAccountData> DataCenter::findAccount(const std::string& accountKey)
 {
-    ReadGuard guard(m_mtxAccounts);
+    AccountsReadGuard guard(m_mtxAccounts);
     const auto it = m_mapAccounts.find(accountKey);
     return it == m_mapAccounts.end() ? boost::shared_ptr<CAccountData>() : it->second;
 }
@@ -141,7 +145,7 @@ boost::shared_ptr<CAccountData> DataCenter::findAccount(const std::string& accou
 std::vector<boost::shared_ptr<CAccountData>> DataCenter::getAccounts()
 {
     std::vector<boost::shared_ptr<CAccountData>> stores;
-    ReadGuard guard(m_mtxAccounts);
+    AccountsReadGuard guard(m_mtxAccounts);
     stores.reserve(m_mapAccounts.size());
     for (const auto& entry : m_mapAccounts) {
         stores.push_back(entry.second);

@@ -28,6 +28,7 @@
 #include "account/CAccountData.h"
 #include "tessor/IDataKey.h"
 #include "tradercenter/IDataCenter.h"
+#include "utils/ReadMostlyMutex.h"
 
 namespace qnservice {
 
@@ -240,7 +241,8 @@ private:
     // Serialises addAccount and removeAccount across their two groups; taken before either group lock.
     boost::mutex m_mtxAccountWriters;
 
-    mutable boost::shared_mutex m_mtxAccounts;
+    // Read by every pushed record on every thread, changed by registrations only.
+    mutable utils::CReadMostlyMutex m_mtxAccounts;
     std::map<std::string, boost::shared_ptr<CAccountData>> m_mapAccounts;
 
     mutable boost::shared_mutex m_mtxAccountInfos;

@@ -156,6 +156,7 @@ void SubAccount::setLoginStatus(int status, std::string text, boost::shared_ptr<
     m_data->setData(detail);
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
     if (dataCenter) {
+        const CSignalRecordScope named(detail->getTypeId(), detail->getKey());
         dataCenter->onDataUpdate(account, detail, utils::QNError());
     }
     QN_LOG_FORCED(QN_LOG_INFO, fmt::format("[{0}] [{1}] {2}", reinterpret_cast<std::uintptr_t>(this),

@@ -69,7 +69,7 @@ void SubAccount::saveRepurchaseDeal(boost::shared_ptr<CDealDetail> deal)
         return;
     }
     bson::BSONObjBuilder builder;
-    deal->appendElements(builder);
+    deal->appendStoredElements(builder);
     const bson::BSONObj document = builder.obj();
     const std::string prefix = repurchasePrefix(getTag(), m_data->getTradeDate());
     const std::string key = prefix + deal->getKey();

@@ -181,7 +181,8 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
                                       double price, int volume, double& margin)
 {
     const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
-    if (!rates) {
+    // An unset or non-finite price has no margin, like an unset rate.
+    if (!rates || !std::isfinite(price) || price == DBL_MAX) {
         return false;
     }
     if (isAccountFtOption(*fee)) {
@@ -190,7 +191,7 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
     const bool isLong = direction == ENTRUST_BUY;
     const double byMoney = isLong ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
     const double byVolume = isLong ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
-    if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+    if (byMoney == DBL_MAX || byVolume == DBL_MAX || !std::isfinite(byMoney) || !std::isfinite(byVolume)) {
         return false;
     }
     // Both are needed for the formulas; the fee centre always supplies them.
@@ -210,6 +211,9 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
         value = static_cast<double>(static_cast<int64_t>(multiple) * volume) * price;
     } else {
         value = v * price * multiple * byMoney + v * byVolume;
+    }
+    if (!std::isfinite(value)) {
+        return false;
     }
     margin = value;
     QN_LOG_PF(QN_LOG_DEBUG,
@@ -244,7 +248,8 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
                                           int offsetFlag, int /*hedgeFlag*/, double price, int volume,
                                           double& commission)
 {
-    if (!fee || !fee->m_commissionRate) {
+    // An unset or non-finite price has no commission, like an unset rate.
+    if (!fee || !fee->m_commissionRate || !std::isfinite(price) || price == DBL_MAX) {
         return false;
     }
     // Both are needed for the formulas; the fee centre always supplies them.
@@ -258,7 +263,7 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, byMoney, byVolume)) {
         return false;
     }
-    if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+    if (byMoney == DBL_MAX || byVolume == DBL_MAX || !std::isfinite(byMoney) || !std::isfinite(byVolume)) {
         return false;
     }
     const int multiple = instrument.VolumeMultiple;
@@ -274,7 +279,12 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     } else {
         value = v * price * multiple * byMoney + v * byVolume;
     }
-    commission = roundToCents(value);
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    // Cents beyond the 64-bit range would be clamped by the rounding; a double that large holds no cents anyway,
+    // so it is kept as computed.
+    commission = std::fabs(value) < 9e16 ? roundToCents(value) : value;
     QN_LOG_PF(QN_LOG_DEBUG,
               "CInstrumentFeeHelper::calcCommission : fee = %f, dPrice = %f, nVloume = %d, volumeMultiple = %d, "
               "dByMoney = %f",

@@ -9,9 +9,19 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "records/AccountRecords.h"
+#include "records/FeeRecords.h"
+#include "records/MarketRecords.h"
 #include "records/PositionRecords.h"
 
 namespace qnservice {
+
+namespace valuation {
+struct CValuedInstrument;
+}
+
+// Whether the exchange-rate valuation of positions on the platform uses the middle of the two reference rates.
+bool isUseMidRateCalcProfit(int platformId);
 
 class CPositionDetailHelper {
 public:
@@ -29,6 +39,69 @@ public:
 
     // The trade date of the account store registered under the key; empty when there is none.
     static std::string getTradeDate(const std::string& accountKey);
+
+    // ---- Refresh by price (CPositionDetailHelperRefresh.cpp) -----------------------------------------------
+    // Each changes the position in place; the caller owns it exclusively. A position without account, a null
+    // price record or an instrument that cannot be found leaves the position unchanged.
+
+    // refreshBase, then refreshByPrice.
+    static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
+                        boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
+                        bool useSettlementPrice);
+    // Close profit, open cost and position cost from the instrument's volume multiple, then refreshDynamic.
+    static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
+                            boost::shared_ptr<CCalcInfo> settings);
+    // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,
+    // then refreshDynamic. useSettlementPrice: futures are valued after the close.
+    static void refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
+                               boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
+                               bool useSettlementPrice);
+    // A volume change of a stock or credit holding without a price.
+    static void refreshByVolChange(CPositionDetail& position, int change, bool usableNow);
+
+    // ---- Dynamic valuation and margin (CPositionDetailHelperValuation.cpp) ---------------------------------
+
+    // Values the position at getSettlementPrice on the tick, by the rules of its broker type; a null
+    // instrument is looked up.
+    static void refreshDynamic(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
+                               boost::shared_ptr<CCalcInfo> settings, boost::shared_ptr<CInstrumentDetail> instrument);
+    // The price the position is valued at: futures and outer accounts the last price, others the settlement
+    // price when usable, else the last price.
+    static double getSettlementPrice(const CPositionDetail& position);
+    // Margin of the holding at the price its settings choose; false for a null fee or an unset margin price.
+    static bool calcMargin(const CPositionDetail& position, double& margin, boost::shared_ptr<CInstrumentFee> fee,
+                           boost::shared_ptr<CCalcInfo> settings);
+    // Open commission of a today holding; true and unchanged for an older one, false for a null fee.
+    static bool calcCommission(const CPositionDetail& position, double& commission,
+                               boost::shared_ptr<CInstrumentFee> fee);
+    static bool calcExchMargin(const CPositionDetail& position, double& exchangeMargin,
+                               boost::shared_ptr<CInstrumentFee> fee);
+    // Premium value, instrument value and intrinsic value of a futures-option holding.
+    static void refreshFtOptionProfit(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee);
+    // The exchange rate of a Hong Kong connect holding (broker types 7, 8 and 11).
+    static void getPositionRate(CPositionDetail& position);
+    static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
+
+private:
+    // refreshBase and refreshByPrice after the instrument look-up; refresh looks it up once for both. A null
+    // `found` makes refreshByPrice look it up itself.
+    static void refreshBaseWith(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                                const boost::shared_ptr<CCalcInfo>& settings, const valuation::CValuedInstrument& found);
+    static void refreshByPriceWith(CPositionDetail& position, const boost::shared_ptr<CPriceData>& price,
+                                   const boost::shared_ptr<CInstrumentFee>& fee,
+                                   const boost::shared_ptr<CCalcInfo>& settings, bool useSettlementPrice,
+                                   const valuation::CValuedInstrument* found);
+    // refreshDynamic with the instrument found; `listed` is the data center's instrument of the holding when the
+    // caller has looked it up (empty otherwise), so its tick is not looked up again.
+    static void valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                             const boost::shared_ptr<CCalcInfo>& settings,
+                             const boost::shared_ptr<CInstrumentDetail>& instrument,
+                             const boost::shared_ptr<CInstrumentDetail>& listed);
+    // The margin of the holding; a stock-option holding takes its underlying price and, when it carries margin
+    // and the platform calculates margins, its option margin and real holding margin.
+    static void refreshHoldingMargin(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                     const boost::shared_ptr<CInstrumentFee>& fee,
+                                     const boost::shared_ptr<CCalcInfo>& settings);
 };
 
 }  // namespace qnservice

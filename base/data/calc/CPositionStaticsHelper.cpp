@@ -1,6 +1,8 @@
 #include "calc/CPositionStaticsHelper.h"
 
 #include "account/PortfolioHelper.h"
+#include "calc/CPositionDetailHelper.h"
+#include "calc/PositionValuationRules.h"
 #include "config/ConfigCollector.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/IDataCenter.h"
@@ -10,26 +12,12 @@ namespace qnservice {
 
 void CPositionStaticsHelper::getPositionRate(CPositionStatics& statics)
 {
-    const boost::shared_ptr<CAccountInfo> account = statics.m_accountInfo;
-    if (!account) {
-        return;
-    }
-    const int brokerType = account->m_nBrokerType;
-    if (brokerType != 7 && brokerType != 8 && brokerType != 11) {
-        return;
-    }
-    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-    if (!dataCenter) {
-        return;
-    }
-    boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(account->getKey());
-    if (!rate) {
-        rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
-    }
+    const boost::shared_ptr<CAccountInfo>& account = statics.m_accountInfo;
+    const boost::shared_ptr<CExchangeRateInfo> rate = valuation::connectRateOf(account);
     if (!rate) {
         return;
     }
-    if (ConfigCollector::instance()->isUseMidRateCalcProfit(account->m_nPlatformId)) {
+    if (isUseMidRateCalcProfit(account->m_nPlatformId)) {
         statics.m_dExchangeRate = (rate->m_dSellRate + rate->m_dBuyRate) * 0.5;
     } else {
         statics.m_dExchangeRate = rate->m_dSellRate * (1.0 + rate->m_dSellRateAdjust);

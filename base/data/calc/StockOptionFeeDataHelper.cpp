@@ -1,15 +1,110 @@
 #include "calc/StockOptionFeeDataHelper.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "account/CAccountData.h"
+#include "calc/PositionValuationRules.h"
+#include "config/ConfigCollector.h"
+#include "record/CPriceDataHelper.h"
+#include "records/Records.h"
+#include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
 
 namespace {
+
 constexpr int kDefaultContractUnit = 10000;
 constexpr int kDefaultVolumeMultiple = 10000;
+constexpr double kDefaultUnitResult = 10000.0;
+constexpr double kDefaultMarginPerContract = 10000.0;
+constexpr double kDefaultExtraRate = 0.2;
+constexpr double kDefaultVirMarginRate = 0.12;
+constexpr double kDefaultMarginRate = 0.07;
+
+using valuation::saturatingAdd;
+using valuation::saturatingSub;
+using valuation::toFeeVolume;
+
+bool isUsableRate(double rate)
+{
+    return rate > 1e-5 && rate != DBL_MAX;
+}
+
+boost::shared_ptr<CInstrumentDetail> underlyingOf(const CInstrumentDetail& option)
+{
+    const boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter();
+    return center ? center->getInstrument(option.UnderlyingMarket, option.UnderlyingCode)
+                  : boost::shared_ptr<CInstrumentDetail>();
+}
+
+// Real margin per opening batch of the day: today's opening sales are margined at their own prices, the volume
+// carried over from earlier days at the contract's previous settlement price.
+void realMarginByBatches(CPositionDetail& position, const CInstrumentDetail& option,
+                         const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    typedef std::pair<std::string, double> BatchKey;  // trade time text, price
+    std::map<BatchKey, int64_t> batches;
+    int64_t opened = 0;
+
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    const boost::shared_ptr<CAccountData> store =
+        dataCenter && position.m_accountInfo ? dataCenter->getAccount(position.m_accountInfo->getKey())
+                                             : boost::shared_ptr<CAccountData>();
+    if (store) {
+        for (const boost::shared_ptr<IData>& record : store->getVector(RECORD_DEAL_DETAIL)) {
+            const CDealDetail* deal = dynamic_cast<const CDealDetail*>(record.get());
+            if (deal == nullptr || deal->m_strInstrumentID != position.m_strInstrumentID ||
+                deal->m_nDirection != '1' || deal->m_nOffsetFlag != '0') {
+                continue;
+            }
+            int64_t& batch = batches[BatchKey(deal->m_strTradeTime, deal->m_dPrice)];
+            batch = saturatingAdd(batch, deal->m_nVolume);
+            opened = saturatingAdd(opened, deal->m_nVolume);
+        }
+    }
+
+    const int64_t carried = saturatingSub(position.m_nVolume, opened);
+    position.m_nCarriedVolume = std::max<int64_t>(carried, 0);
+    if (carried < 0) {
+        // More opened today than held: the earliest batches were closed first.
+        int64_t toTake = carried == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max()
+                                                                         : -carried;
+        for (std::map<BatchKey, int64_t>::value_type& batch : batches) {
+            const int64_t taken = std::min(batch.second, toTake);
+            batch.second -= taken;
+            toTake -= taken;
+            if (toTake <= 0) {
+                break;
+            }
+        }
+    }
+
+    const boost::shared_ptr<CInstrumentDetail> underlying = underlyingOf(option);
+    const double stockPrice = underlying ? underlying->PreClose : position.m_dUnderlyingPrice;
+    if (position.m_nCarriedVolume < position.m_nVolume) {
+        double margin = StockOptionFeeDataHelper::calcRealMargin(fee, toFeeVolume(position.m_nCarriedVolume),
+                                                                 option.PreSettlementPrice, stockPrice);
+        for (const std::map<BatchKey, int64_t>::value_type& batch : batches) {
+            margin += StockOptionFeeDataHelper::calcRealMargin(fee, toFeeVolume(batch.second), batch.first.second,
+                                                               stockPrice);
+        }
+        position.m_dRealHoldMargin = margin;
+    } else {
+        position.m_dRealHoldMargin = StockOptionFeeDataHelper::calcRealMargin(
+            fee, toFeeVolume(saturatingSub(position.m_nVolume, position.m_nCoveredVolume)), option.PreSettlementPrice,
+            stockPrice);
+    }
+}
+
 }  // namespace
 
 int StockOptionFeeDataHelper::getContractUnit(const boost::shared_ptr<CInstrumentDetail>& instrument)
@@ -23,6 +118,112 @@ int StockOptionFeeDataHelper::getContractUnit(const boost::shared_ptr<CInstrumen
         return kDefaultContractUnit;
     }
     return static_cast<int>(unit);
+}
+
+bool StockOptionFeeDataHelper::isCallContract(const std::string& instrumentName)
+{
+    return instrumentName.find("\xE8\xB4\xAD") != std::string::npos || instrumentName.find('C') != std::string::npos;
+}
+
+double StockOptionFeeDataHelper::calcMargin(int volume, const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    if (!fee || !fee->m_instrumentDetail || !fee->m_stockOptionFeeRate) {
+        QN_LOG_PF(QN_LOG_WARN, "instrument fee is null in calc margin of stock option");
+        return calcMargin(volume, kDefaultMarginPerContract, kDefaultExtraRate);
+    }
+    return calcMargin(volume, fee->m_instrumentDetail->MarginPerContract, fee->m_stockOptionFeeRate->m_dExtraRate);
+}
+
+double StockOptionFeeDataHelper::calcMargin(int volume, double marginPerContract, double extraRate)
+{
+    // An unset rate would multiply DBL_MAX into the margin.
+    if (marginPerContract == DBL_MAX || extraRate == DBL_MAX) {
+        return DBL_MAX;
+    }
+    return volume * marginPerContract * (extraRate + 1.0);
+}
+
+double StockOptionFeeDataHelper::calcRealMargin(const boost::shared_ptr<CInstrumentFee>& fee, int volume,
+                                                double contractPrice, double underlyingPrice)
+{
+    double extraRate = kDefaultExtraRate;
+    double virMarginRate = kDefaultVirMarginRate;
+    double marginRate = kDefaultMarginRate;
+    double unitResult = kDefaultUnitResult;
+
+    if (!fee) {
+        QN_LOG_PF(QN_LOG_WARN, "instrument fee is null in [calcRealMargin]");
+        return volume * unitResult * (1.0 + extraRate);
+    }
+    if (!fee->m_stockOptionFeeRate) {
+        QN_LOG_PF(QN_LOG_WARN, "stock option fee rate of instrument fee is null in [calcRealMargin]");
+    } else {
+        const CStockOptionFeeRate& rates = *fee->m_stockOptionFeeRate;
+        if (isUsableRate(rates.m_dExtraRate)) extraRate = rates.m_dExtraRate;
+        if (isUsableRate(rates.m_dVirMarginRate)) virMarginRate = rates.m_dVirMarginRate;
+        if (isUsableRate(rates.m_dMarginRate)) marginRate = rates.m_dMarginRate;
+    }
+    const boost::shared_ptr<CInstrumentDetail>& instrument = fee->m_instrumentDetail;
+    if (!instrument) {
+        QN_LOG_PF(QN_LOG_WARN, "instrument detail is null in [calcRealMargin]");
+        return volume * unitResult * (1.0 + extraRate);
+    }
+
+    const double p = contractPrice;
+    const double s = underlyingPrice;
+    const double k = instrument->OptionPrice;
+    const int m = instrument->VolumeMultiple;
+    QN_LOG_PF(QN_LOG_DEBUG, "[StockOption] Calculate realholdmargin with extraRate = %f, virMarginRate = %f, marginRate = %f",
+              extraRate, virMarginRate, marginRate);
+    QN_LOG_PF(QN_LOG_DEBUG,
+              "[StockOption] Calculate realholdmargin with contractPrice = %f, stockPrice = %f, OptExercisePrice = %f, volumeMultiple = %d",
+              p, s, k, m);
+    if (isCallContract(instrument->InstrumentName)) {
+        unitResult = (p + std::max(s * marginRate, s * virMarginRate - std::max(k - s, 0.0))) * m;
+    } else {
+        unitResult = m * std::min(p + std::max(k * marginRate, s * virMarginRate - std::max(s - k, 0.0)), k);
+    }
+    QN_LOG_PF(QN_LOG_DEBUG, "[StockOption] Calculate realholdmargin with unit result = %f", unitResult);
+    return volume * unitResult * (1.0 + extraRate);
+}
+
+void StockOptionFeeDataHelper::calcPositionDetailRealMargin(CPositionDetail& position,
+                                                            const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                                            const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    const int platformId = position.m_accountInfo ? position.m_accountInfo->m_nPlatformId : 0;
+    const int marginVolume = toFeeVolume(saturatingSub(position.m_nVolume, position.m_nCoveredVolume));
+
+    if (platformId == 60015 || platformId == 61015) {
+        if (instrument) {
+            realMarginByBatches(position, *instrument, fee);
+        }
+        return;
+    }
+    if (platformId == 60071 || platformId == 61071) {
+        const boost::shared_ptr<CInstrumentDetail> underlying =
+            instrument ? underlyingOf(*instrument) : boost::shared_ptr<CInstrumentDetail>();
+        if (!underlying) {
+            return;
+        }
+        double contractPrice = 0.0;
+        switch (ConfigCollector::instance()->getMarginCalcMethod(platformId)) {
+        case 1:
+            contractPrice = instrument->PreSettlementPrice;
+            break;
+        case 2:
+            contractPrice = position.m_dCostPrice;
+            break;
+        default:
+            contractPrice = std::max(
+                CPriceDataHelper::getLastPrice(platformId, instrument->ExchangeID, instrument->InstrumentID),
+                instrument->PreSettlementPrice);
+            break;
+        }
+        position.m_dRealHoldMargin = calcRealMargin(fee, marginVolume, contractPrice, underlying->PreClose);
+        return;
+    }
+    position.m_dRealHoldMargin = calcRealMargin(fee, marginVolume, position.m_dOpenPrice, position.m_dUnderlyingPrice);
 }
 
 double StockOptionFeeDataHelper::calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee)

@@ -3,10 +3,13 @@
 //
 // Every function is static and stateless and runs on the caller's thread.
 
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
+#include "records/PositionRecords.h"
 
 namespace qnservice {
 
@@ -17,6 +20,28 @@ public:
     // Units of the underlying in one contract: the instrument's contract multiplier (MultipleValue) cut to an
     // integer, or 10000 when there is no instrument or the multiplier is zero within 1e-5.
     static int getContractUnit(const boost::shared_ptr<CInstrumentDetail>& instrument);
+
+    // A call by its name: it holds "购", or else the letter "C".
+    static bool isCallContract(const std::string& instrumentName);
+
+    // Exchange margin of a short position of the volume: volume x the instrument's margin per contract x (1 +
+    // the extra rate of the stock-option rates); 10000 and 0.2 when the fee record, its instrument or its rates
+    // are missing. DBL_MAX (unset) when the stored margin per contract or extra rate is unset.
+    static double calcMargin(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
+    // volume x margin per contract x (extra rate + 1); DBL_MAX when either value is unset.
+    static double calcMargin(int volume, double marginPerContract, double extraRate);
+
+    // The exchange's real holding margin of a short position of the volume at the contract and underlying
+    // prices; 12000 per contract with the default rates when the fee record or its instrument is missing.
+    static double calcRealMargin(const boost::shared_ptr<CInstrumentFee>& fee, int volume, double contractPrice,
+                                 double underlyingPrice);
+
+    // Sets the position's m_dRealHoldMargin by the rules of its platform (and, on the batch platforms, its
+    // carried-over volume). The covered volume carries no margin.
+    static void calcPositionDetailRealMargin(CPositionDetail& position,
+                                             const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                             const boost::shared_ptr<CInstrumentFee>& fee);
+
     // Cash needed to exercise a call: VolumeMultiple x exercise price (OptionPrice) x volume. 0, with a WARN line,
     // without the fee record or its instrument, or when the multiple or the exercise price is zero.
     static double calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee);

@@ -23,7 +23,10 @@ class CDealDetail;
 class IData;
 class CCodeOrderParam;
 class CInstrumentDetail;
+class COrderDetail;
 class COrderInfo;
+class CPositionDetail;
+class CStkExchangeRateLimit;
 // Defined with the account money helpers (record/AccountMoneyHelper.h).
 enum EBondTradeType : int;
 
@@ -157,6 +160,66 @@ public:
     // Bond rules switched on for the market and a bond they apply to.
     static bool isNewRulesBond(const std::string& market, const std::string& code, EOperationType operation,
                                EBondTradeType bondTradeType);
+
+    // ---- Broker capabilities and full-price bonds (DataHelperBrokerAuth.cpp) ------------------------------
+
+    // The per-platform flag of the configuration type, asked for the second platform id when the first is a
+    // GT platform, else for the first; false for a type outside 0..16.
+    static bool getCommonBrokerAuth(int platformId, int secondPlatformId, EKpConfigType type);
+    // A bond quoted at its full price (accrued interest included). False for an empty instrument.
+    static bool isFullPriceBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
+
+    // ---- Risk-control status and instrument helpers (DataHelperInstruments.cpp) ----------------------------
+
+    // The running status of a risk-control data record, by its base type id; 0 for an empty or other record.
+    static EKPRCRunningStatus getRCRunningStatusFromRCData(boost::shared_ptr<IData> record);
+    // 38 (call) or 39 (put) by the instrument name; an empty instrument counts as a call.
+    static EOperationType isCallOrPut(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    static bool isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // The library's one price tick: the connect spread table at that price, else the instrument's PriceTick,
+    // else the default precision of the code.
+    static double getPriceTick(const std::string& market, const std::string& code, double price);
+    // The same with the instrument of (market, code) already at hand (empty: it is looked up).
+    static double getPriceTick(const std::string& market, const std::string& code, double price,
+                               const boost::shared_ptr<CInstrumentDetail>& instrument);
+    static double getOutterStockMargin(int volume, double price);
+    static double getOutterStockComssion(int volume, double price);
+    // The first two characters of the code.
+    static std::string getContractType(const std::string& code);
+    // A registered credit account (broker type 3) that takes its figures from the broker's counter.
+    static bool isCreditUseCounterData(const std::string& accountKey);
+    static bool isEnabledRequestByTsOpt(EOperationType operation);
+    static bool isNewRulesBond(const boost::shared_ptr<CInstrumentDetail>& instrument, EOperationType operation,
+                               EBondTradeType bondTradeType);
+    static bool inNewRulesConverTableBond(const std::string& market, const std::string& code);
+    // Fill the empty texts of a foreign-futures record from the instrument of market "WP".
+    static void fillOuterFuturePositionDetail(const boost::shared_ptr<CPositionDetail>& position);
+    static void fillOuterFutureOrderDetail(const boost::shared_ptr<COrderDetail>& order);
+
+    // ---- Repo, pledge and bond codes (DataHelperBondCodes.cpp) ---------------------------------------------
+
+    // The standard-bond position code, as getStandBandCode.
+    static std::string getPledgeLoanRepurchaseImpawnCode(const std::string& market, int platformId);
+    // Agreed-repo code of a term of 1 to 365 days on "SH" or "SZ"; empty otherwise.
+    static std::string getAgreementRepurchaseCode(const std::string& market, int days);
+    // Pledge code of a bond, and back, through the account store's translation functions ("SZ" keeps codes).
+    static std::string getPledgeCode(const std::string& market, const std::string& code,
+                                     boost::shared_ptr<CAccountData> account);
+    static std::string getCodeByPledgeCode(const std::string& market, const std::string& pledgeCode,
+                                           boost::shared_ptr<CAccountData> account);
+    static std::string getPledgeOrderPosCode(const std::string& market, const std::string& code,
+                                             boost::shared_ptr<CAccountData> account, EOffset_Flag_Type offset);
+    // Whether a bond's price excludes its interest, and its interest per unit.
+    static bool needInterest(const std::string& market, const std::string& code);
+    static double getInterest(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    static double getInterestNewBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    static bool isLoanNoInterest(const std::string& market, const std::string& code, uint64_t secu);
+    static bool isDelistingFinishing(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // Trading unit of a bond order.
+    static int getTradeUnit(const std::string& market, const std::string& code,
+                            const boost::shared_ptr<CStkExchangeRateLimit>& rates, bool buy,
+                            EBondTradeType bondTradeType);
+    static int getTradeUnitNewBond(const std::string& market, const std::string& code, EOperationType operation);
 
     // ---- Deal statistics (DataHelperDealStatics.cpp) -------------------------------------------------------
 
@@ -295,6 +358,15 @@ public:
                                                 const boost::function<bson::BSONObj(bson::BSONObj)>& request,
                                                 std::vector<std::string> markets);
 };
+
+// Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.
+std::string getStandBandCode(const std::string& market, int platformId);
+// The standard-bond code of a government-loan repo code, any other code unchanged.
+std::string getGovernmentLoanRepurchasePositionCode(const std::string& market, const std::string& code,
+                                                    int platformId);
+// The standard-bond name of a government-loan repo code; empty for any other code.
+std::string getGovernmentLoanRepurchasePositionName(const std::string& market, const std::string& code,
+                                                    int platformId);
 
 // Price-type tests of orders (DataHelperOperationCodes.cpp).
 bool isMarketPrice(EPriceType priceType);

@@ -49,7 +49,7 @@ bool DataHelper::asyncWriteVector(const std::string& tradeDate, const std::strin
             details.reset(new bson::BSONArrayBuilder(chunk->subarrayStart("details")));
             inChunk = 0;
         }
-        details->append(record->toBson());
+        details->append(record->toStoredBson());
         ++inChunk;
         ++written;
         if (inChunk == perChunk || written == count) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include <boost/format.hpp>
+#include <fmt/format.h>
 
 #include "config/ConfigCollector.h"
 #include "record/NumberHelper.h"
@@ -44,10 +45,32 @@ boost::shared_ptr<CInstrumentDetail> findInstrument(const std::string& market, c
     return center ? center->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
 }
 
-// Decimal text of the value in printf form ("%.<decimals>f").
+// Decimal text of the value in printf form ("%.<decimals>f"), in the classic locale. fmt writes the same digits
+// as printf without a stream per call: condition descriptions format several numbers per evaluation.
 std::string formatFixed(double value, unsigned decimals)
 {
-    return (boost::format("%." + std::to_string(decimals) + "f") % value).str();
+    return fmt::format("{:.{}f}", value, decimals);
+}
+
+// The fixed text with `decimals` decimals and trailing zeros cut, from the shortest text that reads back as the
+// value, or the empty text when that shortcut does not apply. It applies when the shortest text needs no
+// exponent and at most `decimals` decimals, and the value's spacing is below a tenth of the last decimal: then
+// the value lies closer to that text than half a last decimal, so rounding it to `decimals` gives the same
+// digits. Much cheaper than the exact fixed conversion for prices, which mostly have few decimals.
+std::string shortestTrimmedFixed(double value, unsigned decimals)
+{
+    if (decimals > 15 || !(std::fabs(value) < 2.25e14 / std::pow(10.0, static_cast<double>(decimals)))) {
+        return std::string();
+    }
+    std::string text = fmt::format("{}", value);
+    if (text.find_first_of("en") != std::string::npos) {  // exponent, nan or inf
+        return std::string();
+    }
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos && text.size() - point - 1 > decimals) {
+        return std::string();
+    }
+    return text;
 }
 
 // One text per special value, chosen by the option bits: bit 0 the value's own word, else bit 1 a dash.
@@ -490,7 +513,10 @@ std::string DataHelper::formatNumberWithUnit(double value, unsigned int format)
             text = formatFixed(value / 10000.0, decimals) + "万";
         }
     } else {
-        text = formatFixed(value, decimals);
+        text = (format & kFormatTrimZeros) ? shortestTrimmedFixed(value, decimals) : std::string();
+        if (text.empty()) {
+            text = formatFixed(value, decimals);
+        }
         if ((format & kFormatTrimZeros) && text.find('.') != std::string::npos) {
             const std::size_t last = text.find_last_not_of('0');
             text.erase(last + 1);

@@ -247,7 +247,7 @@ double CStockOptionDataHelper::getCalcMarginVol(const CPositionDetail& position)
 {
     // Wrapping difference: a corrupt volume near the 64-bit limit must not make the subtraction undefined.
     const uint64_t difference =
-        static_cast<uint64_t>(position.m_nVolume) - static_cast<uint64_t>(static_cast<int64_t>(position.m_nMarginExemptVolume));
+        static_cast<uint64_t>(position.m_nVolume) - static_cast<uint64_t>(static_cast<int64_t>(position.m_nCoveredVolume));
     return static_cast<double>(static_cast<int64_t>(difference));
 }
 

@@ -182,6 +182,34 @@ enum EEntrustStatus : int {
     ENTRUST_STATUS_JUNK = '9',
 };
 
+// Broker capability asked of the configuration by DataHelper::getCommonBrokerAuth, one per-platform flag each.
+enum EKpConfigType : int {
+    KP_CONFIG_NOT_CALC_MARGIN = 0,
+    KP_CONFIG_NEW_EXERCISE = 1,
+    KP_CONFIG_CALC_ENABLE_VOLUME_BY_ENABLE_MARGIN = 2,
+    KP_CONFIG_NOT_CALC_RISK_DEGREE = 3,
+    KP_CONFIG_RISK_DEGREE_BY_INVERSE_ALGO = 4,
+    KP_CONFIG_CTP_OPTION = 5,
+    KP_CONFIG_SZ_OPTION_LOCK_POSITION = 6,
+    KP_CONFIG_NOT_CALC_STK_MARGIN = 7,
+    KP_CONFIG_NEED_CALC_ASSET = 8,
+    KP_CONFIG_DIRECT_REPAY_REDUCE_POSITION = 9,
+    KP_CONFIG_COLLATERAL_TRANSFER_REDUCE_POSITION = 10,
+    KP_CONFIG_PLEDGE_IN_REDUCE_POSITION = 11,
+    KP_CONFIG_AVAILABLE_NOT_INCLUDES_SLO_BALANCE = 12,
+    KP_CONFIG_NOT_ETF_REAL_TIME_SETTLEMENT = 13,
+    KP_CONFIG_DIRECT_REPAY_REAL_TIME_SETTLEMENT = 14,
+    KP_CONFIG_COLLATERAL_TRANSFER_REAL_TIME_SETTLEMENT = 15,
+    KP_CONFIG_SZ_ETF_REAL_TIME_SETTLEMENT = 16,
+};
+
+// Running status of an account's risk-control rules; the record classes' own integer values pass through too.
+enum EKPRCRunningStatus : int {
+    RC_RUNNING_STATUS_NORMAL = 0,
+    RC_RUNNING_STATUS_WARNING = 200,
+    RC_RUNNING_STATUS_LIMITED = 300,
+};
+
 // Side of a stock-option holding or order, a character code.
 enum ESideFlag : int {
     SIDE_FLAG_RIGHT = '0',            // holder (long), or the right side of an option

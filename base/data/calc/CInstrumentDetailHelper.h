@@ -1,0 +1,28 @@
+#pragma once
+// The instrument lookup of the position valuations.
+//
+// Every function is static and stateless and runs on the caller's thread.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/FeeRecords.h"
+#include "records/MarketRecords.h"
+
+namespace qnservice {
+
+class CInstrumentDetailHelper {
+public:
+    CInstrumentDetailHelper() = delete;
+
+    // The data center's instrument of (market, code); empty when it is unknown or no data center is installed.
+    static boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code);
+    // The same, falling back to the fee record's instrument (empty for an empty fee record).
+    static boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code,
+                                                              boost::shared_ptr<CInstrumentFee> fee);
+    // A set pointer with a non-empty InstrumentID.
+    static bool isValid(const boost::shared_ptr<CInstrumentDetail>& instrument);
+};
+
+}  // namespace qnservice

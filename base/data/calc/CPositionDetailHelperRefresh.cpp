@@ -1,0 +1,258 @@
+#include "calc/CPositionDetailHelper.h"
+
+#include <cstdlib>
+
+#include "calc/CFtOptionDataHelper.h"
+#include "calc/CInstrumentDetailHelper.h"
+#include "calc/PositionValuationRules.h"
+#include "calc/StockOptionFeeDataHelper.h"
+#include "config/ConfigCollector.h"
+#include "record/AccountKeys.h"
+#include "record/CPriceDataHelper.h"
+#include "utils/QNLog.h"
+#include "utils/StockTypeCenter.h"
+
+namespace qnservice {
+
+using namespace valuation;
+
+namespace {
+
+const char* const kRefreshByPrice = "qnservice::CPositionDetailHelper::refreshByPrice";
+
+}  // namespace
+
+void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
+                                    boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
+                                    bool useSettlementPrice)
+{
+    if (!position.m_accountInfo) {
+        refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
+        return;
+    }
+    // One look-up serves both steps: the base step changes neither market nor code.
+    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    if (found.instrument) {
+        refreshBaseWith(position, fee, settings, found);
+    }
+    refreshByPriceWith(position, price, fee, settings, useSettlementPrice, &found);
+}
+
+void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
+                                        boost::shared_ptr<CCalcInfo> settings)
+{
+    if (!position.m_accountInfo) {
+        return;
+    }
+    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    if (found.instrument) {
+        refreshBaseWith(position, fee, settings, found);
+    }
+}
+
+void CPositionDetailHelper::refreshBaseWith(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                                            const boost::shared_ptr<CCalcInfo>& settings,
+                                            const CValuedInstrument& found)
+{
+    const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
+    const int brokerType = position.m_accountInfo->m_nBrokerType;
+    const bool futureOrGold = isFutureGroup(brokerType) || brokerType == BROKER_TYPE_GOLD;
+    const double multiple = isConnectMarket(position.m_strExchangeID) ? 1.0 : instrument->VolumeMultiple;
+
+    if (position.m_bIsToday && futureOrGold) {
+        position.m_dCloseProfit =
+            position.m_dCloseAmount - position.m_nCloseVolume * position.m_dOpenPrice * multiple;
+    } else if (isStockGroup(brokerType) || brokerType == BROKER_TYPE_NEEQ || isConnectGroup(brokerType) ||
+               brokerType == BROKER_TYPE_STOCK_OPTION) {
+        position.m_dCloseProfit = 0.0;
+    } else {
+        position.m_dCloseProfit =
+            position.m_dCloseAmount - position.m_nCloseVolume * position.m_dLastSettlementPrice * multiple;
+    }
+    if (isFutureGroup(brokerType) &&
+        CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID)) {
+        position.m_dCloseProfit = 0.0;
+    }
+    if (position.m_nDirection == ENTRUST_SELL && brokerType != BROKER_TYPE_GOLD) {
+        position.m_dCloseProfit = -position.m_dCloseProfit;
+    }
+    if (futureOrGold) {
+        const double base = position.m_bIsToday ? position.m_dOpenPrice : position.m_dLastSettlementPrice;
+        position.m_dOpenCost = multiple * position.m_dOpenPrice * position.m_nVolume;
+        position.m_dPositionCost = multiple * base * position.m_nVolume;
+    }
+    valueDynamic(position, fee, settings, instrument, found.listed);
+}
+
+void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
+                                           boost::shared_ptr<CInstrumentFee> fee,
+                                           boost::shared_ptr<CCalcInfo> settings, bool useSettlementPrice)
+{
+    refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
+}
+
+void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const boost::shared_ptr<CPriceData>& price,
+                                               const boost::shared_ptr<CInstrumentFee>& fee,
+                                               const boost::shared_ptr<CCalcInfo>& settings, bool useSettlementPrice,
+                                               const CValuedInstrument* knownInstrument)
+{
+    QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE, "%s", kRefreshByPrice);
+    if (!price || !position.m_accountInfo) {
+        return;
+    }
+    const CAccountInfo& account = *position.m_accountInfo;
+    const int brokerType = account.m_nBrokerType;
+    const int platformId = account.m_nPlatformId;
+    const std::string& market = position.m_strExchangeID;
+    const std::string& code = position.m_strInstrumentID;
+
+    const CValuedInstrument found = knownInstrument ? *knownInstrument : findInstrument(market, code, fee);
+    const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
+    if (!instrument) {
+        QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [refreshByPrice]", market.c_str(),
+                  code.c_str());
+        return;
+    }
+    // A Shenzhen stock on its first trading day is not valued.
+    if (market == "SZ" && instrument->DayCountFromIPO == 0) {
+        return;
+    }
+    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
+    if (config->isNeedFixPriceByNonTradeMonetaryFund(market, code) && config->isNeedFixMonetaryFundValue(platformId)) {
+        QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %d Do not need updata position by price", accountDisplayID(account).c_str(),
+                  code.c_str(), platformId);
+        return;
+    }
+    const CPriceData& quote = *price;
+    QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE, "%s, %s, price date %s, last price %5.2f, settlement price %5.2f, price datetime %d",
+              kRefreshByPrice, position.toString().c_str(), quote.m_strTradingDay.c_str(), quote.m_dLastPrice,
+              quote.m_dSettlementPrice, quote.m_nUpdateTime);
+    if (quote.m_dLastPrice == DBL_MAX) {
+        QN_LOG_PF(QN_LOG_ERROR, "mak %s code %s lastPrice %5.2f", quote.m_strExchangeID.c_str(),
+                  quote.m_strInstrumentID.c_str(), quote.m_dLastPrice);
+    }
+
+    const bool futures = isFutureGroup(brokerType);
+    // The quote is normally the holding's own instrument: its tick is then the one already looked up.
+    const boost::shared_ptr<CInstrumentDetail> quoteListed =
+        quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed
+                                                                          : boost::shared_ptr<CInstrumentDetail>();
+    const bool lastUsable = isUsable(quote.m_dLastPrice);
+    double value = 0.0;
+    if (lastUsable) {
+        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dLastPrice, quoteListed);
+        position.m_dLastPrice = value;
+        if (isStockGroup(brokerType) || isConnectGroup(brokerType) || brokerType == BROKER_TYPE_NEEQ) {
+            position.m_dSettlementPrice = value;
+        }
+    }
+    if (futures && useSettlementPrice && isUsable(quote.m_dSettlementPrice)) {
+        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dSettlementPrice, quoteListed);
+        position.m_dLastPrice = value;
+    }
+
+    if (futures || isOuterGroup(brokerType)) {
+        if (!isUsable(position.m_dSettlementPrice)) {
+            // Without any usable price the settlement price stays: an unset one would value the holding at DBL_MAX.
+            if (isUsable(quote.m_dSettlementPrice)) {
+                position.m_dSettlementPrice = quote.m_dSettlementPrice;
+            } else if (lastUsable) {
+                position.m_dSettlementPrice = quote.m_dLastPrice;
+            } else if (isUsable(quote.m_dPreSettlementPrice)) {
+                position.m_dSettlementPrice = quote.m_dPreSettlementPrice;
+            }
+        }
+    } else if (brokerType != BROKER_TYPE_GOLD || isUsable(quote.m_dBidPrice[0]) || isUsable(quote.m_dAskPrice[0])) {
+        if (lastUsable) {
+            position.m_dSettlementPrice = value;
+        }
+    } else if (isUsable(quote.m_dPreSettlementPrice)) {
+        // A gold quote without book prices values at the pre-settlement price, when the quote has one.
+        position.m_dSettlementPrice = quote.m_dPreSettlementPrice;
+    }
+
+    double multiple = instrument->VolumeMultiple;
+    if (isConnectMarket(market)) {
+        multiple = 1.0;
+        getPositionRate(position);
+    }
+
+    if (position.m_dLastSettlementPrice == DBL_MAX) {
+        if (quote.m_dPreSettlementPrice != DBL_MAX) {
+            position.m_dLastSettlementPrice = quote.m_dPreSettlementPrice;
+        } else if (position.m_dSettlementPrice != DBL_MAX) {
+            position.m_dLastSettlementPrice = position.m_dSettlementPrice;
+        } else {
+            position.m_dLastSettlementPrice = position.m_dOpenPrice;
+        }
+    }
+
+    const StockTypeCache stockType = StockTypeCacheCenter::getTypeStockCache(market, code);
+    if (stockType.isLoanRepurchaseImpawn()) {
+        position.m_dSettlementPrice = 100.0;
+        position.m_dLastPrice = 100.0;
+    }
+    // Bonds quoted without their interest are valued with it. Only a price just taken from the quote gets it:
+    // a kept price has it already.
+    if (lastUsable && DataHelper::isLoanNoInterest(market, code, 0)) {
+        position.m_dLastPrice += instrument->AmountInterest;
+        position.m_dSettlementPrice += instrument->AmountInterest;
+        position.m_dInstrumentValue =
+            position.m_nVolume * position.m_dSettlementPrice * instrument->VolumeMultiple;
+    }
+
+    if (isConnectGroup(brokerType)) {
+        position.m_dFloatProfit =
+            position.m_dLastSettlementPrice == DBL_MAX
+                ? 0.0
+                : (position.m_dExchangeRate * position.m_dSettlementPrice - position.m_dOpenPrice) *
+                      position.m_nVolume * multiple;
+    } else {
+        position.m_dFloatProfit = (position.m_dSettlementPrice - position.m_dOpenPrice) * position.m_nVolume *
+                                  instrument->VolumeMultiple;
+    }
+    if (stockType.isStandardBond()) {
+        position.m_dPositionProfit = 0.0;
+        position.m_dInstrumentValue = 0.0;
+    }
+    if (position.m_nDirection == ENTRUST_SELL) {
+        position.m_dFloatProfit = -position.m_dFloatProfit;
+    }
+    QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %s, %f", kRefreshByPrice, accountDisplayID(account).c_str(), code.c_str(),
+              position.m_dLastPrice);
+
+    refreshHoldingMargin(position, instrument, fee, settings);
+    position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
+                                        position.m_dOpenPrice, platformId);
+    valueDynamic(position, fee, settings, instrument, found.listed);
+}
+
+void CPositionDetailHelper::refreshByVolChange(CPositionDetail& position, int change, bool usableNow)
+{
+    if (change == 0 || !position.m_accountInfo || !isStockGroup(position.m_accountInfo->m_nBrokerType)) {
+        return;
+    }
+    const int64_t oldVolume = position.m_nVolume;
+    const int64_t volume = saturatingAdd(oldVolume, change);
+    position.m_nVolume = volume;
+    position.m_dOpenPrice = volume == 0 ? 0.0 : position.m_dOpenCost / volume;
+    position.m_dPositionCost = position.m_dOpenCost;
+    if (oldVolume != 0) {
+        const double scale = static_cast<double>(volume) / static_cast<double>(oldVolume);
+        position.m_dInstrumentValue *= scale;
+        position.m_dMarketValue *= scale;
+    } else {
+        position.m_dInstrumentValue = 0.0;
+        position.m_dMarketValue = 0.0;
+    }
+    position.m_dPositionProfit = position.m_dMarketValue - position.m_dOpenCost;
+    if (usableNow) {
+        position.m_nCanUseVolume = saturatingAdd(position.m_nCanUseVolume, change);
+    } else {
+        position.m_nOnRoadVolume = saturatingAdd(position.m_nOnRoadVolume, change);
+    }
+    position.m_dProfitRate =
+        std::fabs(position.m_dOpenCost) > kDoubleTolerance ? position.m_dPositionProfit / position.m_dOpenCost : -1.0;
+}
+
+}  // namespace qnservice

@@ -1,0 +1,408 @@
+#include "calc/CPositionDetailHelper.h"
+
+#include <cstdlib>
+
+#include "account/CAccountData.h"
+#include "account/PortfolioHelper.h"
+#include "calc/CFtOptionDataHelper.h"
+#include "calc/CInstrumentDetailHelper.h"
+#include "calc/CGoldInstrumentFeeHelper.h"
+#include "calc/CInstrumentFeeHelper.h"
+#include "calc/PositionValuationRules.h"
+#include "calc/StockOptionFeeDataHelper.h"
+#include "config/ConfigCollector.h"
+#include "record/AccountKeys.h"
+#include "record/CPriceDataHelper.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/QNLog.h"
+#include "utils/StockTypeCenter.h"
+
+namespace qnservice {
+
+using namespace valuation;
+
+namespace {
+
+const char* const kRefreshDynamic = "qnservice::CPositionDetailHelper::refreshDynamic";
+constexpr int kUnderlyingQuotePlatform = 19999;
+constexpr int kFutureQuotePlatform = 20001;
+constexpr int kStockQuotePlatform = 10000;
+constexpr int kExchangeClosed = '6';
+
+// Futures trade now unless the night trading hours are on (the commodity exchanges have moved to the next
+// trading day) and the instrument does not trade at night, or the store reports the exchange closed.
+bool isFutureMarketOpen(const CPositionDetail& position, const CInstrumentDetail& instrument,
+                        const boost::shared_ptr<IDataCenter>& dataCenter)
+{
+    if (!dataCenter) {
+        return instrument.NightTrading;
+    }
+    const bool open = dataCenter->getMarketTradeDay("SF") == dataCenter->getMarketTradeDay("IF") ||
+                      instrument.NightTrading;
+    if (!open) {
+        return false;
+    }
+    const boost::shared_ptr<CAccountData> store = dataCenter->getAccount(position.m_accountInfo->getKey());
+    const boost::shared_ptr<CExchangeStatus> status =
+        store ? store->getExchangeStatus(position.m_strExchangeID, position.m_strInstrumentID)
+              : boost::shared_ptr<CExchangeStatus>();
+    return !(status && status->Status == kExchangeClosed);
+}
+
+}  // namespace
+
+bool isUseMidRateCalcProfit(int platformId)
+{
+    return ConfigCollector::instance()->isNeedUseMidRateCalcProfit(platformId);
+}
+
+double CPositionDetailHelper::getSettlementPrice(const CPositionDetail& position)
+{
+    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
+    if (isFutureGroup(brokerType) || isOuterGroup(brokerType)) {
+        return position.m_dLastPrice;
+    }
+    return isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+}
+
+void CPositionDetailHelper::refreshDynamic(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
+                                           boost::shared_ptr<CCalcInfo> settings,
+                                           boost::shared_ptr<CInstrumentDetail> instrument)
+{
+    if (!position.m_accountInfo) {
+        return;
+    }
+    if (instrument) {
+        valueDynamic(position, fee, settings, instrument, boost::shared_ptr<CInstrumentDetail>());
+        return;
+    }
+    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    if (found.instrument) {
+        valueDynamic(position, fee, settings, found.instrument, found.listed);
+    }
+}
+
+void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
+                                         const boost::shared_ptr<CCalcInfo>& settings,
+                                         const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                         const boost::shared_ptr<CInstrumentDetail>& listed)
+{
+    const std::string& market = position.m_strExchangeID;
+    const std::string& code = position.m_strInstrumentID;
+    const CAccountInfo& account = *position.m_accountInfo;
+    const int brokerType = account.m_nBrokerType;
+    const int platformId = account.m_nPlatformId;
+
+    const double price = onTick(market, code, getSettlementPrice(position), listed);
+    double multiple = instrument->VolumeMultiple;
+    const int64_t volume = position.m_nVolume;
+
+    if (isOuterGroup(brokerType)) {
+        position.m_dInstrumentValue = multiple * volume * price;
+        position.m_dFloatProfit = (position.m_nDirection == ENTRUST_BUY ? price - position.m_dOpenPrice
+                                                                        : position.m_dOpenPrice - price) *
+                                  volume * multiple;
+        position.m_dPositionProfit = position.m_dFloatProfit;
+        position.m_dProfitRate = std::fabs(position.m_dOpenCost) > kDoubleTolerance
+                                     ? position.m_dFloatProfit / position.m_dOpenCost
+                                     : 0.0;
+        return;
+    }
+
+    const bool ftOption = isFutureGroup(brokerType) && CFtOptionDataHelper::isFtOptionInstrument(market, code);
+    if (isConnectMarket(market)) {
+        multiple = 1.0;
+        position.m_dInstrumentValue = volume * price;
+        position.m_dMarketValue = position.m_dInstrumentValue;
+        getPositionRate(position);
+    } else if (!isFutureGroup(brokerType)) {
+        position.m_dInstrumentValue = volume * price * multiple;
+    } else {
+        const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+        if (!isFutureMarketOpen(position, *instrument, dataCenter)) {
+            // A closed market keeps the day's profits; only what was never computed is filled in.
+            if (position.m_dFloatProfit == DBL_MAX) position.m_dFloatProfit = 0.0;
+            if (position.m_dPositionProfit == DBL_MAX) position.m_dPositionProfit = 0.0;
+            if (absWithin(position.m_dMargin) || position.m_dMargin == DBL_MAX) {
+                calcMargin(position, position.m_dMargin, fee, settings);
+            }
+            if (ftOption) {
+                refreshFtOptionProfit(position, fee);
+            } else {
+                position.m_dInstrumentValue = volume * price * multiple;
+            }
+            return;
+        }
+        if (ftOption) {
+            refreshFtOptionProfit(position, fee);
+        } else {
+            position.m_dInstrumentValue = volume * price * multiple;
+        }
+    }
+
+    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
+    const bool standardBond = StockTypeCacheCenter::getTypeStockCache(market, code).isStandardBond();
+    const bool moneyFund =
+        config->isNeedFixPriceByNonTradeMonetaryFund(market, code) && config->isNeedFixMonetaryFundValue(platformId);
+    const bool stockLike = isStockGroup(brokerType) || brokerType == BROKER_TYPE_NEEQ;
+    if (stockLike) {
+        if (standardBond) {
+            position.m_dInstrumentValue = 0.0;
+            position.m_dMarketValue = 0.0;
+            position.m_dLastPrice = 0.0;
+        } else if (moneyFund) {
+            // A money-market fund that is not traded is worth 1 per unit.
+            position.m_dInstrumentValue = static_cast<double>(volume);
+            position.m_dMarketValue = static_cast<double>(volume);
+            position.m_dLastPrice = 1.0;
+        } else {
+            position.m_dInstrumentValue = volume * position.m_dSettlementPrice * multiple;
+            position.m_dMarketValue = volume * price;
+        }
+    }
+
+    const bool connectAccount = isConnectGroup(brokerType);
+    const double profitPrice = connectAccount ? price * position.m_dExchangeRate : price;
+    position.m_dFloatProfit = (profitPrice - position.m_dOpenPrice) * volume * multiple;
+
+    if (brokerType == BROKER_TYPE_STOCK_OPTION) {
+        const double value = volume * price * multiple * (position.m_nDirection == ENTRUST_BUY ? 1.0 : -1.0);
+        position.m_dInstrumentValue = value;
+        position.m_dMarketValue = value;
+        position.m_dPositionProfit = value - position.m_dOpenCost;
+    } else {
+        double profitMultiple = multiple;
+        if (standardBond) {
+            position.m_dInstrumentValue = 0.0;
+            profitMultiple = 0.0;
+        } else if (ftOption) {
+            double marginPrice = price;
+            if (config->isFtOptionMarginUseDealPrice(account.m_strBrokerID)) {
+                marginPrice = position.m_bIsToday ? position.m_dOpenPrice : position.m_dLastSettlementPrice;
+            }
+            CInstrumentFeeHelper::calcExchFtOptionMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
+                                                         marginPrice, toFeeVolume(volume), position.m_dMargin,
+                                                         false);
+            refreshFtOptionProfit(position, fee);
+        } else {
+            position.m_dInstrumentValue = volume * price * multiple;
+        }
+
+        const double base = position.m_bIsToday ? position.m_dOpenPrice : position.m_dLastSettlementPrice;
+        if ((stockLike || brokerType == BROKER_TYPE_HGT) && volume == 0) {
+            position.m_dPositionProfit = -position.m_dOpenCost;
+        } else if (connectAccount && volume != 0) {
+            position.m_dPositionProfit = position.m_dExchangeRate * position.m_dInstrumentValue - position.m_dOpenCost;
+        } else if (moneyFund) {
+            position.m_dInstrumentValue = static_cast<double>(volume);
+            position.m_dPositionProfit = 0.0;
+            position.m_dLastPrice = 1.0;
+            position.m_dOpenPrice = 1.0;
+        } else {
+            position.m_dPositionProfit = (price - base) * volume * profitMultiple;
+        }
+        if (position.m_nDirection == ENTRUST_SELL) {
+            position.m_dPositionProfit = -position.m_dPositionProfit;
+            position.m_dFloatProfit = -position.m_dFloatProfit;
+        }
+    }
+    QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %s, %5.2f", kRefreshDynamic, accountDisplayID(account).c_str(), code.c_str(),
+              position.m_dLastPrice);
+
+    if (volume < 1) {
+        position.m_dMargin = 0.0;
+    } else {
+        refreshHoldingMargin(position, instrument, fee, settings);
+    }
+    position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
+                                        position.m_dOpenPrice, platformId);
+}
+
+void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
+                                                 const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                                 const boost::shared_ptr<CInstrumentFee>& fee,
+                                                 const boost::shared_ptr<CCalcInfo>& settings)
+{
+    const CAccountInfo& account = *position.m_accountInfo;
+    if (account.m_nBrokerType != BROKER_TYPE_STOCK_OPTION) {
+        calcMargin(position, position.m_dMargin, fee, settings);
+        return;
+    }
+    position.m_dUnderlyingPrice =
+        CPriceDataHelper::getLastPrice(kUnderlyingQuotePlatform, instrument->UnderlyingMarket, instrument->UnderlyingCode);
+    if (position.m_nSideFlag != '1' ||
+        DataHelper::getCommonBrokerAuth(account.m_nPlatformId, std::atoi(account.m_strBrokerID.c_str()),
+                                        KP_CONFIG_NOT_CALC_MARGIN)) {
+        return;
+    }
+    if (position.m_dOptionMargin == DBL_MAX) {
+        position.m_dOptionMargin = StockOptionFeeDataHelper::calcMargin(
+            toFeeVolume(saturatingSub(position.m_nVolume, position.m_nCoveredVolume)), fee);
+    }
+    const int method = ConfigCollector::instance()->getMarginCalcMethod(account.m_nPlatformId);
+    if (method == 0 || method == 3) {
+        StockOptionFeeDataHelper::calcPositionDetailRealMargin(position, instrument, fee);
+    }
+}
+
+bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& margin,
+                                       boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings)
+{
+    if (!fee) {
+        return false;
+    }
+    const boost::shared_ptr<CInstrumentDetail>& feeInstrument = fee->m_instrumentDetail;
+    double marginPrice = position.m_dOpenPrice;
+    if (!position.m_bIsToday) {
+        marginPrice = position.m_dLastSettlementPrice;
+    } else if (!settings) {
+        marginPrice = isUsable(position.m_dLastSettlementPrice) ? position.m_dLastSettlementPrice
+                                                                : position.m_dLastPrice;
+    } else {
+        switch (settings->m_nMarginPriceType) {
+        case '1':
+            marginPrice = position.m_dLastSettlementPrice != DBL_MAX ? position.m_dLastSettlementPrice
+                                                                     : position.m_dSettlementPrice;
+            break;
+        case '2':
+            marginPrice = isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+            break;
+        case '3': {
+            // The average price of the holding's closes; without closes (or a multiple to divide by) the open price.
+            const int multiple = feeInstrument ? feeInstrument->VolumeMultiple : 0;
+            if (!absWithin(static_cast<double>(position.m_nCloseVolume)) && multiple != 0) {
+                marginPrice = position.m_dCloseAmount / position.m_nCloseVolume / multiple;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
+    const int volume = toFeeVolume(position.m_nVolume);
+    if (brokerType == BROKER_TYPE_GOLD) {
+        return CGoldInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
+                                                    position.m_dOpenPrice, volume, margin);
+    }
+    if (feeInstrument && feeInstrument->ProductClass == "STK") {
+        return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, 0.0, volume,
+                                                margin);
+    }
+    if (settings && settings->m_nOptionPriceType == '5' &&
+        CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID) &&
+        !ConfigCollector::instance()->isFtOptionMarginUseDealPrice(
+            position.m_accountInfo ? position.m_accountInfo->m_strBrokerID : std::string())) {
+        marginPrice = isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+    }
+    // An unset margin price would give a margin of DBL_MAX size or infinity.
+    if (marginPrice == DBL_MAX || !std::isfinite(marginPrice)) {
+        return false;
+    }
+    return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice, volume,
+                                            margin);
+}
+
+bool CPositionDetailHelper::calcCommission(const CPositionDetail& position, double& commission,
+                                           boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!fee) {
+        return false;
+    }
+    if (!position.m_bIsToday) {
+        return true;
+    }
+    return CInstrumentFeeHelper::calcCommission(fee, position.m_nDirection, OFFSET_FLAG_OPEN, position.m_nHedgeFlag,
+                                                position.m_dOpenPrice, toFeeVolume(position.m_nVolume), commission);
+}
+
+bool CPositionDetailHelper::calcExchMargin(const CPositionDetail& position, double& exchangeMargin,
+                                           boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!fee) {
+        return false;
+    }
+    return CInstrumentFeeHelper::calcExchMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
+                                                position.m_dOpenPrice, toFeeVolume(position.m_nVolume),
+                                                exchangeMargin);
+}
+
+void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
+                                                  const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    const std::string& market = position.m_strExchangeID;
+    const std::string& code = position.m_strInstrumentID;
+    const boost::shared_ptr<CInstrumentDetail> instrument = CInstrumentDetailHelper::getInstrument(market, code, fee);
+    if (!instrument) {
+        return;
+    }
+    const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    const bool cffex = isZhongjinFuture(market);
+
+    const boost::shared_ptr<CPriceData> quote =
+        primitive ? primitive->getPriceData(kFutureQuotePlatform, market, code) : boost::shared_ptr<CPriceData>();
+    // During the commodity exchanges' night trading hours a CFFEX option is still at its day's settlement.
+    const bool useSettlement = quote && quote->m_dSettlementPrice != DBL_MAX && quote->m_dSettlementPrice > 1e-5 &&
+                               cffex && dataCenter &&
+                               dataCenter->getMarketTradeDay("IF") != dataCenter->getMarketTradeDay("SF");
+    const double premiumPrice = useSettlement ? quote->m_dSettlementPrice : position.m_dLastPrice;
+    position.m_dRoyalty = position.m_nVolume * premiumPrice * instrument->VolumeMultiple *
+                          (position.m_nDirection == ENTRUST_BUY ? 1.0 : -1.0);
+    position.m_dInstrumentValue = std::fabs(position.m_dRoyalty);
+
+    const std::string underlying = CFtOptionDataHelper::getFtObjInstrumentFromOption(code);
+    if (underlying.empty()) {
+        return;
+    }
+    double underlyingPrice = 0.0;
+    double underlyingMultiple = 1.0;
+    if (cffex) {
+        const boost::shared_ptr<CPriceData> index =
+            primitive ? primitive->getPriceData(kStockQuotePlatform, "SH", underlying) : boost::shared_ptr<CPriceData>();
+        if (index && index->m_dLastPrice != DBL_MAX) {
+            underlyingPrice = index->m_dLastPrice;
+        }
+        underlyingMultiple = instrument->VolumeMultiple;
+    } else {
+        underlyingPrice = CPriceDataHelper::getLastPrice(
+            position.m_accountInfo ? position.m_accountInfo->m_nPlatformId : 0, market, underlying);
+        const boost::shared_ptr<CInstrumentDetail> future =
+            dataCenter ? dataCenter->getInstrument(market, underlying) : boost::shared_ptr<CInstrumentDetail>();
+        underlyingMultiple = future ? future->VolumeMultiple : 1.0;
+    }
+    if (isUsable(underlyingPrice)) {
+        const bool call = CFtOptionDataHelper::isCallOption(code);
+        const double strike = CFtOptionDataHelper::getFtOptionExecPrice(code, call);
+        position.m_dRealHoldMargin = (call ? underlyingPrice - strike : strike - underlyingPrice) *
+                                     position.m_nVolume * underlyingMultiple;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG, "account %1% instr %2% price %3% m_dRealHoldMargin %4% m_dRoyalty %5%",
+              position.m_accountInfo ? position.m_accountInfo->m_strAccountID : std::string(), code, underlyingPrice,
+              position.m_dRealHoldMargin, position.m_dRoyalty);
+}
+
+void CPositionDetailHelper::getPositionRate(CPositionDetail& position)
+{
+    const boost::shared_ptr<CAccountInfo>& account = position.m_accountInfo;
+    if (!account) {
+        return;
+    }
+    const boost::shared_ptr<CExchangeRateInfo> rate = connectRateOf(account);
+    if (!rate) {
+        return;
+    }
+    position.m_dExchangeRate = isUseMidRateCalcProfit(account->m_nPlatformId)
+                                   ? (rate->m_dSellRate + rate->m_dBuyRate) * 0.5
+                                   : rate->m_dSellRate;
+}
+
+void CPositionDetailHelper::getPositionRate(boost::shared_ptr<CPositionDetail> position)
+{
+    if (position) {
+        getPositionRate(*position);
+    }
+}
+
+}  // namespace qnservice

@@ -1,0 +1,143 @@
+#pragma once
+// Rules the position-detail valuations share: usable prices, prices on the tick, broker-type groups and the
+// 32-bit volumes of the fee functions. Internal to the calculations; not exported.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "account/PortfolioHelper.h"
+#include "calc/CInstrumentDetailHelper.h"
+#include "helper/DataHelper.h"
+#include "records/FeeRecords.h"
+#include "tradercenter/IDataCenter.h"
+#include "tradercenter/TraderCenter.h"
+#include "record/NumberHelper.h"
+#include "record/TradeEnums.h"
+#include "utils/MarketPredicates.h"
+
+namespace qnservice {
+namespace valuation {
+
+// Neither unset nor zero.
+inline bool isUsable(double price)
+{
+    return price != DBL_MAX && !absWithin(price);
+}
+
+// The price on the instrument's tick. A tick that is not positive and finite, or a tick count beyond 64 bits,
+// keeps the price as it is.
+inline double onTick(double price, double tick)
+{
+    if (!(tick > 0.0) || !std::isfinite(tick)) {
+        return price;
+    }
+    return roundToStep(price, tick);
+}
+
+// `listed`: the data center's instrument of (market, code) when the caller has it, which saves the look-up.
+inline double onTick(const std::string& market, const std::string& code, double price,
+                     const boost::shared_ptr<CInstrumentDetail>& listed)
+{
+    return onTick(price, DataHelper::getPriceTick(market, code, price, listed));
+}
+
+// The instrument a holding is valued with: the data center's (listed), else the fee record's.
+struct CValuedInstrument {
+    boost::shared_ptr<CInstrumentDetail> instrument;
+    boost::shared_ptr<CInstrumentDetail> listed;  // empty when the instrument came from the fee record
+};
+
+inline CValuedInstrument findInstrument(const std::string& market, const std::string& code,
+                                        const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    CValuedInstrument found;
+    found.listed = CInstrumentDetailHelper::getInstrument(market, code);
+    found.instrument = found.listed ? found.listed : CInstrumentDetailHelper::getInstrument(market, code, fee);
+    return found;
+}
+
+inline bool isFutureGroup(int brokerType)
+{
+    return brokerType == BROKER_TYPE_FUTURE || brokerType == BROKER_TYPE_FUTURE_OPTION;
+}
+inline bool isStockGroup(int brokerType)
+{
+    return brokerType == BROKER_TYPE_STOCK || brokerType == BROKER_TYPE_CREDIT;
+}
+inline bool isConnectGroup(int brokerType)
+{
+    return brokerType == BROKER_TYPE_HGT || brokerType == BROKER_TYPE_SGT;
+}
+inline bool isOuterGroup(int brokerType)
+{
+    return brokerType == BROKER_TYPE_OUTER_FUTURE || brokerType == BROKER_TYPE_OUTER_STOCK;
+}
+inline bool isConnectMarket(const std::string& market)
+{
+    return isHGTMarket(market) || isSGTMarket(market);
+}
+
+// Volumes reach the fee functions as ints; a larger holding saturates instead of wrapping.
+inline int toFeeVolume(int64_t volume)
+{
+    return static_cast<int>(
+        std::clamp<int64_t>(volume, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+inline int64_t saturatingSub(int64_t a, int64_t b)
+{
+    int64_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result)) {
+        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return result;
+}
+
+inline int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result)) {
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return result;
+}
+
+// Profit rate: position profit over open cost, 0 without a cost; platform 10002 reports last / open - 1.
+inline double profitRate(double positionProfit, double openCost, double lastPrice, double openPrice, int platformId)
+{
+    if (platformId == 10002 && std::fabs(openPrice) > kDoubleTolerance) {
+        return lastPrice / openPrice - 1.0;
+    }
+    return std::fabs(openCost) > kDoubleTolerance ? positionProfit / openCost : 0.0;
+}
+
+// The exchange-rate record of a Hong Kong connect account (broker types 7, 8 and 11): the account's own, else its
+// main account's; empty for other accounts or without a record.
+inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_ptr<CAccountInfo>& account)
+{
+    if (!account) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    const int brokerType = account->m_nBrokerType;
+    if (brokerType != BROKER_TYPE_HGT && brokerType != BROKER_TYPE_HK_CONNECT && brokerType != BROKER_TYPE_SGT) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    if (!dataCenter) {
+        return boost::shared_ptr<CExchangeRateInfo>();
+    }
+    boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(account->getKey());
+    if (!rate) {
+        rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
+    }
+    return rate;
+}
+
+}  // namespace valuation
+}  // namespace qnservice

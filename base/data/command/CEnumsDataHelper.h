@@ -1,0 +1,31 @@
+#pragma once
+// Display names of order types, price types, volumes, list positions and order price flags, as the client
+// shows them (UTF-8).
+
+#include <string>
+
+#include "command/CommandConditionEnums.h"
+#include "record/TradeEnums.h"
+
+namespace qnservice {
+
+class CEnumsDataHelper {
+public:
+    // Short and long name of an order type; the empty text for a type without one.
+    static std::string orderTypeToString(EOrderType orderType);
+    static std::string orderTypeToFormatString(EOrderType orderType);
+    // "最新价", "卖①价" ...; "未知类型" for a type without a name.
+    static std::string priceTypeToFormatString(EPriceType priceType);
+    // "最新量", "卖①量" ...; "未知量" for a type without one.
+    static std::string priceTypeToVolumeName(EPriceType priceType);
+    // "①" to "⑩" for 1 to 10, else the empty text.
+    static std::string numberToFomatString(int number);
+    // "GFD", "FAK", "FOK", else the empty text.
+    static std::string getOrderPriceFlagName(EOrderPriceFlag flag);
+
+    // The same names as constant texts, for callers that append them without a copy.
+    static const char* priceTypeName(int priceType);
+    static const char* volumeName(int priceType);
+};
+
+}  // namespace qnservice

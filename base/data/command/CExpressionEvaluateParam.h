@@ -1,0 +1,105 @@
+#pragma once
+// The context in which condition expressions are evaluated: tolerance, failure value, exchange status for
+// status tokens, options, hooks that may supply token values, the adaptor to the rest of the client, and an
+// optional price map of its own with an index of the quotes' update times.
+//
+// Locks: the price lock guards the price map and the time index, so one thread may feed prices while another
+// evaluates. Everything else is set up before evaluations start and only read afterwards.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "command/CommandConditionEnums.h"
+#include "records/CommandConditionRecords.h"
+#include "records/MarketRecords.h"
+#include "tradercenter/IExpressionEvaluateAdaptor.h"
+
+namespace qnservice {
+
+// Option bits of the evaluation parameters.
+enum EExpressionEvaluateOption : uint32_t {
+    EXPR_EVAL_CACHED_PRICE = 0x1,      // price tokens take their cached value instead of a lookup
+    EXPR_EVAL_PRICE_MAP = 0x2,         // prices come from the parameters' own price map
+    EXPR_EVAL_PRICE_CHECK_FLAG = 0x8,  // 8 is added to the flags handed to the adaptor's price check
+    EXPR_EVAL_PRICE_TIME = 0x10,       // the price map keeps the time index and the time lag is checked
+};
+
+class CExpressionEvaluateParam {
+public:
+    typedef boost::function<double(const CCommandConditionToken&)> HighLowFunc;
+    typedef boost::function<bool(const CCommandConditionToken&, double*)> HookFunc;
+
+    explicit CExpressionEvaluateParam(double failValue = 0.0, const std::string& key = std::string(),
+                                      EExchangeStatus status = static_cast<EExchangeStatus>(-1));
+    virtual ~CExpressionEvaluateParam();
+    CExpressionEvaluateParam(const CExpressionEvaluateParam&) = delete;
+    CExpressionEvaluateParam& operator=(const CExpressionEvaluateParam&) = delete;
+
+    double getFailValue() const { return m_dFailValue; }
+    const std::string& getKey() const { return m_strKey; }
+    EExchangeStatus getExchangeStatus() const { return m_eStatus; }
+
+    void setTick(double tick) { m_dTick = tick; }
+    double getTick() const { return m_dTick; }
+
+    // The adaptor is not owned; null is allowed. The one taken from the locator at construction is held shared,
+    // so it stays valid when the host installs another.
+    void setAdaptor(IExpressionEvaluateAdaptor* adaptor);
+    IExpressionEvaluateAdaptor* getAdaptor() const { return m_adaptor.get(); }
+
+    uint32_t getOptions() const { return m_nOptions; }
+    bool hasOption(uint32_t option) const { return (m_nOptions & option) != 0; }
+    void setUsePriceMap(bool use) { setOption(EXPR_EVAL_PRICE_MAP, use); }
+    void setUseCachedPrice(bool use) { setOption(EXPR_EVAL_CACHED_PRICE, use); }
+    void setPriceCheckFlag(bool add) { setOption(EXPR_EVAL_PRICE_CHECK_FLAG, add); }
+    // Set it before the first setPrice: prices stored without it are missing from the time index.
+    void setTrackPriceTime(bool track) { setOption(EXPR_EVAL_PRICE_TIME, track); }
+
+    // Values of highest-price and lowest-price tokens.
+    void setHighLowFunc(const HighLowFunc& func) { m_highLowFunc = func; }
+    const HighLowFunc& getHighLowFunc() const { return m_highLowFunc; }
+
+    // A hook per token type that may supply a token's value; it runs on the evaluating thread.
+    void setHookFunc(int tokenType, const HookFunc& func);
+    bool getHookValue(const CCommandConditionToken& token, double* value) const;
+    void eraseHookFunc(int tokenType);
+    bool hasHookFunc(int tokenType) const;
+
+    boost::shared_ptr<CPriceData> getPrice(const std::string& market, const std::string& code) const;
+    void setPrice(const std::string& market, const std::string& code, const boost::shared_ptr<CPriceData>& price);
+    void erasePrice(const std::string& market, const std::string& code);
+    void clearPrice();
+    // False, with a message when asked, when the stored quotes' update times lie more than maxLag apart.
+    bool checkPriceTimeLag(int maxLag, std::string* message);
+
+protected:
+    // The caller holds the price lock.
+    void eraseTime2Code(int updateTime, const std::string& key);
+
+private:
+    void setOption(uint32_t option, bool on) { m_nOptions = on ? (m_nOptions | option) : (m_nOptions & ~option); }
+
+    typedef std::map<int, HookFunc> HookMap;
+    typedef std::map<std::string, std::map<std::string, boost::shared_ptr<CPriceData>>> PriceMap;
+
+    double m_dFailValue;
+    std::string m_strKey;
+    EExchangeStatus m_eStatus;
+    uint32_t m_nOptions = 0;
+    HighLowFunc m_highLowFunc;
+    std::unique_ptr<HookMap> m_hooks;
+    double m_dTick = 0.00001;
+    boost::shared_ptr<IExpressionEvaluateAdaptor> m_adaptor;
+    mutable boost::shared_mutex m_priceMutex;
+    PriceMap m_prices;
+    std::map<int, std::set<std::string>> m_time2Codes;
+};
+
+}  // namespace qnservice

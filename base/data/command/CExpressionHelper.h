@@ -1,0 +1,85 @@
+#pragma once
+// Condition expressions of conditional commands: tokens and operators, parsing of infix texts into postfix
+// token lists, evaluation against quotes and reference data, and the infix and Chinese texts of an expression.
+//
+// Tokens are shared, never copied: an expression built from a variable map holds the map's token objects, and
+// every operator of every parsed expression is one of the shared operator tokens. An evaluation writes the
+// value it obtained into each operand token's cached value, so expressions that share operand tokens are not
+// evaluated on two threads at once.
+//
+// Every function works iteratively in time linear in its input, so deep nesting or long chains from a user's
+// text cannot exhaust the stack.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "command/CommandConditionEnums.h"
+#include "record/TradeEnums.h"
+#include "records/CommandConditionRecords.h"
+#include "records/MarketRecords.h"
+
+namespace qnservice {
+
+class CExpressionEvaluateParam;
+
+// The letters of a condition text and the tokens they stand for.
+typedef std::map<char, boost::shared_ptr<CCommandConditionToken>> CCommandConditionVarMap;
+
+// Flags of an evaluation's result.
+enum EExpressionEvaluateFlag : int {
+    EXPR_RESULT_INVALID = 0x1,         // the final value is invalid
+    EXPR_RESULT_INVALID_OPERAND = 0x2, // an operation met an invalid operand, or an "||" had a true side
+    EXPR_RESULT_NOT_REDUCED = 0x4,     // the list did not reduce to one value (set with bit 0)
+};
+
+class CExpressionHelper {
+public:
+    // ---- Tokens and operators ----
+    // Lower numbers bind tighter; 2147483647 for ids outside the operators.
+    static int getOperatorPriority(ECommandConditionOperator op);
+    // A null market or code counts as the empty text.
+    static boost::shared_ptr<CCommandConditionToken> genToken(ECommandConditionTokenType type, EPriceType priceType,
+                                                              const char* market, const char* code);
+    static boost::shared_ptr<CCommandConditionToken> genConstToken(double value);
+    static std::string toString(ECommandConditionOperator op);
+    static const char* toStringCN(ECommandConditionOperator op);
+    // The canonical text of one token.
+    static std::string toString(const CCommandConditionToken& token);
+    static void appendTokenText(const CCommandConditionToken& token, std::string& out);
+    // The shared token of an operator id 1 to 13; empty for any other id.
+    static const boost::shared_ptr<CCommandConditionToken>& getOperatorToken(int op);
+    // DBL_MAX, NaN and infinities.
+    static bool isInvalidValue(double value);
+    // "yyyy-mm-dd hh:mm:ss.mmm" of milliseconds since 1970; the empty text outside the years 1 to 9999.
+    static std::string dateTimeText(double milliseconds);
+
+    // ---- Infix texts ----
+    // The tokens of an infix text, in infix order. Tokens appended before a failure stay in the list.
+    static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
+                           const CCommandConditionVarMap& vars, std::string& error);
+    // Shunting-yard reordering; an empty token pointer ends the input.
+    static bool infix2postfix(const CCommandConditionTokenList& infix, CCommandConditionTokenList& postfix,
+                              std::string& error);
+
+    // ---- Evaluation ----
+    // The value of the expression, or the parameters' failure value; `flags` (may be null) receives the
+    // EExpressionEvaluateFlag bits and `description` every step.
+    static double evaluateExpression(const CCommandConditionExpression& expression, std::string& description,
+                                     const CExpressionEvaluateParam& param, int* flags);
+    // The value of one operand token and its description; DBL_MAX when it cannot be obtained.
+    static double getValue(const CCommandConditionToken& token, std::string& description, int64_t flags,
+                           const CExpressionEvaluateParam& param);
+    static double getPrice(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
+    static double getVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
+
+    // ---- Texts of an expression ----
+    // Fully parenthesised infix text with operator symbols.
+    static std::string toString(const CCommandConditionExpression& expression);
+    // Chinese description; `brief` leaves last-price tokens out of the phrases.
+    static std::string toStringCN(const CCommandConditionExpression& expression, bool brief);
+};
+
+}  // namespace qnservice

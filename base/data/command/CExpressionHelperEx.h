@@ -1,0 +1,30 @@
+#pragma once
+// Condition expressions built from texts: any infix text over a variable map, and the pair price-ratio
+// condition with display expressions for its terms.
+
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "command/CExpressionHelper.h"
+
+namespace qnservice {
+
+class CExpressionHelperEx {
+public:
+    // The expression of an infix text, empty on failure with the message in `text`; on success `text` holds the
+    // expression's infix text.
+    static boost::shared_ptr<CCommandConditionExpression> genExpr(const std::string& infix,
+                                                                  const CCommandConditionVarMap& vars,
+                                                                  std::string& text);
+    // "(A / a - 1) <= (B / b - 1) * n" (">=" when atMost is false) with A and B the last prices of two
+    // instruments, and seven display expressions sharing its tokens: A, a, A/a-1, B, b, B/b-1 and the
+    // comparison with the factor as a text.
+    static boost::shared_ptr<CCommandConditionExpression>
+    genPriceRateExpr(const std::string& marketA, const std::string& codeA, const std::string& marketB,
+                     const std::string& codeB, double a, double b, double n, bool atMost, std::string& text,
+                     std::vector<boost::shared_ptr<CCommandConditionExpression>>& parts);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,76 @@
+#pragma once
+// Enums of condition expressions and of the display texts that go with them.
+
+namespace qnservice {
+
+// Kind of a condition token.
+enum ECommandConditionTokenType : int {
+    CMD_COND_TOKEN_OPERATOR = 1,
+    CMD_COND_TOKEN_CONST = 2,
+    CMD_COND_TOKEN_TIME = 3,            // the current time in seconds
+    CMD_COND_TOKEN_PRICE = 4,           // a price of the quote, by price type
+    CMD_COND_TOKEN_VOLUME = 5,          // a volume of the quote, by price type
+    CMD_COND_TOKEN_FLOAT_SHARES = 6,
+    CMD_COND_TOKEN_FIELD = 7,           // a numeric field of the quote or of the reference record, by field id
+    CMD_COND_TOKEN_EXCHANGE_STATUS = 8,
+    CMD_COND_TOKEN_PARAM_STATUS = 9,    // the status the evaluation parameters hold, when it applies
+    CMD_COND_TOKEN_HIGHEST_PRICE = 10,
+    CMD_COND_TOKEN_LOWEST_PRICE = 11,
+    CMD_COND_TOKEN_ORDERABLE_VOLUME = 12,
+    CMD_COND_TOKEN_TEXT = 13,           // display only
+};
+
+// Operators of condition expressions; 1 to 11 are the binary ones.
+enum ECommandConditionOperator : int {
+    CMD_COND_OP_INVALID = 0,
+    CMD_COND_OP_EQUAL = 1,
+    CMD_COND_OP_GREATER = 2,
+    CMD_COND_OP_GREATER_EQUAL = 3,
+    CMD_COND_OP_LESS = 4,
+    CMD_COND_OP_LESS_EQUAL = 5,
+    CMD_COND_OP_ADD = 6,
+    CMD_COND_OP_SUB = 7,
+    CMD_COND_OP_MUL = 8,
+    CMD_COND_OP_DIV = 9,
+    CMD_COND_OP_AND = 10,
+    CMD_COND_OP_OR = 11,
+    CMD_COND_OP_LEFT_PAREN = 12,
+    CMD_COND_OP_RIGHT_PAREN = 13,
+};
+
+// Display format of a constant token (its field id).
+enum ECommandConditionConstFormat : int {
+    CMD_COND_CONST_TIME = 1,
+    CMD_COND_CONST_DAILY_RISE = 2,
+    CMD_COND_CONST_NUMBER = 3,
+    CMD_COND_CONST_EXCHANGE_STATUS = 4,
+};
+
+// Pattern tags of price, highest, lowest and comparison tokens (their field id), read by the Chinese texts.
+enum ECommandConditionPatternTag : int {
+    CMD_COND_TAG_DAILY_RISE = 2,
+    CMD_COND_TAG_ENTER_STATUS = 4,
+    CMD_COND_TAG_PULL_BACK = 6,
+    CMD_COND_TAG_CROSS_UP = 7,
+    CMD_COND_TAG_CROSS_DOWN = 8,
+    CMD_COND_TAG_LIMIT_UP = 9,
+    CMD_COND_TAG_LIMIT_DOWN = 10,
+    CMD_COND_TAG_LIMIT_UP_OPENED = 11,
+    CMD_COND_TAG_LIMIT_DOWN_OPENED = 12,
+};
+
+// Trading status of an exchange or an instrument, a character code.
+enum EExchangeStatus : int {
+    EXCHANGE_STATUS_CONTINUOUS = '2',
+    EXCHANGE_STATUS_OPEN_AUCTION = '3',
+    EXCHANGE_STATUS_CLOSE_AUCTION = '?',
+};
+
+// Time condition of an order's price.
+enum EOrderPriceFlag : int {
+    ORDER_PRICE_FLAG_GFD = 0,
+    ORDER_PRICE_FLAG_FAK = 1,
+    ORDER_PRICE_FLAG_FOK = 2,
+};
+
+}  // namespace qnservice

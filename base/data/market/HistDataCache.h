@@ -1,0 +1,87 @@
+#pragma once
+// Process-wide cache of historical intraday volume profiles, one per stock, loaded from a history file (JSON
+// text, plain, zlib, LZMA, or inside a BSON document). It answers expected volume shares and volumes between
+// seconds of the day, and hands the loaded file on, optionally compressed, with the MD5 digest of the plain file.
+//
+// History file: {"<code>": {"Exchange": "Shanghai" | "ShenZhen" | "HongKong", "EnableFlag": text,
+// "Summary": "n0,n1,...,n6[,n7]", "HH:MM-HH:MM": "volume,ratio", ...}, ...}; only string values are read.
+//
+// Loads add stocks (a stock of the same market and code is replaced); a failed load empties the cache. Reading
+// and parsing run unlocked, so queries during a load see the stocks filed so far. Records handed out are shared
+// with the cache: callers treat them as read-only.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "utils/Singleton.h"
+
+namespace Json {
+class Value;
+}
+
+namespace qnservice {
+
+class CFileInfo;
+class CHistStockData;
+
+class HistDataCache : public utils::CSingletonT<HistDataCache> {
+    friend class utils::CSingletonT<HistDataCache>;
+
+public:
+    // Compression types of a file info; every other value means none.
+    static constexpr int kCompressZlib = 1;
+    static constexpr int kCompressLzma = 3;
+
+    virtual ~HistDataCache();
+    HistDataCache(const HistDataCache&) = delete;
+    HistDataCache& operator=(const HistDataCache&) = delete;
+
+    // Loads the file at the path; a failure is logged, never thrown.
+    void init(const std::string& path);
+    // Both throw std::runtime_error on failure.
+    void load(const std::string& path);
+    void load(const boost::shared_ptr<CFileInfo>& fileInfo);
+    // Parses history text (up to its first zero byte) and files its stocks.
+    void loadFromString(const std::string& json);
+    void add(const boost::shared_ptr<CHistStockData>& stock);
+    // A new file info carrying the loaded file; compressed into its binary document for type 1 or 3.
+    boost::shared_ptr<CFileInfo> getFile(int compressType);
+
+    // Share of the volume between startSecond and endSecond expected by atSecond (seconds of the day).
+    double getTargetRate(const std::string& market, const std::string& code, int startSecond, int endSecond,
+                         int atSecond);
+    // Volume expected between the two seconds.
+    double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
+    // Appends the matching stocks; an empty market with a code is refused. The int is not read.
+    void getData(std::vector<boost::shared_ptr<CHistStockData>>& out, int, const std::string& market,
+                 const std::string& code);
+    void getHistStockData(boost::shared_ptr<CHistStockData>& out, const std::string& market,
+                          const std::string& code);
+    boost::shared_ptr<CHistStockData> getHistStockDataPtr(const std::string& market, const std::string& code);
+    int getHistStockCount();
+
+    // Portion of the period [start, end) elapsed at t (all seconds of the day).
+    static double getRatio(int t, int start, int end);
+    // HHMMSS to seconds of the day.
+    static int toDaySecond(int hhmmss);
+
+private:
+    HistDataCache();
+
+    boost::shared_ptr<CFileInfo> createFileInfo(const std::string& path, int compressType);
+    void parse(const Json::Value& stockObject, const boost::shared_ptr<CHistStockData>& stock);
+    void reset();
+    void setFile(const boost::shared_ptr<CFileInfo>& fileInfo);
+    // With m_dataMutex held.
+    boost::shared_ptr<CHistStockData> findStock(const std::string& market, const std::string& code) const;
+
+    boost::shared_mutex m_dataMutex;
+    boost::shared_ptr<CFileInfo> m_spFile;
+    std::map<std::string, boost::shared_ptr<CHistStockData>> m_stocks;
+};
+
+}  // namespace qnservice

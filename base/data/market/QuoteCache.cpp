@@ -1,0 +1,570 @@
+#include "market/QuoteCache.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <shared_mutex>
+#include <stdexcept>
+
+#include <boost/asio/post.hpp>
+#include <boost/bind/bind.hpp>
+#include <boost/make_shared.hpp>
+#include <boost/thread/locks.hpp>
+
+#include "net/RPCEngine.h"
+#include "record/CPriceDataHelper.h"
+#include "records/MarketRecords.h"
+#include "tradercenter/IPrimitive.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+namespace {
+
+const double kPriceEpsilon = 1e-5;
+const int kUnsetSecond = 2147483647;
+
+typedef boost::shared_lock<boost::shared_mutex> ReadLock;
+typedef boost::unique_lock<boost::shared_mutex> WriteLock;
+
+// Highest and lowest price and the latest tick of ticks [begin, end).
+struct CTickScan {
+    double high = 0.0;
+    double low = 0.0;   // from the ticks themselves; 0.0 when none is scanned
+    double lastPrice = 0.0;
+    int lastSecond = 0;
+};
+
+CTickScan scanTicks(const QuoteSeries& ticks, std::size_t begin, std::size_t end)
+{
+    CTickScan scan;
+    bool first = true;
+    for (std::size_t k = begin; k < end && k < ticks.size(); ++k) {
+        const double price = ticks[k].second.first;
+        if (price - scan.high > kPriceEpsilon) {
+            scan.high = price;
+        }
+        if (first || scan.low - price > kPriceEpsilon) {
+            scan.low = price;
+        }
+        first = false;
+        if (ticks[k].first >= scan.lastSecond) {
+            scan.lastSecond = ticks[k].first;
+            scan.lastPrice = price;
+        }
+    }
+    return scan;
+}
+
+void writeScan(QuoteIntervalSum& sum, const CTickScan& scan, int startSecond, int endSecond)
+{
+    sum.m_dHigh = scan.high;
+    sum.m_dLow = scan.low;
+    sum.m_dLastTickPrice = scan.lastPrice;
+    sum.m_nLastTickSecond = scan.lastSecond;
+    sum.m_nStartSecond = startSecond;
+    sum.m_nEndSecond = endSecond;
+}
+
+int absDiff(int a, int b)
+{
+    return static_cast<int>(std::llabs(static_cast<long long>(a) - static_cast<long long>(b)));
+}
+
+}  // namespace
+
+// Lets callbacks and posted quotes outlive the cache harmlessly: they look at `alive` under a shared lock, and
+// the cache's destruction clears it under the exclusive lock, so it waits for the ones that are running.
+struct QuoteCache::CLife {
+    std::shared_mutex mutex;   // taken once per run of quotes: the light reader lock of the standard library
+    bool alive = true;
+
+    // Quotes handed over and not yet taken by the quote thread. One drain is posted for a run of them, so a
+    // burst costs one hand-over to the io context rather than one per quote; the order is kept.
+    std::mutex pendingMutex;
+    std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>> pending;
+    bool drainPosted = false;
+};
+
+BaseSubscHandler::BaseSubscHandler(const UnsubscribeFunc& unsubscribe) : m_fnUnsubscribe(unsubscribe) {}
+
+BaseSubscHandler::~BaseSubscHandler()
+{
+    std::fputs("~BaseSubscHandler()", stdout);
+}
+
+BaseSubscHandler::UnsubscribeFunc BaseSubscHandler::getUnsubscribe() const
+{
+    boost::lock_guard<boost::mutex> lock(m_mutex);
+    return m_fnUnsubscribe;
+}
+
+void BaseSubscHandler::resetUnsubscribe()
+{
+    boost::lock_guard<boost::mutex> lock(m_mutex);
+    m_fnUnsubscribe.clear();
+}
+
+int BaseSubscHandler::handleCount() const
+{
+    boost::lock_guard<boost::mutex> lock(m_mutex);
+    return m_nHandles;
+}
+
+SubscHandler::SubscHandler(bool force, const boost::shared_ptr<BaseSubscHandler>& base)
+    : m_bForce(force), m_spBase(base)
+{
+    if (m_spBase) {
+        boost::lock_guard<boost::mutex> lock(m_spBase->m_mutex);
+        ++m_spBase->m_nHandles;
+    }
+}
+
+SubscHandler::~SubscHandler()
+{
+    if (!m_spBase) {
+        return;
+    }
+    BaseSubscHandler::UnsubscribeFunc unsubscribe;
+    {
+        boost::lock_guard<boost::mutex> lock(m_spBase->m_mutex);
+        --m_spBase->m_nHandles;
+        unsubscribe = m_spBase->m_fnUnsubscribe;
+    }
+    // Called without the base's lock: the unsubscription takes the cache's lock and then the base's.
+    if (unsubscribe.empty()) {
+        return;
+    }
+    try {
+        unsubscribe(m_bForce, m_spBase);
+    } catch (const std::exception& e) {
+        QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] unsubscribe failed, error: %1%", e.what());
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] unsubscribe failed, error: %1%", "unknown");
+    }
+}
+
+QuoteCache::QuoteCache()
+    : m_spLife(boost::make_shared<CLife>()),
+      m_io(utils::CSingletonT<net::RPCEngine>::instance()->getIO("quotecache"))
+{
+}
+
+QuoteCache::~QuoteCache()
+{
+    {
+        std::unique_lock<std::shared_mutex> life(m_spLife->mutex);
+        m_spLife->alive = false;
+    }
+    {
+        boost::lock_guard<boost::recursive_mutex> lock(m_observerMutex);
+        m_observers.clear();
+    }
+    // End every primitive subscription and empty every base, so that handles still held do nothing later.
+    std::vector<boost::shared_ptr<BaseSubscHandler>> bases;
+    {
+        ReadLock lock(m_quoteMutex);
+        for (const auto& market : m_quotes) {
+            for (const auto& instrument : market.second) {
+                if (instrument.second.m_spHandle && instrument.second.m_spHandle->m_spBase) {
+                    bases.push_back(instrument.second.m_spHandle->m_spBase);
+                }
+            }
+        }
+    }
+    for (const boost::shared_ptr<BaseSubscHandler>& base : bases) {
+        const BaseSubscHandler::UnsubscribeFunc unsubscribe = base->getUnsubscribe();
+        try {
+            if (!unsubscribe.empty()) {
+                unsubscribe(true, base);
+            }
+        } catch (const std::exception& e) {
+            QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] unsubscribe at release failed, error: %1%", e.what());
+        } catch (...) {
+            QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] unsubscribe at release failed, error: %1%", "unknown");
+        }
+        base->resetUnsubscribe();
+    }
+    WriteLock lock(m_quoteMutex);
+    m_quotes.clear();
+}
+
+const QuoteEntry* QuoteCache::findEntry(const std::string& market, const std::string& code) const
+{
+    const auto instruments = m_quotes.find(market);
+    if (instruments == m_quotes.end()) {
+        return nullptr;
+    }
+    const auto entry = instruments->second.find(code);
+    return entry == instruments->second.end() ? nullptr : &entry->second;
+}
+
+void QuoteCache::eraseEntry(const std::string& market, const std::string& code)
+{
+    const auto instruments = m_quotes.find(market);
+    if (instruments == m_quotes.end()) {
+        return;
+    }
+    instruments->second.erase(code);
+    if (instruments->second.empty()) {
+        m_quotes.erase(instruments);
+    }
+}
+
+boost::shared_ptr<SubscHandler> QuoteCache::subsc(int type, const std::string& market, const std::string& code)
+{
+    WriteLock lock(m_quoteMutex);
+    auto inserted = m_quotes[market].emplace(code, QuoteEntry());
+    QuoteEntry& entry = inserted.first->second;
+    if (inserted.second) {
+        boost::shared_ptr<IPrimitive> primitive;
+        // A failed first subscription leaves no entry behind; the lock is kept meanwhile, so no other subscriber
+        // can take a handle of the half-made entry.
+        auto undo = [&]() {
+            eraseEntry(market, code);
+            lock.unlock();
+            if (primitive) {
+                primitive->unsubscribeQuote(type, market, code, 0);
+            }
+        };
+        try {
+            primitive = TraderCenter::instance()->getPrimitive();
+            if (!primitive) {
+                throw std::runtime_error("object for subscribe is not init");
+            }
+            const boost::shared_ptr<CLife> life = m_spLife;
+            const std::string quoteMarket = market;
+            const int64_t id = primitive->subscribeQuote(
+                type, market, code, [this, life, quoteMarket](boost::shared_ptr<CPriceData> quote) {
+                    std::shared_lock<std::shared_mutex> alive(life->mutex);
+                    if (life->alive) {
+                        onQuote(quoteMarket, quote);
+                    }
+                });
+            const boost::shared_ptr<BaseSubscHandler> base = boost::make_shared<BaseSubscHandler>(
+                boost::bind(&QuoteCache::unsubsc, this, boost::placeholders::_1, boost::placeholders::_2, type,
+                            market, code, static_cast<long long>(id)));
+            entry.m_spHandle = boost::make_shared<SubscHandler>(true, base);
+        } catch (const std::runtime_error& e) {
+            const std::string text = e.what();
+            undo();
+            throw std::runtime_error(text);
+        } catch (...) {
+            undo();
+            throw;
+        }
+    }
+    return boost::make_shared<SubscHandler>(false, entry.m_spHandle->m_spBase);
+}
+
+void QuoteCache::unsubsc(bool force, const boost::shared_ptr<BaseSubscHandler>& base, int type,
+                         const std::string& market, const std::string& code, long long id)
+{
+    WriteLock lock(m_quoteMutex);
+    // Beside the entry's own handle another subscriber still holds on.
+    if (!force && base && base->handleCount() > 1) {
+        return;
+    }
+    // Only the entry of this very base: a release that lost the race against another finds it gone (or the
+    // entry of a later subscription in its place).
+    const QuoteEntry* entry = findEntry(market, code);
+    if (entry == nullptr || !entry->m_spHandle || entry->m_spHandle->m_spBase != base) {
+        return;
+    }
+    base->resetUnsubscribe();
+    eraseEntry(market, code);
+    const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
+    if (primitive) {
+        primitive->unsubscribeQuote(type, market, code, id);
+    }
+}
+
+void QuoteCache::onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote)
+{
+    CLife& life = *m_spLife;
+    {
+        std::lock_guard<std::mutex> lock(life.pendingMutex);
+        life.pending.emplace_back(market, quote);
+        if (life.drainPosted) {
+            return;   // the drain already queued takes this quote too
+        }
+        life.drainPosted = true;
+    }
+    const boost::shared_ptr<CLife> keep = m_spLife;
+    boost::asio::post(m_io, [this, keep]() {
+        std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>> quotes;
+        {
+            std::lock_guard<std::mutex> lock(keep->pendingMutex);
+            quotes.swap(keep->pending);
+            keep->drainPosted = false;
+        }
+        std::shared_lock<std::shared_mutex> alive(keep->mutex);
+        if (!keep->alive) {
+            return;
+        }
+        for (const auto& item : quotes) {
+            doQuote(item.first, item.second);
+        }
+    });
+}
+
+void QuoteCache::doQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote)
+{
+    if (!quote) {
+        return;
+    }
+    // A bad quote (an empty observer, an unreadable time) ends only its own processing.
+    try {
+        processQuote(market, quote);
+    } catch (const std::exception& e) {
+        QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] quote of [%1%] [%2%] not processed, error: %3%", market,
+                  quote->m_strInstrumentID, e.what());
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] quote of [%1%] [%2%] not processed, error: %3%", market,
+                  quote->m_strInstrumentID, "unknown");
+    }
+}
+
+void QuoteCache::processQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote)
+{
+    WriteLock lock(m_quoteMutex);
+    const auto instruments = m_quotes.find(market);
+    if (instruments == m_quotes.end()) {
+        return;
+    }
+    const auto found = instruments->second.find(quote->m_strInstrumentID);
+    if (found == instruments->second.end()) {
+        return;
+    }
+    QuoteEntry& entry = found->second;
+    notifyObserver(market + quote->m_strInstrumentID, entry.m_spLastQuote, quote);
+
+    const long long volume = quote->m_nVolume;
+    const long long delta = entry.m_spLastQuote ? volume - entry.m_spLastQuote->m_nVolume : 0;
+    const int second = (quote->m_nUpdateTime >= 1 && quote->m_nUpdateTime != kUnsetSecond)
+                           ? quote->m_nUpdateTime
+                           : CPriceDataHelper::toUpdateSecond(quote);
+    // A falling or restarted cumulative volume is no trade of its own.
+    if (delta > 0 && delta < volume) {
+        entry.m_vecTicks.emplace_back(second, std::make_pair(quote->m_dLastPrice, delta));
+        entry.m_vecSums.emplace_back(second, std::make_pair(quote->m_dTotalAmount, volume));
+    }
+    entry.m_spLastQuote = quote;
+}
+
+std::size_t QuoteCache::findPosition(const QuoteSeries& series, int second)
+{
+    const long long n = static_cast<long long>(series.size());
+    if (n < 1) {
+        return 0;
+    }
+    long long lo = 0;
+    long long hi = n - 1;
+    while (lo < hi) {
+        const long long mid = (lo + hi) / 2;
+        const int probe = series[mid].first;
+        if (probe == second) {
+            return static_cast<std::size_t>(mid);
+        }
+        if (probe > second) {
+            hi = mid - 1;
+        } else {
+            lo = mid + 1;
+        }
+    }
+    const bool hiInside = hi >= 0 && hi < n;
+    if (lo == hi && series[lo].first == second) {
+        return static_cast<std::size_t>(lo);
+    }
+    if (lo >= 0 && lo < n) {
+        if (series[lo].first < second) {
+            return static_cast<std::size_t>(lo + 1);
+        }
+        if (hiInside && series[hi].first > second) {
+            return static_cast<std::size_t>(hi);
+        }
+        return hiInside ? static_cast<std::size_t>(lo) : 0;
+    }
+    if (hiInside && series[hi].first > second) {
+        return static_cast<std::size_t>(hi);
+    }
+    return static_cast<std::size_t>(n);
+}
+
+void QuoteCache::getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code,
+                               int fromSecond)
+{
+    ReadLock lock(m_quoteMutex);
+    const QuoteEntry* entry = findEntry(market, code);
+    if (entry == nullptr) {
+        return;
+    }
+    const std::size_t from = findPosition(entry->m_vecTicks, fromSecond);
+    out.assign(entry->m_vecTicks.begin() + static_cast<std::ptrdiff_t>(from), entry->m_vecTicks.end());
+}
+
+long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
+                                            int startSecond, int endSecond, bool atOrBelow)
+{
+    ReadLock lock(m_quoteMutex);
+    const QuoteEntry* entry = findEntry(market, code);
+    if (entry == nullptr) {
+        return 0;
+    }
+    long long volume = 0;
+    for (const QuoteSample& tick : entry->m_vecTicks) {
+        if (tick.first < startSecond || tick.first >= endSecond) {
+            continue;
+        }
+        const double tickPrice = tick.second.first;
+        const bool eligible = atOrBelow ? tickPrice - price <= kPriceEpsilon : price - tickPrice <= kPriceEpsilon;
+        if (eligible) {
+            volume += tick.second.second;
+        }
+    }
+    return volume;
+}
+
+double QuoteCache::getPriceVolatility(const std::string& market, const std::string& code, int startSecond,
+                                      int endSecond, bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum)
+{
+    ReadLock lock(m_quoteMutex);
+    const QuoteEntry* entry = findEntry(market, code);
+    if (entry == nullptr || entry->m_vecTicks.empty()) {
+        return 0.0;
+    }
+    const QuoteSeries& ticks = entry->m_vecTicks;
+    const std::size_t n = ticks.size();
+    const std::size_t i = findPosition(ticks, startSecond);
+    std::size_t j = findPosition(ticks, endSecond);
+    if (i == j) {
+        return 0.0;
+    }
+    if (j == n) {
+        j = n - 1;
+    }
+    if (ticks[j].first == endSecond) {
+        ++j;
+    }
+    const CTickScan scan = scanTicks(ticks, i, j);
+    if (sum) {
+        writeScan(*sum, scan, startSecond, endSecond);
+    }
+    if (fromLow) {
+        return std::fabs(scan.low) <= kPriceEpsilon ? 0.0 : (scan.lastPrice - scan.low) / scan.low;
+    }
+    return std::fabs(scan.high) <= kPriceEpsilon ? 0.0 : (scan.high - scan.lastPrice) / scan.high;
+}
+
+double QuoteCache::getVWAPBetween(const std::string& market, const std::string& code, int startSecond,
+                                  int endSecond, boost::shared_ptr<QuoteIntervalSum> sum,
+                                  const boost::shared_ptr<CPriceData>& beginQuote,
+                                  const boost::shared_ptr<CPriceData>& endQuote, double, bool)
+{
+    ReadLock lock(m_quoteMutex);
+    const QuoteEntry* entry = findEntry(market, code);
+    if (entry == nullptr || entry->m_vecTicks.empty() || entry->m_vecSums.empty()) {
+        return 0.0;
+    }
+    const QuoteSeries& ticks = entry->m_vecTicks;
+    const QuoteSeries& sums = entry->m_vecSums;
+    const std::size_t n = ticks.size();
+    const std::size_t m = sums.size();
+    std::size_t i = findPosition(ticks, startSecond);
+    std::size_t j = findPosition(ticks, endSecond);
+    if (i == j) {
+        return 0.0;
+    }
+    if (j == n) {
+        j = n - 1;
+    }
+    // The series have one length; should they ever differ, stay inside the shorter.
+    const std::size_t last = std::min(n, m) - 1;
+    if (i >= m) {
+        i = last;
+    }
+    if (j >= m) {
+        j = last;
+    }
+    const QuoteSample& begin = sums[i];
+    const QuoteSample& end = sums[j];
+    const int dBegin = absDiff(begin.first, startSecond);
+    const int dEnd = absDiff(end.first, endSecond);
+    int dQuoteBegin = 0;
+    int dQuoteEnd = 0;
+    if (beginQuote && endQuote) {
+        dQuoteBegin = absDiff(CPriceDataHelper::toUpdateSecond(beginQuote), startSecond);
+        dQuoteEnd = absDiff(CPriceDataHelper::toUpdateSecond(endQuote), endSecond);
+    }
+    double beginAmount = begin.second.first;
+    long long beginVolume = begin.second.second;
+    if (beginQuote && dQuoteBegin < dBegin) {
+        beginAmount = beginQuote->m_dTotalAmount;
+        beginVolume = beginQuote->m_nVolume;
+    }
+    double endAmount = end.second.first;
+    long long endVolume = end.second.second;
+    if (endQuote && dQuoteEnd < dEnd) {
+        endAmount = endQuote->m_dTotalAmount;
+        endVolume = endQuote->m_nVolume;
+    }
+    // Amounts are in the quote's money unit, volumes in lots of 100.
+    const double amount = std::fabs(endAmount - beginAmount) / 100.0;
+    const long long volume = std::llabs(endVolume - beginVolume);
+
+    if (ticks[j].first == endSecond) {
+        ++j;
+    }
+    const CTickScan scan = scanTicks(ticks, i, j);
+    if (sum) {
+        writeScan(*sum, scan, startSecond, endSecond);
+        sum->m_nIntervalVolume = static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(volume)));
+        sum->m_nBeginSampleSecond = begin.first;
+        sum->m_nEndSampleSecond = end.first;
+        sum->m_nBeginSampleVolume = begin.second.second;
+        sum->m_nEndSampleVolume = end.second.second;
+        sum->m_dBeginSampleAmount = begin.second.first;
+        sum->m_dEndSampleAmount = end.second.first;
+    }
+    return volume > 0 ? amount / static_cast<double>(volume) : 0.0;
+}
+
+void QuoteCache::addObserverOnceQuote(const std::string& key, const QuoteObserver& observer)
+{
+    boost::lock_guard<boost::recursive_mutex> lock(m_observerMutex);
+    m_observers[key].push_back(observer);
+}
+
+void QuoteCache::notifyObserver(const std::string& key, const boost::shared_ptr<CPriceData>& last,
+                                const boost::shared_ptr<CPriceData>& quote)
+{
+    boost::lock_guard<boost::recursive_mutex> lock(m_observerMutex);
+    const auto found = m_observers.find(key);
+    if (found == m_observers.end()) {
+        return;
+    }
+    std::list<QuoteObserver>& observers = found->second;
+    // A list iterator survives appends, so observers added by an observer are reached in this same walk.
+    for (auto it = observers.begin(); it != observers.end();) {
+        if (it->empty()) {
+            // Dropped before it fails, so that it ends only this quote's processing.
+            observers.erase(it);
+            if (observers.empty()) {
+                m_observers.erase(found);
+            }
+            throw boost::bad_function_call();
+        }
+        if ((*it)(last, quote)) {
+            it = observers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (observers.empty()) {
+        m_observers.erase(found);
+    }
+}
+
+}  // namespace qnservice

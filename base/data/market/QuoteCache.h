@@ -1,0 +1,164 @@
+#pragma once
+// Process-wide cache of the quotes of watched instruments: the last quote and the tick and sum series built from
+// the quotes since an instrument was subscribed, volume, price-move and average-price queries over them, and
+// one-shot observers of each pair of old and new quotes.
+//
+// Subscriptions are counted: the first subscriber of an instrument makes the cache subscribe it through the
+// quote primitive, every subscriber holds a SubscHandler, and releasing the last handle ends the primitive
+// subscription and forgets the instrument. Quotes are processed on the io context "quotecache".
+//
+// Observers run on the quote thread while the cache is locked exclusively: they must not subscribe, query or
+// release a handle of the cache. release() ends every primitive subscription first; handles released and quotes
+// delivered afterwards do nothing.
+
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/asio/io_service.hpp>
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+#include <boost/thread/shared_mutex.hpp>
+
+#include "utils/Singleton.h"
+
+namespace qnservice {
+
+class CPriceData;
+
+// (update second, (price or amount, volume)).
+typedef std::pair<int, std::pair<double, long long>> QuoteSample;
+typedef std::vector<QuoteSample> QuoteSeries;
+// Called with the previous quote (empty for the first one) and the new one; true removes the observer.
+typedef boost::function<bool(const boost::shared_ptr<CPriceData>&, const boost::shared_ptr<CPriceData>&)>
+    QuoteObserver;
+
+// The unsubscribe state of one instrument, shared by every handle of it.
+class BaseSubscHandler {
+public:
+    typedef boost::function<void(bool, const boost::shared_ptr<BaseSubscHandler>&)> UnsubscribeFunc;
+
+    BaseSubscHandler() = default;
+    explicit BaseSubscHandler(const UnsubscribeFunc& unsubscribe);
+    ~BaseSubscHandler();
+    BaseSubscHandler(const BaseSubscHandler&) = delete;
+    BaseSubscHandler& operator=(const BaseSubscHandler&) = delete;
+
+    UnsubscribeFunc getUnsubscribe() const;
+    void resetUnsubscribe();
+    // Handles of the instrument alive now, the entry's own included.
+    int handleCount() const;
+
+    mutable boost::mutex m_mutex;
+    UnsubscribeFunc m_fnUnsubscribe;
+
+private:
+    friend class SubscHandler;
+    // Counted by the handles themselves, under m_mutex, so that two handles released at once cannot both
+    // see the other and leave the subscription behind.
+    int m_nHandles = 0;
+};
+
+// What a subscriber holds; releasing it may end the instrument's subscription.
+class SubscHandler {
+public:
+    SubscHandler(bool force, const boost::shared_ptr<BaseSubscHandler>& base);
+    ~SubscHandler();
+    SubscHandler(const SubscHandler&) = delete;
+    SubscHandler& operator=(const SubscHandler&) = delete;
+
+    bool m_bForce = false;
+    boost::shared_ptr<BaseSubscHandler> m_spBase;
+};
+
+// The cached data of one instrument. Both series grow together, one sample each, so they correspond position
+// by position; their seconds are in arrival order.
+struct QuoteEntry {
+    boost::shared_ptr<CPriceData> m_spLastQuote;
+    QuoteSeries m_vecTicks;   // (second, (last price, volume since the previous quote))
+    QuoteSeries m_vecSums;    // (second, (cumulative amount, cumulative volume))
+    boost::shared_ptr<SubscHandler> m_spHandle;   // the entry's own, forced handle
+};
+
+// Filled by the interval queries; a query overwrites the fields it writes and leaves the others.
+struct QuoteIntervalSum {
+    double m_dHigh = 0.0;
+    double m_dLow = 0.0;
+    double m_dLastTickPrice = 0.0;
+    int m_nLastTickSecond = 0;
+    int m_nIntervalVolume = 0;   // low 32 bits of the interval's volume
+    int m_nStartSecond = 0;
+    int m_nEndSecond = 0;
+    int m_nBeginSampleSecond = 0;
+    int m_nEndSampleSecond = 0;
+    long long m_nBeginSampleVolume = 0;
+    long long m_nEndSampleVolume = 0;
+    double m_dBeginSampleAmount = 0.0;
+    double m_dEndSampleAmount = 0.0;
+};
+
+class QuoteCache : public utils::CSingletonT<QuoteCache> {
+    friend class utils::CSingletonT<QuoteCache>;
+
+public:
+    virtual ~QuoteCache();
+    QuoteCache(const QuoteCache&) = delete;
+    QuoteCache& operator=(const QuoteCache&) = delete;
+
+    // Throws std::runtime_error when the instrument cannot be subscribed.
+    boost::shared_ptr<SubscHandler> subsc(int type, const std::string& market, const std::string& code);
+
+    // The primitive's callback: hands the quote to the quote thread and returns.
+    void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
+
+    // The ticks from fromSecond on; `out` unchanged for an instrument that is not cached.
+    void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
+    // Volume of the ticks in [startSecond, endSecond) priced at or below (atOrBelow) or at or above `price`.
+    long long calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
+                                    int startSecond, int endSecond, bool atOrBelow);
+    // Move of the last price from the low (fromLow) or down from the high within the span.
+    double getPriceVolatility(const std::string& market, const std::string& code, int startSecond, int endSecond,
+                              bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
+    // Volume-weighted average price between the two seconds; a given quote replaces a sum sample whose second
+    // lies farther from the bound. The last two parameters are not read.
+    double getVWAPBetween(const std::string& market, const std::string& code, int startSecond, int endSecond,
+                          boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
+                          const boost::shared_ptr<CPriceData>& endQuote, double, bool);
+
+    // `key` is the market code followed by the instrument code.
+    void addObserverOnceQuote(const std::string& key, const QuoteObserver& observer);
+    void notifyObserver(const std::string& key, const boost::shared_ptr<CPriceData>& last,
+                        const boost::shared_ptr<CPriceData>& quote);
+
+    // Position of `second` among the samples: the number of samples before it, or the position of one sample
+    // with that very second.
+    static std::size_t findPosition(const QuoteSeries& series, int second);
+
+private:
+    struct CLife;
+
+    QuoteCache();
+
+    void unsubsc(bool force, const boost::shared_ptr<BaseSubscHandler>& base, int type, const std::string& market,
+                 const std::string& code, long long id);
+    void doQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
+    void processQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
+    // With m_quoteMutex held.
+    const QuoteEntry* findEntry(const std::string& market, const std::string& code) const;
+    void eraseEntry(const std::string& market, const std::string& code);
+
+    boost::shared_mutex m_quoteMutex;
+    std::map<std::string, std::map<std::string, QuoteEntry>> m_quotes;
+    boost::recursive_mutex m_observerMutex;
+    std::map<std::string, std::list<QuoteObserver>> m_observers;
+
+    // Outlives the cache in every callback and posted quote, which look at it before they touch the cache.
+    boost::shared_ptr<CLife> m_spLife;
+    boost::asio::io_service& m_io;
+};
+
+}  // namespace qnservice

@@ -1,0 +1,68 @@
+#pragma once
+// Risk-control data records: the running state of an account's risk-control rules as the risk server reports it.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/AccountInfo.h"
+#include "records/RecordIds.h"
+#include "tessor/RecordMacros.h"
+
+namespace qnservice {
+
+// Black and white lists: a status text is set while a list blocks the account.
+class CBlackWhiteRCData : public IData {
+    VARNEL_RECORD(CBlackWhiteRCData, RECORD_RC_BLACK_WHITE,
+        (2343801, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2343802, std::string, m_strStatus, "status", {}))
+};
+
+// Order limits: a status text is set while a limit blocks orders.
+class COrderLimitRCData : public IData {
+    VARNEL_RECORD(COrderLimitRCData, RECORD_RC_ORDER_LIMIT,
+        (2343901, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2343902, std::string, m_strStatus, "status", {}))
+};
+
+// Asset rules; the running status is an EKPRCRunningStatus value.
+class CAssetsRCData : public IData {
+    VARNEL_RECORD(CAssetsRCData, RECORD_RC_ASSETS,
+        (2344001, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2344002, int, m_nRunningStatus, "runningStatus", 0))
+};
+
+class CStopLossRCData : public IData {
+    VARNEL_RECORD(CStopLossRCData, RECORD_RC_STOP_LOSS,
+        (2344101, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2344102, int, m_nRunningStatus, "runningStatus", 0))
+};
+
+class COpenPositionWithdrawRCData : public IData {
+    VARNEL_RECORD(COpenPositionWithdrawRCData, RECORD_RC_OPEN_POSITION_WITHDRAW,
+        (2344201, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2344202, int, m_nRunningStatus, "runningStatus", 0))
+};
+
+// Cancel-ratio rules: one flag per limit that has been reached.
+class CCancelRatioRCData : public IData {
+    VARNEL_RECORD(CCancelRatioRCData, RECORD_RC_CANCEL_RATIO,
+        (2344301, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2344302, bool, m_bCancelLimit, "cancelLimit", false)
+        (2344303, bool, m_bCancelRatioLimit, "cancelRatioLimit", false)
+        (2344304, bool, m_bLargeCancelLimit, "largeCancelLimit", false))
+};
+
+class COrderNumLimitRCData : public IData {
+    VARNEL_RECORD(COrderNumLimitRCData, RECORD_RC_ORDER_NUM_LIMIT,
+        (2345601, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2345602, bool, m_bLimit, "limit", false))
+};
+
+class CMoneyLimitRCData : public IData {
+    VARNEL_RECORD(CMoneyLimitRCData, RECORD_RC_MONEY_LIMIT,
+        (2345701, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2345702, bool, m_bLimit, "limit", false))
+};
+
+}  // namespace qnservice

@@ -1,0 +1,75 @@
+#pragma once
+// Keeps one failing listener from silencing the others: the combiner of the data center's record signals runs
+// every slot even when one throws, logs the exception at ERROR with the record the signal carries, and goes on
+// with the next slot.
+//
+// Signals hand their slots the record, but not to the combiner; the code raising a signal therefore names the
+// record for the time of the call with a CSignalRecordScope on its own thread.
+
+#include <exception>
+#include <string>
+
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+// What a record signal carries, for the log line of a slot that throws.
+struct CSignalRecord {
+    int m_nTypeId = 0;
+    std::string m_strKey;
+};
+
+namespace detail {
+inline const CSignalRecord*& currentSignalRecord()
+{
+    static thread_local const CSignalRecord* record = nullptr;
+    return record;
+}
+}  // namespace detail
+
+// Names the record of the signal raised on this thread while it lives; scopes nest (a slot may raise another).
+class CSignalRecordScope {
+public:
+    CSignalRecordScope(int typeId, const std::string& key) : m_previous(detail::currentSignalRecord())
+    {
+        m_record.m_nTypeId = typeId;
+        m_record.m_strKey = key;
+        detail::currentSignalRecord() = &m_record;
+    }
+    ~CSignalRecordScope() { detail::currentSignalRecord() = m_previous; }
+    CSignalRecordScope(const CSignalRecordScope&) = delete;
+    CSignalRecordScope& operator=(const CSignalRecordScope&) = delete;
+
+private:
+    CSignalRecord m_record;
+    const CSignalRecord* m_previous;
+};
+
+class CSlotGuardCombiner {
+public:
+    typedef void result_type;
+
+    template <class InputIterator>
+    void operator()(InputIterator first, InputIterator last) const
+    {
+        for (; first != last; ++first) {
+            try {
+                *first;
+            } catch (const std::exception& e) {
+                logFailure(e.what());
+            } catch (...) {
+                logFailure("unknown exception");
+            }
+        }
+    }
+
+private:
+    static void logFailure(const char* what)
+    {
+        const CSignalRecord* record = detail::currentSignalRecord();
+        QN_LOG_FMT(QN_LOG_ERROR, "[DataCenter] a record signal's slot threw ({}): type {} key {}", what,
+                   record ? record->m_nTypeId : 0, record ? record->m_strKey : std::string());
+    }
+};
+
+}  // namespace qnservice

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets once, then runs every one of them for SECONDS (default 30), several at a time. Fails
+# when any target finds a crash, a leak, a timeout or a broken property; its log is printed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-30}"
+bash "$root/scripts/fuzz.sh" --build
+logs="${FUZZ_BUILD_DIR:-$root/build-fuzz}/logs"
+mkdir -p "$logs"
+parallel="${FUZZ_PARALLEL:-$(bash "$root/scripts/jobs.sh")}"
+
+declare -A pids=()
+failed=0
+wait_one() {
+  local pid="$1" target="${pids[$1]}"
+  if wait "$pid"; then
+    echo "fuzz $target: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$logs/$target.log" | awk '{print $2}') runs)"
+  else
+    echo "fuzz $target: FAILED"
+    tail -n 60 "$logs/$target.log"
+    failed=1
+  fi
+  unset "pids[$pid]"
+}
+for target in $(bash "$root/scripts/fuzz.sh" --list); do
+  while [ "${#pids[@]}" -ge "$parallel" ]; do
+    wait_one "$(echo "${!pids[@]}" | awk '{print $1}')"
+  done
+  FUZZ_NO_BUILD=1 bash "$root/scripts/fuzz.sh" "$target" "$seconds" >"$logs/$target.log" 2>&1 &
+  pids[$!]="$target"
+done
+for pid in "${!pids[@]}"; do
+  wait_one "$pid"
+done
+exit "$failed"

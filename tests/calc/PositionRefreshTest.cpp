@@ -1,0 +1,772 @@
+// Valuation of position details from prices: worked holdings per broker-type group through refresh,
+// refreshByPrice and refreshDynamic (tick rounding, the Shenzhen first day, money-market funds, price fallbacks,
+// repo and bond interest, closed market and night trading through a registered store, connect rates, stock-option
+// margins), the margin price of calcMargin per type, commissions, futures-option premiums and volume changes.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <boost/make_shared.hpp>
+
+#include "../support/AccountStoreTestRecords.h"
+#include "../support/TraderCenterScope.h"
+#include "account/DataCenter.h"
+#include "calc/CGoldInstrumentFeeHelper.h"
+#include "calc/CInstrumentFeeHelper.h"
+#include "calc/CPositionDetailHelper.h"
+#include "calc/StockOptionFeeDataHelper.h"
+#include "config/ConfigCollector.h"
+#include "records/Records.h"
+
+namespace {
+
+using namespace qnservice;
+using H = CPositionDetailHelper;
+
+class PositionRefreshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dataCenter = boost::make_shared<DataCenter>();
+        TraderCenter::instance()->setDataCenter(m_dataCenter);
+    }
+    void TearDown() override { ConfigCollector::instance()->clear(); }
+
+    boost::shared_ptr<CInstrumentDetail> list(const std::string& market, const std::string& code, int multiple,
+                                              double tick)
+    {
+        const auto i = boost::make_shared<CInstrumentDetail>();
+        i->ExchangeID = market;
+        i->InstrumentID = code;
+        i->VolumeMultiple = multiple;
+        i->PriceTick = tick;
+        i->DayCountFromIPO = 100;
+        m_scope.instCenter()->updateInstruments({i});
+        return i;
+    }
+
+    static CPositionDetail holding(int brokerType, const std::string& market, const std::string& code,
+                                   int64_t volume, double openPrice)
+    {
+        CPositionDetail p;
+        p.m_accountInfo = test::testAccount(brokerType, "A" + std::to_string(brokerType));
+        p.m_strExchangeID = market;
+        p.m_strInstrumentID = code;
+        p.m_nVolume = volume;
+        p.m_dOpenPrice = openPrice;
+        p.m_dLastSettlementPrice = openPrice;
+        return p;
+    }
+
+    static boost::shared_ptr<CPriceData> quote(const std::string& market, const std::string& code, double last,
+                                               double settlement = DBL_MAX, double preSettlement = DBL_MAX)
+    {
+        const auto q = boost::make_shared<CPriceData>();
+        q->m_strExchangeID = market;
+        q->m_strInstrumentID = code;
+        q->m_dLastPrice = last;
+        q->m_dSettlementPrice = settlement;
+        q->m_dPreSettlementPrice = preSettlement;
+        return q;
+    }
+
+    // Margin of 10% of the value, by money only.
+    static boost::shared_ptr<CInstrumentFee> fee(const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                                 const boost::shared_ptr<CAccountInfo>& account)
+    {
+        const auto f = boost::make_shared<CInstrumentFee>();
+        f->m_instrumentDetail = instrument;
+        f->m_accountInfo = account;
+        const auto rates = boost::make_shared<CMarginRateDetail>();
+        rates->m_dLongMarginRatioByMoney = rates->m_dShortMarginRatioByMoney = 0.1;
+        rates->m_dLongMarginRatioByVolume = rates->m_dShortMarginRatioByVolume = 0.0;
+        f->m_vecMarginRates = {rates, rates, rates};
+        return f;
+    }
+
+    // A store of the holding's account registered in the data center, and the trade days of "SF" and "IF".
+    boost::shared_ptr<CAccountData> registerStore(const CPositionDetail& position, const std::string& sfDay,
+                                                  const std::string& ifDay)
+    {
+        const auto store = test::newStore();
+        store->setAccountInfo(position.m_accountInfo);
+        m_dataCenter->addAccount(position.m_accountInfo->getKey(), store);
+        std::vector<boost::shared_ptr<CExchangeDetail>> exchanges;
+        for (const auto& day : {std::make_pair("SF", sfDay), std::make_pair("IF", ifDay)}) {
+            const auto e = boost::make_shared<CExchangeDetail>();
+            e->m_strExchangeID = day.first;
+            e->m_strTradeDay = day.second;
+            exchanges.push_back(e);
+        }
+        m_dataCenter->setExchanges(exchanges);
+        return store;
+    }
+
+    static void setStatus(const boost::shared_ptr<CAccountData>& store, const std::string& market, int status)
+    {
+        const auto s = boost::make_shared<CExchangeStatus>();
+        s->ExchangeID = market;
+        s->Status = status;
+        store->updateData(s, false);
+    }
+
+    test::CTraderCenterScope m_scope;
+    boost::shared_ptr<DataCenter> m_dataCenter;
+};
+
+TEST_F(PositionRefreshTest, PricesGoOnTheTick)
+{
+    struct {
+        double tick;
+        double price;
+        double onTick;
+    } const cases[] = {
+        {0.01, 10.004, 10.0},
+        {0.01, 10.006, 10.01},
+        {0.05, 10.02, 10.0},
+        {0.0, 10.006, 10.006},                                        // no tick: the price stays
+        {-0.01, 10.006, 10.006},
+        {std::numeric_limits<double>::quiet_NaN(), 10.006, 10.006},
+        {std::numeric_limits<double>::infinity(), 10.006, 10.006},
+        {1e-300, 10.006, 10.006},                                     // a tick count beyond 64 bits
+    };
+    for (const auto& c : cases) {
+        const auto i = list("SH", "600000", 1, c.tick);
+        CPositionDetail p = holding(2, "SH", "600000", 100, 9.0);
+        H::refreshByPrice(p, quote("SH", "600000", c.price), boost::shared_ptr<CInstrumentFee>(),
+                          boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_NEAR(c.onTick, p.m_dLastPrice, 1e-9) << c.tick << " " << c.price;
+        EXPECT_NEAR(c.onTick, p.m_dSettlementPrice, 1e-9);
+        EXPECT_NEAR(100 * c.onTick, p.m_dMarketValue, 1e-6);
+        EXPECT_NEAR((c.onTick - 9.0) * 100, p.m_dFloatProfit, 1e-6);
+    }
+}
+
+TEST_F(PositionRefreshTest, BadInputAndSkippedInstrumentsLeaveThePositionUnchanged)
+{
+    list("SH", "600000", 1, 0.01);
+    const auto firstDay = list("SZ", "301999", 1, 0.01);
+    firstDay->DayCountFromIPO = 0;
+    list("SH", "511990", 1, 0.001);
+    ConfigCollector::instance()->setGroup("isNeedFixPriceByNonTradeMonetaryFund", {"SH/511990"});
+    ConfigCollector::instance()->setPlatformGroup("isNeedFixMonetaryFundValue", {11});
+
+    struct {
+        CPositionDetail position;
+        boost::shared_ptr<CPriceData> price;
+    } cases[] = {
+        {holding(2, "SH", "600000", 100, 9.0), boost::shared_ptr<CPriceData>()},  // no price record
+        {holding(2, "SH", "600000", 100, 9.0), quote("SH", "600000", 10.0)},      // no account (below)
+        {holding(2, "SH", "699999", 100, 9.0), quote("SH", "699999", 10.0)},      // unknown instrument
+        {holding(2, "SZ", "301999", 100, 9.0), quote("SZ", "301999", 10.0)},      // Shenzhen first day
+        {holding(2, "SH", "511990", 100, 9.0), quote("SH", "511990", 10.0)},      // money-market fund
+    };
+    cases[1].position.m_accountInfo.reset();
+    for (auto& c : cases) {
+        const boost::shared_ptr<IData> before = c.position.copy();
+        H::refreshByPrice(c.position, c.price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+                          false);
+        EXPECT_TRUE(before->isEqual(c.position)) << c.position.m_strExchangeID << c.position.m_strInstrumentID;
+    }
+    // Without account or instrument the base step changes nothing either.
+    for (auto* c : {&cases[1], &cases[2]}) {
+        const boost::shared_ptr<IData> before = c->position.copy();
+        H::refresh(c->position, c->price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_TRUE(before->isEqual(c->position));
+    }
+}
+
+TEST_F(PositionRefreshTest, MoneyMarketFundsAreWorthOnePerUnit)
+{
+    list("SH", "511990", 1, 0.001);
+    ConfigCollector::instance()->setGroup("isNeedFixPriceByNonTradeMonetaryFund", {"SH/511990"});
+    ConfigCollector::instance()->setPlatformGroup("isNeedFixMonetaryFundValue", {11});
+    CPositionDetail p = holding(2, "SH", "511990", 300, 100.5);
+    p.m_dSettlementPrice = 100.2;
+    H::refreshDynamic(p, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+                      boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(300.0, p.m_dInstrumentValue);
+    EXPECT_DOUBLE_EQ(300.0, p.m_dMarketValue);
+    EXPECT_DOUBLE_EQ(1.0, p.m_dLastPrice);
+    EXPECT_DOUBLE_EQ(1.0, p.m_dOpenPrice);
+    EXPECT_DOUBLE_EQ(0.0, p.m_dPositionProfit);
+}
+
+TEST_F(PositionRefreshTest, FuturesSettlementPriceFallbacks)
+{
+    list("SF", "cu2405", 5, 10.0);
+    registerStore(holding(1, "SF", "cu2405", 1, 0), "20240105", "20240105");
+    struct {
+        double own;
+        double last;
+        double settlement;
+        double preSettlement;
+        double expected;
+    } const cases[] = {
+        {70000.0, 70120.0, 70100.0, 69900.0, 70000.0},   // a usable own settlement price stays
+        {0.0, 70123.0, 70100.0, 69900.0, 70100.0},       // the quote's settlement price
+        {DBL_MAX, 70123.0, DBL_MAX, 69900.0, 70123.0},   // the last price, not on the tick
+        {0.0, DBL_MAX, 0.0, 69900.0, 69900.0},           // the pre-settlement price
+        {0.0, DBL_MAX, DBL_MAX, DBL_MAX, 0.0},           // nothing usable: the settlement price stays
+    };
+    for (const auto& c : cases) {
+        CPositionDetail p = holding(1, "SF", "cu2405", 2, 69000.0);
+        p.m_dSettlementPrice = c.own;
+        p.m_dLastPrice = 69500.0;
+        H::refreshByPrice(p, quote("SF", "cu2405", c.last, c.settlement, c.preSettlement),
+                          boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_DOUBLE_EQ(c.expected, p.m_dSettlementPrice) << c.own << " " << c.last << " " << c.settlement;
+        EXPECT_TRUE(std::isfinite(p.m_dFloatProfit) && std::fabs(p.m_dFloatProfit) < 1e12) << p.m_dFloatProfit;
+    }
+
+    // After the close the last price is the quote's settlement price on the tick.
+    CPositionDetail p = holding(1, "SF", "cu2405", 2, 69000.0);
+    H::refreshByPrice(p, quote("SF", "cu2405", 70123.0, 70104.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), true);
+    EXPECT_DOUBLE_EQ(70100.0, p.m_dLastPrice);
+    H::refreshByPrice(p, quote("SF", "cu2405", 70123.0, 70104.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(70120.0, p.m_dLastPrice);
+    // Futures are valued at the last price: (70120 - 69000) x 2 x 5.
+    EXPECT_DOUBLE_EQ(11200.0, p.m_dFloatProfit);
+    EXPECT_DOUBLE_EQ(70120.0 * 2 * 5, p.m_dInstrumentValue);
+}
+
+TEST_F(PositionRefreshTest, LastSettlementPriceFallbacks)
+{
+    list("SF", "cu2405", 5, 10.0);
+    registerStore(holding(1, "SF", "cu2405", 1, 0), "20240105", "20240105");
+    struct {
+        double preSettlement;
+        double settlement;
+        double expected;
+    } const cases[] = {
+        {69800.0, 70000.0, 69800.0},
+        {DBL_MAX, 70000.0, 70000.0},
+        {DBL_MAX, DBL_MAX, 69000.0},  // the open price
+    };
+    for (const auto& c : cases) {
+        CPositionDetail p = holding(1, "SF", "cu2405", 2, 69000.0);
+        p.m_dLastSettlementPrice = DBL_MAX;
+        p.m_dSettlementPrice = c.settlement;
+        H::refreshByPrice(p, quote("SF", "cu2405", DBL_MAX, DBL_MAX, c.preSettlement),
+                          boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_DOUBLE_EQ(c.expected, p.m_dLastSettlementPrice);
+    }
+}
+
+TEST_F(PositionRefreshTest, ReposAndBondsWithoutInterest)
+{
+    list("SH", "204001", 1, 0.005);
+    const auto bond = list("SH", "019547", 10, 0.001);
+    bond->AmountInterest = 1.5;
+
+    CPositionDetail repo = holding(2, "SH", "204001", 10, 100.0);
+    H::refreshByPrice(repo, quote("SH", "204001", 2.35), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(100.0, repo.m_dLastPrice);
+    EXPECT_DOUBLE_EQ(100.0, repo.m_dSettlementPrice);
+
+    CPositionDetail p = holding(2, "SH", "019547", 10, 99.0);
+    H::refreshByPrice(p, quote("SH", "019547", 100.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(101.5, p.m_dLastPrice);
+    EXPECT_DOUBLE_EQ(101.5, p.m_dSettlementPrice);
+    EXPECT_DOUBLE_EQ(10 * 101.5 * 10, p.m_dInstrumentValue);
+    // A quote without a last price keeps the price: the interest is not added twice.
+    H::refreshByPrice(p, quote("SH", "019547", DBL_MAX), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(101.5, p.m_dLastPrice);
+
+    // A standard bond of a stock account is worth nothing by itself.
+    list("SH", "888880", 1, 0.001);
+    CPositionDetail standard = holding(2, "SH", "888880", 1000, 100.0);
+    H::refreshByPrice(standard, quote("SH", "888880", 100.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(0.0, standard.m_dInstrumentValue);
+    EXPECT_DOUBLE_EQ(0.0, standard.m_dMarketValue);
+    EXPECT_DOUBLE_EQ(0.0, standard.m_dLastPrice);
+    EXPECT_DOUBLE_EQ(0.0, standard.m_dPositionProfit);
+}
+
+TEST_F(PositionRefreshTest, ClosedMarketAndNightTradingKeepTheProfits)
+{
+    const auto instrument = list("SF", "cu2405", 5, 10.0);
+    CPositionDetail base = holding(1, "SF", "cu2405", 2, 69000.0);
+    base.m_dLastPrice = 70000.0;
+    base.m_dFloatProfit = 125.0;
+    base.m_dPositionProfit = DBL_MAX;
+    base.m_dMargin = 0.0;
+    const auto f = fee(instrument, base.m_accountInfo);
+
+    // Closed exchange: profits stand still, an unset one becomes 0, a zero margin is computed.
+    const auto store = registerStore(base, "20240105", "20240105");
+    setStatus(store, "SF", '6');
+    CPositionDetail closed = base;
+    H::refreshDynamic(closed, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(125.0, closed.m_dFloatProfit);
+    EXPECT_DOUBLE_EQ(0.0, closed.m_dPositionProfit);
+    double expectedMargin = 0.0;
+    ASSERT_TRUE(CInstrumentFeeHelper::calcMargin(f, '0', '1', 69000.0, 2, expectedMargin));
+    EXPECT_DOUBLE_EQ(expectedMargin, closed.m_dMargin);
+    EXPECT_DOUBLE_EQ(70000.0 * 2 * 5, closed.m_dInstrumentValue);
+    closed.m_dMargin = 42.0;  // a computed margin is kept
+    H::refreshDynamic(closed, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(42.0, closed.m_dMargin);
+
+    // Trading again: revalued.
+    setStatus(store, "SF", '2');
+    CPositionDetail open = base;
+    H::refreshDynamic(open, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ((70000.0 - 69000.0) * 2 * 5, open.m_dFloatProfit);
+    EXPECT_DOUBLE_EQ((70000.0 - 69000.0) * 2 * 5, open.m_dPositionProfit);
+
+    // Night trading hours (the trade days of "SF" and "IF" differ): only night instruments are revalued.
+    registerStore(base, "20240108", "20240105");
+    CPositionDetail day = base;
+    H::refreshDynamic(day, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(125.0, day.m_dFloatProfit);
+    instrument->NightTrading = true;
+    CPositionDetail night = base;
+    H::refreshDynamic(night, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(10000.0, night.m_dFloatProfit);
+}
+
+TEST_F(PositionRefreshTest, ShortHoldingsChangeSign)
+{
+    list("SF", "cu2405", 10, 1.0);
+    registerStore(holding(1, "SF", "cu2405", 1, 0), "20240105", "20240105");
+    CPositionDetail futures = holding(1, "SF", "cu2405", 2, 100.0);
+    futures.m_nDirection = '1';
+    H::refreshByPrice(futures, quote("SF", "cu2405", 90.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(200.0, futures.m_dFloatProfit);
+    EXPECT_DOUBLE_EQ(200.0, futures.m_dPositionProfit);
+    H::refreshByPrice(futures, quote("SF", "cu2405", 110.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(-200.0, futures.m_dFloatProfit);
+
+    // Outer accounts value by direction in one step.
+    list("CME", "ES2406", 50, 0.25);
+    CPositionDetail outer = holding(1001, "CME", "ES2406", 2, 5000.0);
+    outer.m_nDirection = '1';
+    outer.m_dOpenCost = 5000.0 * 2 * 50;
+    outer.m_dLastPrice = 4990.1;
+    H::refreshDynamic(outer, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+                      boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ((5000.0 - 4990.0) * 2 * 50, outer.m_dFloatProfit);
+    EXPECT_DOUBLE_EQ(outer.m_dFloatProfit, outer.m_dPositionProfit);
+    EXPECT_DOUBLE_EQ(outer.m_dFloatProfit / outer.m_dOpenCost, outer.m_dProfitRate);
+}
+
+class CRateDataCenter : public DataCenter {
+public:
+    boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& accountKey) override
+    {
+        return accountKey == m_key ? m_rate : boost::shared_ptr<CExchangeRateInfo>();
+    }
+    using DataCenter::getExchangeRateInfo;
+    std::string m_key;
+    boost::shared_ptr<CExchangeRateInfo> m_rate;
+};
+
+TEST_F(PositionRefreshTest, ConnectHoldingsAndRates)
+{
+    const auto dataCenter = boost::make_shared<CRateDataCenter>();
+    TraderCenter::instance()->setDataCenter(dataCenter);
+    list("HGT", "00700", 100, 0.2);
+    CPositionDetail p = holding(7, "HGT", "00700", 100, 300.0);
+    dataCenter->m_key = p.m_accountInfo->getKey();
+    dataCenter->m_rate = boost::make_shared<CExchangeRateInfo>();
+    dataCenter->m_rate->m_dSellRate = 0.90;
+    dataCenter->m_rate->m_dBuyRate = 0.92;
+    dataCenter->m_rate->m_dSellRateAdjust = 0.5;  // holdings take no adjustment
+
+    H::getPositionRate(p);
+    EXPECT_DOUBLE_EQ(0.90, p.m_dExchangeRate);
+    ConfigCollector::instance()->setPlatformGroup("isNeedUseMidRateCalcProfit", {11});
+    EXPECT_TRUE(isUseMidRateCalcProfit(11));
+    H::getPositionRate(p);
+    EXPECT_DOUBLE_EQ(0.91, p.m_dExchangeRate);
+    CPositionDetail stock = holding(2, "SH", "600000", 1, 1.0);
+    stock.m_dExchangeRate = 3.0;
+    H::getPositionRate(stock);
+    EXPECT_DOUBLE_EQ(3.0, stock.m_dExchangeRate);
+    H::getPositionRate(boost::shared_ptr<CPositionDetail>());
+
+    // A connect holding is valued per share (multiple 1) in the account's currency.
+    p.m_dOpenCost = 27000.0;
+    // Connects take the data center's spread table (none here: its default step), not the instrument's tick.
+    H::refreshByPrice(p, quote("HGT", "00700", 320.2), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(320.2, p.m_dLastPrice);
+    EXPECT_DOUBLE_EQ(100 * 320.2, p.m_dMarketValue);
+    EXPECT_NEAR((0.91 * 320.2 - 300.0) * 100, p.m_dFloatProfit, 1e-6);
+    EXPECT_NEAR(0.91 * 32020.0 - 27000.0, p.m_dPositionProfit, 1e-6);
+
+    // Without volume: Shanghai connect loses its cost, Shenzhen connect books nothing.
+    list("SGT", "00700", 100, 0.2);
+    CPositionDetail sh = holding(7, "HGT", "00700", 0, 300.0);
+    sh.m_dOpenCost = 200.0;
+    sh.m_dLastPrice = 320.0;
+    H::refreshDynamic(sh, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+                      boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(-200.0, sh.m_dPositionProfit);
+    CPositionDetail sz = holding(11, "SGT", "00700", 0, 300.0);
+    sz.m_dOpenCost = 200.0;
+    sz.m_dLastPrice = 320.0;
+    H::refreshDynamic(sz, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+                      boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(0.0, sz.m_dPositionProfit);
+}
+
+TEST_F(PositionRefreshTest, StockOptionShortHoldings)
+{
+    const auto option = list("SHO", "10000001", 10000, 0.0001);
+    option->InstrumentName = "50ETF\xE8\xB4\xAD" "3月3200";
+    option->OptionPrice = 3.2;
+    option->MarginPerContract = 3000.0;
+    option->UnderlyingMarket = "SH";
+    option->UnderlyingCode = "510050";
+    const auto underlying = list("SH", "510050", 1, 0.001);
+    underlying->PreClose = 3.0;  // no quote: the last price falls back to the previous close
+    const auto f = boost::make_shared<CInstrumentFee>();
+    f->m_instrumentDetail = option;
+    f->m_stockOptionFeeRate = boost::make_shared<CStockOptionFeeRate>();
+
+    CPositionDetail p = holding(6, "SHO", "10000001", 10, 0.5);
+    p.m_nDirection = '1';
+    p.m_nSideFlag = '1';
+    p.m_nCoveredVolume = 4;
+    p.m_dOpenCost = -50000.0;
+    p.m_dSettlementPrice = 0.45;
+    H::refreshDynamic(p, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(-10 * 0.45 * 10000, p.m_dInstrumentValue);
+    EXPECT_DOUBLE_EQ(p.m_dInstrumentValue, p.m_dMarketValue);
+    EXPECT_DOUBLE_EQ(-45000.0 + 50000.0, p.m_dPositionProfit);
+    EXPECT_DOUBLE_EQ((0.45 - 0.5) * 10 * 10000, p.m_dFloatProfit);  // keeps its sign
+    EXPECT_DOUBLE_EQ(3.0, p.m_dUnderlyingPrice);
+    EXPECT_DOUBLE_EQ(StockOptionFeeDataHelper::calcMargin(6, f), p.m_dOptionMargin);
+    EXPECT_DOUBLE_EQ(StockOptionFeeDataHelper::calcRealMargin(f, 6, 0.5, 3.0), p.m_dRealHoldMargin);
+
+    // A computed option margin stays; platforms that calculate no margins leave both.
+    p.m_dOptionMargin = 1.0;
+    p.m_dRealHoldMargin = 2.0;
+    ConfigCollector::instance()->setPlatformGroup("notCalcMarginPts", {11});
+    H::refreshDynamic(p, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(1.0, p.m_dOptionMargin);
+    EXPECT_DOUBLE_EQ(2.0, p.m_dRealHoldMargin);
+    ConfigCollector::instance()->clear();
+    ConfigCollector::instance()->setSetting("getMarginCalcMethod", "11", 1);  // margin method 1: no real margin
+    H::refreshDynamic(p, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    EXPECT_DOUBLE_EQ(1.0, p.m_dOptionMargin);
+    EXPECT_DOUBLE_EQ(2.0, p.m_dRealHoldMargin);
+}
+
+TEST_F(PositionRefreshTest, MarginPriceByType)
+{
+    const auto instrument = list("SF", "cu2405", 5, 10.0);
+    CPositionDetail p = holding(1, "SF", "cu2405", 2, 69000.0);
+    p.m_dLastSettlementPrice = 69500.0;
+    p.m_dSettlementPrice = 69800.0;
+    p.m_dLastPrice = 69900.0;
+    p.m_nCloseVolume = 4;
+    p.m_dCloseAmount = 4 * 5 * 70200.0;
+    const auto f = fee(instrument, p.m_accountInfo);
+    const auto settings = boost::make_shared<CCalcInfo>();
+    const auto expect = [&](double price) {
+        double margin = 0.0;
+        CInstrumentFeeHelper::calcMargin(f, p.m_nDirection, p.m_nHedgeFlag, price, 2, margin);
+        return margin;
+    };
+
+    struct {
+        bool today;
+        int type;  // 0: no settings
+        double lastSettlement;
+        double settlement;
+        double price;
+    } const cases[] = {
+        {false, '2', 69500.0, 69800.0, 69500.0},  // earlier days: the last settlement price
+        {true, 0, 69500.0, 69800.0, 69500.0},
+        {true, 0, 0.0, 69800.0, 69900.0},          // unusable last settlement: the last price
+        {true, '1', 69500.0, 69800.0, 69500.0},
+        {true, '1', DBL_MAX, 69800.0, 69800.0},
+        {true, '2', 69500.0, 69800.0, 69800.0},
+        {true, '2', 69500.0, 0.0, 69900.0},
+        {true, '3', 69500.0, 69800.0, 70200.0},   // the average close price
+        {true, '4', 69500.0, 69800.0, 69000.0},   // the open price
+    };
+    for (const auto& c : cases) {
+        p.m_bIsToday = c.today;
+        p.m_dLastSettlementPrice = c.lastSettlement;
+        p.m_dSettlementPrice = c.settlement;
+        settings->m_nMarginPriceType = c.type;
+        double margin = -1.0;
+        EXPECT_TRUE(H::calcMargin(p, margin, f, c.type ? settings : boost::shared_ptr<CCalcInfo>())) << c.type;
+        EXPECT_DOUBLE_EQ(expect(c.price), margin) << c.today << " " << c.type;
+    }
+    p.m_nCloseVolume = 0;
+    settings->m_nMarginPriceType = '3';
+    double margin = -1.0;
+    EXPECT_TRUE(H::calcMargin(p, margin, f, settings));
+    EXPECT_DOUBLE_EQ(expect(69000.0), margin);
+
+    // An unset margin price gives false and leaves the margin.
+    p.m_bIsToday = false;
+    p.m_dLastSettlementPrice = DBL_MAX;
+    margin = 7.0;
+    EXPECT_FALSE(H::calcMargin(p, margin, f, settings));
+    EXPECT_DOUBLE_EQ(7.0, margin);
+    EXPECT_FALSE(H::calcMargin(p, margin, boost::shared_ptr<CInstrumentFee>(), settings));
+
+    // Stocks of outer markets are margined at price 0 whatever the type.
+    instrument->ProductClass = "STK";
+    p.m_dLastSettlementPrice = 69500.0;
+    margin = -1.0;
+    EXPECT_TRUE(H::calcMargin(p, margin, f, settings));
+    EXPECT_DOUBLE_EQ(expect(0.0), margin);
+}
+
+TEST_F(PositionRefreshTest, CommissionAndExchangeMargin)
+{
+    const auto instrument = list("SF", "cu2405", 5, 10.0);
+    CPositionDetail p = holding(1, "SF", "cu2405", 2, 69000.0);
+    const auto f = fee(instrument, p.m_accountInfo);
+    f->m_commissionRate = boost::make_shared<CCommissionRateDetail>();
+    f->m_commissionRate->m_dOpenRateByMoney = 0.0001;
+    f->m_commissionRate->m_dOpenRateByVolume = 1.0;
+
+    double commission = 5.0;
+    EXPECT_TRUE(H::calcCommission(p, commission, f));  // an older holding keeps it
+    EXPECT_DOUBLE_EQ(5.0, commission);
+    p.m_bIsToday = true;
+    double expected = 0.0;
+    ASSERT_TRUE(CInstrumentFeeHelper::calcCommission(f, '0', '0', '1', 69000.0, 2, expected));
+    EXPECT_TRUE(H::calcCommission(p, commission, f));
+    EXPECT_DOUBLE_EQ(expected, commission);
+    EXPECT_FALSE(H::calcCommission(p, commission, boost::shared_ptr<CInstrumentFee>()));
+
+    double exchange = 0.0;
+    EXPECT_FALSE(H::calcExchMargin(p, exchange, boost::shared_ptr<CInstrumentFee>()));
+    double expectedExchange = 0.0;
+    const bool ok = CInstrumentFeeHelper::calcExchMargin(f, '0', '1', 69000.0, 2, expectedExchange);
+    EXPECT_EQ(ok, H::calcExchMargin(p, exchange, f));
+    EXPECT_DOUBLE_EQ(expectedExchange, exchange);
+}
+
+TEST_F(PositionRefreshTest, SettlementPriceAndProfitRate)
+{
+    CPositionDetail futures = holding(1, "SF", "cu2405", 1, 3400.0);
+    futures.m_dSettlementPrice = 3500.0;
+    futures.m_dLastPrice = 3512.0;
+    EXPECT_DOUBLE_EQ(3512.0, H::getSettlementPrice(futures));
+    CPositionDetail stock = holding(2, "SH", "600000", 1, 10.0);
+    stock.m_dSettlementPrice = 10.5;
+    stock.m_dLastPrice = 10.8;
+    EXPECT_DOUBLE_EQ(10.5, H::getSettlementPrice(stock));
+    stock.m_dSettlementPrice = 0.0;
+    EXPECT_DOUBLE_EQ(10.8, H::getSettlementPrice(stock));
+
+    // Platform 10002 reports last / open - 1 whatever the cost.
+    list("SH", "600000", 1, 0.01);
+    CPositionDetail p = holding(2, "SH", "600000", 100, 10.0);
+    p.m_accountInfo->m_nPlatformId = 10002;
+    p.m_dOpenCost = 1.0;
+    H::refreshByPrice(p, quote("SH", "600000", 12.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(0.2, p.m_dProfitRate);
+}
+
+TEST_F(PositionRefreshTest, BaseCostsAndCloseProfitByBrokerType)
+{
+    list("SF", "cu2405", 5, 10.0);
+    list("SH", "600000", 1, 0.01);
+    struct {
+        int brokerType;
+        const char* market;
+        const char* code;
+        bool today;
+        int direction;
+        double closeProfit;
+    } const cases[] = {
+        {1, "SF", "cu2405", true, '0', 4 * 5 * 70200.0 - 4 * 69000.0 * 5},
+        {1, "SF", "cu2405", false, '0', 4 * 5 * 70200.0 - 4 * 69500.0 * 5},
+        {1, "SF", "cu2405", false, '1', -(4 * 5 * 70200.0 - 4 * 69500.0 * 5)},
+        {4, "SF", "cu2405", false, '1', 4 * 5 * 70200.0 - 4 * 69500.0 * 5},  // gold keeps the sign
+        {2, "SH", "600000", true, '0', 0.0},
+    };
+    for (const auto& c : cases) {
+        CPositionDetail p = holding(c.brokerType, c.market, c.code, 2, 69000.0);
+        p.m_bIsToday = c.today;
+        p.m_nDirection = c.direction;
+        p.m_dLastSettlementPrice = 69500.0;
+        p.m_nCloseVolume = 4;
+        p.m_dCloseAmount = 4 * 5 * 70200.0;
+        p.m_dOpenCost = 123.0;
+        H::refreshBase(p, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>());
+        EXPECT_DOUBLE_EQ(c.closeProfit, p.m_dCloseProfit) << c.brokerType << " " << c.today << " " << c.direction;
+        if (c.brokerType == 2) {
+            EXPECT_DOUBLE_EQ(123.0, p.m_dOpenCost);  // stock costs come from the deals
+        } else {
+            EXPECT_DOUBLE_EQ(5 * 69000.0 * 2, p.m_dOpenCost);
+            EXPECT_DOUBLE_EQ(5 * (c.today ? 69000.0 : 69500.0) * 2, p.m_dPositionCost);
+        }
+    }
+}
+
+TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)
+{
+    const auto option = list("IF", "IO2406-C-3500", 100, 0.2);
+    CPositionDetail p = holding(5, "IF", "IO2406-C-3500", 3, 50.0);
+    p.m_dLastPrice = 61.0;
+    H::refreshFtOptionProfit(p, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(3 * 61.0 * 100, p.m_dRoyalty);
+    EXPECT_DOUBLE_EQ(3 * 61.0 * 100, p.m_dInstrumentValue);
+
+    // Night trading hours of the commodity exchanges: a CFFEX option stays at the quote's settlement price.
+    registerStore(p, "20240108", "20240105");
+    const auto settled = quote("IF", "IO2406-C-3500", 61.0, 58.0);
+    settled->m_nPlatformId = 20001;
+    m_scope.primitive()->pushPrice(settled);
+    p.m_nDirection = '1';
+    H::refreshFtOptionProfit(p, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(-3 * 58.0 * 100, p.m_dRoyalty);
+    EXPECT_DOUBLE_EQ(3 * 58.0 * 100, p.m_dInstrumentValue);
+}
+
+TEST_F(PositionRefreshTest, FuturesOptionIntrinsicValueAgainstTheUnderlying)
+{
+    // A CFFEX index option against the index quote, its own multiple.
+    list("IF", "IO2406-C-3500", 100, 0.2);
+    list("IF", "IO2406-P-3500", 100, 0.2);
+    const auto index = quote("SH", "000300", 3600.0);
+    index->m_nPlatformId = 10000;
+    m_scope.primitive()->pushPrice(index);
+    CPositionDetail call = holding(5, "IF", "IO2406-C-3500", 3, 50.0);
+    call.m_dLastPrice = 61.0;
+    H::refreshFtOptionProfit(call, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ((3600.0 - 3500.0) * 3 * 100, call.m_dRealHoldMargin);
+    CPositionDetail put = holding(5, "IF", "IO2406-P-3500", 3, 50.0);
+    put.m_dLastPrice = 20.0;
+    H::refreshFtOptionProfit(put, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ((3500.0 - 3600.0) * 3 * 100, put.m_dRealHoldMargin);  // no floor at zero
+
+    // A commodity option against its future, the future's multiple.
+    list("DF", "m2405-C-3000", 10, 0.5);
+    list("DF", "m2405", 10, 1.0);
+    const auto future = quote("DF", "m2405", 3100.0);
+    future->m_nPlatformId = 11;
+    m_scope.primitive()->pushPrice(future);
+    CPositionDetail commodity = holding(5, "DF", "m2405-C-3000", 2, 80.0);
+    commodity.m_dLastPrice = 120.0;
+    commodity.m_dRealHoldMargin = -7.0;
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(2 * 120.0 * 10, commodity.m_dRoyalty);
+    EXPECT_DOUBLE_EQ((3100.0 - 3000.0) * 2 * 10, commodity.m_dRealHoldMargin);
+
+    // Without an underlying price the intrinsic value stays.
+    m_scope.primitive()->clearPrices();
+    commodity.m_dRealHoldMargin = -7.0;
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(-7.0, commodity.m_dRealHoldMargin);
+}
+
+TEST_F(PositionRefreshTest, FuturesOptionHoldingsOfAFuturesAccount)
+{
+    const auto option = list("DF", "m2405-C-3000", 10, 0.5);
+    CPositionDetail p = holding(5, "DF", "m2405-C-3000", 2, 80.0);
+    registerStore(p, "20240105", "20240105");
+    p.m_bIsToday = true;
+    p.m_nCloseVolume = 1;
+    p.m_dCloseAmount = 1000.0;
+    p.m_dLastPrice = 95.0;
+    const auto f = fee(option, p.m_accountInfo);
+    H::refreshBase(p, f, boost::shared_ptr<CCalcInfo>());
+    EXPECT_DOUBLE_EQ(0.0, p.m_dCloseProfit);  // an option's premium is no close profit
+    EXPECT_DOUBLE_EQ(2 * 95.0 * 10, p.m_dRoyalty);
+    EXPECT_DOUBLE_EQ(2 * 95.0 * 10, p.m_dInstrumentValue);
+    EXPECT_DOUBLE_EQ((95.0 - 80.0) * 2 * 10, p.m_dFloatProfit);
+
+    // Option price type '5': the margin is taken at the settlement price (the last price when unusable).
+    const auto settings = boost::make_shared<CCalcInfo>();
+    settings->m_nOptionPriceType = '5';
+    settings->m_nMarginPriceType = '4';
+    p.m_dSettlementPrice = 0.0;
+    double margin = -1.0;
+    double expected = -1.0;
+    const bool ok = CInstrumentFeeHelper::calcMargin(f, p.m_nDirection, p.m_nHedgeFlag, 95.0, 2, expected);
+    EXPECT_EQ(ok, H::calcMargin(p, margin, f, settings));
+    EXPECT_DOUBLE_EQ(expected, margin);
+}
+
+TEST_F(PositionRefreshTest, GoldHoldingsTakeTheGoldMargin)
+{
+    const auto gold = list("SGE", "Au(T+D)", 1000, 0.01);
+    CPositionDetail p = holding(4, "SGE", "Au(T+D)", 3, 450.0);
+    p.m_dLastSettlementPrice = 455.0;
+    const auto f = fee(gold, p.m_accountInfo);
+    double expected = -1.0;
+    const bool ok = CGoldInstrumentFeeHelper::calcMargin(f, '0', '1', 450.0, 3, expected);
+    double margin = -1.0;
+    EXPECT_EQ(ok, H::calcMargin(p, margin, f, boost::shared_ptr<CCalcInfo>()));
+    EXPECT_DOUBLE_EQ(expected, margin);
+}
+
+TEST_F(PositionRefreshTest, VolumeChangesOfStockHoldings)
+{
+    struct {
+        int brokerType;
+        int change;
+        bool usableNow;
+        double openCost;
+        int64_t volume;
+        double openPrice;
+        double marketValue;
+        double profitRate;
+    } const cases[] = {
+        {2, 100, false, 1000.0, 200, 5.0, 2400.0, 1.4},
+        {3, -50, true, 1000.0, 50, 20.0, 600.0, -0.4},
+        {2, -100, true, 1000.0, 0, 0.0, 0.0, -1.0},
+        {2, 100, false, 0.0, 200, 0.0, 2400.0, -1.0},  // no cost: -1
+    };
+    for (const auto& c : cases) {
+        CPositionDetail p = holding(c.brokerType, "SH", "600000", 100, 10.0);
+        p.m_dOpenCost = c.openCost;
+        p.m_dMarketValue = 1200.0;
+        p.m_dInstrumentValue = 1200.0;
+        p.m_nCanUseVolume = 100;
+        p.m_nOnRoadVolume = 0;
+        H::refreshByVolChange(p, c.change, c.usableNow);
+        EXPECT_EQ(c.volume, p.m_nVolume);
+        EXPECT_DOUBLE_EQ(c.openPrice, p.m_dOpenPrice);
+        EXPECT_DOUBLE_EQ(c.openCost, p.m_dPositionCost);
+        EXPECT_DOUBLE_EQ(c.marketValue, p.m_dMarketValue);
+        EXPECT_DOUBLE_EQ(c.marketValue, p.m_dInstrumentValue);
+        EXPECT_DOUBLE_EQ(c.marketValue - c.openCost, p.m_dPositionProfit);
+        EXPECT_EQ(c.usableNow ? 100 + c.change : 100, p.m_nCanUseVolume);
+        EXPECT_EQ(c.usableNow ? 0 : c.change, p.m_nOnRoadVolume);
+        if (c.openCost != 0.0) {
+            EXPECT_NEAR((c.marketValue - c.openCost) / c.openCost, p.m_dProfitRate, 1e-12);
+        } else {
+            EXPECT_DOUBLE_EQ(-1.0, p.m_dProfitRate);
+        }
+    }
+    // Other accounts and a zero change leave the holding.
+    for (const auto& other : {std::make_pair(1, 100), std::make_pair(2, 0)}) {
+        CPositionDetail p = holding(other.first, "SH", "600000", 100, 10.0);
+        const boost::shared_ptr<IData> before = p.copy();
+        H::refreshByVolChange(p, other.second, true);
+        EXPECT_TRUE(before->isEqual(p));
+    }
+    // A volume change from nothing leaves no value.
+    CPositionDetail empty = holding(2, "SH", "600000", 0, 0.0);
+    empty.m_dMarketValue = 50.0;
+    H::refreshByVolChange(empty, 10, true);
+    EXPECT_DOUBLE_EQ(0.0, empty.m_dMarketValue);
+}
+
+}  // namespace

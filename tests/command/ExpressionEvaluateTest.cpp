@@ -1,0 +1,399 @@
+// Evaluation of expressions: operators and tolerance, flags, every operand kind with a fake adaptor.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "command/CExpressionEvaluateParam.h"
+#include "command/CExpressionHelper.h"
+#include "command/CExpressionHelperEx.h"
+#include "command/ExpressionTestSupport.h"
+#include "support/FakeExprEvalAdaptor.h"
+#include "support/TraderCenterScope.h"
+#include "utils/DateTime.h"
+
+namespace qnservice {
+namespace {
+
+using test::CFakeExprEvalAdaptor;
+using test::CTraderCenterScope;
+using test::expressionOf;
+using test::makeQuote;
+
+boost::shared_ptr<CCommandConditionToken> c(double value) { return CExpressionHelper::genConstToken(value); }
+const boost::shared_ptr<CCommandConditionToken>& op(int id) { return CExpressionHelper::getOperatorToken(id); }
+
+class ExpressionEvaluate : public ::testing::Test {
+protected:
+    ExpressionEvaluate()
+    {
+        m_param.setAdaptor(&m_adaptor);
+        m_adaptor.prices[{"SH", "600000"}] = makeQuote("SH", "600000", 10.5);
+    }
+
+    double evaluate(const CCommandConditionTokenList& tokens, int* flags = nullptr, int64_t exprFlags = 0)
+    {
+        const auto expression = expressionOf(tokens);
+        expression->m_nFlags = exprFlags;
+        m_description.clear();
+        return CExpressionHelper::evaluateExpression(*expression, m_description, m_param, flags);
+    }
+    std::string valueText(const boost::shared_ptr<CCommandConditionToken>& token, double* value = nullptr,
+                          int64_t flags = 0)
+    {
+        std::string description = "untouched";
+        const double v = CExpressionHelper::getValue(*token, description, flags, m_param);
+        if (value != nullptr) {
+            *value = v;
+        }
+        return description;
+    }
+
+    CTraderCenterScope m_scope;
+    CFakeExprEvalAdaptor m_adaptor;
+    CExpressionEvaluateParam m_param{-7.0};
+    CCommandConditionVarMap m_vars = test::priceVars();
+    std::string m_description;
+};
+
+TEST_F(ExpressionEvaluate, ComparisonOfAPriceWithItsDescription)
+{
+    int flags = -1;
+    EXPECT_EQ(evaluate({m_vars['A'], c(1), op(CMD_COND_OP_GREATER)}, &flags), 1.0);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(m_description, "( 最新价[SH.600000 10.5()] > 1 ) = 1 ,");
+    EXPECT_EQ(m_vars['A']->m_dCachedValue, 10.5);
+
+    // No quote: the comparison is invalid, and so is the result.
+    EXPECT_EQ(evaluate({m_vars['B'], c(1), op(CMD_COND_OP_GREATER)}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID | EXPR_RESULT_INVALID_OPERAND);
+    EXPECT_EQ(m_description, "( 最新价[SH.600001 nan ] > 1 ) =  ,");
+    EXPECT_EQ(m_vars['B']->m_dCachedValue, DBL_MAX);
+}
+
+TEST_F(ExpressionEvaluate, OperatorsWithTheTickOrTheirOwnTolerance)
+{
+    struct CCase {
+        double l;
+        int op;
+        double r;
+        double expected;
+    };
+    const CCase cases[] = {
+        {5, CMD_COND_OP_EQUAL, 5.000009, 1},    {5, CMD_COND_OP_EQUAL, 5.00002, 0},
+        {5, CMD_COND_OP_GREATER_EQUAL, 5.000005, 1}, {5, CMD_COND_OP_GREATER, 4.999995, 0},
+        {5, CMD_COND_OP_GREATER, 4.9, 1},       {5, CMD_COND_OP_LESS, 5.000005, 0},
+        {5, CMD_COND_OP_LESS, 5.1, 1},          {5.000005, CMD_COND_OP_LESS_EQUAL, 5, 1},
+        {5.1, CMD_COND_OP_LESS_EQUAL, 5, 0},    {5, CMD_COND_OP_GREATER_EQUAL, 5.1, 0},
+        {2, CMD_COND_OP_ADD, 3, 5},             {2, CMD_COND_OP_SUB, 3, -1},
+        {2, CMD_COND_OP_MUL, 3, 6},             {3, CMD_COND_OP_DIV, 2, 1.5},
+        {1, CMD_COND_OP_AND, 0.000001, 0},      {1, CMD_COND_OP_AND, -2, 1},
+        {0, CMD_COND_OP_OR, 0, 0},              {0.000001, CMD_COND_OP_OR, 0, 0},
+    };
+    for (const CCase& k : cases) {
+        int flags = -1;
+        EXPECT_EQ(evaluate({c(k.l), c(k.r), op(k.op)}, &flags), k.expected) << k.l << " op " << k.op << " " << k.r;
+        EXPECT_EQ(flags, 0) << k.op;
+    }
+    // An operator token with a tolerance of its own.
+    auto tolerant = boost::make_shared<CCommandConditionToken>(*op(CMD_COND_OP_GREATER));
+    tolerant->m_dValue = 0.5;
+    EXPECT_EQ(evaluate({c(10), c(9.6), tolerant}), 0.0);
+    EXPECT_EQ(evaluate({c(10), c(9.4), tolerant}), 1.0);
+    m_param.setTick(1.0);
+    EXPECT_EQ(evaluate({c(10), c(9.5), op(CMD_COND_OP_GREATER)}), 0.0);
+}
+
+TEST_F(ExpressionEvaluate, InvalidOperandsAndFlags)
+{
+    int flags = -1;
+    // A true side decides "||", even against an invalid one; the flag is set also for valid sides.
+    EXPECT_EQ(evaluate({m_vars['B'], c(1), op(CMD_COND_OP_OR)}, &flags), 1.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID_OPERAND);
+    EXPECT_EQ(evaluate({c(1), c(0), op(CMD_COND_OP_OR)}, &flags), 1.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID_OPERAND);
+    EXPECT_EQ(evaluate({m_vars['B'], c(0), op(CMD_COND_OP_OR)}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID | EXPR_RESULT_INVALID_OPERAND);
+    // "&&" has no short cut.
+    EXPECT_EQ(evaluate({c(0), m_vars['B'], op(CMD_COND_OP_AND)}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID | EXPR_RESULT_INVALID_OPERAND);
+    // A zero divisor is found invalid by the next operation, or by the final test.
+    EXPECT_EQ(evaluate({c(1), c(0), op(CMD_COND_OP_DIV)}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID);
+    EXPECT_EQ(evaluate({c(1), c(0), op(CMD_COND_OP_DIV), c(1), op(CMD_COND_OP_ADD)}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID | EXPR_RESULT_INVALID_OPERAND);
+    // An operator id outside the table gives the left value.
+    auto odd = boost::make_shared<CCommandConditionToken>(*op(CMD_COND_OP_ADD));
+    odd->m_nOperator = 42;
+    EXPECT_EQ(evaluate({c(3), c(4), odd}, &flags), 3.0);
+    EXPECT_EQ(m_description, "( 3 unknown 4 ) = 3 ,");
+}
+
+TEST_F(ExpressionEvaluate, ShapesOfTheList)
+{
+    int flags = -1;
+    EXPECT_EQ(evaluate({c(7)}, &flags), 7.0);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(m_description, "7");
+
+    EXPECT_EQ(evaluate({c(1), c(2)}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID | EXPR_RESULT_NOT_REDUCED);
+    EXPECT_EQ(evaluate({}, &flags), -7.0);
+    EXPECT_EQ(flags, 5);
+
+    // Too few operands for an operator: the failure value at once, the description left as it was.
+    m_description = "kept";
+    const auto shortList = expressionOf({c(1), c(2), op(CMD_COND_OP_ADD), op(CMD_COND_OP_ADD)});
+    EXPECT_EQ(CExpressionHelper::evaluateExpression(*shortList, m_description, m_param, &flags), -7.0);
+    EXPECT_EQ(m_description, "kept");
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(CExpressionHelper::evaluateExpression(*shortList, m_description, m_param, nullptr), -7.0);
+
+    // An empty token pointer ends the list.
+    EXPECT_EQ(evaluate({c(2), c(3), op(CMD_COND_OP_MUL), nullptr, op(CMD_COND_OP_ADD)}, &flags), 6.0);
+    EXPECT_EQ(flags, 0);
+
+    // Text and orderable tokens have no place in arithmetic: text tokens are invalid operands.
+    auto text = CExpressionHelper::genToken(CMD_COND_TOKEN_TEXT, static_cast<EPriceType>(-1), "", "<= 2");
+    EXPECT_EQ(evaluate({text}, &flags), -7.0);
+    EXPECT_EQ(flags, EXPR_RESULT_INVALID);
+    EXPECT_EQ(m_description, "");
+}
+
+TEST_F(ExpressionEvaluate, OperandsWithoutAdaptor)
+{
+    m_param.setAdaptor(nullptr);
+    for (int type = CMD_COND_TOKEN_PRICE; type <= CMD_COND_TOKEN_ORDERABLE_VOLUME; ++type) {
+        auto token = CExpressionHelper::genToken(static_cast<ECommandConditionTokenType>(type), PRICE_TYPE_LATEST,
+                                                 "SH", "600000");
+        double value = 0.0;
+        EXPECT_EQ(valueText(token, &value), CExpressionHelper::toString(*token) + " adaptor is null") << type;
+        EXPECT_EQ(value, DBL_MAX);
+    }
+    double value = 0.0;
+    EXPECT_EQ(valueText(c(3), &value), "3");
+    EXPECT_EQ(value, 3.0);
+}
+
+TEST_F(ExpressionEvaluate, PriceTokens)
+{
+    auto quote = makeQuote("SH", "600000", 10.5);
+    quote->m_dAskPrice = {{11, 12, 13, 14, 15}};
+    quote->m_dBidPrice = {{10, 9, 8, 7, 6}};
+    quote->m_dPreClosePrice = 10.1;
+    quote->m_dUpperLimitPrice = 11.55;
+    quote->m_dLowerLimitPrice = 9.45;
+    quote->m_dHighPrice = 10.9;
+    quote->m_dLowPrice = 10.2;
+    const std::pair<int, double> prices[] = {{0, 15},  {4, 11},     {5, 10.5},  {6, 10},   {10, 6},
+                                             {16, 10.1}, {40, 11.55}, {41, 9.45}, {64, 10.9}, {65, 10.2},
+                                             {11, DBL_MAX}, {-1, DBL_MAX}};
+    for (const auto& p : prices) {
+        std::string note;
+        EXPECT_EQ(CExpressionHelper::getPrice(quote, static_cast<EPriceType>(p.first), &note), p.second) << p.first;
+        EXPECT_EQ(note, "");
+    }
+    quote->m_dLastPrice = 0.0;
+    std::string note;
+    EXPECT_EQ(CExpressionHelper::getPrice(quote, PRICE_TYPE_LATEST, &note), DBL_MAX);
+    EXPECT_EQ(note, "price <= 0 use Nan");
+    EXPECT_EQ(CExpressionHelper::getPrice(quote, PRICE_TYPE_LATEST, nullptr), DBL_MAX);
+    EXPECT_EQ(CExpressionHelper::getPrice(boost::shared_ptr<CPriceData>(), PRICE_TYPE_LATEST, &note), DBL_MAX);
+
+    // Through the adaptor: a zero price notes why it is invalid.
+    m_adaptor.prices[{"SH", "600000"}] = quote;
+    EXPECT_EQ(valueText(m_vars['A']), "最新价[SH.600000 1.7976931348623157e+308(price <= 0 use Nan)]");
+    // The adaptor refuses the quote, with its reason.
+    m_adaptor.priceUsable = false;
+    m_adaptor.priceReason = "stale";
+    double value = 0.0;
+    EXPECT_EQ(valueText(m_vars['A'], &value), "最新价[SH.600000 nan stale]");
+    EXPECT_EQ(value, DBL_MAX);
+}
+
+TEST_F(ExpressionEvaluate, PriceCheckFlagsCachedPricesAndHooks)
+{
+    const auto expression = expressionOf({m_vars['A'], c(1), op(CMD_COND_OP_GREATER)});
+    expression->m_nFlags = 0x30;
+    std::string description;
+    CExpressionHelper::evaluateExpression(*expression, description, m_param, nullptr);
+    m_param.setPriceCheckFlag(true);
+    CExpressionHelper::evaluateExpression(*expression, description, m_param, nullptr);
+    EXPECT_EQ(m_adaptor.checkFlags(), (std::vector<int64_t>{0x30, 0x38}));
+
+    // Bit 0: the cached value, no lookup.
+    m_param.setUseCachedPrice(true);
+    m_vars['A']->m_dCachedValue = 0.5;
+    const std::size_t asked = m_adaptor.questions().size();
+    int flags = -1;
+    EXPECT_EQ(CExpressionHelper::evaluateExpression(*expression, description, m_param, &flags), 0.0);
+    EXPECT_EQ(description, "( 最新价[SH.600000] [s|0.5] > 1 ) = 0 ,");
+    EXPECT_EQ(m_adaptor.questions().size(), asked);
+    m_param.setUseCachedPrice(false);
+
+    // A hook wins over everything, also over the missing adaptor, and may decline.
+    m_param.setAdaptor(nullptr);
+    m_param.setHookFunc(CMD_COND_TOKEN_PRICE, [](const CCommandConditionToken& token, double* out) {
+        if (token.m_strCode != "600000") {
+            return false;
+        }
+        *out = 20.0;
+        return true;
+    });
+    double value = 0.0;
+    EXPECT_EQ(valueText(m_vars['A'], &value), "最新价[SH.600000] [h|20]");
+    EXPECT_EQ(value, 20.0);
+    EXPECT_EQ(valueText(m_vars['B']), "最新价[SH.600001] adaptor is null");
+
+    // A hook for constants sees the results of operations too.
+    std::vector<double> seen;
+    m_param.setHookFunc(CMD_COND_TOKEN_CONST, [&seen](const CCommandConditionToken& token, double*) {
+        seen.push_back(token.m_dValue);
+        return false;
+    });
+    EXPECT_EQ(evaluate({c(2), c(3), op(CMD_COND_OP_ADD), c(4), op(CMD_COND_OP_MUL)}), 20.0);
+    EXPECT_EQ(seen, (std::vector<double>{3, 2, 4, 5, 20}));
+}
+
+TEST_F(ExpressionEvaluate, VolumeTokens)
+{
+    struct CCase {
+        const char* market;
+        const char* code;
+        double expected;
+    };
+    const CCase cases[] = {
+        {"SH", "600000", 1200},  // stock quotes count board lots of a hundred
+        {"SZ", "000001", 1200},
+        {"SH", "204001", 120},   // repos and bonds lots of ten
+        {"SH", "110030", 120},
+        {"SF", "cu2401", 12},
+    };
+    for (const CCase& k : cases) {
+        auto quote = makeQuote(k.market, k.code, 10);
+        quote->m_nVolume = 12;
+        std::string note;
+        EXPECT_EQ(CExpressionHelper::getVolume(quote, PRICE_TYPE_LATEST, &note), k.expected) << k.code;
+        EXPECT_EQ(note, "");
+    }
+    auto quote = makeQuote("SH", "600000", 10);
+    quote->m_nAskVolume = {{1, 2, 3, 4, 5}};
+    quote->m_nBidVolume = {{6, 7, 8, 9, 0}};
+    std::string note;
+    EXPECT_EQ(CExpressionHelper::getVolume(quote, PRICE_TYPE_ASK5, &note), 500);
+    EXPECT_EQ(CExpressionHelper::getVolume(quote, PRICE_TYPE_BID1, &note), 600);
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(CExpressionHelper::getVolume(quote, PRICE_TYPE_BID5, &note), DBL_MAX);
+    EXPECT_EQ(note, "volume <= 0 use nan");
+    note.clear();
+    EXPECT_EQ(CExpressionHelper::getVolume(quote, static_cast<EPriceType>(16), &note), DBL_MAX);
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(CExpressionHelper::getVolume(boost::shared_ptr<CPriceData>(), PRICE_TYPE_LATEST, &note), DBL_MAX);
+
+    m_adaptor.prices[{"SH", "600000"}] = quote;
+    quote->m_nVolume = 12;
+    auto volume = CExpressionHelper::genToken(CMD_COND_TOKEN_VOLUME, PRICE_TYPE_LATEST, "SH", "600000");
+    EXPECT_EQ(valueText(volume), "最新量[SH.600000 1200()]");
+}
+
+TEST_F(ExpressionEvaluate, ReferenceFieldsStatusesAndVolumes)
+{
+    auto instrument = boost::make_shared<CInstrumentDetail>();
+    instrument->FloatVolumn = 1.5e9;
+    m_adaptor.instrumentData[{"SH", "600000"}] = instrument;
+    m_adaptor.exchangeStatus[{"SH", "600000"}] = EXCHANGE_STATUS_CONTINUOUS;
+    m_adaptor.statusOf[{"SH", "600000"}] = true;
+    m_adaptor.orderableVolume = 300;
+    m_adaptor.orderableNote = "cash";
+    CExpressionEvaluateParam param(0.0, "grp", EXCHANGE_STATUS_OPEN_AUCTION);
+    param.setAdaptor(&m_adaptor);
+
+    auto token = [](int type, const char* code = "600000") {
+        return CExpressionHelper::genToken(static_cast<ECommandConditionTokenType>(type), PRICE_TYPE_LATEST, "SH",
+                                           code);
+    };
+    auto field = [&](int id, const char* code = "600000") {
+        auto t = token(CMD_COND_TOKEN_FIELD, code);
+        t->m_nFieldId = id;
+        return t;
+    };
+    auto orderable = token(CMD_COND_TOKEN_ORDERABLE_VOLUME);
+    orderable->m_nFieldId = 2;
+    orderable->m_strParam = "acct";
+
+    struct CCase {
+        boost::shared_ptr<CCommandConditionToken> token;
+        double value;
+        std::string description;
+    };
+    const CCase cases[] = {
+        {token(CMD_COND_TOKEN_FLOAT_SHARES), 1.5e9, "流通盘[SH.600000 1500000000]"},
+        {token(CMD_COND_TOKEN_FLOAT_SHARES, "600001"), DBL_MAX, "流通盘[SH.600001 nan]"},
+        {field(54809), 10.5, "fieldid[SH.600000 54809 10.5]"},        // the quote's last price
+        {field(54806), 0, "fieldid[SH.600000 54806 0]"},              // an int32 field
+        {field(54802), DBL_MAX, "fieldid[SH.600000 54802 nan]"},      // a text field
+        {field(54809, "600001"), DBL_MAX, "fieldid[SH.600001 54809 nan]"},
+        {field(55038), 1.5e9, "fieldid[SH.600000 55038 1500000000]"},
+        {field(55099), DBL_MAX, "fieldid[SH.600000 55099 nan]"},
+        {field(56000), DBL_MAX, "fieldid[SH.600000 56000 nan]"},
+        {token(CMD_COND_TOKEN_EXCHANGE_STATUS), EXCHANGE_STATUS_CONTINUOUS, "exs[SH.600000 50]"},
+        {token(CMD_COND_TOKEN_EXCHANGE_STATUS, "600001"), -1, "exs[SH.600001 -1]"},
+        {token(CMD_COND_TOKEN_PARAM_STATUS), EXCHANGE_STATUS_OPEN_AUCTION, "exstg[SH 600000 51]"},
+        {token(CMD_COND_TOKEN_PARAM_STATUS, "600001"), -1, "exstg[SH 600001 -1]"},
+        {token(CMD_COND_TOKEN_HIGHEST_PRICE), DBL_MAX, "最高价[SH 600000 1.7976931348623157e+308]"},
+        {orderable, 300, "可下单量[SH 600000 2 acct 300 cash]"},
+    };
+    for (const CCase& k : cases) {
+        std::string description;
+        EXPECT_EQ(CExpressionHelper::getValue(*k.token, description, 0, param), k.value) << k.description;
+        EXPECT_EQ(description, k.description);
+    }
+    const auto questions = m_adaptor.questions();
+    ASSERT_FALSE(questions.empty());
+    bool askedWithKey = false;
+    for (const auto& q : questions) {
+        askedWithKey = askedWithKey || (q.operation == "isExchangeStatusOf" && q.text == "grp");
+    }
+    EXPECT_TRUE(askedWithKey);
+
+    param.setHighLowFunc([](const CCommandConditionToken& t) {
+        return t.m_nTokenType == CMD_COND_TOKEN_HIGHEST_PRICE ? 11.0 : 9.0;
+    });
+    std::string description;
+    EXPECT_EQ(CExpressionHelper::getValue(*token(CMD_COND_TOKEN_LOWEST_PRICE), description, 0, param), 9.0);
+    EXPECT_EQ(description, "最低价[SH 600000 9]");
+
+    // Time: now, described as a date-time text.
+    auto now = token(CMD_COND_TOKEN_TIME);
+    const double before = utils::getTime();
+    const double value = CExpressionHelper::getValue(*now, description, 0, param);
+    EXPECT_GE(value, before);
+    EXPECT_EQ(description.substr(0, 7), "时间[");
+    EXPECT_EQ(description.size(), std::string("时间[2026-01-01 00:00:00.000]").size());
+
+    // Tokens that have no value leave the description alone.
+    description = "kept";
+    EXPECT_EQ(CExpressionHelper::getValue(*op(CMD_COND_OP_ADD), description, 0, param), DBL_MAX);
+    EXPECT_EQ(description, "kept");
+}
+
+TEST_F(ExpressionEvaluate, LongChainsEvaluateIteratively)
+{
+    std::string text;
+    std::string chain = "1";
+    for (int i = 0; i < 100000; ++i) {
+        chain += "+1";
+    }
+    const auto expression = CExpressionHelperEx::genExpr(chain, m_vars, text);
+    ASSERT_TRUE(expression);
+    int flags = -1;
+    EXPECT_EQ(CExpressionHelper::evaluateExpression(*expression, m_description, m_param, &flags), 100001.0);
+    EXPECT_EQ(flags, 0);
+}
+
+}  // namespace
+}  // namespace qnservice

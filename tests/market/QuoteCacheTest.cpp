@@ -1,0 +1,541 @@
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/post.hpp>
+#include <boost/lexical_cast.hpp>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "market/QuoteCache.h"
+#include "net/RPCEngine.h"
+#include "record/CPriceDataHelper.h"
+#include "records/MarketRecords.h"
+#include "support/CapturingAppender.h"
+#include "support/FakePrimitive.h"
+#include "support/TraderCenterScope.h"
+#include "support/Watchdog.h"
+#include "utils/LogCenter.h"
+
+namespace qnservice {
+namespace {
+
+using test::CFakePrimitive;
+
+const int kType = 1;
+const std::string kMarket = "SH";
+const std::string kCode = "600000";
+
+boost::shared_ptr<CPriceData> makeQuote(const std::string& code, int second, double price, int64_t volume,
+                                        double amount = 0.0)
+{
+    boost::shared_ptr<CPriceData> quote = boost::make_shared<CPriceData>();
+    quote->m_nPlatformId = kType;
+    quote->m_strExchangeID = kMarket;
+    quote->m_strInstrumentID = code;
+    quote->m_nUpdateTime = second;
+    quote->m_dLastPrice = price;
+    quote->m_nVolume = volume;
+    quote->m_dTotalAmount = amount;
+    return quote;
+}
+
+// Waits until the quote thread has run everything posted before: its io context runs handlers in order.
+void drainQuoteThread()
+{
+    std::promise<void> done;
+    std::future<void> reached = done.get_future();
+    boost::asio::post(utils::CSingletonT<net::RPCEngine>::instance()->getIO("quotecache"),
+                      [&done] { done.set_value(); });
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
+class QuoteCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_primitive = boost::make_shared<CFakePrimitive>();
+        TraderCenter::instance()->setPrimitive(m_primitive);
+    }
+    void TearDown() override
+    {
+        drainQuoteThread();
+        QuoteCache::release();
+    }
+
+    QuoteCache& cache() { return *QuoteCache::instance(); }
+
+    // Quotes through the primitive, as the host delivers them.
+    void push(const boost::shared_ptr<CPriceData>& quote) { m_primitive->pushPrice(quote); }
+    void pushAll(const std::vector<boost::shared_ptr<CPriceData>>& quotes)
+    {
+        for (const auto& quote : quotes) {
+            push(quote);
+        }
+        drainQuoteThread();
+    }
+    QuoteSeries ticks(int fromSecond = 0)
+    {
+        QuoteSeries out;
+        cache().getPriceCache(out, kMarket, kCode, fromSecond);
+        return out;
+    }
+
+    test::CTraderCenterScope m_scope;
+    boost::shared_ptr<CFakePrimitive> m_primitive;
+};
+
+TEST_F(QuoteCacheTest, SubscribersShareOnePrimitiveSubscription)
+{
+    boost::shared_ptr<SubscHandler> first = cache().subsc(kType, kMarket, kCode);
+    boost::shared_ptr<SubscHandler> second = cache().subsc(7, kMarket, kCode);   // another type: no new one
+    ASSERT_EQ(m_primitive->subscribes().size(), 1u);
+    EXPECT_EQ(m_primitive->subscribes()[0], CFakePrimitive::QuoteKey(kType, kMarket, kCode));
+    EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, kCode), 1u);
+
+    pushAll({makeQuote(kCode, 10, 5.0, 100), makeQuote(kCode, 11, 5.1, 300)});
+    EXPECT_EQ(ticks().size(), 1u);
+
+    first.reset();
+    EXPECT_TRUE(m_primitive->unsubscribes().empty());
+    EXPECT_EQ(ticks().size(), 1u);
+
+    second.reset();
+    ASSERT_EQ(m_primitive->unsubscribes().size(), 1u);
+    EXPECT_EQ(m_primitive->unsubscribes()[0].first, CFakePrimitive::QuoteKey(kType, kMarket, kCode));
+    // The id given back is the one the primitive handed out: its subscription is gone.
+    EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, kCode), 0u);
+    QuoteSeries untouched{{1, {1.0, 1}}};
+    cache().getPriceCache(untouched, kMarket, kCode, 0);
+    EXPECT_EQ(untouched.size(), 1u);
+
+    // A new subscriber starts a new subscription and empty series.
+    boost::shared_ptr<SubscHandler> again = cache().subsc(kType, kMarket, kCode);
+    EXPECT_EQ(m_primitive->subscribes().size(), 2u);
+    EXPECT_TRUE(ticks().empty());
+}
+
+TEST_F(QuoteCacheTest, LateUnsubscribeLeavesALaterSubscriptionAlone)
+{
+    boost::shared_ptr<SubscHandler> first = cache().subsc(kType, kMarket, kCode);
+    // What a release racing with another one holds: the base and a copy of its function.
+    const boost::shared_ptr<BaseSubscHandler> base = first->m_spBase;
+    const BaseSubscHandler::UnsubscribeFunc late = base->getUnsubscribe();
+    first.reset();
+    ASSERT_EQ(m_primitive->unsubscribes().size(), 1u);
+
+    boost::shared_ptr<SubscHandler> second = cache().subsc(kType, kMarket, kCode);
+    pushAll({makeQuote(kCode, 10, 5.0, 100), makeQuote(kCode, 11, 5.1, 300)});
+    late(false, base);
+    late(true, base);
+    EXPECT_EQ(m_primitive->unsubscribes().size(), 1u);
+    EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, kCode), 1u);
+    EXPECT_EQ(ticks().size(), 1u);
+}
+
+class CThrowingPrimitive : public CFakePrimitive {
+public:
+    int64_t subscribeQuote(int type, const std::string& market, const std::string& code,
+                           const QuoteCallback& callback) override
+    {
+        CFakePrimitive::subscribeQuote(type, market, code, callback);
+        throw std::runtime_error("quote service down");
+    }
+};
+
+TEST_F(QuoteCacheTest, FailedFirstSubscriptionLeavesNoEntry)
+{
+    TraderCenter::instance()->setPrimitive(boost::shared_ptr<IPrimitive>());
+    try {
+        cache().subsc(kType, kMarket, kCode);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "object for subscribe is not init");
+    }
+
+    const boost::shared_ptr<CThrowingPrimitive> throwing = boost::make_shared<CThrowingPrimitive>();
+    TraderCenter::instance()->setPrimitive(throwing);
+    try {
+        cache().subsc(kType, kMarket, kCode);
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "quote service down");
+    }
+    ASSERT_EQ(throwing->unsubscribes().size(), 1u);
+    EXPECT_EQ(throwing->unsubscribes()[0].second, 0);
+
+    // Nothing was left behind: the next subscriber subscribes for real.
+    TraderCenter::instance()->setPrimitive(m_primitive);
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    EXPECT_EQ(m_primitive->subscribes().size(), 1u);
+}
+
+TEST_F(QuoteCacheTest, SamplesAreAppendedOnlyForNewVolume)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    pushAll({
+        makeQuote(kCode, 10, 5.00, 0),                 // first quote: only remembered
+        makeQuote(kCode, 11, 5.01, 100),               // delta equals the whole volume: none
+        makeQuote(kCode, 12, 5.02, 250, 1250.0),       // delta 150
+        makeQuote(kCode, 13, 5.03, 250, 1250.0),       // no new volume
+        makeQuote(kCode, 14, 5.04, 200, 1000.0),       // volume went down: none, but it is the last quote
+        makeQuote(kCode, 15, 5.05, 260, 1300.0),       // delta 60 from the lowered volume
+        makeQuote("600001", 16, 9.0, 999),              // another instrument: ignored
+    });
+    const QuoteSeries expected{{12, {5.02, 150}}, {15, {5.05, 60}}};
+    EXPECT_EQ(ticks(), expected);
+
+    // The sums carry the cumulative amount and volume of the same quotes.
+    const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+    cache().getVWAPBetween(kMarket, kCode, 12, 15, sum, {}, {}, 0.0, false);
+    EXPECT_EQ(sum->m_nBeginSampleSecond, 12);
+    EXPECT_EQ(sum->m_nBeginSampleVolume, 250);
+    EXPECT_DOUBLE_EQ(sum->m_dBeginSampleAmount, 1250.0);
+    EXPECT_EQ(sum->m_nEndSampleSecond, 15);
+    EXPECT_EQ(sum->m_nEndSampleVolume, 260);
+}
+
+TEST_F(QuoteCacheTest, UnsetUpdateTimeIsTakenFromTheTimeTexts)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    std::vector<boost::shared_ptr<CPriceData>> quotes{makeQuote(kCode, 10, 5.0, 100)};
+    for (int unset : {0, 2147483647}) {
+        auto quote = makeQuote(kCode, unset, 5.0, 100 + 10 * static_cast<int64_t>(quotes.size()));
+        quote->m_strTradingDay = "2024-01-03";
+        quote->m_strUpdateTime = "09:30:0" + std::to_string(quotes.size());
+        quotes.push_back(quote);
+    }
+    pushAll(quotes);
+    const QuoteSeries series = ticks();
+    ASSERT_EQ(series.size(), 2u);
+    EXPECT_EQ(series[0].first, CPriceDataHelper::toUpdateSecond(quotes[1]));
+    EXPECT_EQ(series[1].first, CPriceDataHelper::toUpdateSecond(quotes[2]));
+    EXPECT_GT(series[1].first, series[0].first);
+}
+
+TEST_F(QuoteCacheTest, PositionSearch)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    pushAll({makeQuote(kCode, 1, 5.0, 1), makeQuote(kCode, 10, 5.0, 2), makeQuote(kCode, 20, 5.0, 3),
+             makeQuote(kCode, 20, 5.0, 4), makeQuote(kCode, 30, 5.0, 5)});
+    const QuoteSeries series = ticks();
+    ASSERT_EQ(series.size(), 4u);
+
+    struct Case {
+        int second;
+        std::size_t position;
+    };
+    // 20 is met by the first probe, at position 1.
+    for (const Case& c : std::vector<Case>{{15, 1}, {35, 4}, {5, 0}, {20, 1}, {10, 0}, {30, 3}, {25, 3}}) {
+        SCOPED_TRACE(c.second);
+        EXPECT_EQ(QuoteCache::findPosition(series, c.second), c.position);
+        EXPECT_EQ(ticks(c.second), QuoteSeries(series.begin() + static_cast<std::ptrdiff_t>(c.position),
+                                                series.end()));
+    }
+    EXPECT_EQ(QuoteCache::findPosition(QuoteSeries(), 10), 0u);
+    const QuoteSeries one{{10, {1.0, 1}}};
+    EXPECT_EQ(QuoteCache::findPosition(one, 5), 0u);
+    EXPECT_EQ(QuoteCache::findPosition(one, 10), 0u);
+    EXPECT_EQ(QuoteCache::findPosition(one, 15), 1u);
+}
+
+TEST_F(QuoteCacheTest, AveragePriceBetweenTwoSeconds)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    pushAll({makeQuote(kCode, 50, 9.0, 500, 500000.0), makeQuote(kCode, 100, 10.0, 1000, 1000000.0),
+             makeQuote(kCode, 160, 10.5, 3000, 3000000.0)});
+
+    const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+    // Amounts over volumes in lots of 100: 2000000 / 100 / 2000.
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, kCode, 100, 160, sum, {}, {}, 0.0, false), 10.0);
+    EXPECT_EQ(sum->m_nIntervalVolume, 2000);
+    EXPECT_EQ(sum->m_nStartSecond, 100);
+    EXPECT_EQ(sum->m_nEndSecond, 160);
+    EXPECT_DOUBLE_EQ(sum->m_dHigh, 10.5);
+    EXPECT_DOUBLE_EQ(sum->m_dLow, 10.0);
+    EXPECT_DOUBLE_EQ(sum->m_dLastTickPrice, 10.5);
+    EXPECT_EQ(sum->m_nLastTickSecond, 160);
+    EXPECT_DOUBLE_EQ(sum->m_dEndSampleAmount, 3000000.0);
+
+    // One quote alone counts as on the bound: it replaces the sample at 160 for the bound 165, while the record
+    // keeps the sample's own values.
+    const auto endQuote = makeQuote(kCode, 170, 11.0, 4000, 5000000.0);
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, kCode, 100, 165, sum, {}, endQuote, 0.0, false),
+                     40000.0 / 3000.0);
+    EXPECT_EQ(sum->m_nIntervalVolume, 3000);
+    EXPECT_EQ(sum->m_nEndSampleVolume, 3000);
+    // With both quotes, each replaces its sample only when it lies nearer to its bound.
+    const auto beginQuote = makeQuote(kCode, 101, 10.0, 1100, 1100000.0);
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, kCode, 100, 165, sum, beginQuote, endQuote, 0.0, false),
+                     (3000000.0 - 1000000.0) / 100.0 / 2000.0);
+
+    // Same bound twice: nothing, the record is not touched.
+    const boost::shared_ptr<QuoteIntervalSum> untouched = boost::make_shared<QuoteIntervalSum>();
+    untouched->m_dHigh = 42.0;
+    EXPECT_EQ(cache().getVWAPBetween(kMarket, kCode, 120, 130, untouched, {}, {}, 0.0, false), 0.0);
+    EXPECT_EQ(untouched->m_dHigh, 42.0);
+
+    // A malformed time of a given quote goes to the caller before the record is written.
+    const auto badQuote = makeQuote(kCode, 0, 10.0, 1100, 1100000.0);
+    badQuote->m_strUpdateTime = "9h30";
+    EXPECT_THROW(cache().getVWAPBetween(kMarket, kCode, 100, 160, untouched, badQuote, endQuote, 0.0, false),
+                 boost::bad_lexical_cast);
+    EXPECT_EQ(untouched->m_dHigh, 42.0);
+}
+
+TEST_F(QuoteCacheTest, IntervalVolumeBeyondThirtyTwoBits)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    const int64_t big = (int64_t{1} << 32) + 5;
+    pushAll({makeQuote(kCode, 1, 1.0, 10, 0.0), makeQuote(kCode, 2, 1.0, 20, 100.0 * 20),
+             makeQuote(kCode, 3, 1.0, 20 + big, 100.0 * static_cast<double>(20 + big))});
+    const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, kCode, 2, 3, sum, {}, {}, 0.0, false), 1.0);
+    EXPECT_EQ(sum->m_nIntervalVolume, 5);   // the low 32 bits
+    EXPECT_EQ(sum->m_nEndSampleVolume - sum->m_nBeginSampleVolume, big);
+}
+
+TEST_F(QuoteCacheTest, PriceMoveTakesTheLowFromTheTicks)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    // A flat series above 10000 moves by nothing.
+    pushAll({makeQuote(kCode, 1, 12000.0, 1), makeQuote(kCode, 10, 12000.0, 2), makeQuote(kCode, 20, 12000.0, 3),
+             makeQuote(kCode, 30, 12000.0, 4)});
+    const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, kCode, 10, 30, true, sum), 0.0);
+    EXPECT_DOUBLE_EQ(sum->m_dLow, 12000.0);
+    EXPECT_DOUBLE_EQ(sum->m_dHigh, 12000.0);
+    EXPECT_EQ(sum->m_nLastTickSecond, 30);
+
+    // Start on the last tick, end after it: nothing is scanned, the low is 0.0 and so is the move.
+    for (bool fromLow : {true, false}) {
+        sum->m_dLow = 1.0;
+        EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, kCode, 30, 40, fromLow, sum), 0.0);
+        EXPECT_DOUBLE_EQ(sum->m_dLow, 0.0);
+        EXPECT_DOUBLE_EQ(sum->m_dHigh, 0.0);
+        EXPECT_DOUBLE_EQ(sum->m_dLastTickPrice, 0.0);
+        EXPECT_EQ(sum->m_nStartSecond, 30);
+        EXPECT_EQ(sum->m_nEndSecond, 40);
+    }
+}
+
+TEST_F(QuoteCacheTest, PriceMoveFromLowAndFromHigh)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    pushAll({makeQuote(kCode, 1, 9.0, 1), makeQuote(kCode, 10, 10.0, 2), makeQuote(kCode, 20, 12.0, 3),
+             makeQuote(kCode, 30, 11.0, 4), makeQuote(kCode, 40, 8.0, 5)});
+    // The end second's tick is scanned; the one after is not.
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, kCode, 10, 30, true, {}), (11.0 - 10.0) / 10.0);
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, kCode, 10, 30, false, {}), (12.0 - 11.0) / 12.0);
+    const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+    sum->m_nIntervalVolume = 77;   // not written by this query
+    // An end after the last tick stops the scan before that tick.
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, kCode, 5, 100, true, sum), (11.0 - 10.0) / 10.0);
+    EXPECT_DOUBLE_EQ(sum->m_dLow, 10.0);
+    EXPECT_EQ(sum->m_nLastTickSecond, 30);
+    EXPECT_DOUBLE_EQ(sum->m_dHigh, 12.0);
+    EXPECT_EQ(sum->m_nIntervalVolume, 77);
+    // Same position for both bounds: nothing, the record untouched.
+    sum->m_dHigh = 42.0;
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, kCode, 12, 18, true, sum), 0.0);
+    EXPECT_DOUBLE_EQ(sum->m_dHigh, 42.0);
+}
+
+TEST_F(QuoteCacheTest, EligibleVolumeBounds)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    pushAll({makeQuote(kCode, 1, 10.0, 1), makeQuote(kCode, 10, 10.0, 11), makeQuote(kCode, 20, 10.5, 111),
+             makeQuote(kCode, 30, 9.5, 1111), makeQuote(kCode, 40, 10.0, 11111)});
+    struct Case {
+        double price;
+        int start;
+        int end;
+        bool atOrBelow;
+        long long volume;
+    };
+    for (const Case& c : std::vector<Case>{
+             {10.0, 10, 40, true, 10 + 1000},          // the tick at the start counts, the one at the end not
+             {10.0, 10, 41, true, 10 + 1000 + 10000},
+             {10.0, 10, 41, false, 10 + 100 + 10000},
+             {10.000009, 10, 41, false, 10 + 100 + 10000},   // within 1e-5
+             {10.00002, 10, 41, false, 100},
+             {9.99999, 10, 41, true, 10 + 1000 + 10000},
+             {10.0, 41, 50, true, 0},
+         }) {
+        SCOPED_TRACE(c.price);
+        EXPECT_EQ(cache().calcEligibleMarketVol(kMarket, kCode, c.price, c.start, c.end, c.atOrBelow), c.volume);
+    }
+}
+
+TEST_F(QuoteCacheTest, UnknownInstrumentsAnswerEmptyResults)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+    sum->m_dHigh = 42.0;
+    for (const auto& key : std::vector<std::pair<std::string, std::string>>{{"SZ", kCode}, {kMarket, "000001"}}) {
+        QuoteSeries out{{1, {1.0, 1}}};
+        cache().getPriceCache(out, key.first, key.second, 0);
+        EXPECT_EQ(out.size(), 1u);
+        EXPECT_EQ(cache().calcEligibleMarketVol(key.first, key.second, 1.0, 0, 100, true), 0);
+        EXPECT_EQ(cache().getPriceVolatility(key.first, key.second, 0, 100, true, sum), 0.0);
+        EXPECT_EQ(cache().getVWAPBetween(key.first, key.second, 0, 100, sum, {}, {}, 0.0, false), 0.0);
+    }
+    // A cached instrument without ticks is no different.
+    EXPECT_EQ(cache().getPriceVolatility(kMarket, kCode, 0, 100, true, sum), 0.0);
+    EXPECT_EQ(cache().getVWAPBetween(kMarket, kCode, 0, 100, sum, {}, {}, 0.0, false), 0.0);
+    EXPECT_EQ(sum->m_dHigh, 42.0);
+}
+
+TEST_F(QuoteCacheTest, OneShotObservers)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    std::vector<std::string> calls;
+    std::vector<std::pair<int, int>> pairs;   // seconds of (last, new); -1 for no last quote
+    cache().addObserverOnceQuote(kMarket + kCode, [&](const boost::shared_ptr<CPriceData>& last,
+                                                      const boost::shared_ptr<CPriceData>& quote) {
+        calls.push_back("keeps");
+        pairs.emplace_back(last ? last->m_nUpdateTime : -1, quote->m_nUpdateTime);
+        return false;
+    });
+    cache().addObserverOnceQuote(kMarket + kCode, [&](const boost::shared_ptr<CPriceData>&,
+                                                      const boost::shared_ptr<CPriceData>&) {
+        calls.push_back("once");
+        // Added during the walk: reached in the same round.
+        cache().addObserverOnceQuote(kMarket + kCode, [&](const boost::shared_ptr<CPriceData>&,
+                                                          const boost::shared_ptr<CPriceData>&) {
+            calls.push_back("added");
+            return true;
+        });
+        return true;
+    });
+    pushAll({makeQuote(kCode, 10, 5.0, 100), makeQuote(kCode, 11, 5.0, 200)});
+    EXPECT_EQ(calls, (std::vector<std::string>{"keeps", "once", "added", "keeps"}));
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{-1, 10}, {10, 11}}));
+}
+
+TEST_F(QuoteCacheTest, FailingQuoteEndsOnlyItsOwnProcessing)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    int observed = 0;
+    cache().addObserverOnceQuote(kMarket + kCode, [&](const boost::shared_ptr<CPriceData>&,
+                                                      const boost::shared_ptr<CPriceData>&) {
+        ++observed;
+        return false;
+    });
+    auto unreadable = makeQuote(kCode, 0, 5.0, 300);
+    unreadable->m_strUpdateTime = "9h30";
+    pushAll({makeQuote(kCode, 10, 5.0, 100), unreadable, makeQuote(kCode, 12, 5.2, 250)});
+    // The unreadable quote ran its observers, then neither appended nor became the last quote.
+    EXPECT_EQ(observed, 3);
+    EXPECT_EQ(ticks(), (QuoteSeries{{12, {5.2, 150}}}));
+    EXPECT_TRUE(capture.contains(kCode));
+
+    // An empty observer fails one quote and is gone afterwards.
+    cache().addObserverOnceQuote(kMarket + kCode, QuoteObserver());
+    pushAll({makeQuote(kCode, 13, 5.3, 400), makeQuote(kCode, 14, 5.4, 450)});
+    // The failed quote did not become the last one either.
+    EXPECT_EQ(ticks(), (QuoteSeries{{12, {5.2, 150}}, {14, {5.4, 200}}}));
+    EXPECT_EQ(capture.entries().size(), 2u);
+}
+
+TEST_F(QuoteCacheTest, ReleaseWithLiveHandlesEndsSubscriptionsFirst)
+{
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    boost::shared_ptr<SubscHandler> other = cache().subsc(kType, "SZ", "000001");
+    pushAll({makeQuote(kCode, 10, 5.0, 100)});
+
+    // Hold the quote thread so that a quote is still queued when the cache goes.
+    std::promise<void> hold;
+    std::shared_future<void> held = hold.get_future().share();
+    std::promise<void> blocking;
+    boost::asio::post(utils::CSingletonT<net::RPCEngine>::instance()->getIO("quotecache"), [held, &blocking] {
+        blocking.set_value();
+        held.wait();
+    });
+    blocking.get_future().wait();
+    cache().onQuote(kMarket, makeQuote(kCode, 11, 5.0, 200));
+
+    QuoteCache::release();
+    EXPECT_EQ(m_primitive->unsubscribes().size(), 2u);
+    EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, kCode), 0u);
+    EXPECT_EQ(m_primitive->getSubscriptionCount(kType, "SZ", "000001"), 0u);
+    hold.set_value();
+    drainQuoteThread();
+
+    // Handles released after the cache is gone do nothing.
+    handle.reset();
+    other.reset();
+    EXPECT_EQ(m_primitive->unsubscribes().size(), 2u);
+}
+
+TEST_F(QuoteCacheTest, SubscribersComeAndGoWhileQuotesFlow)
+{
+    test::CWatchdog watchdog(std::chrono::seconds(120));
+    const std::vector<std::string> codes{"600000", "600001", "600002", "600003"};
+    // One long-lived subscriber per code keeps the series growing.
+    std::vector<boost::shared_ptr<SubscHandler>> keep;
+    for (const auto& code : codes) {
+        keep.push_back(cache().subsc(kType, kMarket, code));
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> pushed{0};
+    std::thread feeder([&] {
+        for (int k = 1; !stop.load() || k < 2000; ++k) {
+            for (const auto& code : codes) {
+                push(makeQuote(code, k, 5.0 + (k % 7) * 0.01, k * 10, k * 10 * 5.0));
+            }
+            pushed.store(k);
+        }
+    });
+    std::vector<std::thread> subscribers;
+    for (int t = 0; t < 3; ++t) {
+        subscribers.emplace_back([&, t] {
+            for (int round = 0; round < 300; ++round) {
+                const std::string& code = codes[(t + round) % codes.size()];
+                boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, code);
+                boost::shared_ptr<SubscHandler> fresh = cache().subsc(kType, "SZ", code);   // first and last
+                fresh.reset();
+                handle.reset();
+            }
+        });
+    }
+    std::thread querier([&] {
+        const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
+        while (pushed.load() < 2000) {
+            for (const auto& code : codes) {
+                QuoteSeries out;
+                cache().getPriceCache(out, kMarket, code, 100);
+                cache().calcEligibleMarketVol(kMarket, code, 5.03, 0, 1000, true);
+                cache().getPriceVolatility(kMarket, code, 10, 500, true, sum);
+                cache().getVWAPBetween(kMarket, code, 10, 500, sum, {}, {}, 0.0, false);
+            }
+        }
+    });
+    for (auto& thread : subscribers) {
+        thread.join();
+    }
+    stop.store(true);
+    feeder.join();
+    querier.join();
+    drainQuoteThread();
+
+    // The long-lived entries saw every quote: one tick per quote after the first.
+    for (const auto& code : codes) {
+        QuoteSeries out;
+        cache().getPriceCache(out, kMarket, code, 0);
+        EXPECT_EQ(static_cast<int>(out.size()), pushed.load() - 1) << code;
+        EXPECT_EQ(m_primitive->getSubscriptionCount(kType, "SZ", code), 0u) << code;
+    }
+    keep.clear();
+    for (const auto& code : codes) {
+        EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, code), 0u) << code;
+    }
+}
+
+}  // namespace
+}  // namespace qnservice
