@@ -130,6 +130,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CBondInfo>();
     m.registerType<CConvertibleExpires>();
     m.registerType<CBondInterestPayInfo>();
+    m.registerType<CETFComponentStockInfo>();
     m.registerType<CHsAccountInfo>();
     // Portfolios.
     m.registerType<CPortfolio>();

@@ -10,6 +10,7 @@
 #include "records/CreditRecords.h"
 #include "records/DealRecords.h"
 #include "records/DealStaticsRecords.h"
+#include "records/EtfRecords.h"
 #include "records/FeeRecords.h"
 #include "records/HistDataRecords.h"
 #include "records/InstrumentTableRecords.h"

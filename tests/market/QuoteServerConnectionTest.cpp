@@ -166,5 +166,13 @@ TEST(QuoteServerRetryTest, PausesDoubleAfterFiveUpToThirtySeconds)
     EXPECT_EQ(CQuoteServerRetry::pauseSeconds(1000000), 30.0);
 }
 
+TEST(QuoteServerRetryTest, ALoopsOwnFirstPauseDoublesTheSameWay)
+{
+    const double expected[] = {3, 3, 3, 3, 3, 6, 12, 24, 30, 30};
+    for (int failures = 1; failures <= 10; ++failures) {
+        EXPECT_EQ(CQuoteServerRetry::pauseSeconds(failures, 3.0), expected[failures - 1]) << failures;
+    }
+}
+
 }  // namespace
 }  // namespace qnservice

@@ -78,6 +78,17 @@ CLogCapture::~CLogCapture()
     m_logger->setLevel(m_previousLevel);
 }
 
+std::vector<std::string> CLogCapture::messagesAt(int level) const
+{
+    std::vector<std::string> result;
+    for (const CLogEntry& entry : entries()) {
+        if (entry.level == level) {
+            result.push_back(entry.message);
+        }
+    }
+    return result;
+}
+
 bool CLogCapture::contains(const std::string& text) const
 {
     for (const std::string& message : messages()) {

@@ -58,6 +58,8 @@ public:
     CCapturingAppender& appender() { return *m_appender; }
     std::vector<CLogEntry> entries() const { return m_appender->entries(); }
     std::vector<std::string> messages() const { return m_appender->messages(); }
+    // The messages captured at one level (log4cxx::Level::ERROR_INT and the like), in order.
+    std::vector<std::string> messagesAt(int level) const;
     // True when some captured message contains the text.
     bool contains(const std::string& text) const;
 

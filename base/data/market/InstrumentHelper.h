@@ -10,13 +10,18 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "market/QuoteServerRequest.h"
 
 namespace qnservice {
 
+class CETFDetail;
 class CExchangeDetail;
+
+// Handed a reply or table document of a loader (see each loader for which one); may be empty.
+typedef boost::function<void(const bson::BSONObj&)> QuoteReplyCallback;
 
 class InstrumentHelper {
 public:
@@ -47,6 +52,51 @@ public:
     // futures exchanges, its short market code), in the order of the exchange table.
     static void getExchangeDetails(const std::set<std::string>& markets,
                                    std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges);
+
+    // ---- Bond tables (InstrumentHelperBonds.cpp) ------------------------------------------------------------
+    // Each loads one table of the quote server into the data center and then calls the callback; a failure is
+    // logged (one ERROR line) and gives false, and so does a host without a data center (nothing is asked).
+
+    // Trading parameters per bond and trade type of one market (table 2027). True when the reply held rows; an
+    // empty table is still handed over (the data center then keeps what it had) and the callback still runs.
+    // The callback gets the reply as it came.
+    static bool getBondTradeInfo(const QuoteRequestFunction& request, const std::string& market,
+                                 QuoteReplyCallback callback);
+    // Level, issuing-method and guarantee texts of the markets SZ, SH and BANK (table 2006; other markets are
+    // skipped), one table for all, stored only when every market loaded. The callback gets each market's reply.
+    static bool getBondLevelInfo(const QuoteRequestFunction& request, std::set<std::string> markets,
+                                 QuoteReplyCallback callback);
+    // Convertible-bond expiries of one market (table 4004), keyed by market followed by code. The callback gets
+    // the reply as it came.
+    static bool getConvertBondInfo(const QuoteRequestFunction& request, const std::string& market,
+                                   QuoteReplyCallback callback);
+    // The full bond information of one market (table 2006), keyed by the record's key. The callback gets the
+    // table document.
+    static bool getBondInfo(const QuoteRequestFunction& request, const std::string& market,
+                            QuoteReplyCallback callback);
+    // Interest-payment values of one market (table 2043), one record per first key text and code. The callback
+    // gets the table document.
+    static bool getBondInterestPaymentInfo(const QuoteRequestFunction& request, const std::string& market,
+                                           QuoteReplyCallback callback);
+
+    // ---- Price-range tables (InstrumentHelperPriceRanges.cpp) ----------------------------------------------
+    // Price steps by price bound of every table id (table 2023), each row stored as it is read: the connect
+    // markets' tables (HGT) into getPriceDiff, the outer markets' (WP) into getOutterPriceDiff. True unless a
+    // failure was caught (tables of earlier rows then stay stored); the callback gets the reply as it came.
+    static bool getPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
+    static bool getOutterPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
+
+    // ---- ETF creation and redemption lists (InstrumentHelperETF.cpp) ---------------------------------------
+    // Appends the funds of every market (ascending) as of `timeTag` (ms) to `etfList`; `componentCount` becomes
+    // the number of components of the funds this call appended. A failing market is asked again under the retry
+    // rule (3 s first pause); what a failed pass appended is taken back first, and a market given up adds
+    // nothing.
+    static void getETFCDListFromNet(const std::set<std::string>& markets, long long timeTag,
+                                    std::vector<boost::shared_ptr<CETFDetail> >& etfList,
+                                    const QuoteRequestFunction& request, int& componentCount);
+    // The lists of SH and SZ for a date (YYYYMMDD text, or ms), handed to the instrument centre.
+    static void getETFCDListFromNet(const std::string& date, const QuoteRequestFunction& request);
+    static void getETFCDListFromNet(long long timeTag, const QuoteRequestFunction& request);
 
 protected:
     // Merges the ascending calendar `other` into the ascending calendar `days`, each day once.

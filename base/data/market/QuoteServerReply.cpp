@@ -49,18 +49,24 @@ bson::BSONObj CQuoteServerReply::zlibTable(const bson::BSONObj& reply)
     return table;
 }
 
-std::vector<bson::BSONObj> CQuoteServerReply::tableRows(const bson::BSONObj& table)
+std::vector<bson::BSONObj> CQuoteServerReply::tableRows(const bson::BSONObj& table, bool arraysAreRows)
 {
     std::vector<bson::BSONObj> rows;
+    forEachTableRow(table, arraysAreRows, [&rows](const bson::BSONObj& row) { rows.push_back(row); });
+    return rows;
+}
+
+void CQuoteServerReply::forEachTableRow(const bson::BSONObj& table, bool arraysAreRows,
+                                        const std::function<void(const bson::BSONObj&)>& visit)
+{
     bson::BSONObjIterator it(table);
     while (it.more()) {
         const bson::BSONElement element = it.next();
-        if (element.type() != bson::kObject) {
+        if (element.type() != bson::kObject && !(arraysAreRows && element.type() == bson::kArray)) {
             throw std::runtime_error(std::string("table row \"") + element.fieldName() + "\" is not a document");
         }
-        rows.push_back(element.embeddedObject());
+        visit(element.embeddedObject());
     }
-    return rows;
 }
 
 }  // namespace qnservice

@@ -5,6 +5,7 @@
 // type raise std::runtime_error (zentar::CZentarError for the zentar forms); the loaders' handlers decide what
 // a failure means for them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,13 @@ public:
     // A zlib reply: "Z" holds binary data whose bytes inflate to the table document.
     static bson::BSONObj zlibTable(const bson::BSONObj& reply);
 
-    // The rows of a table document: its own elements, in order; each must be an embedded document.
-    static std::vector<bson::BSONObj> tableRows(const bson::BSONObj& table);
+    // The rows of a table document: its own elements, in order; each must be an embedded document, or, with
+    // `arraysAreRows`, a document or an array (whose elements are then columns "0", "1", ...).
+    static std::vector<bson::BSONObj> tableRows(const bson::BSONObj& table, bool arraysAreRows = false);
+    // The same rows one at a time, for loaders that keep what the rows before a bad one gave: `visit` has seen
+    // every row before the one that throws.
+    static void forEachTableRow(const bson::BSONObj& table, bool arraysAreRows,
+                                const std::function<void(const bson::BSONObj&)>& visit);
 };
 
 }  // namespace qnservice

@@ -15,17 +15,17 @@ constexpr double kLongestPauseSeconds = 30.0;
 
 }  // namespace
 
-CQuoteServerRetry::CQuoteServerRetry(const std::string& loop, const std::string& market)
-    : m_loop(loop), m_market(market)
+CQuoteServerRetry::CQuoteServerRetry(const std::string& loop, const std::string& market, double firstPauseSeconds)
+    : m_loop(loop), m_market(market), m_firstPauseSeconds(firstPauseSeconds)
 {
 }
 
-double CQuoteServerRetry::pauseSeconds(int failures)
+double CQuoteServerRetry::pauseSeconds(int failures, double firstPauseSeconds)
 {
     if (failures <= kSteadyFailures) {
-        return 1.0;
+        return std::min(firstPauseSeconds, kLongestPauseSeconds);
     }
-    double pause = 1.0;
+    double pause = firstPauseSeconds;
     for (int i = kSteadyFailures; i < failures && pause < kLongestPauseSeconds; ++i) {
         pause *= 2.0;
     }
@@ -66,7 +66,7 @@ bool CQuoteServerRetry::pauseAfterFailure(const std::string& error)
         giveUp("retry limit", error);
         return false;
     }
-    utils::sleep(pauseSeconds(m_failures), &CQuoteServerRetry::stopRequested);
+    utils::sleep(pauseSeconds(m_failures, m_firstPauseSeconds), &CQuoteServerRetry::stopRequested);
     if (stopRequested()) {
         giveUp("stop requested", error);
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // How the quote-server loops that try again after a failure pause, and when they give up.
 //
-// Pauses: 1 s after each of the first five failures, then 2, 4, 8, 16 s and 30 s from then on. A loop keeps
+// Pauses: the loop's first pause (1 s unless the loop has its own) after each of the first five failures, then
+// doubling up to 30 s (1, 1, 1, 1, 1, 2, 4, 8, 16, 30 s for a first pause of 1 s). A loop keeps
 // trying until it succeeds, until the setting "quoteServerRetryLimit" (attempts, default 0 = no limit) is
 // reached, or until the host sets the flag "quoteServerStopRetry" (at shutdown); the flag is tested before each
 // attempt and during each pause. Giving up writes one ERROR line naming the loop and the market.
@@ -12,7 +13,7 @@ namespace qnservice {
 
 class CQuoteServerRetry {
 public:
-    CQuoteServerRetry(const std::string& loop, const std::string& market);
+    CQuoteServerRetry(const std::string& loop, const std::string& market, double firstPauseSeconds = 1.0);
 
     // Before an attempt: false (after the give-up line) when the host asked the loops to stop.
     bool mayTry();
@@ -23,7 +24,7 @@ public:
     int failures() const { return m_failures; }
 
     // The pause after the given number of failures, in seconds.
-    static double pauseSeconds(int failures);
+    static double pauseSeconds(int failures, double firstPauseSeconds = 1.0);
     static bool stopRequested();
     // The configured limit of attempts; 0 for none.
     static int retryLimit();
@@ -33,6 +34,7 @@ private:
 
     std::string m_loop;
     std::string m_market;
+    double m_firstPauseSeconds;
     int m_failures = 0;
 };
 

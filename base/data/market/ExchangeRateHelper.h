@@ -1,0 +1,45 @@
+#pragma once
+// CExchangeRateHelper: the exchange-rate table of the quote server (table 6) into the exchange-rate centre (each
+// currency into "CNY"), the data center's rate map and HK rate, and the host's callback.
+
+#include <mutex>
+#include <string>
+
+#include <boost/function.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "bson/bson.h"
+#include "market/QuoteServerRequest.h"
+
+namespace qnservice {
+
+class IDataCenter;
+class IExchangeRateCenter;
+
+class CExchangeRateHelper {
+public:
+    typedef boost::function<void(const bson::BSONObj&)> TableCallback;
+
+    CExchangeRateHelper() = delete;
+
+    // Loads the table of the market and files its rates, then hands the table document to the callback. Never
+    // throws: a failure is logged (one ERROR line); rates filed before it stay.
+    static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
+    // Files the rates of a table the caller holds, without the HK rate and the callback, logging every rate.
+    // Failures reach the caller.
+    static void parseExchangeRate(const bson::BSONObj& table);
+    // The callback of later loads; an empty one clears it. Safe while a load runs on another thread.
+    static void registerCallBack(TableCallback callback);
+
+private:
+    // Both centres, or false after one ERROR line naming the loader.
+    static bool centres(const char* loader, boost::shared_ptr<IDataCenter>& dataCenter,
+                        boost::shared_ptr<IExchangeRateCenter>& rateCenter);
+    static void fileRates(const bson::BSONObj& table, bool loadedHere, IDataCenter& dataCenter,
+                          IExchangeRateCenter& rateCenter);
+
+    static std::mutex m_callBackMutex;
+    static TableCallback m_callBack;
+};
+
+}  // namespace qnservice

@@ -1,0 +1,67 @@
+#include "market/InstrumentHelper.h"
+
+#include <vector>
+
+#include "market/QuoteServerReply.h"
+#include "market/QuoteTableLoad.h"
+#include "record/BsonGlue.h"
+#include "tradercenter/IDataCenter.h"
+
+namespace qnservice {
+
+namespace {
+
+constexpr int kPriceRangeTable = 2023;
+// What a range without its bound or step reads as.
+constexpr double kDefaultRangeValue = 0.01;
+
+typedef void (IDataCenter::*PriceDiffSetter)(int, const IDataCenter::PriceDiffTable&, bool);
+
+bool loadPriceRanges(const char* loader, const std::string& market, long long timeTag, PriceDiffSetter store,
+                     const QuoteRequestFunction& request, const QuoteReplyCallback& callback)
+{
+    return CQuoteTableLoad::runOnDataCenter(loader, nullptr, [&](IDataCenter& dataCenter) {
+        const bson::BSONObj reply = request(CQuoteServerRequest::tableRequest(market, kPriceRangeTable, timeTag));
+        const bson::BSONObj table = CQuoteServerReply::dailyTable(market, reply);
+        CQuoteServerReply::forEachTableRow(table, true, [&](const bson::BSONObj& row) {
+            int id = 0;
+            readBsonField(row, "0", id);
+            IDataCenter::PriceDiffTable steps;
+            std::vector<bson::BSONElement> ranges;
+            readBsonField(row, "3", ranges);
+            for (const bson::BSONElement& element : ranges) {
+                if (element.type() != bson::kObject) {
+                    continue;
+                }
+                const bson::BSONObj range = element.embeddedObject();
+                double bound = kDefaultRangeValue;
+                double step = kDefaultRangeValue;
+                readBsonField(range, "5", bound);
+                readBsonField(range, "6", step);
+                steps[bound] = step;
+            }
+            // Each table is stored as soon as it is read; an empty one leaves the stored table of its id.
+            (dataCenter.*store)(id, steps, true);
+        });
+        if (callback) {
+            callback(reply);
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
+bool InstrumentHelper::getPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback)
+{
+    return loadPriceRanges("getPriceRangeInfo", "HGT", CQuoteServerRequest::kLatestTimeTagMs,
+                           &IDataCenter::setPriceDiff, request, callback);
+}
+
+bool InstrumentHelper::getOutterPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback)
+{
+    return loadPriceRanges("getOutterPriceRangeInfo", "WP", CQuoteServerRequest::kBondTablesTimeTagMs,
+                           &IDataCenter::setOutterPriceDiff, request, callback);
+}
+
+}  // namespace qnservice

@@ -1,0 +1,47 @@
+#pragma once
+// Components of the creation and redemption lists of exchange-traded funds.
+
+#include <string>
+
+#include "records/RecordIds.h"
+#include "records/RecordKey.h"
+#include "tessor/RecordMacros.h"
+
+namespace qnservice {
+
+// How a component of a fund's basket may be replaced by cash, as the quote server's character code: '0' and
+// '1' to '8', whose meaning the server defines ('2' to '8' are the cash forms).
+enum EReplaceFlag : int {
+    REPLACE_FLAG_NONE = '0',
+    REPLACE_FLAG_1 = '1',
+    REPLACE_FLAG_2 = '2',
+    REPLACE_FLAG_3 = '3',
+    REPLACE_FLAG_4 = '4',
+    REPLACE_FLAG_5 = '5',
+    REPLACE_FLAG_6 = '6',
+    REPLACE_FLAG_7 = '7',
+    REPLACE_FLAG_8 = '8',
+};
+
+// One component instrument of a fund's creation and redemption list, with the fund it belongs to.
+class CETFComponentStockInfo : public IData {
+    VARNEL_RECORD(CETFComponentStockInfo, RECORD_ETF_COMPONENT_STOCK_INFO,
+        (3280101, std::string, m_strFundMarket, "fundMarket", {})
+        (3280102, std::string, m_strFundCode, "fundCode", {})
+        (3280103, std::string, m_strFundName, "fundName", {})
+        (3280104, std::string, m_strStockCode, "stockCode", {})
+        (3280105, std::string, m_strColumn15, "column15", {})
+        (3280106, int, m_nColumn16, "column16", 0)
+        (3280107, std::string, m_strStockMarket, "stockMarket", {})
+        (3280108, EReplaceFlag, m_eReplaceFlag, "replaceFlag", REPLACE_FLAG_NONE)
+        (3280109, double, m_dColumn18, "column18", 0.0)
+        (3280110, double, m_dColumn19, "column19", 0.0)
+        (3280111, double, m_dColumn20, "column20", 0.0)
+        (3280112, double, m_dColumn21, "column21", 0.0))
+
+public:
+    // Fund market, fund code and component code.
+    std::string getKey() const override { return joinKeyParts({m_strFundMarket, m_strFundCode, m_strStockCode}); }
+};
+
+}  // namespace qnservice
