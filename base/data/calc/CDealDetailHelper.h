@@ -8,8 +8,13 @@
 #include <boost/shared_ptr.hpp>
 
 #include "records/DealRecords.h"
+#include "records/FeeRecords.h"
+#include "records/PositionRecords.h"
 
 namespace qnservice {
+
+class CAccountData;
+class CCalcInfo;
 
 class CDealDetailHelper {
 public:
@@ -32,6 +37,16 @@ public:
     // KEY_SPLITTER.
     static std::string getRepurchaseDealTag(const std::string& a, const std::string& b, const std::string& c,
                                             const std::string& d);
+
+    // Fills a new position detail from one stock-option deal: identity, dates, cost and cost price, the kind
+    // (long, short, covered short), the underlying's last price and, for a short, its exchange and real
+    // margins. False, nothing written, for a deal of volume 0 or without account info. The calc info is not
+    // read. Defined in CDealDetailHelperStockOption.cpp.
+    static bool toPositionDetail_StockOption(const CDealDetail& deal, CPositionDetail* position,
+                                             const boost::shared_ptr<CInstrumentFee>& fee,
+                                             const std::string& tradeDate,
+                                             const boost::shared_ptr<CCalcInfo>& calcInfo,
+                                             const boost::shared_ptr<CAccountData>& account);
 };
 
 }  // namespace qnservice

@@ -12,9 +12,13 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/recursive_mutex.hpp>
 
+#include "record/TradeEnums.h"
+
 namespace qnservice {
 
+class CAccountInfo;
 class CInstrumentDetail;
+class COrderInfo;
 
 class CFtOptionDataHelper {
 public:
@@ -38,6 +42,26 @@ public:
     static void getOptionInfo(const std::string& code, std::string& underlying, double& strike, bool& call);
     static void getOptionInfo(std::string market, const std::string& code, std::string& underlying,
                               double& strike, bool& call);
+
+    // ---- Offset-flag proposals for futures orders -----------------------------------------------------------
+    // The offset flag the order should carry, weighing the close-today fee against the close fee and the
+    // volumes the account's calculator allows. -1 without the order, its account info, or an account the data
+    // center knows.
+    static EOffset_Flag_Type getBetterOffSetFlag(boost::shared_ptr<COrderInfo>& order);
+    // The same for a new order of these values with hedge flag '1'.
+    static EOffset_Flag_Type getBetterOffSetFlag(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                   const std::string& code, const int& volume, const EOffset_Flag_Type& offsetFlag,
+                                   const EEntrustBS& direction);
+    // 1 when closing today costs more than an ordinary close, -1 when less, 0 when equal or without rates.
+    static int isInstrumentTodayCloseHigher(boost::shared_ptr<COrderInfo>& order);
+    // CFFEX, DCE and CZCE: closing there proposes only the plain close flag.
+    static bool isCloseTodayFeeFirstMarket(const std::string& market);
+    static EOffset_Flag_Type getBetterOffSetFlagOpenFirst(boost::shared_ptr<COrderInfo>& order);
+    static EOffset_Flag_Type getBetterOffSetFlagCloseFirst(boost::shared_ptr<COrderInfo>& order);
+    static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseTodaySH(boost::shared_ptr<COrderInfo>& order);
+    static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseYesterdaySH(boost::shared_ptr<COrderInfo>& order);
+    static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseToday(boost::shared_ptr<COrderInfo>& order);
+    static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseYesterday(boost::shared_ptr<COrderInfo>& order);
 
     // ---- Margin cache ----------------------------------------------------------------------------------------
     static boost::shared_ptr<CFtOptionDataHelper> instance();

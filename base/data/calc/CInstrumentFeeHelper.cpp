@@ -390,8 +390,8 @@ bool CInstrumentFeeHelper::calcFrozen(const std::string& market, const std::stri
 // ---- Futures options ---------------------------------------------------------------------------------------
 
 bool CInstrumentFeeHelper::calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
-                                                  int hedgeFlag, double /*price*/, int /*volume*/, double& margin,
-                                                  bool /*forOrder*/)
+                                                  int hedgeFlag, double price, int volume, double& margin,
+                                                  bool forOrder)
 {
     if (margin == DBL_MAX) {
         margin = 0.0;
@@ -408,9 +408,7 @@ bool CInstrumentFeeHelper::calcExchFtOptionMargin(const boost::shared_ptr<CInstr
         QN_LOG_PF(QN_LOG_ERROR, "calcExchFtOptionMargin instrument is NULL");
         return false;
     }
-    // The exchanges' option-margin formulas for a written option are not available in this build: no margin is
-    // computed and the caller keeps the margin it holds.
-    return false;
+    return calcExchFtOptionMarginOfVolume(fee, hedgeFlag, price, volume, margin, forOrder);
 }
 
 bool CInstrumentFeeHelper::calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int /*unused*/,

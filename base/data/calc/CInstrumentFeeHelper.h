@@ -83,6 +83,13 @@ public:
     // order's frozen amount. A long option holds no margin: 0 and true. A margin of DBL_MAX on entry becomes 0.
     static bool calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                        double price, int volume, double& margin, bool forOrder);
+    // Exchange margin of one contract of a written futures option at underlying price S and option price P; 0
+    // for an exchange without a formula, or when the result is unset or zero. Defined in
+    // CFtOptionExchangeMargin.cpp.
+    static double calcExchFtOptionMargin(const boost::shared_ptr<CAccountData>& account,
+                                         const boost::shared_ptr<CInstrumentFee>& underlyingFee,
+                                         const boost::shared_ptr<CInstrumentFee>& optionFee, double underlyingPrice,
+                                         double optionPrice, int hedgeFlag);
     // Premium of a futures-option trade: VolumeMultiple x volume x price, positive for a buy ('0') and negative
     // otherwise. Starts at 0; false without a fee record or for an instrument that is no futures option. The
     // third argument is not read.
@@ -110,6 +117,11 @@ public:
     // a record.
     static boost::shared_ptr<CInstrumentFee> getAccountFee(const boost::shared_ptr<CAccountData>& account,
                                                            const std::string& market, const std::string& code);
+
+private:
+    // Steps after the record checks of calcExchFtOptionMargin, in CFtOptionExchangeMargin.cpp.
+    static bool calcExchFtOptionMarginOfVolume(const boost::shared_ptr<CInstrumentFee>& fee, int hedgeFlag,
+                                               double price, int volume, double& margin, bool forOrder);
 };
 
 }  // namespace qnservice

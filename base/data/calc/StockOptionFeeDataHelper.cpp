@@ -16,6 +16,7 @@
 #include "record/CPriceDataHelper.h"
 #include "records/Records.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
@@ -118,6 +119,93 @@ int StockOptionFeeDataHelper::getContractUnit(const boost::shared_ptr<CInstrumen
         return kDefaultContractUnit;
     }
     return static_cast<int>(unit);
+}
+
+int StockOptionFeeDataHelper::getContractUnit(const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    if (!fee || !fee->m_instrumentDetail) {
+        return kDefaultContractUnit;
+    }
+    const int unit = getContractUnit(fee->m_instrumentDetail);
+    QN_LOG_PF(QN_LOG_INFO, "[StockOption] volume multiple of contract [%s] is %d",
+              fee->m_instrumentDetail->InstrumentID.c_str(), unit);
+    return unit;
+}
+
+boost::shared_ptr<CStockOptionFeeItem> StockOptionFeeDataHelper::getOptionFeeItem(
+    const boost::shared_ptr<CInstrumentFee>& fee, EOffset_Flag_Type offsetFlag, EEntrustBS bs)
+{
+    if (!fee || !fee->m_instrumentDetail || !fee->m_stockOptionFeeRate) {
+        return boost::shared_ptr<CStockOptionFeeItem>();
+    }
+    const CInstrumentDetail& option = *fee->m_instrumentDetail;
+    std::string key(1, isETF(option.UnderlyingMarket, option.UnderlyingCode) ? '0' : '1');
+    key += static_cast<char>(offsetFlag);
+    if (offsetFlag != OFFSET_FLAG_EXERCISE) {
+        key += static_cast<char>(bs);
+    }
+    const CStockOptionFeeItemMap& items = fee->m_stockOptionFeeRate->m_mapFeeItems;
+    const CStockOptionFeeItemMap::const_iterator found = items.find(key);
+    return found == items.end() ? boost::shared_ptr<CStockOptionFeeItem>() : found->second;
+}
+
+double StockOptionFeeDataHelper::getUnitFee(const boost::shared_ptr<CInstrumentFee>& fee,
+                                            EOffset_Flag_Type offsetFlag, EEntrustBS bs, int platformId)
+{
+    const boost::shared_ptr<CStockOptionFeeItem> item = getOptionFeeItem(fee, offsetFlag, bs);
+    if (!item) {
+        return 0.0;
+    }
+    double unitFee = item->m_dCommission + item->m_dHandlingFee + item->m_dSettleFee;
+    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
+    if (!config || !config->isCalcExeSettleFee(platformId)) {
+        unitFee += item->m_dExeSettleFee;
+    }
+    return unitFee;
+}
+
+void StockOptionFeeDataHelper::calcCommission(double& result, const boost::shared_ptr<CInstrumentFee>& fee,
+                                              int volume, EOffset_Flag_Type offsetFlag, EEntrustBS bs,
+                                              int platformId)
+{
+    result = getUnitFee(fee, offsetFlag, bs, platformId) * volume;
+}
+
+double StockOptionFeeDataHelper::calcVirtualValue4CallOption(double underlyingPrice, double exercisePrice)
+{
+    return std::max(exercisePrice - underlyingPrice, 0.0);
+}
+
+double StockOptionFeeDataHelper::calcVirtualValue4PutOption(double underlyingPrice, double exercisePrice)
+{
+    return std::max(underlyingPrice - exercisePrice, 0.0);
+}
+
+double StockOptionFeeDataHelper::calcUnitMargin4CallOption(double contractPrice, double underlyingPrice,
+                                                           double exercisePrice, int unit, double virMarginRate,
+                                                           double marginRate)
+{
+    const double outOfMoney = calcVirtualValue4CallOption(underlyingPrice, exercisePrice);
+    return unit * (contractPrice +
+                   std::max(underlyingPrice * virMarginRate - outOfMoney, underlyingPrice * marginRate));
+}
+
+double StockOptionFeeDataHelper::calcUnitMargin4PutOption(double contractPrice, double underlyingPrice,
+                                                          double exercisePrice, int unit, double virMarginRate,
+                                                          double marginRate)
+{
+    const double outOfMoney = calcVirtualValue4PutOption(underlyingPrice, exercisePrice);
+    return unit * std::min(contractPrice +
+                               std::max(underlyingPrice * virMarginRate - outOfMoney, exercisePrice * marginRate),
+                           exercisePrice);
+}
+
+double StockOptionFeeDataHelper::calcRiskDegree(double first, double second, bool inverse)
+{
+    if (inverse) {
+        return std::fabs(second) <= 1e-5 ? 0.0 : first / second;
+    }
+    return std::fabs(first) <= 1e-5 ? 99999.0 : second / first;
 }
 
 bool StockOptionFeeDataHelper::isCallContract(const std::string& instrumentName)

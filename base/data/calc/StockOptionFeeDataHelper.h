@@ -10,6 +10,7 @@
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
 #include "records/PositionRecords.h"
+#include "record/TradeEnums.h"
 
 namespace qnservice {
 
@@ -20,6 +21,33 @@ public:
     // Units of the underlying in one contract: the instrument's contract multiplier (MultipleValue) cut to an
     // integer, or 10000 when there is no instrument or the multiplier is zero within 1e-5.
     static int getContractUnit(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // The same for the fee record's instrument, with an INFO line when the instrument is there.
+    static int getContractUnit(const boost::shared_ptr<CInstrumentFee>& fee);
+
+    // Fee item of one contract under the key: '0' for an ETF underlying ('1' otherwise), the offset flag and,
+    // except for exercise, the side. Empty when the fee record lacks its instrument or rates, or no item matches.
+    static boost::shared_ptr<CStockOptionFeeItem> getOptionFeeItem(const boost::shared_ptr<CInstrumentFee>& fee,
+                                                                   EOffset_Flag_Type offsetFlag, EEntrustBS bs);
+    // Fee of one contract: commission + handling + settlement fee, plus the exercise-settlement fee unless the
+    // platform charges that apart. 0 without an item.
+    static double getUnitFee(const boost::shared_ptr<CInstrumentFee>& fee, EOffset_Flag_Type offsetFlag,
+                             EEntrustBS bs, int platformId);
+    // result = unit fee x volume.
+    static void calcCommission(double& result, const boost::shared_ptr<CInstrumentFee>& fee, int volume,
+                               EOffset_Flag_Type offsetFlag, EEntrustBS bs, int platformId);
+
+    // Out-of-the-money amount of a call (max(K - S, 0)) and of a put (max(S - K, 0)), S the underlying price.
+    static double calcVirtualValue4CallOption(double underlyingPrice, double exercisePrice);
+    static double calcVirtualValue4PutOption(double underlyingPrice, double exercisePrice);
+
+    // Exchange margin of one contract of a call and of a put.
+    static double calcUnitMargin4CallOption(double contractPrice, double underlyingPrice, double exercisePrice,
+                                            int unit, double virMarginRate, double marginRate);
+    static double calcUnitMargin4PutOption(double contractPrice, double underlyingPrice, double exercisePrice,
+                                           int unit, double virMarginRate, double marginRate);
+
+    // With the inverse flag first / second (0 for a zero second), else second / first (99999 for a zero first).
+    static double calcRiskDegree(double first, double second, bool inverse);
 
     // A call by its name: it holds "购", or else the letter "C".
     static bool isCallContract(const std::string& instrumentName);

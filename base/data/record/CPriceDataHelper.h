@@ -18,6 +18,9 @@
 
 namespace qnservice {
 
+class CAccountData;
+class CInstrumentFee;
+
 class CPriceDataHelper {
 public:
     CPriceDataHelper() = delete;
@@ -75,6 +78,13 @@ public:
     // unset, the quote's previous close and then the instrument's previous close stand in; 0.0 when nothing is
     // known. Every fallback is logged.
     static double getLastPrice(int platformId, const std::string& market, const std::string& code);
+    // Settlement-based price of a futures (option) instrument, or the previous close of a Shanghai index; 0 when
+    // none is found. Sets todaySettlement (never clears it) when today's settlement price was used; for indices
+    // it is read as an input. Missing quotes are subscribed once per process. The account is not consulted.
+    // Defined in CPriceDataHelperSettlement.cpp.
+    static double getSettlementPrice(const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                                     const std::string& code, const boost::shared_ptr<CInstrumentFee>& fee,
+                                     bool& todaySettlement);
 
     // Update time of the quote in seconds: m_nUpdateTime when set, else the trading day and update time texts
     // (separators "-", ":" and blanks dropped). 0 for an empty quote. Throws boost::bad_lexical_cast when a text
