@@ -152,6 +152,8 @@ enum ERecordTypeId {
     // Price conditions of commands.
     RECORD_COMMAND_CONDITION_TOKEN = 32300,
     RECORD_COMMAND_CONDITION_EXPRESSION = 32301,
+    // Value ranges of risk-control rules.
+    RECORD_VALUE_RANGE = 32900,
 };
 
 }  // namespace qnservice
