@@ -154,6 +154,8 @@ enum ERecordTypeId {
     RECORD_COMMAND_CONDITION_EXPRESSION = 32301,
     // Components of ETF creation and redemption lists.
     RECORD_ETF_COMPONENT_STOCK_INFO = 32801,
+    // Value ranges of risk-control rules.
+    RECORD_VALUE_RANGE = 32900,
 };
 
 }  // namespace qnservice

@@ -38,6 +38,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COrderLimitRCData>();
     m.registerType<CAssetsRCData>();
     m.registerType<CStopLossRCData>();
+    m.registerType<CValueRange>();
     m.registerType<COpenPositionWithdrawRCData>();
     m.registerType<CCancelRatioRCData>();
     m.registerType<COrderNumLimitRCData>();

@@ -65,4 +65,14 @@ class CMoneyLimitRCData : public IData {
         (2345702, bool, m_bLimit, "limit", false))
 };
 
+// A configured range of a rule. Bound types: 3 inclusive, -1 unbounded, any other exclusive; a lower type 4
+// asks for the lower value itself.
+class CValueRange : public IData {
+    VARNEL_RECORD(CValueRange, RECORD_VALUE_RANGE,
+        (3290001, double, lowerValue, "lowerValue", 0.0)
+        (3290002, int, lowerType, "lowerType", -1)
+        (3290003, double, upperValue, "upperValue", 0.0)
+        (3290004, int, upperType, "upperType", -1))
+};
+
 }  // namespace qnservice

@@ -770,3 +770,38 @@ TEST_F(PositionRefreshTest, VolumeChangesOfStockHoldings)
 }
 
 }  // namespace
+
+TEST_F(PositionRefreshTest, FuturesOptionIntrinsicValueFromTheUnderlyingPrice)
+{
+    list("IF", "IO2406-C-4000", 100, 0.2);
+    list("IF", "IO2406-P-4000", 100, 0.2);
+    list("DF", "m2405", 10, 1.0);
+    struct {
+        const char* label;
+        const char* market;
+        const char* code;
+        double underlying;
+        double margin;
+    } const cases[] = {
+        {"index call in the money", "IF", "IO2406-C-4000", 4100.0, 20000.0},
+        {"index call out of the money, no floor", "IF", "IO2406-C-4000", 3900.0, -20000.0},
+        {"index put", "IF", "IO2406-P-4000", 3900.0, 20000.0},
+        {"commodity call, the future's multiple", "DF", "m2405-C-3000", 3100.0, 100 * 2 * 10.0},
+        {"commodity put, no future listed: multiple 1", "DF", "y2405-P-8000", 7900.0, 100 * 2 * 1.0},
+    };
+    for (const auto& c : cases) {
+        CPositionDetail p = holding(5, c.market, c.code, 2, 50.0);
+        p.m_dRealHoldMargin = 7.0;
+        H::refreshFtOptionInstrumentValueAndMargin(p, quote(c.market, "underlying", c.underlying));
+        EXPECT_DOUBLE_EQ(c.margin, p.m_dRealHoldMargin) << c.label;
+    }
+    // No usable underlying price and codes without an underlying leave the margin alone.
+    CPositionDetail p = holding(5, "IF", "IO2406-C-4000", 2, 50.0);
+    p.m_dRealHoldMargin = 7.0;
+    H::refreshFtOptionInstrumentValueAndMargin(p, boost::shared_ptr<CPriceData>());
+    H::refreshFtOptionInstrumentValueAndMargin(p, quote("IF", "x", DBL_MAX));
+    H::refreshFtOptionInstrumentValueAndMargin(p, quote("IF", "x", 0.0));
+    p.m_strInstrumentID.clear();
+    H::refreshFtOptionInstrumentValueAndMargin(p, quote("IF", "x", 4100.0));
+    EXPECT_DOUBLE_EQ(7.0, p.m_dRealHoldMargin);
+}

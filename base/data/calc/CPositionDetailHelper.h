@@ -59,6 +59,13 @@ public:
     // A volume change of a stock or credit holding without a price.
     static void refreshByVolChange(CPositionDetail& position, int change, bool usableNow);
 
+    // ---- Option holdings (CPositionDetailHelperOptions.cpp) --------------------------------------------------
+
+    // The intrinsic value of a futures-option holding at its underlying's new price, into m_dRealHoldMargin.
+    // A missing underlying instrument counts with the multiple 1.
+    static void refreshFtOptionInstrumentValueAndMargin(CPositionDetail& position,
+                                                        const boost::shared_ptr<CPriceData>& underlyingPrice);
+
     // ---- Dynamic valuation and margin (CPositionDetailHelperValuation.cpp) ---------------------------------
 
     // Values the position at getSettlementPrice on the tick, by the rules of its broker type; a null

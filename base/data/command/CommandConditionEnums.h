@@ -61,9 +61,12 @@ enum ECommandConditionPatternTag : int {
 
 // Trading status of an exchange or an instrument, a character code.
 enum EExchangeStatus : int {
+    EXCHANGE_STATUS_BEFORE_TRADING = '0',
+    EXCHANGE_STATUS_NO_TRADING = '1',
     EXCHANGE_STATUS_CONTINUOUS = '2',
     EXCHANGE_STATUS_OPEN_AUCTION = '3',
     EXCHANGE_STATUS_CLOSE_AUCTION = '?',
+    EXCHANGE_STATUS_CLOSED = '6',
 };
 
 // Time condition of an order's price.

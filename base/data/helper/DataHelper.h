@@ -27,8 +27,11 @@ class COrderDetail;
 class COrderInfo;
 class CPositionDetail;
 class CStkExchangeRateLimit;
+class CValueRange;
 // Defined with the account money helpers (record/AccountMoneyHelper.h).
 enum EBondTradeType : int;
+// Defined with the condition enums (command/CommandConditionEnums.h).
+enum EExchangeStatus : int;
 
 class DataHelper {
 public:
@@ -348,6 +351,42 @@ public:
     // Side of a stock-option order; '0' on every other broker type.
     static ESideFlag getSideFlag(int brokerType, EEntrustBS direction, ECoveredFlag coveredFlag,
                                  EOffset_Flag_Type offsetFlag);
+
+    // ---- Value ranges, record sorting, trade ids and option premiums (DataHelperValueRanges.cpp) ----------
+
+    // Whether a value lies in a rule's range, the bounds compared within the tolerance; NaN is in no range.
+    static bool isValueInRange(double value, const CValueRange& range);
+    static bool isValueInRange(double value, const CValueRange& range, double tolerance);
+    // Same bound types and the same bounds, bounds beyond 1e300 counting as equal.
+    static bool isSameRange(const CValueRange& first, const CValueRange& second);
+    // Sorts records[left..right] ascending by `less` (not stable). Indexes outside the list or an empty `less`
+    // leave the list as it is.
+    static void QuickSort(std::vector<boost::shared_ptr<IData> >& records, int left, int right,
+                          const boost::function<bool(boost::shared_ptr<IData>, boost::shared_ptr<IData>)>& less);
+    // Position details by open date, then by opening trade id; false for any other record.
+    static bool compPos(boost::shared_ptr<IData> first, boost::shared_ptr<IData> second);
+    // The id of the next part of a split trade: "<id>_0", then the number after the first "_" plus one.
+    static std::string getNextTradeId(const std::string& tradeId);
+    // The Hong Kong connect fee with its minimum of 100.
+    static double isGreaterThanhgtFee(double fee);
+    // Premiums frozen by the live orders and paid or received by the deals of an account.
+    static void calcRoyalty(const std::vector<boost::shared_ptr<IData> >& orders,
+                            const std::vector<boost::shared_ptr<IData> >& deals, double& dealRoyalty,
+                            double& frozenRoyalty, boost::shared_ptr<CAccountData> account);
+
+    // ---- Futures exchange status and minimum price steps (DataHelperFutureExchanges.cpp) -------------------
+
+    // Whether a domestic futures exchange of the account is trading ('2'); `market` gets the first such one.
+    static bool isFutureTrading(boost::shared_ptr<CAccountData> account, std::string& market);
+    static bool isFutureTrading(boost::shared_ptr<CAccountData> account);
+    // The same for a closed exchange ('6').
+    static bool isFutureClosed(boost::shared_ptr<CAccountData> account, std::string& market);
+    static bool isFutureClosed(boost::shared_ptr<CAccountData> account);
+    // False before trading ('0', '1') and when closed ('6').
+    static bool canFutureOrder(const EExchangeStatus& status);
+    // Reads the price-step groups (threshold|step|unused) after the first six fields of an instrument list's
+    // text and hands the table to the data center, which keeps the first one. The only parser of these texts.
+    static void ParseMinPriceDiff(const std::string& code, const std::string& text);
 
     // ---- Reference data from the quote server (market/DataHelperCalendars.cpp) -----------------------------
 

@@ -7,14 +7,14 @@
 namespace qnservice {
 
 // Closed range of values.
-struct CValueRange {
+struct CCodeRange {
     int low;
     int high;
 };
 
-inline bool inRanges(int value, std::initializer_list<CValueRange> ranges)
+inline bool inRanges(int value, std::initializer_list<CCodeRange> ranges)
 {
-    for (const CValueRange& range : ranges) {
+    for (const CCodeRange& range : ranges) {
         if (value >= range.low && value <= range.high) {
             return true;
         }
