@@ -130,6 +130,14 @@ public:
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,
                                                const boost::shared_ptr<CInstrumentFee>& fee);
 
+    // ---- Combination orders ------------------------------------------------------------------------------
+    // Sets the frozen amounts of a stock-option combination order in place: an order that makes a combination
+    // (operation 66) freezes nothing (broker price type 172 is left as it is); one that unmakes a combination
+    // (67) freezes the single-leg margin of its pending volume less the combination margin that it releases.
+    // Logs at ERROR when the code does not name two legs.
+    static void calcStkOptionStrategyFrozen(const boost::shared_ptr<CAccountData>& account,
+                                            boost::shared_ptr<COrderDetail>& order);
+
 private:
     static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
     // The account forms of orders and order requests; `volume` is what an arbitrage order freezes for.
