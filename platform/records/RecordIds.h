@@ -152,6 +152,7 @@ enum ERecordTypeId {
     // Price conditions of commands.
     RECORD_COMMAND_CONDITION_TOKEN = 32300,
     RECORD_COMMAND_CONDITION_EXPRESSION = 32301,
+    RECORD_ACCOUNT_ORDER_STATICS_DATA = 33000,
 };
 
 }  // namespace qnservice
