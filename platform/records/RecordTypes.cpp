@@ -33,6 +33,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CStkOptCombPositionDetail>();
     m.registerType<COptionCombStrategyParam>();
     m.registerType<CAccountOrderStaticsData>();
+    m.registerType<CSecuAccount>();
     m.registerType<CCostDetail>();
     // Risk-control data.
     m.registerType<CBlackWhiteRCData>();
