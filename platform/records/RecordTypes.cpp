@@ -32,6 +32,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<GoldQueryStorageResp>();
     m.registerType<CStkOptCombPositionDetail>();
     m.registerType<COptionCombStrategyParam>();
+    m.registerType<CAccountOrderStaticsData>();
+    m.registerType<CSecuAccount>();
     m.registerType<CCostDetail>();
     // Risk-control data.
     m.registerType<CBlackWhiteRCData>();

@@ -20,6 +20,8 @@
 #include "records/MarketRecords.h"
 #include "records/MarketTableRecords.h"
 #include "records/OptionCombRecords.h"
+#include "records/OrderStaticsRecords.h"
+#include "records/SecuAccountRecords.h"
 #include "records/OrderRecords.h"
 #include "records/OtcRecords.h"
 #include "records/PortfolioRecords.h"

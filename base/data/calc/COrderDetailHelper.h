@@ -5,6 +5,7 @@
 // callers pass records that no other thread changes meanwhile.
 
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -15,6 +16,8 @@
 namespace qnservice {
 
 class CAccountData;
+class CAccountOrderStaticsData;
+class CKpOrderTag;
 class COrderDetail;
 class COrderInfo;
 
@@ -129,6 +132,49 @@ public:
     // Stock option: the exercise amount of a call, or the premium of a buy that does not close.
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,
                                                const boost::shared_ptr<CInstrumentFee>& fee);
+
+    // ---- Provisional orders and lookups by tag ---------------------------------------------------------------
+    // The order record that stands for a request until the broker reports it: entrust status '2', submit
+    // status '3', direction '0', entrust type 48. Empty without request or account.
+    static boost::shared_ptr<COrderDetail> getOrderDetailByOrderInfo(boost::shared_ptr<COrderInfo> request);
+    static boost::shared_ptr<COrderDetail> getOrderDetailByKpTag(boost::shared_ptr<CAccountData> store,
+                                                                 boost::shared_ptr<CKpOrderTag> tag);
+    // Appends every order of the store whose tag key is one of the tags', in the store's order.
+    static void getOrderDetailsByKpTags(boost::shared_ptr<CAccountData> store,
+                                        std::vector<boost::shared_ptr<CKpOrderTag> >& tags,
+                                        std::vector<boost::shared_ptr<COrderDetail> >& output);
+    // Appends at most one order per tag (the last of the store's walk), in the tags' order.
+    static void getOrderDetailsByKpTags1(boost::shared_ptr<CAccountData> store,
+                                         std::vector<boost::shared_ptr<CKpOrderTag> >& tags,
+                                         std::vector<boost::shared_ptr<COrderDetail> >& output);
+
+    // ---- Log texts, statistics and order tests ---------------------------------------------------------------
+    static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
+    static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
+    // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
+    static int getDeclaration(boost::shared_ptr<COrderDetail> order);
+    // Folds one order change into the account's statistics; `oldOrder` is empty for a new order.
+    static void calcSumOrderStat(boost::shared_ptr<CAccountOrderStaticsData> statics,
+                                 boost::shared_ptr<COrderDetail> newOrder, boost::shared_ptr<COrderDetail> oldOrder);
+    // Appends '1', '2', '3' for the bits 1, 2 and 4 of the flag set.
+    static void transHedgeType(int hedgeFlags, std::vector<EHedge_Flag_Type>& output);
+    static bool isOpen(const boost::shared_ptr<COrderDetail>& order);
+    static bool isClose(const boost::shared_ptr<COrderDetail>& order);
+    static bool isMayCauseWithDraw(const boost::shared_ptr<COrderDetail>& order);
+    // Whether the order belongs to a special task (subscriptions, agreed repurchases and the like); `effective`
+    // says whether that task has taken effect, written only where the rules decide it.
+    static bool isSpecialTask(const boost::shared_ptr<COrderDetail>& order, bool& effective, bool narrow);
+    // Whether order references of the account carry the mark "#": connect sub-accounts outside "SGT".
+    static bool isFixOrderRef(boost::shared_ptr<CAccountInfo> account, const std::string& market);
+    static void fixOrderRef(std::string& orderRef, bool add);
+
+    // ---- Combination orders ------------------------------------------------------------------------------
+    // Sets the frozen amounts of a stock-option combination order in place: an order that makes a combination
+    // (operation 66) freezes nothing (broker price type 172 is left as it is); one that unmakes a combination
+    // (67) freezes the single-leg margin of its pending volume less the combination margin that it releases.
+    // Logs at ERROR when the code does not name two legs.
+    static void calcStkOptionStrategyFrozen(const boost::shared_ptr<CAccountData>& account,
+                                            boost::shared_ptr<COrderDetail>& order);
 
 private:
     static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
