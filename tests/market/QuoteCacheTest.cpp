@@ -485,7 +485,8 @@ TEST_F(QuoteCacheTest, SubscribersComeAndGoWhileQuotesFlow)
     std::atomic<bool> stop{false};
     std::atomic<int> pushed{0};
     std::thread feeder([&] {
-        for (int k = 1; !stop.load() || k < 2000; ++k) {
+        // At least 2000 rounds, whenever the subscribers finish: the querier runs until the 2000th.
+        for (int k = 1; !stop.load() || k <= 2000; ++k) {
             for (const auto& code : codes) {
                 push(makeQuote(code, k, 5.0 + (k % 7) * 0.01, k * 10, k * 10 * 5.0));
             }
