@@ -139,5 +139,19 @@ inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_pt
     return rate;
 }
 
+// Futures trade now unless the night trading hours are on (the commodity exchanges have moved to the next
+// trading day) and the instrument does not trade at night, or the account's store reports the exchange closed.
+bool isFutureMarketOpen(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                        const std::string& code, const CInstrumentDetail& instrument,
+                        const boost::shared_ptr<IDataCenter>& dataCenter);
+
+// Premium value (royalty, signed by direction), its absolute value and the exercise value (intrinsic value at the
+// underlying's last price, no floor) of a futures-option holding valued at `price`. During the night trading
+// hours a CFFEX option takes its quote's settlement price. Nothing changes when the instrument is not found; the
+// exercise value stays without a usable underlying price.
+void valueFtOption(const boost::shared_ptr<CAccountInfo>& account, const std::string& market, const std::string& code,
+                   const boost::shared_ptr<CInstrumentFee>& fee, int64_t volume, int direction, double price,
+                   double& royalty, double& value, double& realHoldMargin);
+
 }  // namespace valuation
 }  // namespace qnservice
