@@ -177,15 +177,7 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
         getPositionRate(position);
     }
 
-    if (position.m_dLastSettlementPrice == DBL_MAX) {
-        if (quote.m_dPreSettlementPrice != DBL_MAX) {
-            position.m_dLastSettlementPrice = quote.m_dPreSettlementPrice;
-        } else if (position.m_dSettlementPrice != DBL_MAX) {
-            position.m_dLastSettlementPrice = position.m_dSettlementPrice;
-        } else {
-            position.m_dLastSettlementPrice = position.m_dOpenPrice;
-        }
-    }
+    fillLastSettlementPrice(position, quote);
 
     const StockTypeCache stockType = StockTypeCacheCenter::getTypeStockCache(market, code);
     if (stockType.isLoanRepurchaseImpawn()) {

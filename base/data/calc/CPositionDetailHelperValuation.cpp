@@ -211,6 +211,14 @@ void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
     }
     position.m_dUnderlyingPrice =
         CPriceDataHelper::getLastPrice(kUnderlyingQuotePlatform, instrument->UnderlyingMarket, instrument->UnderlyingCode);
+    refreshStockOptionMargins(position, instrument, fee);
+}
+
+void CPositionDetailHelper::refreshStockOptionMargins(CPositionDetail& position,
+                                                      const boost::shared_ptr<CInstrumentDetail>& option,
+                                                      const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    const CAccountInfo& account = *position.m_accountInfo;
     if (position.m_nSideFlag != '1' ||
         DataHelper::getCommonBrokerAuth(account.m_nPlatformId, std::atoi(account.m_strBrokerID.c_str()),
                                         KP_CONFIG_NOT_CALC_MARGIN)) {
@@ -222,7 +230,7 @@ void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
     }
     const int method = ConfigCollector::instance()->getMarginCalcMethod(account.m_nPlatformId);
     if (method == 0 || method == 3) {
-        StockOptionFeeDataHelper::calcPositionDetailRealMargin(position, instrument, fee);
+        StockOptionFeeDataHelper::calcPositionDetailRealMargin(position, option, fee);
     }
 }
 

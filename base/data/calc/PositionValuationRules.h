@@ -15,6 +15,8 @@
 #include "calc/CInstrumentDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "records/FeeRecords.h"
+#include "records/MarketRecords.h"
+#include "records/PositionRecords.h"
 #include "tradercenter/IDataCenter.h"
 #include "tradercenter/TraderCenter.h"
 #include "record/NumberHelper.h"
@@ -137,6 +139,22 @@ inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_pt
         rate = dataCenter->getExchangeRateInfo(CPortfolioHelper::getAccountMainKey(account));
     }
     return rate;
+}
+
+// An unset last settlement price of a holding: the quote's pre-settlement price, else the holding's settlement
+// price, else its open price.
+inline void fillLastSettlementPrice(CPositionDetail& position, const CPriceData& quote)
+{
+    if (position.m_dLastSettlementPrice != DBL_MAX) {
+        return;
+    }
+    if (quote.m_dPreSettlementPrice != DBL_MAX) {
+        position.m_dLastSettlementPrice = quote.m_dPreSettlementPrice;
+    } else if (position.m_dSettlementPrice != DBL_MAX) {
+        position.m_dLastSettlementPrice = position.m_dSettlementPrice;
+    } else {
+        position.m_dLastSettlementPrice = position.m_dOpenPrice;
+    }
 }
 
 // Futures trade now unless the night trading hours are on (the commodity exchanges have moved to the next
