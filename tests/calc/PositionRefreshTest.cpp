@@ -24,15 +24,7 @@ namespace {
 using namespace qnservice;
 using H = CPositionDetailHelper;
 
-class PositionRefreshTest : public test::CPositionValuationFixture {
-protected:
-    using CPositionValuationFixture::registerStore;
-    boost::shared_ptr<CAccountData> registerStore(const CPositionDetail& position, const std::string& sfDay,
-                                                  const std::string& ifDay)
-    {
-        return registerStore(position.m_accountInfo, sfDay, ifDay);
-    }
-};
+using PositionRefreshTest = test::CPositionValuationFixture;
 
 TEST_F(PositionRefreshTest, PricesGoOnTheTick)
 {

@@ -42,12 +42,6 @@ protected:
         s.m_dOpenPrice = average;
         return s;
     }
-    using CPositionValuationFixture::registerStore;
-    boost::shared_ptr<CAccountData> registerStore(const CPositionStatics& s, const std::string& sfDay,
-                                                  const std::string& ifDay)
-    {
-        return registerStore(s.m_accountInfo, sfDay, ifDay);
-    }
 };
 
 TEST_F(PositionStaticsValuationTest, WorkedRecordsPerBrokerType)

@@ -100,6 +100,14 @@ protected:
         return store;
     }
 
+    // The same for the account of a position record.
+    template <class TRecord>
+    boost::shared_ptr<CAccountData> registerStore(const TRecord& record, const std::string& sfDay,
+                                                  const std::string& ifDay)
+    {
+        return registerStore(record.m_accountInfo, sfDay, ifDay);
+    }
+
     static void setStatus(const boost::shared_ptr<CAccountData>& store, const std::string& market, int status)
     {
         const auto s = boost::make_shared<CExchangeStatus>();

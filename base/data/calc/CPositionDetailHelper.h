@@ -121,6 +121,11 @@ private:
     static void refreshHoldingMargin(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& instrument,
                                      const boost::shared_ptr<CInstrumentFee>& fee,
                                      const boost::shared_ptr<CCalcInfo>& settings);
+    // Whether a price refresh values the position: false, with a log line, when the instrument was not found
+    // (`caller` names the refresh) or for a money-market fund whose price the platform fixes; false as well for a
+    // Shenzhen stock on its first trading day.
+    static bool isValuedByPrice(const CPositionDetail& position, const valuation::CValuedInstrument& found,
+                                const char* caller);
     // Option margin (when unset) and real holding margin of a stock-option holding that carries margin, on a
     // platform that calculates margins; `option` is the option's instrument.
     static void refreshStockOptionMargins(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& option,

@@ -2,8 +2,6 @@
 
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/PositionValuationRules.h"
-#include "config/ConfigCollector.h"
-#include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
@@ -91,27 +89,14 @@ void CPositionDetailHelper::refreshPfRevovingByPrice(CPositionDetail& position, 
     if (!price || !position.m_accountInfo) {
         return;
     }
-    const CAccountInfo& account = *position.m_accountInfo;
-    const int platformId = account.m_nPlatformId;
+    const int platformId = position.m_accountInfo->m_nPlatformId;
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
     const CValuedInstrument found = findInstrument(market, code, fee);
-    if (!found.instrument) {
-        QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [refreshPfRevovingByPrice]",
-                  market.c_str(), code.c_str());
+    if (!isValuedByPrice(position, found, "refreshPfRevovingByPrice")) {
         return;
     }
     const CInstrumentDetail& instrument = *found.instrument;
-    // A Shenzhen stock on its first trading day is not valued.
-    if (market == "SZ" && instrument.DayCountFromIPO == 0) {
-        return;
-    }
-    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
-    if (config->isNeedFixPriceByNonTradeMonetaryFund(market, code) && config->isNeedFixMonetaryFundValue(platformId)) {
-        QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %d Do not need updata position by price", accountDisplayID(account).c_str(),
-                  code.c_str(), platformId);
-        return;
-    }
     const CPriceData& quote = *price;
     QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE,
               "%s, %s, price date %s, last price %5.2f, settlement price %5.2f, price datetime %d", kRefreshPfRevoving,
