@@ -1,11 +1,12 @@
-// Valuation of position details from prices: 2,000 holdings on 2,000 instruments, each refreshed with a new
-// price record, fee record and settings per iteration (CPositionDetailHelper::refresh), for stock holdings
-// (broker type 2) and futures holdings (broker type 1, with a registered store holding exchange statuses and the
-// trade days of "SF" and "IF").
+// Valuation of positions from prices: 2,000 holdings on 2,000 instruments, each refreshed with a new price
+// record, fee record and settings per iteration, for stock holdings (broker type 2) and futures holdings (broker
+// type 1, with a registered store holding exchange statuses and the trade days of "SF" and "IF"). The position
+// details go through CPositionDetailHelper::refresh, the statistics records of the same instruments through
+// CPositionStaticsHelper::refreshByPrice.
 //
 // The baseline runs in the same iteration over the same holdings and prices: it looks each instrument up once
 // through the data center, takes its tick and, for futures, both trade days and the store's exchange status, then
-// puts the price on the tick and computes value and profit. Counters: ns per holding of refresh and of the
+// puts the price on the tick and computes value and profit. Counters: ns per holding of the refresh and of the
 // baseline, holdings per second, and refresh_vs_baseline, the ratio of the two times. DEBUG is off, as in
 // production, so disabled log lines cost only their level test.
 
@@ -22,6 +23,7 @@
 #include "account/CAccountData.h"
 #include "account/DataCenter.h"
 #include "calc/CPositionDetailHelper.h"
+#include "calc/CPositionStaticsHelper.h"
 #include "record/NumberHelper.h"
 #include "records/Records.h"
 #include "tradercenter/MemoryInstrumentCenter.h"
@@ -62,6 +64,7 @@ struct CBench {
     boost::shared_ptr<CAccountData> store;
     boost::shared_ptr<CAccountInfo> account;
     std::vector<CPositionDetail> holdings;
+    std::vector<CPositionStatics> statics;
     std::vector<CBareValue> bare;
     std::vector<std::vector<boost::shared_ptr<CPriceData>>> prices;
     std::vector<std::vector<boost::shared_ptr<CInstrumentFee>>> fees;
@@ -108,6 +111,19 @@ void setUp(CBench& b, const CKind& kind)
         holding.m_dOpenCost = holding.m_dOpenPrice * holding.m_nVolume * kind.multiple;
         holding.m_bIsToday = (i % 2) == 0;
         b.holdings.push_back(holding);
+
+        CPositionStatics record;
+        record.m_accountInfo = b.account;
+        record.m_strExchangeID = kind.market;
+        record.m_strInstrumentID = instrument->InstrumentID;
+        record.m_nVolume = holding.m_nVolume;
+        record.m_dAvgPrice = holding.m_dOpenPrice;
+        record.m_dOpenPrice = holding.m_dOpenPrice;
+        record.m_dPositionCost = holding.m_dOpenCost;
+        record.m_dReferencePrice = holding.m_dOpenPrice;
+        record.m_dMargin = holding.m_dOpenCost * 0.1;
+        record.m_bIsToday = holding.m_bIsToday;
+        b.statics.push_back(record);
     }
     TraderCenter::instance()->getInstCenter()->updateInstruments(instruments);
     b.bare.resize(kHoldings);
@@ -187,7 +203,26 @@ void bareValuation(CBench& b, const CKind& kind, int round)
     benchmark::DoNotOptimize(b.bare.data());
 }
 
-void refreshRun(benchmark::State& state, const CKind& kind)
+// One refresh of every position of the round.
+void refreshDetails(CBench& b, int round)
+{
+    for (int i = 0; i < kHoldings; ++i) {
+        CPositionDetailHelper::refresh(b.holdings[i], b.prices[round][i], b.fees[round][i], b.settings[round], false);
+    }
+    benchmark::DoNotOptimize(b.holdings.data());
+}
+
+void refreshStatics(CBench& b, int round)
+{
+    static const std::string kUnused;
+    for (int i = 0; i < kHoldings; ++i) {
+        CPositionStaticsHelper::refreshByPrice(b.statics[i], b.prices[round][i], b.fees[round][i], b.settings[round],
+                                               kUnused, false);
+    }
+    benchmark::DoNotOptimize(b.statics.data());
+}
+
+void refreshRun(benchmark::State& state, const CKind& kind, void (*refresh)(CBench&, int))
 {
     CBench b;
     setUp(b, kind);
@@ -196,20 +231,16 @@ void refreshRun(benchmark::State& state, const CKind& kind)
     int round = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kHoldings; ++i) {
-            CPositionDetailHelper::refresh(b.holdings[i], b.prices[round][i], b.fees[round][i], b.settings[round],
-                                           false);
-        }
+        refresh(b, round);
         const auto middle = std::chrono::steady_clock::now();
         bareValuation(b, kind, round);
         const auto end = std::chrono::steady_clock::now();
-        const double refresh = std::chrono::duration<double>(middle - start).count();
-        refreshSeconds += refresh;
+        const double refreshed = std::chrono::duration<double>(middle - start).count();
+        refreshSeconds += refreshed;
         bareSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(refresh);
+        state.SetIterationTime(refreshed);
         round = (round + 1) % kRounds;
     }
-    benchmark::DoNotOptimize(b.holdings.data());
     const double holdings = static_cast<double>(state.iterations()) * kHoldings;
     state.SetItemsProcessed(static_cast<int64_t>(holdings));
     if (holdings > 0 && bareSeconds > 0) {
@@ -223,15 +254,27 @@ void refreshRun(benchmark::State& state, const CKind& kind)
 
 void StockHoldings(benchmark::State& state)
 {
-    refreshRun(state, kStock);
+    refreshRun(state, kStock, refreshDetails);
 }
 BENCHMARK(StockHoldings)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void FuturesHoldings(benchmark::State& state)
 {
-    refreshRun(state, kFutures);
+    refreshRun(state, kFutures, refreshDetails);
 }
 BENCHMARK(FuturesHoldings)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void StockStatistics(benchmark::State& state)
+{
+    refreshRun(state, kStock, refreshStatics);
+}
+BENCHMARK(StockStatistics)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void FuturesStatistics(benchmark::State& state)
+{
+    refreshRun(state, kFutures, refreshStatics);
+}
+BENCHMARK(FuturesStatistics)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

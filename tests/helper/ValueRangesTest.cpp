@@ -211,6 +211,7 @@ TEST(RecordSortTest, EqualRecordsStayAndBadArgumentsDoNothing)
     const std::vector<boost::shared_ptr<IData>> unsorted = three;
     DataHelper::QuickSort(three, 0, 3, &byDate);   // right past the end
     DataHelper::QuickSort(three, -1, 2, &byDate);  // left before the start
+    DataHelper::QuickSort(three, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), &byDate);
     DataHelper::QuickSort(three, 0, 2, boost::function<bool(boost::shared_ptr<IData>, boost::shared_ptr<IData>)>());
     EXPECT_EQ(three, unsorted);
 }

@@ -65,6 +65,18 @@ public:
     // A missing underlying instrument counts with the multiple 1.
     static void refreshFtOptionInstrumentValueAndMargin(CPositionDetail& position,
                                                         const boost::shared_ptr<CPriceData>& underlyingPrice);
+    // A stock-option holding at a new price of its underlying stock: the underlying price on the stock's tick
+    // and, for a position carrying margin on a platform that calculates margins, the option margin (once) and
+    // the real holding margin. A null price, a position without account, an unknown underlying or an unset last
+    // price leaves the position unchanged. The settings are not read.
+    static void refreshByStockPrice_StockOption(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
+                                                boost::shared_ptr<CInstrumentFee> fee,
+                                                boost::shared_ptr<CCalcInfo> settings);
+    // The light refresh of a stock-style holding (portfolio holdings): last and settlement prices, values,
+    // float and position profit, profit rate; no margin and no dynamic valuation. The close profit becomes 0.
+    // The settings are not read.
+    static void refreshPfRevovingByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
+                                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings);
 
     // ---- Dynamic valuation and margin (CPositionDetailHelperValuation.cpp) ---------------------------------
 
@@ -109,6 +121,15 @@ private:
     static void refreshHoldingMargin(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& instrument,
                                      const boost::shared_ptr<CInstrumentFee>& fee,
                                      const boost::shared_ptr<CCalcInfo>& settings);
+    // Whether a price refresh values the position: false, with a log line, when the instrument was not found
+    // (`caller` names the refresh) or for a money-market fund whose price the platform fixes; false as well for a
+    // Shenzhen stock on its first trading day.
+    static bool isValuedByPrice(const CPositionDetail& position, const valuation::CValuedInstrument& found,
+                                const char* caller);
+    // Option margin (when unset) and real holding margin of a stock-option holding that carries margin, on a
+    // platform that calculates margins; `option` is the option's instrument.
+    static void refreshStockOptionMargins(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& option,
+                                          const boost::shared_ptr<CInstrumentFee>& fee);
 };
 
 }  // namespace qnservice

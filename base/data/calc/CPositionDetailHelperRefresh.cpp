@@ -107,22 +107,10 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
     const std::string& code = position.m_strInstrumentID;
 
     const CValuedInstrument found = knownInstrument ? *knownInstrument : findInstrument(market, code, fee);
+    if (!isValuedByPrice(position, found, "refreshByPrice")) {
+        return;
+    }
     const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
-    if (!instrument) {
-        QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [refreshByPrice]", market.c_str(),
-                  code.c_str());
-        return;
-    }
-    // A Shenzhen stock on its first trading day is not valued.
-    if (market == "SZ" && instrument->DayCountFromIPO == 0) {
-        return;
-    }
-    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
-    if (config->isNeedFixPriceByNonTradeMonetaryFund(market, code) && config->isNeedFixMonetaryFundValue(platformId)) {
-        QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %d Do not need updata position by price", accountDisplayID(account).c_str(),
-                  code.c_str(), platformId);
-        return;
-    }
     const CPriceData& quote = *price;
     QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE, "%s, %s, price date %s, last price %5.2f, settlement price %5.2f, price datetime %d",
               kRefreshByPrice, position.toString().c_str(), quote.m_strTradingDay.c_str(), quote.m_dLastPrice,
@@ -177,15 +165,7 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
         getPositionRate(position);
     }
 
-    if (position.m_dLastSettlementPrice == DBL_MAX) {
-        if (quote.m_dPreSettlementPrice != DBL_MAX) {
-            position.m_dLastSettlementPrice = quote.m_dPreSettlementPrice;
-        } else if (position.m_dSettlementPrice != DBL_MAX) {
-            position.m_dLastSettlementPrice = position.m_dSettlementPrice;
-        } else {
-            position.m_dLastSettlementPrice = position.m_dOpenPrice;
-        }
-    }
+    fillLastSettlementPrice(position, quote);
 
     const StockTypeCache stockType = StockTypeCacheCenter::getTypeStockCache(market, code);
     if (stockType.isLoanRepurchaseImpawn()) {
@@ -225,6 +205,30 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
     position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
                                         position.m_dOpenPrice, platformId);
     valueDynamic(position, fee, settings, instrument, found.listed);
+}
+
+bool CPositionDetailHelper::isValuedByPrice(const CPositionDetail& position, const CValuedInstrument& found,
+                                            const char* caller)
+{
+    const std::string& market = position.m_strExchangeID;
+    const std::string& code = position.m_strInstrumentID;
+    if (!found.instrument) {
+        QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [%s]", market.c_str(), code.c_str(), caller);
+        return false;
+    }
+    // A Shenzhen stock on its first trading day is not valued.
+    if (market == "SZ" && found.instrument->DayCountFromIPO == 0) {
+        return false;
+    }
+    const CAccountInfo& account = *position.m_accountInfo;
+    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
+    if (config->isNeedFixPriceByNonTradeMonetaryFund(market, code) &&
+        config->isNeedFixMonetaryFundValue(account.m_nPlatformId)) {
+        QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %d Do not need updata position by price", accountDisplayID(account).c_str(),
+                  code.c_str(), account.m_nPlatformId);
+        return false;
+    }
+    return true;
 }
 
 void CPositionDetailHelper::refreshByVolChange(CPositionDetail& position, int change, bool usableNow)

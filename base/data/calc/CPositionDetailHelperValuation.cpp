@@ -29,26 +29,6 @@ constexpr int kFutureQuotePlatform = 20001;
 constexpr int kStockQuotePlatform = 10000;
 constexpr int kExchangeClosed = '6';
 
-// Futures trade now unless the night trading hours are on (the commodity exchanges have moved to the next
-// trading day) and the instrument does not trade at night, or the store reports the exchange closed.
-bool isFutureMarketOpen(const CPositionDetail& position, const CInstrumentDetail& instrument,
-                        const boost::shared_ptr<IDataCenter>& dataCenter)
-{
-    if (!dataCenter) {
-        return instrument.NightTrading;
-    }
-    const bool open = dataCenter->getMarketTradeDay("SF") == dataCenter->getMarketTradeDay("IF") ||
-                      instrument.NightTrading;
-    if (!open) {
-        return false;
-    }
-    const boost::shared_ptr<CAccountData> store = dataCenter->getAccount(position.m_accountInfo->getKey());
-    const boost::shared_ptr<CExchangeStatus> status =
-        store ? store->getExchangeStatus(position.m_strExchangeID, position.m_strInstrumentID)
-              : boost::shared_ptr<CExchangeStatus>();
-    return !(status && status->Status == kExchangeClosed);
-}
-
 }  // namespace
 
 bool isUseMidRateCalcProfit(int platformId)
@@ -119,7 +99,8 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
         position.m_dInstrumentValue = volume * price * multiple;
     } else {
         const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-        if (!isFutureMarketOpen(position, *instrument, dataCenter)) {
+        if (!isFutureMarketOpen(position.m_accountInfo, position.m_strExchangeID, position.m_strInstrumentID,
+                                *instrument, dataCenter)) {
             // A closed market keeps the day's profits; only what was never computed is filled in.
             if (position.m_dFloatProfit == DBL_MAX) position.m_dFloatProfit = 0.0;
             if (position.m_dPositionProfit == DBL_MAX) position.m_dPositionProfit = 0.0;
@@ -230,6 +211,14 @@ void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
     }
     position.m_dUnderlyingPrice =
         CPriceDataHelper::getLastPrice(kUnderlyingQuotePlatform, instrument->UnderlyingMarket, instrument->UnderlyingCode);
+    refreshStockOptionMargins(position, instrument, fee);
+}
+
+void CPositionDetailHelper::refreshStockOptionMargins(CPositionDetail& position,
+                                                      const boost::shared_ptr<CInstrumentDetail>& option,
+                                                      const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    const CAccountInfo& account = *position.m_accountInfo;
     if (position.m_nSideFlag != '1' ||
         DataHelper::getCommonBrokerAuth(account.m_nPlatformId, std::atoi(account.m_strBrokerID.c_str()),
                                         KP_CONFIG_NOT_CALC_MARGIN)) {
@@ -241,7 +230,7 @@ void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
     }
     const int method = ConfigCollector::instance()->getMarginCalcMethod(account.m_nPlatformId);
     if (method == 0 || method == 3) {
-        StockOptionFeeDataHelper::calcPositionDetailRealMargin(position, instrument, fee);
+        StockOptionFeeDataHelper::calcPositionDetailRealMargin(position, option, fee);
     }
 }
 
@@ -331,8 +320,34 @@ bool CPositionDetailHelper::calcExchMargin(const CPositionDetail& position, doub
 void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
                                                   const boost::shared_ptr<CInstrumentFee>& fee)
 {
-    const std::string& market = position.m_strExchangeID;
-    const std::string& code = position.m_strInstrumentID;
+    valueFtOption(position.m_accountInfo, position.m_strExchangeID, position.m_strInstrumentID, fee,
+                  position.m_nVolume, position.m_nDirection, position.m_dLastPrice, position.m_dRoyalty,
+                  position.m_dInstrumentValue, position.m_dRealHoldMargin);
+}
+
+bool valuation::isFutureMarketOpen(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                   const std::string& code, const CInstrumentDetail& instrument,
+                                   const boost::shared_ptr<IDataCenter>& dataCenter)
+{
+    if (!dataCenter) {
+        return instrument.NightTrading;
+    }
+    const bool open = dataCenter->getMarketTradeDay("SF") == dataCenter->getMarketTradeDay("IF") ||
+                      instrument.NightTrading;
+    if (!open) {
+        return false;
+    }
+    const boost::shared_ptr<CAccountData> store =
+        account ? dataCenter->getAccount(account->getKey()) : boost::shared_ptr<CAccountData>();
+    const boost::shared_ptr<CExchangeStatus> status =
+        store ? store->getExchangeStatus(market, code) : boost::shared_ptr<CExchangeStatus>();
+    return !(status && status->Status == kExchangeClosed);
+}
+
+void valuation::valueFtOption(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                              const std::string& code, const boost::shared_ptr<CInstrumentFee>& fee, int64_t volume,
+                              int direction, double price, double& royalty, double& value, double& realHoldMargin)
+{
     const boost::shared_ptr<CInstrumentDetail> instrument = CInstrumentDetailHelper::getInstrument(market, code, fee);
     if (!instrument) {
         return;
@@ -347,10 +362,9 @@ void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
     const bool useSettlement = quote && quote->m_dSettlementPrice != DBL_MAX && quote->m_dSettlementPrice > 1e-5 &&
                                cffex && dataCenter &&
                                dataCenter->getMarketTradeDay("IF") != dataCenter->getMarketTradeDay("SF");
-    const double premiumPrice = useSettlement ? quote->m_dSettlementPrice : position.m_dLastPrice;
-    position.m_dRoyalty = position.m_nVolume * premiumPrice * instrument->VolumeMultiple *
-                          (position.m_nDirection == ENTRUST_BUY ? 1.0 : -1.0);
-    position.m_dInstrumentValue = std::fabs(position.m_dRoyalty);
+    const double premiumPrice = useSettlement ? quote->m_dSettlementPrice : price;
+    royalty = volume * premiumPrice * instrument->VolumeMultiple * (direction == ENTRUST_BUY ? 1.0 : -1.0);
+    value = std::fabs(royalty);
 
     const std::string underlying = CFtOptionDataHelper::getFtObjInstrumentFromOption(code);
     if (underlying.empty()) {
@@ -366,8 +380,7 @@ void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
         }
         underlyingMultiple = instrument->VolumeMultiple;
     } else {
-        underlyingPrice = CPriceDataHelper::getLastPrice(
-            position.m_accountInfo ? position.m_accountInfo->m_nPlatformId : 0, market, underlying);
+        underlyingPrice = CPriceDataHelper::getLastPrice(account ? account->m_nPlatformId : 0, market, underlying);
         const boost::shared_ptr<CInstrumentDetail> future =
             dataCenter ? dataCenter->getInstrument(market, underlying) : boost::shared_ptr<CInstrumentDetail>();
         underlyingMultiple = future ? future->VolumeMultiple : 1.0;
@@ -375,12 +388,10 @@ void CPositionDetailHelper::refreshFtOptionProfit(CPositionDetail& position,
     if (isUsable(underlyingPrice)) {
         const bool call = CFtOptionDataHelper::isCallOption(code);
         const double strike = CFtOptionDataHelper::getFtOptionExecPrice(code, call);
-        position.m_dRealHoldMargin = (call ? underlyingPrice - strike : strike - underlyingPrice) *
-                                     position.m_nVolume * underlyingMultiple;
+        realHoldMargin = (call ? underlyingPrice - strike : strike - underlyingPrice) * volume * underlyingMultiple;
     }
     QN_LOG_BF(QN_LOG_DEBUG, "account %1% instr %2% price %3% m_dRealHoldMargin %4% m_dRoyalty %5%",
-              position.m_accountInfo ? position.m_accountInfo->m_strAccountID : std::string(), code, underlyingPrice,
-              position.m_dRealHoldMargin, position.m_dRoyalty);
+              account ? account->m_strAccountID : std::string(), code, underlyingPrice, realHoldMargin, royalty);
 }
 
 void CPositionDetailHelper::getPositionRate(CPositionDetail& position)

@@ -4,8 +4,13 @@
 // Every function is static, takes no lock of its own and changes the record in place: the caller holds it
 // exclusively (the account store's lock when it lives in a store).
 
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
+#include "records/AccountRecords.h"
+#include "records/FeeRecords.h"
+#include "records/MarketRecords.h"
 #include "records/PositionRecords.h"
 
 namespace qnservice {
@@ -13,6 +18,23 @@ namespace qnservice {
 class CPositionStaticsHelper {
 public:
     CPositionStaticsHelper() = delete;
+
+    // Values the record from the instrument's latest price record: last and reference price on the tick, the
+    // futures margin of a closed market, market value, position and float profit, profit rate, the margin that
+    // follows the reference price (only with settings) and the stock-option margins. A null price record, a
+    // record without account or an instrument found neither in the data center nor in the fee record leaves the
+    // record unchanged; a Shenzhen instrument on its first day is not valued. useSettlementPrice: value at the
+    // quote's settlement price once it is published. The text argument is not read.
+    static void refreshByPrice(CPositionStatics& statics, boost::shared_ptr<CPriceData> price,
+                               boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
+                               const std::string& unused, bool useSettlementPrice);
+    // Premium value (m_dRoyalty, signed by direction), market value and exercise value (m_dRealHoldMargin) of a
+    // futures-option position valued at `price`.
+    static void refreshFtOptionProfit(CPositionStatics& statics, const boost::shared_ptr<CInstrumentFee>& fee,
+                                      const double& price);
+    // Resets the position, costs, open and average price, profits, margin and the counters kept beside them.
+    // Market value, the other volumes, prices, profit rate and option margins stay.
+    static void clear(CPositionStatics& statics);
 
     // The exchange rate of a Hong Kong connect position (accounts of broker type 7, 8 or 11) into
     // m_dExchangeRate, from the data center's exchange-rate record of the account or, failing that, of its main

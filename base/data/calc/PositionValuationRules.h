@@ -15,6 +15,8 @@
 #include "calc/CInstrumentDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "records/FeeRecords.h"
+#include "records/MarketRecords.h"
+#include "records/PositionRecords.h"
 #include "tradercenter/IDataCenter.h"
 #include "tradercenter/TraderCenter.h"
 #include "record/NumberHelper.h"
@@ -138,6 +140,36 @@ inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_pt
     }
     return rate;
 }
+
+// An unset last settlement price of a holding: the quote's pre-settlement price, else the holding's settlement
+// price, else its open price.
+inline void fillLastSettlementPrice(CPositionDetail& position, const CPriceData& quote)
+{
+    if (position.m_dLastSettlementPrice != DBL_MAX) {
+        return;
+    }
+    if (quote.m_dPreSettlementPrice != DBL_MAX) {
+        position.m_dLastSettlementPrice = quote.m_dPreSettlementPrice;
+    } else if (position.m_dSettlementPrice != DBL_MAX) {
+        position.m_dLastSettlementPrice = position.m_dSettlementPrice;
+    } else {
+        position.m_dLastSettlementPrice = position.m_dOpenPrice;
+    }
+}
+
+// Futures trade now unless the night trading hours are on (the commodity exchanges have moved to the next
+// trading day) and the instrument does not trade at night, or the account's store reports the exchange closed.
+bool isFutureMarketOpen(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                        const std::string& code, const CInstrumentDetail& instrument,
+                        const boost::shared_ptr<IDataCenter>& dataCenter);
+
+// Premium value (royalty, signed by direction), its absolute value and the exercise value (intrinsic value at the
+// underlying's last price, no floor) of a futures-option holding valued at `price`. During the night trading
+// hours a CFFEX option takes its quote's settlement price. Nothing changes when the instrument is not found; the
+// exercise value stays without a usable underlying price.
+void valueFtOption(const boost::shared_ptr<CAccountInfo>& account, const std::string& market, const std::string& code,
+                   const boost::shared_ptr<CInstrumentFee>& fee, int64_t volume, int direction, double price,
+                   double& royalty, double& value, double& realHoldMargin);
 
 }  // namespace valuation
 }  // namespace qnservice

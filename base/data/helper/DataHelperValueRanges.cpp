@@ -70,7 +70,8 @@ bool DataHelper::isSameRange(const CValueRange& first, const CValueRange& second
 void DataHelper::QuickSort(std::vector<boost::shared_ptr<IData> >& records, int left, int right,
                            const boost::function<bool(boost::shared_ptr<IData>, boost::shared_ptr<IData>)>& less)
 {
-    if (left + right < 0 || !less) return;
+    // The sum in 64 bits: two large indexes would overflow an int.
+    if (static_cast<long long>(left) + right < 0 || !less) return;
     if (left < 0 || right < 0 || static_cast<size_t>(left) >= records.size() ||
         static_cast<size_t>(right) >= records.size()) {
         return;
