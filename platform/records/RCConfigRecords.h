@@ -196,8 +196,16 @@ class CParticipationLimit : public IData {
 };
 
 // Configurations of the scopes.
+// The settings of the whole system. Inter-bank lists: resale flags bit 0, puts (resale) are not limited.
 class CGlobalRCConfig : public IData {
-    VARNEL_RECORD_NO_FIELDS(CGlobalRCConfig, ::qnservice::IData, RECORD_RC_GLOBAL_CONFIG, -1, RECORD_RC_GLOBAL_CONFIG)
+    VARNEL_RECORD(CGlobalRCConfig, RECORD_RC_GLOBAL_CONFIG,
+        (3323201, CStkRestrictCategory, m_ibankCategories, "ibankCategories", {})
+        (3323202, CStkRestrictList, m_ibankList, "ibankList", {})
+        (3323203, CStkRestrictList, m_ibankSecondList, "ibankSecondList", {})
+        (3323204, CStkRestrictList, m_ibankThirdList, "ibankThirdList", {})
+        (3323205, bool, m_bIBankNoSellLimit, "ibankNoSellLimit", false)
+        (3323206, int, m_nIBankResaleFlags, "ibankResaleFlags", 0)
+        (3323207, int, m_nIBankListFlag, "ibankListFlag", 0))
 };
 
 class CProductRCConfig : public IData {

@@ -186,6 +186,14 @@ public:
     static RCTypeMap genRCTypeFromBankInstitutionRC(const std::string& institutionId,
                                                     const boost::shared_ptr<CStkConfigAccount>& config,
                                                     const NameByCode& codeNames, const NameByCategory& categoryNames);
+
+private:
+    // The list descriptors of an inter-bank configuration (none for a null one), under the given object.
+    static RCTypeKeyList genIBankListRules(const boost::shared_ptr<CIBankRCConfigAccount>& config,
+                                           EKPRCScopeType scope, const std::string& objectKey,
+                                           const std::string& objectName, const CategoryInfoMap& categories,
+                                           const NameByCode& counterpartyNames,
+                                           const NameByCode& secondCounterpartyNames);
 };
 
 }  // namespace qnservice

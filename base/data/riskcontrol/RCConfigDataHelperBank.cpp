@@ -5,19 +5,30 @@
 
 namespace qnservice {
 
+RCConfigDataHelper::RCTypeKeyList RCConfigDataHelper::genIBankListRules(
+    const boost::shared_ptr<CIBankRCConfigAccount>& config, EKPRCScopeType scope, const std::string& objectKey,
+    const std::string& objectName, const CategoryInfoMap& categories, const NameByCode& counterpartyNames,
+    const NameByCode& secondCounterpartyNames)
+{
+    RCTypeKeyList keys;
+    if (config) {
+        genRCTypeFromIBankBlackWhiteRC(config->m_categories, config->m_tradeList, config->m_counterpartyList, keys,
+                                       scope, objectKey, objectName, categories, config->m_bNoSellLimit,
+                                       config->m_nOptions, config->m_secondCounterpartyList, secondCounterpartyNames,
+                                       counterpartyNames);
+    }
+    return keys;
+}
+
 RCTypeMap RCConfigDataHelper::genRCTypeFromIBankAccountRC(const boost::shared_ptr<CIBankRCConfigAccount>& config,
                                                           const CategoryInfoMap& categories,
                                                           const NameByCode& counterpartyNames,
                                                           const NameByCode& secondCounterpartyNames)
 {
-    RCTypeKeyList keys;
-    if (config) {
-        genRCTypeFromIBankBlackWhiteRC(config->m_categories, config->m_tradeList, config->m_counterpartyList, keys,
-                                       RC_SCOPE_ACCOUNT, accountKeyOf(config->m_accountInfo),
-                                       accountDisplayID(config->m_accountInfo), categories, config->m_bNoSellLimit,
-                                       config->m_nOptions, config->m_secondCounterpartyList, secondCounterpartyNames,
-                                       counterpartyNames);
-    }
+    const boost::shared_ptr<CAccountInfo> account = config ? config->m_accountInfo : boost::shared_ptr<CAccountInfo>();
+    const RCTypeKeyList keys = genIBankListRules(config, RC_SCOPE_ACCOUNT, accountKeyOf(account),
+                                                 accountDisplayID(account), categories, counterpartyNames,
+                                                 secondCounterpartyNames);
     return fileRCTypeKeys(keys, [&config](const boost::shared_ptr<CRCTypeKey>& key) {
         return getScopeObjectIdFromIBankAccountRC(config, key);
     });
@@ -29,13 +40,8 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromIBankInstitutionRC(const std::string&
                                                               const NameByCode& counterpartyNames,
                                                               const NameByCode& secondCounterpartyNames)
 {
-    RCTypeKeyList keys;
-    if (config) {
-        genRCTypeFromIBankBlackWhiteRC(config->m_categories, config->m_tradeList, config->m_counterpartyList, keys,
-                                       RC_SCOPE_INSTITUTION, institutionId, institutionId, categories,
-                                       config->m_bNoSellLimit, config->m_nOptions, config->m_secondCounterpartyList,
-                                       secondCounterpartyNames, counterpartyNames);
-    }
+    const RCTypeKeyList keys = genIBankListRules(config, RC_SCOPE_INSTITUTION, institutionId, institutionId, categories,
+                                                 counterpartyNames, secondCounterpartyNames);
     return fileRCTypeKeys(keys, getScopeObjectIdFromInstitutionRC);
 }
 
