@@ -12,16 +12,17 @@
 #include <boost/make_shared.hpp>
 
 #include "account/CAccountData.h"
+#include "calc/TypedStockKinds.h"
 #include "config/ConfigCollector.h"
 #include "record/AccountKeys.h"
 #include "record/NumberHelper.h"
 #include "record/StkDataHelper.h"
 #include "record/StockOptionDataHelper.h"
+#include "record/ValueSets.h"
 #include "records/CreditRecords.h"
 #include "records/MarketRecords.h"
 #include "records/SecuAccountRecords.h"
 #include "tessor/TypeManager.h"
-#include "tradercenter/BaseLibrary.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/DateTime.h"
 #include "utils/MarketPredicates.h"
@@ -49,35 +50,10 @@ std::string charText(int code)
     return code == 0 ? std::string() : std::string(1, static_cast<char>(code));
 }
 
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (const int v : values) {
-        if (v == value) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool inRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
 // Operations that trade an agreed-repurchase contract in place of the order's own code.
 bool isAgreedRepurchaseOperation(int op)
 {
-    return inRange(op, 1045, 1051) || inRange(op, 1063, 1077) || inRange(op, 1092, 1096);
-}
-
-bool isTypedStockOfAny(const std::string& market, const std::string& code, std::initializer_list<int> kinds)
-{
-    for (const int kind : kinds) {
-        if (isTypedStock(kind, market, code, std::string())) {
-            return true;
-        }
-    }
-    return false;
+    return inRanges(op, {{1045, 1051}, {1063, 1077}, {1092, 1096}});
 }
 
 boost::shared_ptr<CAccountInfo> accountOf(const COrderInfo& order, const CAccountData& store)
