@@ -125,21 +125,6 @@ inline double sumIgnoringUnset(double a, double b)
     return a + b;
 }
 
-// floor(x + 0.5): halves go up, also for negatives (-2.5 gives -2). Saturates outside the 64-bit range; NaN
-// gives 0.
-inline int64_t roundHalfUp(double x)
-{
-    const double shifted = std::floor(x + 0.5);
-    int64_t result = 0;
-    if (detail::truncToInt64(shifted, result)) {
-        return result;
-    }
-    if (std::isnan(shifted)) {
-        return 0;
-    }
-    return shifted > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
 // x truncated toward zero; saturates outside the 64-bit range, NaN gives 0.
 inline int64_t truncSaturated(double x)
 {
@@ -158,6 +143,13 @@ inline int truncToIntSaturated(double x)
 {
     return static_cast<int>(std::clamp<int64_t>(truncSaturated(x), std::numeric_limits<int>::min(),
                                                 std::numeric_limits<int>::max()));
+}
+
+// floor(x + 0.5): halves go up, also for negatives (-2.5 gives -2). Saturates outside the 64-bit range; NaN
+// gives 0.
+inline int64_t roundHalfUp(double x)
+{
+    return truncSaturated(std::floor(x + 0.5));
 }
 
 // x on a multiple of step: x / step + 0.5 truncated toward zero, times step. Halves go up for non-negative
