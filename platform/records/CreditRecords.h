@@ -48,7 +48,10 @@ class COrderInfo : public IData {
         (53926, std::string, m_strOrigin, "origin", {})        // "sub" for requests of a sub-account
         (53927, std::string, m_strDecimalText, "decimalText", {})
         (53928, int, m_nRequestId, "requestId", 0)
-        (53929, int64_t, m_nPositionKey, "positionKey", 0))  // the part position-statistics keys carry
+        (53929, int64_t, m_nPositionKey, "positionKey", 0)  // the part position-statistics keys carry
+        // Texts of the placing request that the broker's response records carry over.
+        (53930, std::string, m_strFundAccount, "fundAccount", {})
+        (53931, std::string, m_strRequestText, "requestText", {}))
 
 public:
     // Account key, market, code, request id.

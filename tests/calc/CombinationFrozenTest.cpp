@@ -2,6 +2,8 @@
 // margin of the pending volume less the released share of the combination margin.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -119,6 +121,26 @@ TEST_F(CombinationFrozenTest, UnmakingFreezesLegMarginLessReleasedShare)
     order->m_dCancelVolume = 1.0;
     COrderDetailHelper::calcStkOptionStrategyFrozen(m_store, order);
     EXPECT_DOUBLE_EQ(850.0, order->m_dFrozenMargin);
+}
+
+TEST_F(CombinationFrozenTest, WildCancelledVolumesSaturate)
+{
+    addLeg("10000001", 900.3, 3.0);
+    addLeg("10000002", 450.1, 3.2);
+    addPosition(10, 5000.0);
+    // NaN counts as nothing cancelled: the straddle of 2 as above.
+    auto order = makeOrder(67, 177, "10000001/10000002", 2);
+    order->m_dCancelVolume = std::nan("");
+    COrderDetailHelper::calcStkOptionStrategyFrozen(m_store, order);
+    EXPECT_DOUBLE_EQ(1700.0, order->m_dFrozenMargin);
+    // Counts beyond the int range stop at its ends instead of overflowing the conversion.
+    for (const double cancelled : {1e300, -1e300, std::numeric_limits<double>::infinity(), 3e9}) {
+        order = makeOrder(67, 177, "10000001/10000002", 2);
+        order->m_dCancelVolume = cancelled;
+        COrderDetailHelper::calcStkOptionStrategyFrozen(m_store, order);
+        EXPECT_TRUE(std::isfinite(order->m_dFrozenMargin)) << cancelled;
+        EXPECT_DOUBLE_EQ(0.0, order->m_dFrozenCommission) << cancelled;
+    }
 }
 
 TEST_F(CombinationFrozenTest, MissingLegFeeCountsNothing)

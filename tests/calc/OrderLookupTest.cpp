@@ -280,6 +280,30 @@ TEST(OrderLookupTest, HedgeFlagsOffsetsAndReferenceMarks)
     EXPECT_FALSE(H::isFixOrderRef(boost::shared_ptr<CAccountInfo>(), "SZ"));
 }
 
+TEST(OrderLookupTest, WithdrawalOnlyFromCompletedCancellations)
+{
+    const struct {
+        int brokerType;  // 0: the order has no account
+        int entrustStatus;
+        int submitStatus;
+        bool expected;
+    } cases[] = {
+        {2, '5', '0', true},  {2, '6', '0', true},  {2, '8', '0', false}, {2, '9', '0', false},
+        {2, '2', '4', false}, {1, '6', '0', true},  {1, '5', '3', true},  {1, '2', '5', false},
+        {1, '8', '0', false}, {6, '6', '0', true},  {0, '6', '5', false},
+    };
+    for (const auto& c : cases) {
+        auto order = makeOrder(c.brokerType ? makeAccount(c.brokerType) : boost::shared_ptr<CAccountInfo>(), "O1",
+                               boost::shared_ptr<CKpOrderTag>());
+        order->m_nEntrustStatus = c.entrustStatus;
+        order->m_nOrderStatus = c.submitStatus;
+        order->m_nVolumeTotal = 10;
+        order->m_nVolumeTraded = 4;
+        EXPECT_EQ(c.expected, H::isMayCauseWithDraw(order))
+            << c.brokerType << ' ' << char(c.entrustStatus) << ' ' << char(c.submitStatus);
+    }
+}
+
 TEST(OrderLookupTest, SpecialTasksByTraderTypeOperationAndStatus)
 {
     const struct {

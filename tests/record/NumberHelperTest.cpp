@@ -160,6 +160,26 @@ TEST(NumberHelper, Rounding)
         EXPECT_EQ(c.expected, roundHalfUp(c.x)) << c.x;
     }
 
+    // Truncation toward zero with the same saturation, onto 64 bits and onto the int range.
+    struct TruncCase {
+        double x;
+        int64_t expected64;
+        int expected32;
+    };
+    const std::vector<TruncCase> truncs = {
+        {2.9, 2, 2},
+        {-2.9, -2, -2},
+        {3e9, 3000000000LL, std::numeric_limits<int>::max()},
+        {-3e9, -3000000000LL, std::numeric_limits<int>::min()},
+        {1e300, std::numeric_limits<int64_t>::max(), std::numeric_limits<int>::max()},
+        {-kInf, std::numeric_limits<int64_t>::min(), std::numeric_limits<int>::min()},
+        {kNaN, 0, 0},
+    };
+    for (const TruncCase& c : truncs) {
+        EXPECT_EQ(c.expected64, truncSaturated(c.x)) << c.x;
+        EXPECT_EQ(c.expected32, truncToIntSaturated(c.x)) << c.x;
+    }
+
     struct StepCase {
         double x;
         double step;

@@ -11,6 +11,7 @@
 
 #include "record/TradeEnums.h"
 #include "records/AccountInfo.h"
+#include "records/BrokerRecords.h"
 #include "records/FeeRecords.h"
 
 namespace qnservice {
@@ -167,6 +168,24 @@ public:
     // Whether order references of the account carry the mark "#": connect sub-accounts outside "SGT".
     static bool isFixOrderRef(boost::shared_ptr<CAccountInfo> account, const std::string& market);
     static void fixOrderRef(std::string& orderRef, bool add);
+
+    // ---- Requests as broker response records (COrderDetailHelperResponses.cpp) -------------------------------
+    // The request as the broker of the account's market would list it once reported ("已报"), with the broker's
+    // codes. Empty without request or store. Instruments, fees and trade days come from TraderCenter.
+    // The stock form gives the shareholder account of the market only `withSecuAccount`, unless the request
+    // names a shareholder record of the store.
+    static boost::shared_ptr<StockPushOrderResp> getOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,
+                                                                         const boost::shared_ptr<CAccountData>& store,
+                                                                         bool withSecuAccount);
+    static boost::shared_ptr<StockSMTQueryOrderResp> getCreditOrderRespByOrderInfo(
+        const boost::shared_ptr<COrderInfo>& order, const boost::shared_ptr<CAccountData>& store);
+    // "待报" (status "1") for an uncovered sell to open on a platform that counts no short occupied margin.
+    static boost::shared_ptr<StockOptionQueryOrderResp> getStockOptionOrderRespByOrderInfo(
+        const boost::shared_ptr<COrderInfo>& order, const boost::shared_ptr<CAccountData>& store);
+    static boost::shared_ptr<HGTQueryOrderResp> getHGTOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,
+                                                                           const boost::shared_ptr<CAccountData>& store);
+    static boost::shared_ptr<SgtQueryOrderResp> getSgtOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,
+                                                                           const boost::shared_ptr<CAccountData>& store);
 
     // ---- Combination orders ------------------------------------------------------------------------------
     // Sets the frozen amounts of a stock-option combination order in place: an order that makes a combination

@@ -7,8 +7,10 @@
 
 #include "account/CAccountData.h"
 #include "calc/CInstrumentFeeHelper.h"
+#include "calc/PositionValuationRules.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "record/BrokerMarketHelper.h"
+#include "record/NumberHelper.h"
 #include "records/MarketRecords.h"
 #include "records/OptionCombRecords.h"
 #include "records/OrderRecords.h"
@@ -66,8 +68,9 @@ void COrderDetailHelper::calcStkOptionStrategyFrozen(const boost::shared_ptr<CAc
     if (!position || position->m_nVolume <= 0) {
         return;
     }
-    const int pending =
-        order->m_nVolumeTotal - static_cast<int>(order->m_dCancelVolume) - order->m_nVolumeTraded;
+    // The cancelled count arrives as a double: a wild one saturates rather than overflowing the cast.
+    const int pending = valuation::toFeeVolume(static_cast<int64_t>(order->m_nVolumeTotal) -
+                                                truncToIntSaturated(order->m_dCancelVolume) - order->m_nVolumeTraded);
 
     std::string code = order->m_strInstrumentID;
     std::vector<std::string> legs;

@@ -10,12 +10,13 @@
 #include <fmt/format.h>
 
 #include "account/CAccountData.h"
+#include "calc/TypedStockKinds.h"
 #include "helper/DataHelper.h"
 #include "record/AccountKeys.h"
+#include "record/ValueSets.h"
 #include "records/CreditRecords.h"
 #include "records/OrderRecords.h"
 #include "records/OrderStaticsRecords.h"
-#include "tradercenter/BaseLibrary.h"
 #include "utils/MarketPredicates.h"
 
 namespace qnservice {
@@ -27,30 +28,15 @@ bool isCancelled(int status)
     return status == ENTRUST_STATUS_PART_CANCEL || status == ENTRUST_STATUS_CANCELED;
 }
 
-bool isOneOf(int value, std::initializer_list<int> values)
-{
-    for (const int v : values) {
-        if (v == value) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool inRange(int value, int low, int high)
 {
-    return value >= low && value <= high;
+    return inRanges(value, {{low, high}});
 }
 
 // New-issue subscription kinds of the stock-type centre, in the order they are asked.
 bool isSubscriptionKind(const COrderDetail& order, std::initializer_list<int> kinds)
 {
-    for (const int kind : kinds) {
-        if (isTypedStock(kind, order.m_strExchangeID, order.m_strInstrumentID, std::string())) {
-            return true;
-        }
-    }
-    return false;
+    return isTypedStockOfAny(order.m_strExchangeID, order.m_strInstrumentID, kinds);
 }
 
 // A subscription takes effect unless it was rejected, never reported or is still unreported.

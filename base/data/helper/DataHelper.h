@@ -396,6 +396,23 @@ public:
     static void getTradeDateListBymarketFromNet(std::map<std::string, std::vector<long long> >& byMarket,
                                                 const boost::function<bson::BSONObj(bson::BSONObj)>& request,
                                                 std::vector<std::string> markets);
+
+    // ---- Option-combination strategies (DataHelperOptionComb.cpp) ------------------------------------------
+    // Price types of the strategy codes: "CNSJC" 50 to "KKS" 55, the local conversions "ZBD" 56 and "ZXJ" 57;
+    // -1 (as EPriceType) for anything else.
+    static EPriceType getOptionCombStrategyPriceType(const std::string& code);
+    // The build and release instructions 165 to 170 and 173 to 178 of the six exchange strategies.
+    static EPriceType getOptionCombStrategyPriceTypeByBrokerPriceType(EBrokerPriceType brokerPriceType);
+    // Empty for a price type that is no strategy.
+    static std::string getOptionCombStrategyCode(EPriceType priceType);
+    // Loads the exchange's strategy list of a market through `request` (blocking) and hands it to the data
+    // center, then gives `callback` (when set) the reply as received. The date only names the load in the logs.
+    // A failure is logged; then nothing is stored and the callback is not called.
+    static void getOptionCombStrategyByDateTime(const boost::function<bson::BSONObj(bson::BSONObj)>& request,
+                                                int64_t dateTimeMs, const std::string& market,
+                                                boost::function<void(const bson::BSONObj&)> callback);
+    // The two conversion strategies the Shenzhen option market ("SZO") needs locally; nothing for other markets.
+    static void createOptionCombStrategy(const std::string& market);
 };
 
 // Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.

@@ -34,6 +34,14 @@ bson::BSONObj CQuoteServerRequest::tableRequest(const std::string& market, int m
     return builder.obj();
 }
 
+bson::BSONObj CQuoteServerRequest::optionStrategyRequest(const std::string& market)
+{
+    bson::BSONObjBuilder builder;
+    builder.append("platform_id", kOptionStrategyPlatformId);
+    appendTableFields(builder, market, kOptionStrategyTable, kLatestTimeTagMs);
+    return builder.obj();
+}
+
 bson::BSONObj CQuoteServerRequest::industryRequest(long long timeTag)
 {
     bson::BSONObjBuilder builder;

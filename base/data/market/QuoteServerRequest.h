@@ -55,6 +55,11 @@ public:
                                   long long timeTag);
     static bson::BSONObj tableRequest(const std::string& market, int metaId, long long timeTag);
 
+    // The option-combination strategy request (table 2007) of a market: platform_id, then the table fields as of
+    // the latest time tag.
+    static constexpr int kOptionStrategyTable = 2007;
+    static bson::BSONObj optionStrategyRequest(const std::string& market);
+
     // The industry and component request (table 2009) of a date: platform_id, timeTag, metaId, compress false,
     // period, market "SH", stock "XXXXXX".
     static bson::BSONObj industryRequest(long long timeTag);

@@ -5,6 +5,7 @@
 // with a tolerance of 1e-5 unless the caller gives another; decimals are counted from the text of a number.
 // The packed security code is the 64-bit value the base library's genSecu returns; the library only reads it.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -124,19 +125,31 @@ inline double sumIgnoringUnset(double a, double b)
     return a + b;
 }
 
+// x truncated toward zero; saturates outside the 64-bit range, NaN gives 0.
+inline int64_t truncSaturated(double x)
+{
+    int64_t result = 0;
+    if (detail::truncToInt64(x, result)) {
+        return result;
+    }
+    if (std::isnan(x)) {
+        return 0;
+    }
+    return x > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// The same onto the int range: counts the brokers send as doubles.
+inline int truncToIntSaturated(double x)
+{
+    return static_cast<int>(std::clamp<int64_t>(truncSaturated(x), std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 // floor(x + 0.5): halves go up, also for negatives (-2.5 gives -2). Saturates outside the 64-bit range; NaN
 // gives 0.
 inline int64_t roundHalfUp(double x)
 {
-    const double shifted = std::floor(x + 0.5);
-    int64_t result = 0;
-    if (detail::truncToInt64(shifted, result)) {
-        return result;
-    }
-    if (std::isnan(shifted)) {
-        return 0;
-    }
-    return shifted > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return truncSaturated(std::floor(x + 0.5));
 }
 
 // x on a multiple of step: x / step + 0.5 truncated toward zero, times step. Halves go up for non-negative
