@@ -85,6 +85,20 @@ protected:
             RECORD_COMBINE_POSITION_DETAIL, CCombinePositionDetail::genKey(m_account, "DCE", comTradeID, legId)));
     }
 
+    // The holding of leg m2405 of makeLeg, stored.
+    boost::shared_ptr<CPositionDetail> storeLegHolding(int64_t volume)
+    {
+        auto position = boost::make_shared<CPositionDetail>();
+        position->m_accountInfo = m_account;
+        position->m_strExchangeID = "DCE";
+        position->m_strInstrumentID = "m2405";
+        position->m_strOpenDate = "20240105";
+        position->m_strTradeID = "Dm2405";
+        position->m_nVolume = volume;
+        m_store->updateData(position, false);
+        return position;
+    }
+
     CTraderCenterScope m_traderCenter;
     boost::shared_ptr<CAccountInfo> m_account;
     boost::shared_ptr<CAccountData> m_store;
@@ -262,16 +276,9 @@ TEST_F(CombinePositionTest, SplitKeepsVolumeAndStoresTheRestUnderAFreeTradeId)
     taken->m_strComTradeID = "x_0";
     m_store->updateData(taken, false);
 
-    auto position = boost::make_shared<CPositionDetail>();
-    position->m_accountInfo = m_account;
-    position->m_strExchangeID = "DCE";
-    position->m_strInstrumentID = "m2405";
-    position->m_strOpenDate = "20240105";
-    position->m_strTradeID = "Dm2405";
+    auto position = storeLegHolding(5);
     position->m_strComTradeID = "x";
     position->m_nPositionType = '4';
-    position->m_nVolume = 5;
-    m_store->updateData(position, false);
     ASSERT_EQ(position, m_store->getData(RECORD_POSITION_DETAIL, CCombinePositionDetailHelper::genPositionKey(*combination)));
 
     {
@@ -313,14 +320,7 @@ TEST_F(CombinePositionTest, SplitLogsAMissingOrUnequalHolding)
     EXPECT_EQ(2, combination->m_nVolume);
     ASSERT_TRUE(stored("C77_0", 0));
 
-    auto position = boost::make_shared<CPositionDetail>();
-    position->m_accountInfo = m_account;
-    position->m_strExchangeID = "DCE";
-    position->m_strInstrumentID = "m2405";
-    position->m_strOpenDate = "20240105";
-    position->m_strTradeID = "Dm2405";
-    position->m_nVolume = 4;
-    m_store->updateData(position, false);
+    auto position = storeLegHolding(4);
     {
         CLogCapture capture(g_QNStdLogger);
         CCombinePositionDetailHelper::split(combination, m_store, 1);

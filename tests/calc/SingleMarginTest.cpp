@@ -106,6 +106,21 @@ protected:
         fee(market, code)->m_instrumentDetail->SingleSideMarginFlag = '0';
     }
 
+    // Fee records of the legs m2405 and m2409 of the arbitrage code "SP m2405&m2409": 10% of the value.
+    void addLegFees(double firstPreSettlement, double secondPreSettlement)
+    {
+        for (const std::string code : {"m2405", "m2409"}) {
+            auto f = fee("DCE", code);
+            f->m_instrumentDetail->PreSettlementPrice = code == "m2405" ? firstPreSettlement : secondPreSettlement;
+            auto rates = boost::make_shared<CMarginRateDetail>();
+            rates->m_dLongMarginRatioByMoney = 0.1;
+            rates->m_dLongMarginRatioByVolume = 0.0;
+            rates->m_dShortMarginRatioByMoney = 0.1;
+            rates->m_dShortMarginRatioByVolume = 0.0;
+            f->m_vecMarginRates.push_back(rates);
+        }
+    }
+
     template <typename R>
     boost::shared_ptr<R> make(const P& p) const
     {
@@ -469,16 +484,7 @@ TEST_F(SingleMarginTest, CombinationLegsOfUnequalVolume)
 
 TEST_F(SingleMarginTest, ArbitrageFrozenMarginIsComputedStoredAndReused)
 {
-    for (const std::string code : {"m2405", "m2409"}) {
-        auto f = fee("DCE", code);
-        f->m_instrumentDetail->PreSettlementPrice = code == "m2405" ? 3000.0 : 3100.0;
-        auto rates = boost::make_shared<CMarginRateDetail>();
-        rates->m_dLongMarginRatioByMoney = 0.1;
-        rates->m_dLongMarginRatioByVolume = 0.0;
-        rates->m_dShortMarginRatioByMoney = 0.1;
-        rates->m_dShortMarginRatioByVolume = 0.0;
-        f->m_vecMarginRates.push_back(rates);
-    }
+    addLegFees(3000.0, 3100.0);
     const auto arbitrage = order({"DCE", "m", "SP m2405&m2409", '0', DBL_MAX});
     double expected = DBL_MAX;
     ASSERT_TRUE(COrderDetailHelper::calcFrozenMargin(*boost::dynamic_pointer_cast<COrderDetail>(arbitrage->copy()),
@@ -499,16 +505,7 @@ TEST_F(SingleMarginTest, ArbitrageFrozenMarginIsComputedStoredAndReused)
 
 TEST_F(SingleMarginTest, StoreReadersRunWhileTheMarginsAreWritten)
 {
-    for (const std::string code : {"m2405", "m2409"}) {
-        auto f = fee("DCE", code);
-        f->m_instrumentDetail->PreSettlementPrice = 3000.0;
-        auto rates = boost::make_shared<CMarginRateDetail>();
-        rates->m_dLongMarginRatioByMoney = 0.1;
-        rates->m_dLongMarginRatioByVolume = 0.0;
-        rates->m_dShortMarginRatioByMoney = 0.1;
-        rates->m_dShortMarginRatioByVolume = 0.0;
-        f->m_vecMarginRates.push_back(rates);
-    }
+    addLegFees(3000.0, 3000.0);
     std::vector<boost::shared_ptr<IData> > storeOrders;
     for (int i = 0; i < 4; ++i) {
         auto o = order({"DCE", "m", "SP m2405&m2409", '0', DBL_MAX});

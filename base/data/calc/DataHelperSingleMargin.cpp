@@ -212,6 +212,21 @@ struct CMarginState {
     }
 };
 
+// SHFE, CFFEX and INE: an exempt instrument is charged in full (into `whole`), others add to their side of the
+// product; a direction that is neither long nor short adds nothing.
+template <typename R, typename Rec>
+void addToProductSide(CMarginState<R>& state, const Rec& record, double amount, double& whole,
+                      double CSides::*longSide, double CSides::*shortSide)
+{
+    if (state.exempt.count(record.m_strInstrumentID) != 0) {
+        whole += amount;
+    } else if (record.m_nDirection == ENTRUST_BUY) {
+        state.products[record.m_nHedgeFlag][record.m_strProductID].*longSide += amount;
+    } else if (record.m_nDirection == ENTRUST_SELL) {
+        state.products[record.m_nHedgeFlag][record.m_strProductID].*shortSide += amount;
+    }
+}
+
 int platformOf(const boost::shared_ptr<CAccountInfo>& account)
 {
     return account ? account->m_nPlatformId : 0;
@@ -249,13 +264,7 @@ void classify(CMarginState<R>& state, const boost::shared_ptr<R>& record)
     }
     const std::string& market = r.m_strExchangeID;
     if (isProductSideMarket(market)) {
-        if (state.exempt.count(r.m_strInstrumentID) != 0) {
-            state.margin += m;
-        } else if (r.m_nDirection == ENTRUST_BUY) {
-            state.products[r.m_nHedgeFlag][r.m_strProductID].longPosition += m;
-        } else if (r.m_nDirection == ENTRUST_SELL) {
-            state.products[r.m_nHedgeFlag][r.m_strProductID].shortPosition += m;
-        }
+        addToProductSide(state, r, m, state.margin, &CSides::longPosition, &CSides::shortPosition);
         return;
     }
     if (market == "DCE") {
@@ -360,6 +369,14 @@ bool addPositionStep(CMarginState<CPositionStatics>&, const boost::shared_ptr<CP
     return false;
 }
 
+bool isArbitrageCode(const std::string& market, const std::string& code)
+{
+    std::string first;
+    std::string second;
+    std::string type;
+    return DataHelper::isArbitrage(market, code, first, second, type);
+}
+
 // One order's frozen margin f into the sums (the steps shared by orders and order requests).
 template <typename R, typename O>
 void addOrderFrozen(CMarginState<R>& state, const O& order, double f)
@@ -375,17 +392,11 @@ void addOrderFrozen(CMarginState<R>& state, const O& order, double f)
         if (order.m_nOffsetFlag != OFFSET_FLAG_OPEN) {
             return;
         }
-        if (exempt) {
-            state.frozen += f;
-        } else if (order.m_nDirection == ENTRUST_BUY) {
-            state.products[order.m_nHedgeFlag][order.m_strProductID].longOrder += f;
-        } else if (order.m_nDirection == ENTRUST_SELL) {
-            state.products[order.m_nHedgeFlag][order.m_strProductID].shortOrder += f;
-        }
+        addToProductSide(state, order, f, state.frozen, &CSides::longOrder, &CSides::shortOrder);
         return;
     }
     if (market == "CZCE") {
-        if (exempt || DataHelper::isArbitrage(order.m_strInstrumentID)) {
+        if (exempt || isArbitrageCode(market, order.m_strInstrumentID)) {
             state.frozen += f;
         } else if (order.m_nDirection == ENTRUST_BUY) {
             state.czceOrders[order.m_nHedgeFlag][order.m_strInstrumentID].longSide += f;
@@ -395,14 +406,6 @@ void addOrderFrozen(CMarginState<R>& state, const O& order, double f)
         return;
     }
     state.frozen += f;
-}
-
-bool isArbitrageCode(const std::string& market, const std::string& code)
-{
-    std::string first;
-    std::string second;
-    std::string type;
-    return DataHelper::isArbitrage(market, code, first, second, type);
 }
 
 template <typename R>
