@@ -158,6 +158,7 @@ enum ERecordTypeId {
     // Value ranges of risk-control rules.
     RECORD_VALUE_RANGE = 32900,
     RECORD_ACCOUNT_ORDER_STATICS_DATA = 33000,
+    RECORD_STK_SUBJECTS = 13901,
 };
 
 }  // namespace qnservice

@@ -153,6 +153,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CPortfolioIncrementFunds>();
     m.registerType<CPortfolioIncreReserveStock>();
     m.registerType<CProductNetValue>();
+    m.registerType<CStkSubjects>();
 }
 
 }  // namespace qnservice

@@ -31,3 +31,4 @@
 #include "records/RiskControlRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
+#include "records/StkSubjectsRecords.h"
