@@ -18,6 +18,8 @@
 namespace qnservice {
 
 class CAccountData;
+class CAccountDetail;
+class CCalcInfo;
 class CAccountInfo;
 class CDealDetail;
 class IData;
@@ -401,6 +403,32 @@ public:
     // Reads the price-step groups (threshold|step|unused) after the first six fields of an instrument list's
     // text and hands the table to the data center, which keeps the first one. The only parser of these texts.
     static void ParseMinPriceDiff(const std::string& code, const std::string& text);
+
+    // ---- Account frozen commission, subscription fee, gold margin and available fix ------------------------
+    // ---- (calc/DataHelperAccountFees.cpp) --------------------------------------------------------------------
+    // Elements that are empty or of another class are skipped; an unset (DBL_MAX) or non-finite amount of a
+    // record counts 0.
+
+    // Commission frozen by the live orders. Closing arbitrage orders off SHFE are priced leg by leg at the leg's
+    // upper limit price: the part that today's holdings (positions opened today, consumed order by order) can
+    // take as a close today, the rest as a close of older holdings; a leg without such holdings adds nothing.
+    static void calcFrozenCommission(boost::shared_ptr<CAccountData> account,
+                                     const std::vector<boost::shared_ptr<IData> >& positions,
+                                     const std::vector<boost::shared_ptr<IData> >& orders,
+                                     const std::vector<boost::shared_ptr<IData> >& unused, double& commission);
+    // The configured per-order fee of each order's product, summed over the orders that have an order id; a
+    // cancelled order ('6') pays it twice.
+    static void calcSubscribFee(boost::shared_ptr<CAccountData> account,
+                                const std::vector<boost::shared_ptr<IData> >& orders, double& fee);
+    // Position margin and frozen margin of opening orders with only the larger side of each configured gold
+    // group charged; instruments of no group count in full.
+    static void calcGoldSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
+                                     const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
+                                     double& frozenMargin, boost::shared_ptr<CAccountData> account);
+    // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
+    // futures deduction; nothing without settings.
+    static void fixAvailable(double& available, const CAccountDetail& detail,
+                             const boost::shared_ptr<CCalcInfo>& settings);
 
     // ---- Reference data from the quote server (market/DataHelperCalendars.cpp) -----------------------------
 
