@@ -24,8 +24,9 @@ uint64_t CPositionDetail::genHashKey(const boost::shared_ptr<CAccountInfo>& acco
 
 std::string CPositionDetail::getKey() const
 {
+    // The third text stays empty: a combination leg is found by the key of its open date and trade id alone.
     return genKey(m_accountInfo, m_strExchangeID, m_strInstrumentID, m_nHedgeFlag, m_nDirection, m_strOpenDate,
-                  m_strTradeID, m_strComTradeID, m_nSideFlag, m_nSecuAccount);
+                  m_strTradeID, std::string(), m_nSideFlag, m_nSecuAccount);
 }
 
 std::string CPositionStatics::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,

@@ -92,8 +92,8 @@ class CPositionDetail : public IData {
         (54570, int, m_nPfFlag, "pfFlag", 0))  // the further number of a portfolio holding
 
 public:
-    // genKey of the holding's account, market, code, hedge flag, direction, open date, trade id, combination
-    // trade id, side flag and securities account.
+    // genKey of the holding's account, market, code, hedge flag, direction, open date, trade id, an empty third
+    // text, side flag and securities account.
     std::string getKey() const override;
     // Account key, market, code, hedge flag, direction, the three texts, side flag and securities account joined
     // by KEY_SPLITTER; codes and numbers in decimal.

@@ -31,6 +31,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CPositionStatics>();
     m.registerType<GoldQueryStorageResp>();
     m.registerType<CStkOptCombPositionDetail>();
+    m.registerType<CCombinePositionDetail>();
     m.registerType<COptionCombStrategyParam>();
     m.registerType<CAccountOrderStaticsData>();
     m.registerType<CSecuAccount>();

@@ -4,6 +4,7 @@
 #include "records/AccountRecords.h"
 #include "records/BondRecords.h"
 #include "records/BrokerRecords.h"
+#include "records/CombinePositionRecords.h"
 #include "records/CommandConditionRecords.h"
 #include "records/CommandRecords.h"
 #include "records/CostRecords.h"

@@ -6,6 +6,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "config/ConfigCollector.h"
+#include "record/NumberHelper.h"
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
@@ -31,7 +32,7 @@ bool isSingleMarginMarket(const std::string& market)
 // A margin the counter has not reported yet (DBL_MAX) or a broken one must not poison the sums.
 double countedMargin(double margin)
 {
-    return std::isfinite(margin) && margin < DBL_MAX && margin > -DBL_MAX ? margin : 0.0;
+    return countableAmount(margin);
 }
 
 uint64_t productKeyOf(const std::string& productId)

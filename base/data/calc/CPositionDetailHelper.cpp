@@ -1,11 +1,128 @@
 #include "calc/CPositionDetailHelper.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
 #include <boost/make_shared.hpp>
 
 #include "account/CAccountData.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/Hash.h"
 
 namespace qnservice {
+
+namespace {
+
+// A statistics record standing for one detail; `merge` keeps magnitudes and the frozen volume.
+boost::shared_ptr<CPositionStatics> newStatics(const CPositionDetail& d, bool merge)
+{
+    const boost::shared_ptr<CPositionStatics> stat = boost::make_shared<CPositionStatics>();
+    CPositionStatics& s = *stat;
+    s.m_accountInfo = d.m_accountInfo;
+    s.m_strExchangeID = d.m_strExchangeID;
+    s.m_strExchangeName = d.m_strExchangeName;
+    s.m_strProductID = d.m_strProductID;
+    s.m_strInstrumentID = d.m_strInstrumentID;
+    s.m_strInstrumentName = d.m_strInstrumentName;
+    s.m_nDirection = d.m_nDirection;
+    s.m_nHedgeFlag = d.m_nHedgeFlag;
+    s.m_bIsToday = true;
+    s.m_strSecuAccount = d.m_strSecuAccount;
+    s.m_strExpireDate = d.m_strExpireDate;
+    s.m_nVolume = merge ? std::llabs(d.m_nVolume) : d.m_nVolume;
+    s.m_dPositionCost = merge ? std::fabs(d.m_dOpenCost) : d.m_dOpenCost;
+    s.m_dOpenPrice = d.m_dOpenPrice;
+    s.m_dAvgPrice = d.m_dOpenPrice;
+    s.m_dPositionProfit = d.m_dPositionProfit;
+    s.m_dMargin = d.m_dMargin;
+    s.m_dMarketValue = d.m_dInstrumentValue;
+    s.m_nFrozenVolume = merge ? d.m_nFrozenVolume : 0;
+    s.m_nCanUseVolume = d.m_nCanUseVolume;
+    s.m_nCanUseVolume2 = d.m_nCanUseVolume;
+    s.m_nOnRoadVolume = d.m_nOnRoadVolume;
+    s.m_nYesterdayVolume = d.m_nYesterdayVolume;
+    s.m_nYesterdayVolume2 = d.m_nYesterdayVolume;
+    s.m_dReferencePrice = d.m_dSettlementPrice;
+    s.m_dProfitRate = d.m_dProfitRate;
+    s.m_dLastPrice = d.m_dLastPrice;
+    s.m_nSideFlag = d.m_nSideFlag;
+    s.m_dStockCost = d.m_dStockCost;
+    s.m_dExchangeRate = d.m_dExchangeRate;
+    s.m_dExchangeRate2 = d.m_dExchangeRate;
+    s.m_dRealHoldMargin = d.m_dRealHoldMargin;
+    s.m_dUnderlyingPrice = d.m_dUnderlyingPrice;
+    s.m_dOptionMargin = d.m_dOptionMargin;
+    s.m_nCoveredVolume = d.m_nCoveredVolume;
+    s.m_nSecuAccount = d.m_nSecuAccount;
+    // The amounts both records carry.
+    s.m_dCommission = d.m_dCommission;
+    s.m_dFrozenMargin = d.m_dFrozenMargin;
+    s.m_dFrozenCommission = d.m_dFrozenCommission;
+    s.m_dInterest = d.m_dInterest;
+    s.m_dExchangeMargin = d.m_dExchangeMargin;
+    s.m_dCostPrice = d.m_dCostPrice;
+    s.m_dPledgeAmount = d.m_dPledgeAmount;
+    s.m_dPreMarketValue = d.m_dPreMarketValue;
+    return stat;
+}
+
+// Nets a further detail of the instrument into its merged record.
+void mergeInto(CPositionStatics& s, const CPositionDetail& d)
+{
+    const int64_t before = s.m_nVolume;
+    if (s.m_nDirection == d.m_nDirection) {
+        s.m_dPositionCost += d.m_dPositionCost;
+        s.m_nVolume += d.m_nVolume;
+    } else {
+        s.m_nVolume -= d.m_nVolume;
+        if (before != 0) {
+            s.m_dPositionCost *= std::fabs(static_cast<double>(s.m_nVolume) / static_cast<double>(before));
+        }
+    }
+    if (s.m_nVolume <= 0) {
+        s.m_nDirection = d.m_nDirection;
+    }
+    s.m_nVolume = std::llabs(s.m_nVolume);
+    if (d.m_dMargin != DBL_MAX) {
+        s.m_dMargin += d.m_dMargin;
+    }
+}
+
+uint64_t instrumentGroupKey(const CPositionDetail& d)
+{
+    const uint64_t market = crc64(0, reinterpret_cast<const unsigned char*>(d.m_strExchangeID.data()),
+                                  d.m_strExchangeID.size());
+    return crc64(market, reinterpret_cast<const unsigned char*>(d.m_strInstrumentID.data()),
+                 d.m_strInstrumentID.size());
+}
+
+}  // namespace
+
+void CPositionDetailHelper::posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
+                                             std::vector<boost::shared_ptr<IData> >& statics, bool merge)
+{
+    std::map<uint64_t, boost::shared_ptr<CPositionStatics> > groups;
+    for (const boost::shared_ptr<IData>& record : details) {
+        const boost::shared_ptr<CPositionDetail> detail = boost::dynamic_pointer_cast<CPositionDetail>(record);
+        if (!detail) {
+            continue;
+        }
+        if (!merge) {
+            statics.push_back(newStatics(*detail, false));
+            continue;
+        }
+        boost::shared_ptr<CPositionStatics>& group = groups[instrumentGroupKey(*detail)];
+        if (!group) {
+            group = newStatics(*detail, true);
+        } else {
+            mergeInto(*group, *detail);
+        }
+    }
+    for (const std::map<uint64_t, boost::shared_ptr<CPositionStatics> >::value_type& entry : groups) {
+        statics.push_back(entry.second);
+    }
+}
 
 void CPositionDetailHelper::translate(const boost::shared_ptr<CPositionStatics>& statics,
                                       boost::shared_ptr<CPositionDetail>& detail, std::string tradeDate)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -15,6 +16,8 @@
 #include "records/PositionRecords.h"
 
 namespace qnservice {
+
+class CAccountData;
 
 namespace valuation {
 struct CValuedInstrument;
@@ -39,6 +42,25 @@ public:
 
     // The trade date of the account store registered under the key; empty when there is none.
     static std::string getTradeDate(const std::string& accountKey);
+
+    // One new statistics record per detail (other records are skipped), appended in input order; with merge one
+    // record per market and code (whatever the direction and hedge flag), netting opposite directions, appended
+    // in the order of the group keys.
+    static void posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
+                                 std::vector<boost::shared_ptr<IData> >& statics, bool merge);
+
+    // ---- Combination legs and split (CPositionDetailHelperSplit.cpp) ----------------------------------------
+
+    // Key of the combination record of a leg holding.
+    static std::string getCombinePositionKey(const CPositionDetail& position);
+    // The holding of the other leg of a combination leg (position type '4'), through the other leg's
+    // combination record; empty for another holding or when either is not stored.
+    static boost::shared_ptr<CPositionDetail> getCombineRefPosition(const CPositionDetail& position,
+                                                                   boost::shared_ptr<CAccountData> account);
+    // Keeps `volume` in the holding (revalued in place, not stored again) and stores the rest as a new holding
+    // under the next free trade id; returns it. Empty, nothing changed, unless 0 <= volume < the holding's volume.
+    static boost::shared_ptr<CPositionDetail> splitPosition(boost::shared_ptr<CAccountData> account,
+                                                            boost::shared_ptr<CPositionDetail> position, int volume);
 
     // ---- Refresh by price (CPositionDetailHelperRefresh.cpp) -----------------------------------------------
     // Each changes the position in place; the caller owns it exclusively. A position without account, a null

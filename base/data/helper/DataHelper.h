@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/function.hpp>
@@ -28,6 +29,7 @@ class CInstrumentDetail;
 class COrderDetail;
 class COrderInfo;
 class CPositionDetail;
+class CPositionStatics;
 class CStkExchangeRateLimit;
 class CValueRange;
 // Defined with the account money helpers (record/AccountMoneyHelper.h).
@@ -389,6 +391,38 @@ public:
     static void calcRoyalty(const std::vector<boost::shared_ptr<IData> >& orders,
                             const std::vector<boost::shared_ptr<IData> >& deals, double& dealRoyalty,
                             double& frozenRoyalty, boost::shared_ptr<CAccountData> account);
+
+    // ---- Single-side futures margin of an account (calc/DataHelperSingleMargin.cpp) -----------------------
+    // Where an account holds both sides of one product (SHFE, CFFEX, INE) or instrument (CZCE) only the larger
+    // side is charged and an order freezes what it adds to it; DCE holdings opened before today are paired;
+    // combination legs are charged once per pair. The rules apply on platform 20001 only. An unset (DBL_MAX)
+    // or non-finite margin counts 0. Both totals are overwritten.
+
+    typedef std::vector<std::pair<std::string, std::string> > InstrumentPairList;
+    typedef std::map<std::string, std::map<EEntrustBS, std::vector<boost::shared_ptr<CPositionDetail> > > >
+        DceDetailLists;
+    typedef std::map<std::string, std::map<EEntrustBS, std::vector<boost::shared_ptr<CPositionStatics> > > >
+        DceStaticsLists;
+
+    // Position margin and order frozen margin of a futures account from its position details, orders
+    // (COrderDetail) and order requests (COrderInfo). Stores the position total without futures options as the
+    // account detail's single-side margin and the frozen margin computed for arbitrage orders in the orders,
+    // both under the account's lock.
+    static void calcSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
+                                 const std::vector<boost::shared_ptr<IData> >& orders,
+                                 const std::vector<boost::shared_ptr<IData> >& orderInfos, double& frozenMargin,
+                                 double& margin, int platformId, boost::shared_ptr<CAccountData> account);
+    // The same from position statistics, without combination legs.
+    static void newCalcSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
+                                    const std::vector<boost::shared_ptr<IData> >& orders,
+                                    const std::vector<boost::shared_ptr<IData> >& orderInfos, double& frozenMargin,
+                                    double& margin, int platformId, boost::shared_ptr<CAccountData> account);
+    // DCE cross pairing: for each pair (A, B) the long holdings of A against the short ones of B and the short
+    // ones of A against the long ones of B. A matched part adds the larger margin of its two sides to `margin`
+    // (never reset); the holdings are reduced in place. Empty pointers and holdings without volume are skipped.
+    static void calcDceCrossMargin(const InstrumentPairList& pairs, const DceDetailLists& holdings, double& margin);
+    static void newCalcDceCrossMargin(const InstrumentPairList& pairs, const DceStaticsLists& holdings,
+                                      double& margin);
 
     // ---- Futures exchange status and minimum price steps (DataHelperFutureExchanges.cpp) -------------------
 

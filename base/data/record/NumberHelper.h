@@ -124,6 +124,12 @@ inline double sumIgnoringUnset(double a, double b)
     return a + b;
 }
 
+// The amount as it enters a sum: an unset (DBL_MAX, -DBL_MAX) or non-finite amount counts 0.
+inline double countableAmount(double amount)
+{
+    return std::isfinite(amount) && amount < DBL_MAX && amount > -DBL_MAX ? amount : 0.0;
+}
+
 // floor(x + 0.5): halves go up, also for negatives (-2.5 gives -2). Saturates outside the 64-bit range; NaN
 // gives 0.
 inline int64_t roundHalfUp(double x)
