@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "account/CAccountData.h"
+#include "calc/TradeLogText.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "helper/DataHelper.h"
 #include "record/AccountKeys.h"
@@ -192,11 +193,7 @@ std::string CDealDetailHelper::getLogString(const boost::shared_ptr<CDealDetail>
     if (!withCommand) {
         return text;
     }
-    const int commandId = d.m_orderTag ? d.m_orderTag->m_nCommandId : -1;
-    if (d.m_accountInfo->m_nBrokerType == 2) {
-        return fmt::format("[cmd|{0}] {1} type {2} stkHold {3}", commandId, text, d.m_nEntrustType, d.m_nStkHold);
-    }
-    return fmt::format("[cmd|{0}] {1} type {2}", commandId, text, d.m_nEntrustType);
+    return withCommandPart(d, text);
 }
 
 void CDealDetailHelper::print(const boost::shared_ptr<CDealDetail>& deal)
