@@ -183,6 +183,7 @@ enum ERecordTypeId {
     RECORD_RC_TEMPLATE = 33236,
     RECORD_RC_OPERATION = 33237,
     RECORD_RC_FT_PRODUCT_COMPLIANCE = 33238,
+    RECORD_STK_SUBJECTS = 13901,
 };
 
 }  // namespace qnservice

@@ -177,6 +177,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CStkConfigAccount>();
     m.registerType<CFutureConfigAccount>();
     m.registerType<CIBankRCConfigAccount>();
+    m.registerType<CStkSubjects>();
 }
 
 }  // namespace qnservice

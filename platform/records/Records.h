@@ -33,3 +33,4 @@
 #include "records/RCConfigRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
+#include "records/StkSubjectsRecords.h"

@@ -11,6 +11,7 @@
 
 #include "account/CAccountData.h"
 #include "calc/TypedStockKinds.h"
+#include "calc/TradeLogText.h"
 #include "helper/DataHelper.h"
 #include "record/AccountKeys.h"
 #include "record/ValueSets.h"
@@ -217,11 +218,7 @@ std::string COrderDetailHelper::getLogString(const boost::shared_ptr<COrderDetai
     if (!withCommand) {
         return text;
     }
-    const int commandId = o.m_orderTag ? o.m_orderTag->m_nCommandId : -1;
-    if (o.m_accountInfo->m_nBrokerType == 2) {
-        return fmt::format("[cmd|{0}] {1} type {2} stkHold {3}", commandId, text, o.m_nEntrustType, o.m_nStkHold);
-    }
-    return fmt::format("[cmd|{0}] {1} type {2}", commandId, text, o.m_nEntrustType);
+    return withCommandPart(o, text);
 }
 
 int COrderDetailHelper::getDeclaration(boost::shared_ptr<COrderDetail> order)

@@ -19,6 +19,8 @@
 namespace qnservice {
 
 class CAccountData;
+class CAccountDetail;
+class CCalcInfo;
 class CAccountInfo;
 class CDealDetail;
 class IData;
@@ -321,6 +323,20 @@ public:
     // Trade date of the deal plus its code's holding days plus `extraDays` calendar days, as yyyymmdd; empty for
     // an empty deal or a code of no repo. Throws std::invalid_argument when the trade date is not a decimal number.
     static std::string getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> deal, int extraDays);
+    // Interest money of a repo deal: amount x annual rate in percent x holding days / 36500, cut to whole cents
+    // (after adding 1e-5 of a cent); 0 for an empty deal, a code of no repo, or an interest that is not finite or
+    // beyond the 64-bit range of cents.
+    static double getRepurchasePrice(boost::shared_ptr<CDealDetail> deal);
+    // A pledged-repo code, or else a standard bond; the third argument takes no part.
+    static bool isIpwanPos(const std::string& market, const std::string& code, int);
+    // Platforms of the "hundsun" group that are in none of "spx", "kdmid", "kcxp" and "guosen".
+    static bool isNeedCheckRepurchasePos(int platformId);
+    // Platforms 10008 and 11008.
+    static bool isNeedCalcAssetGuosen(int platformId);
+    // A monetary fund of the account spends the short-sale balance first: by configuration of the account's
+    // platform, market and code, or by a stored CStkSubjects record of them with the flag '1'.
+    static bool isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData> store, const std::string& market,
+                                                 const std::string& code);
     // Persists the pledge debt of an opening deal in a pledged-repo code in "KpLoanRepurchaseImpawnData" (entry
     // and the account's key set) and, when it expires within a week of the stock trade day, files a
     // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
@@ -421,6 +437,32 @@ public:
     // Reads the price-step groups (threshold|step|unused) after the first six fields of an instrument list's
     // text and hands the table to the data center, which keeps the first one. The only parser of these texts.
     static void ParseMinPriceDiff(const std::string& code, const std::string& text);
+
+    // ---- Account frozen commission, subscription fee, gold margin and available fix ------------------------
+    // ---- (calc/DataHelperAccountFees.cpp) --------------------------------------------------------------------
+    // Elements that are empty or of another class are skipped; an unset (DBL_MAX) or non-finite amount of a
+    // record counts 0.
+
+    // Commission frozen by the live orders. Closing arbitrage orders off SHFE are priced leg by leg at the leg's
+    // upper limit price: the part that today's holdings (positions opened today, consumed order by order) can
+    // take as a close today, the rest as a close of older holdings; a leg without such holdings adds nothing.
+    static void calcFrozenCommission(boost::shared_ptr<CAccountData> account,
+                                     const std::vector<boost::shared_ptr<IData> >& positions,
+                                     const std::vector<boost::shared_ptr<IData> >& orders,
+                                     const std::vector<boost::shared_ptr<IData> >& unused, double& commission);
+    // The configured per-order fee of each order's product, summed over the orders that have an order id; a
+    // cancelled order ('6') pays it twice.
+    static void calcSubscribFee(boost::shared_ptr<CAccountData> account,
+                                const std::vector<boost::shared_ptr<IData> >& orders, double& fee);
+    // Position margin and frozen margin of opening orders with only the larger side of each configured gold
+    // group charged; instruments of no group count in full.
+    static void calcGoldSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
+                                     const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
+                                     double& frozenMargin, boost::shared_ptr<CAccountData> account);
+    // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
+    // futures deduction; nothing without settings.
+    static void fixAvailable(double& available, const CAccountDetail& detail,
+                             const boost::shared_ptr<CCalcInfo>& settings);
 
     // ---- Reference data from the quote server (market/DataHelperCalendars.cpp) -----------------------------
 

@@ -1,0 +1,210 @@
+// Holdings booked from deals: the position detail an opening deal makes, and the combination records of a deal
+// of one leg of a combination order, matched holding for holding with the other leg.
+#include "calc/CDealDetailHelper.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "account/CAccountData.h"
+#include "calc/CCombinePositionDetailHelper.h"
+#include "calc/CInstrumentFeeHelper.h"
+#include "calc/CPositionDetailHelper.h"
+#include "calc/PositionValuationRules.h"
+#include "helper/DataHelper.h"
+#include "record/StkDataHelper.h"
+#include "records/MarketRecords.h"
+#include "records/OrderRecords.h"
+#include "tradercenter/IInstrumentCenter.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+namespace {
+
+int volumeMultipleOf(const std::string& market, const std::string& code)
+{
+    const boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter();
+    const boost::shared_ptr<CInstrumentDetail> instrument =
+        center ? center->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
+    if (!instrument || isHGTMarket(market) || isSGTMarket(market)) {
+        return 1;
+    }
+    return instrument->VolumeMultiple;
+}
+
+// Advances the combination trade id until no stored record has the record's key. An id that cannot grow any
+// further stops the search rather than loop.
+void makeTradeIdFree(CCombinePositionDetail& record, const boost::shared_ptr<CAccountData>& account)
+{
+    while (account->getData(RECORD_COMBINE_POSITION_DETAIL, record.getKey())) {
+        const std::string next = DataHelper::getNextTradeId(record.m_strComTradeID);
+        if (next == record.m_strComTradeID) {
+            return;
+        }
+        record.m_strComTradeID = next;
+    }
+}
+
+}  // namespace
+
+bool CDealDetailHelper::toPositionDetail(const CDealDetail& deal, CPositionDetail* position,
+                                         boost::shared_ptr<CInstrumentFee> fee, std::string tradingDay,
+                                         boost::shared_ptr<CCalcInfo> calcInfo, boost::shared_ptr<CAccountData> account,
+                                         std::string code, std::string name)
+{
+    // Every rule below goes by the account's broker type.
+    if (deal.m_nVolume == 0 || position == nullptr || !deal.m_accountInfo) {
+        return false;
+    }
+    CPositionDetail& pos = *position;
+    const int brokerType = deal.m_accountInfo->m_nBrokerType;
+    const bool futures = valuation::isFutureGroup(brokerType);
+    const int multiple = volumeMultipleOf(deal.m_strExchangeID, deal.m_strInstrumentID);
+
+    pos.m_accountInfo = deal.m_accountInfo;
+    pos.m_strExchangeID = deal.m_strExchangeID;
+    pos.m_strExchangeName = deal.m_strExchangeName;
+    pos.m_strProductID = deal.m_strProductID;
+    pos.m_strProductName = deal.m_strProductName;
+    pos.m_strInstrumentID = code.empty() ? deal.m_strInstrumentID : code;
+    pos.m_strInstrumentName = name.empty() ? deal.m_strInstrumentName : name;
+    if (account) {
+        pos.m_dLastSettlementPrice = account->getLastSettlement(deal.m_strExchangeID, deal.m_strInstrumentID);
+    }
+    if (!futures) {
+        pos.m_strSecuAccount = CStkDataHelper::getSecuAccount(deal.m_accountInfo, deal.m_strExchangeID);
+    }
+    pos.m_nHedgeFlag = deal.m_nHedgeFlag;
+    pos.m_nDirection = deal.m_nDirection;
+
+    // Futures holdings belong to the later trading day, cash holdings to the earlier.
+    if (tradingDay.empty()) {
+        tradingDay = deal.m_strTradingDay;
+        pos.m_strOpenDate = tradingDay;
+    } else if (futures) {
+        pos.m_strOpenDate = deal.m_strTradingDay < tradingDay ? tradingDay : deal.m_strTradingDay;
+    } else {
+        pos.m_strOpenDate = deal.m_strTradingDay < tradingDay ? deal.m_strTradingDay : tradingDay;
+    }
+    if (futures || valuation::isOuterGroup(brokerType)) {
+        pos.m_strTradeID = deal.m_strDealID;
+    }
+
+    pos.m_nVolume = deal.m_nVolume;
+    pos.m_dOpenPrice = deal.m_dPrice;
+    pos.m_strTradeDate = tradingDay;
+    pos.m_nCloseVolume = 0;
+    pos.m_dCloseAmount = 0.0;
+    pos.m_dLastPrice = deal.m_dPrice;
+    pos.m_orderTag = deal.m_orderTag;
+
+    pos.m_strExpireDate.clear();
+    if (isLoanRepurchaseImpawn(deal.m_strExchangeID, deal.m_strInstrumentID)) {
+        // A repo is valued at par.
+        pos.m_dLastPrice = 100.0;
+        pos.m_dSettlementPrice = 100.0;
+        try {
+            pos.m_strExpireDate = DataHelper::getRepurchaseExpireDate(boost::make_shared<CDealDetail>(deal), 0);
+        } catch (const std::exception& e) {
+            // A malformed broker date must not cost the caller the rest of the holding.
+            QN_LOG_BF(QN_LOG_ERROR, "repo deal %1% has no expire date, trade date \"%2%\": %3%",
+                      deal.m_strInstrumentID, deal.m_strTradingDay, e.what());
+        }
+    }
+    pos.m_dInstrumentValue =
+        static_cast<double>(pos.m_nVolume) * CPositionDetailHelper::getSettlementPrice(pos) * multiple;
+    pos.m_nPositionType = deal.m_nPositionType;
+
+    if (!CInstrumentFeeHelper::getMarginRate(fee, deal.m_nHedgeFlag)) {
+        return false;
+    }
+    double margin = pos.m_dMargin;
+    const bool computed = CPositionDetailHelper::calcMargin(pos, margin, fee, calcInfo);
+    pos.m_dMargin = margin;
+    return computed;
+}
+
+void CDealDetailHelper::genCombinePositionDetail(const CDealDetail& deal, boost::shared_ptr<CInstrumentFee> fee,
+                                                 boost::shared_ptr<CAccountData> account,
+                                                 std::vector<boost::shared_ptr<CCombinePositionDetail> >& records)
+{
+    if (deal.m_nVolume == 0 || !account) {
+        return;
+    }
+    const boost::shared_ptr<CAccountInfo> accountInfo = account->getAccountInfo();
+    const bool combinationNumbers = accountInfo && DataHelper::isHundsunIpwanPos(accountInfo->m_nPlatformId);
+
+    boost::shared_ptr<CCombinePositionDetail> record = boost::make_shared<CCombinePositionDetail>();
+    record->m_accountInfo = accountInfo;
+    record->m_strOpenDate = deal.m_strTradingDay;
+    record->m_strExchangeID = deal.m_strExchangeID;
+    record->m_strExchangeName = deal.m_strExchangeName;
+    record->m_strProductID = deal.m_strProductID;
+    record->m_strComTradeID = combinationNumbers ? deal.m_strComTradeID : deal.m_strOrderSysID;
+    record->m_strTradeID = deal.m_strDealID;
+    record->m_strInstrumentID = deal.m_strInstrumentID;
+    record->m_strInstrumentName = deal.m_strInstrumentName;
+    record->m_nHedgeFlag = deal.m_nHedgeFlag;
+    record->m_nDirection = deal.m_nDirection;
+    record->m_nVolume = deal.m_nVolume;
+    record->m_dLegPrice = deal.m_dPrice;
+    record->m_bIsToday = true;
+
+    const boost::shared_ptr<COrderDetail> order = getOrderDetail(deal, account);
+    if (!order) {
+        QN_LOG_PF(QN_LOG_WARN, "[position add combine first not find order]: %s", record->toString().c_str());
+    } else {
+        record->m_strComInstrumentID = order->m_strInstrumentID;
+        record->m_strComInstrumentName = order->m_strInstrumentName;
+        record->m_nLegId = combinationNumbers
+                               ? CCombinePositionDetailHelper::getHsLegId(account, record)
+                               : CCombinePositionDetailHelper::getLegId(order->m_strInstrumentID,
+                                                                        record->m_strInstrumentID);
+    }
+    makeTradeIdFree(*record, account);
+
+    int remaining = deal.m_nVolume;
+    bool first = true;
+    while (remaining > 0) {
+        if (!first) {
+            record = boost::dynamic_pointer_cast<CCombinePositionDetail>(record->copy());
+            record->m_strComTradeID = DataHelper::getNextTradeId(record->m_strComTradeID);
+        }
+        first = false;
+        makeTradeIdFree(*record, account);
+        record->m_nVolume = remaining;
+        genCombinePositionDetail(record, fee, account);
+        QN_LOG_PF(QN_LOG_INFO, "[combine]: add combine %s, %s", record->toString().c_str(), deal.m_strDealID.c_str());
+        records.push_back(record);
+        // Matching only ever lowers the volume to a positive counterpart's, so every pass makes progress.
+        remaining -= record->m_nVolume > 0 ? record->m_nVolume : remaining;
+    }
+}
+
+void CDealDetailHelper::genCombinePositionDetail(boost::shared_ptr<CCombinePositionDetail> record,
+                                                 boost::shared_ptr<CInstrumentFee>,
+                                                 boost::shared_ptr<CAccountData> account)
+{
+    if (!record || !account) {
+        return;
+    }
+    const boost::shared_ptr<CCombinePositionDetail> other =
+        CCombinePositionDetailHelper::getRefPosition(*record, account);
+    // A counterpart that holds nothing cannot take part of the deal.
+    if (!other || other->m_nVolume <= 0) {
+        return;
+    }
+    if (other->m_nVolume < record->m_nVolume) {
+        record->m_nVolume = other->m_nVolume;
+    } else if (other->m_nVolume > record->m_nVolume) {
+        CCombinePositionDetailHelper::split(other, account, record->m_nVolume);
+        account->updateData(other, false);
+    }
+}
+
+}  // namespace qnservice
