@@ -158,6 +158,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COptionCombExerciseParam>();
     m.registerType<CEtfHedgeParam>();
     m.registerType<StockQueryDeliveryResp>();
+    m.registerType<CStkSubjects>();
 }
 
 }  // namespace qnservice

@@ -33,3 +33,4 @@
 #include "records/V2Records.h"
 #include "records/ExtraParamRecords.h"
 #include "records/DeliveryRecords.h"
+#include "records/StkSubjectsRecords.h"

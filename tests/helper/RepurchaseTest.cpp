@@ -1,6 +1,9 @@
 // Repo holding days and expiry dates, and the pledge debts of opening repo deals with their expiry reminders.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -12,6 +15,7 @@
 #include "../support/TraderCenterScope.h"
 #include "account/CAccountData.h"
 #include "helper/DataHelper.h"
+#include "config/ConfigCollector.h"
 #include "persist/PersistService.h"
 #include "records/Records.h"
 #include "tessor/KeySplitter.h"
@@ -212,6 +216,121 @@ TEST_F(PledgeDebtTest, CodeOutsideTheRepoTableGetsNoReminder)
     ASSERT_EQ(1u, entries().size());
     EXPECT_EQ("", std::string(entries().begin()->second.getStringField("date")));
     EXPECT_EQ(0u, reminders());
+}
+
+TEST(RepurchaseInterestTest, InterestCutToCents)
+{
+    const struct {
+        const char* code;
+        double amount;
+        double rate;
+        double expected;
+    } cases[] = {
+        {"204001", 100000, 2.0, 5.47},   // 5.4794... cut, not rounded
+        {"131810", 100000, 2.0, 5.47},
+        {"204007", 100000, 2.0, 38.35},  // 38.356...
+        {"131806", 365000, 1.0, 1820.0},
+        {"204001", 365, 1.0, 0.01},      // exactly one cent survives the cut thanks to the 1e-5 allowance
+        {"600000", 100000, 2.0, 0.0},
+        {"204001", DBL_MAX, 2.0, 0.0},   // unset amount: no overflowing conversion
+        {"204001", 1e30, 2.0, 0.0},
+        {"204001", std::numeric_limits<double>::quiet_NaN(), 2.0, 0.0},
+        {"204001", std::numeric_limits<double>::infinity(), 2.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto deal = repoDeal(c.code, "20240105");
+        deal->m_dTradeAmount = c.amount;
+        deal->m_dPrice = c.rate;
+        EXPECT_NEAR(c.expected, DataHelper::getRepurchasePrice(deal), 1e-9) << c.code << " " << c.amount;
+    }
+    EXPECT_EQ(0.0, DataHelper::getRepurchasePrice(boost::shared_ptr<CDealDetail>()));
+}
+
+class RepoPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { ConfigCollector::instance()->clear(); }
+    void TearDown() override { ConfigCollector::instance()->clear(); }
+};
+
+TEST_F(RepoPlatformTest, PositionKindIgnoresItsThirdArgument)
+{
+    const struct {
+        const char* market;
+        const char* code;
+        bool expected;
+    } cases[] = {{"SH", "204001", true}, {"SZ", "131810", true}, {"SH", "888880", true},
+                 {"SZ", "131990", true}, {"SH", "600000", false}, {"SZ", "000001", false}};
+    for (const auto& c : cases) {
+        for (int any : {0, 1, -7}) {
+            EXPECT_EQ(c.expected, DataHelper::isIpwanPos(c.market, c.code, any)) << c.market << c.code << " " << any;
+        }
+    }
+}
+
+TEST_F(RepoPlatformTest, RepurchaseCheckOnlyForPlainHundsun)
+{
+    const auto config = ConfigCollector::instance();
+    config->setPlatformGroup("hundsun", {1, 2, 3, 4, 5});
+    config->setPlatformGroup("spx", {2, 6});
+    config->setPlatformGroup("kdmid", {3});
+    config->setPlatformGroup("kcxp", {4});
+    config->setPlatformGroup("guosen", {5});
+    const struct {
+        int platformId;
+        bool expected;
+    } cases[] = {{1, true}, {2, false}, {3, false}, {4, false}, {5, false}, {6, false}, {7, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, DataHelper::isNeedCheckRepurchasePos(c.platformId)) << c.platformId;
+    }
+    for (int id : {10008, 11008}) EXPECT_TRUE(DataHelper::isNeedCalcAssetGuosen(id)) << id;
+    for (int id : {10007, 11009, 0}) EXPECT_FALSE(DataHelper::isNeedCalcAssetGuosen(id)) << id;
+}
+
+TEST_F(RepoPlatformTest, SubjectKeyIsTheStoredRecordsHashKey)
+{
+    const auto account = testAccount(3, "C1");
+    const auto subject = boost::make_shared<CStkSubjects>();
+    subject->m_accountInfo = account;
+    subject->m_strExchangeID = "SH";
+    subject->m_strInstrumentID = "511990";
+    EXPECT_EQ(subject->getHashKey(0), CStkSubjects::genHashKey(account->m_nPlatformId, account->m_strBrokerID,
+                                                               "SH", "511990", account->m_strAccountID, 0));
+    EXPECT_NE(subject->getHashKey(0), CStkSubjects::genHashKey(account->m_nPlatformId, account->m_strBrokerID,
+                                                               "SZ", "511990", account->m_strAccountID, 0));
+}
+
+TEST_F(RepoPlatformTest, MonetaryFundUsesShortSaleBalanceByConfigurationOrSubjectRecord)
+{
+    const auto account = testAccount(3, "C1");
+    const auto store = test::newStore();
+    EXPECT_FALSE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SH", "511990"));  // no account yet
+    EXPECT_FALSE(DataHelper::isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData>(), "SH", "511990"));
+    store->setAccountInfo(account);
+    EXPECT_FALSE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SH", "511990"));
+
+    // Configuration answers without a record.
+    ConfigCollector::instance()->addGroupMember("isMonetaryFundUseSloBalanceFirst",
+                                                std::to_string(account->m_nPlatformId) + "/SH/511990");
+    EXPECT_TRUE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SH", "511990"));
+    ConfigCollector::instance()->clear();
+
+    const auto subject = boost::make_shared<CStkSubjects>();
+    subject->m_accountInfo = account;
+    subject->m_strExchangeID = "SH";
+    subject->m_strInstrumentID = "511990";
+    subject->m_nSloBalanceFirst = '0';
+    store->setData(subject);
+    EXPECT_FALSE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SH", "511990"));
+    subject->m_nSloBalanceFirst = '1';
+    EXPECT_TRUE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SH", "511990"));
+    EXPECT_FALSE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SZ", "511990"));
+
+    // A record of another class under the key counts as none.
+    {
+        CAccountData::Lock lock(store);
+        store->getMapDataRef(RECORD_STK_SUBJECTS)[subject->getHashKey(0)] = boost::make_shared<CCreditSubjects>();
+    }
+    EXPECT_FALSE(DataHelper::isMonetaryFundUseSloBalanceFirst(store, "SH", "511990"));
 }
 
 }  // namespace

@@ -1,8 +1,21 @@
+// Deal services: commission and margin rates of futures deals, the exchange rate of connect deals, the order
+// and the leg volumes a deal belongs to, and the deal's log texts.
 #include "calc/CDealDetailHelper.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "account/CAccountData.h"
+#include "calc/CInstrumentFeeHelper.h"
+#include "helper/DataHelper.h"
+#include "record/AccountKeys.h"
 #include "records/MarketRecords.h"
+#include "records/OrderRecords.h"
 #include "tradercenter/IDataCenter.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -41,6 +54,162 @@ void CDealDetailHelper::getDealRate(boost::shared_ptr<CDealDetail> deal)
     if (deal) {
         getDealRate(*deal);
     }
+}
+
+namespace {
+
+bool isFuturesAccount(const boost::shared_ptr<CAccountInfo>& account)
+{
+    return account && (account->m_nBrokerType == 1 || account->m_nBrokerType == 5);
+}
+
+// Operations whose deals the statistics leave out only when the caller says so.
+bool isFlaggedUnStatOperation(int operation)
+{
+    return (operation >= 1045 && operation <= 1051) || (operation >= 1063 && operation <= 1077) ||
+           (operation >= 1092 && operation <= 1096) || (operation >= 1126 && operation <= 1153) ||
+           (operation >= 1163 && operation <= 1172);
+}
+
+}  // namespace
+
+bool CDealDetailHelper::calcCommission(const CDealDetail& deal, double& commission,
+                                       boost::shared_ptr<CInstrumentFee> fee)
+{
+    if (!fee) {
+        return false;
+    }
+    // Only the exchanges that charge closes of today's holdings apart leave the split to the deal itself.
+    if (deal.m_nOffsetFlag == '0' || !isFuturesAccount(deal.m_accountInfo) || isShanghaiFuture(deal.m_strExchangeID) ||
+        isIntlEnergyFuture(deal.m_strExchangeID)) {
+        return CInstrumentFeeHelper::calcCommission(fee, deal.m_nDirection, deal.m_nOffsetFlag, deal.m_nHedgeFlag,
+                                                    deal.m_dPrice, deal.m_nVolume, commission);
+    }
+    const int closeToday = std::max(0, std::min(deal.m_nCloseTodayVolume, deal.m_nVolume));
+    double today = 0.0;
+    double older = 0.0;
+    bool done = CInstrumentFeeHelper::calcCommission(fee, deal.m_nDirection, '3', deal.m_nHedgeFlag, deal.m_dPrice,
+                                                     closeToday, today);
+    if (!done) {
+        today = 0.0;
+    } else {
+        done = CInstrumentFeeHelper::calcCommission(fee, deal.m_nDirection, '4', deal.m_nHedgeFlag, deal.m_dPrice,
+                                                    deal.m_nVolume - closeToday, older);
+        if (!done) {
+            older = 0.0;
+        }
+    }
+    commission = today + older;
+    return done;
+}
+
+bool CDealDetailHelper::getMarginRateByMoney(const CDealDetail& deal, double& rate,
+                                             boost::shared_ptr<CInstrumentFee> fee)
+{
+    return fee && CInstrumentFeeHelper::getMarginRateByMoney(fee, deal.m_nDirection, deal.m_nHedgeFlag, rate);
+}
+
+bool CDealDetailHelper::getMarginRateByVolume(const CDealDetail& deal, double& rate,
+                                              boost::shared_ptr<CInstrumentFee> fee)
+{
+    return fee && CInstrumentFeeHelper::getMarginRateByVolume(fee, deal.m_nDirection, deal.m_nHedgeFlag, rate);
+}
+
+boost::shared_ptr<COrderDetail> CDealDetailHelper::getOrderDetail(const CDealDetail& deal,
+                                                                  boost::shared_ptr<CAccountData> account)
+{
+    if (!account) {
+        return boost::shared_ptr<COrderDetail>();
+    }
+    CAccountData::Lock lock(account);
+    for (const HashDataMap::value_type& record : account->getMapDataRef(RECORD_ORDER_DETAIL)) {
+        const boost::shared_ptr<COrderDetail> order = boost::dynamic_pointer_cast<COrderDetail>(record.second);
+        if (order && order->m_strExchangeID == deal.m_strExchangeID && order->m_strOrderSysID == deal.m_strOrderSysID) {
+            return order;
+        }
+    }
+    return boost::shared_ptr<COrderDetail>();
+}
+
+void CDealDetailHelper::getArbitrageDealVolume(boost::shared_ptr<CAccountData> account, const std::string& orderId,
+                                               int& firstLegVolume, int& secondLegVolume)
+{
+    firstLegVolume = 0;
+    secondLegVolume = 0;
+    if (!account) {
+        return;
+    }
+    CAccountData::Lock lock(account);
+    const boost::shared_ptr<COrderDetail> order = account->getOrderById(orderId);
+    std::string firstLeg;
+    std::string secondLeg;
+    std::string type;
+    if (!order || !DataHelper::isArbitrage(order->m_strInstrumentID) ||
+        !DataHelper::isArbitrage(order->m_strExchangeID, order->m_strInstrumentID, firstLeg, secondLeg, type)) {
+        return;
+    }
+    for (const HashDataMap::value_type& record : account->getMapDataRef(RECORD_DEAL_DETAIL)) {
+        const boost::shared_ptr<CDealDetail> deal = boost::dynamic_pointer_cast<CDealDetail>(record.second);
+        if (!deal || deal->m_strOrderSysID != orderId) {
+            continue;
+        }
+        if (deal->m_strInstrumentID == firstLeg) {
+            firstLegVolume += deal->m_nVolume;
+        } else if (deal->m_strInstrumentID == secondLeg) {
+            secondLegVolume += deal->m_nVolume;
+        }
+    }
+}
+
+bool CDealDetailHelper::isSpecialUnStatDeal(const boost::shared_ptr<CDealDetail>& deal, bool flag)
+{
+    if (!deal || !deal->m_orderTag) {
+        return false;
+    }
+    if (isFlaggedUnStatOperation(deal->m_orderTag->m_nOperationType)) {
+        return flag;
+    }
+    if (deal->m_nBrokerPriceType != 81) {
+        return false;
+    }
+    return isStock(deal->m_strExchangeID, deal->m_strInstrumentID) ||
+           isLoan(deal->m_strExchangeID, deal->m_strInstrumentID, 0) || deal->m_nVolume == 0;
+}
+
+std::string CDealDetailHelper::getLogString(const boost::shared_ptr<CDealDetail>& deal, bool withCommand)
+{
+    if (!deal || !deal->m_accountInfo) {
+        return std::string();
+    }
+    const CDealDetail& d = *deal;
+    const std::string text = fmt::format(
+        "[{0}-{1}] [{2}|{3}] off {4} nhedge {5} dnum {6} date {7} oid {8} price {9} dir {10} dId {11} ref {12} "
+        "prop {13} pf{14}",
+        d.m_accountInfo->m_nBrokerType, accountDisplayID(d.m_accountInfo), d.m_strExchangeID, d.m_strInstrumentID,
+        d.m_nOffsetFlag, d.m_nHedgeFlag, d.m_nVolume, d.m_orderTag ? d.m_orderTag->m_strDate : std::string(),
+        d.m_strOrderSysID, d.m_dPrice, d.m_nDirection, d.m_strDealID, d.m_strOrderRef, d.m_nBrokerPriceType,
+        d.m_orderTag ? d.m_orderTag->m_nPortfolioId : -1);
+    if (!withCommand) {
+        return text;
+    }
+    const int commandId = d.m_orderTag ? d.m_orderTag->m_nCommandId : -1;
+    if (d.m_accountInfo->m_nBrokerType == 2) {
+        return fmt::format("[cmd|{0}] {1} type {2} stkHold {3}", commandId, text, d.m_nEntrustType, d.m_nStkHold);
+    }
+    return fmt::format("[cmd|{0}] {1} type {2}", commandId, text, d.m_nEntrustType);
+}
+
+void CDealDetailHelper::print(const boost::shared_ptr<CDealDetail>& deal)
+{
+    if (!deal || !deal->m_accountInfo) {
+        return;
+    }
+    QN_LOG_BF(QN_LOG_INFO,
+              "[subaccount on deal]:  %1% : %5%%6% bizNo %9% ref %10% entrustNo %11% offset %7% dir %8% price %2% "
+              "vol %3% comssion %4%",
+              deal->m_accountInfo->getKey(), deal->m_dPrice, deal->m_nVolume, deal->m_dCommission,
+              deal->m_strExchangeID, deal->m_strInstrumentID, deal->m_nOffsetFlag, deal->m_nDirection,
+              deal->m_strDealID, deal->m_strOrderRef, deal->m_strOrderSysID);
 }
 
 }  // namespace qnservice

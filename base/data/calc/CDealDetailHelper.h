@@ -15,6 +15,7 @@ namespace qnservice {
 
 class CAccountData;
 class CCalcInfo;
+class COrderDetail;
 
 class CDealDetailHelper {
 public:
@@ -37,6 +38,33 @@ public:
     // KEY_SPLITTER.
     static std::string getRepurchaseDealTag(const std::string& a, const std::string& b, const std::string& c,
                                             const std::string& d);
+
+    // Futures commission of a deal from its fee record. A closing deal of a futures or futures-option account
+    // off SHFE and INE is charged as a close of today's holdings for its close-today volume (0 to its volume)
+    // and as a close of older holdings for the rest; the sum of the parts computed is written and the result is
+    // true when both succeeded. Any other deal takes its own offset flag. False, commission untouched, without
+    // a fee record.
+    static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
+    // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
+    static bool getMarginRateByMoney(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
+    static bool getMarginRateByVolume(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
+
+    // The first stored order (in key order) of the deal's market whose order id is the deal's entrust number;
+    // empty when none. Holds the store's lock for the walk.
+    static boost::shared_ptr<COrderDetail> getOrderDetail(const CDealDetail& deal,
+                                                          boost::shared_ptr<CAccountData> account);
+    // Dealt volumes of the two legs of an arbitrage order, summed over the store's deals of the order; both 0
+    // when the order is missing or not an arbitrage order.
+    static void getArbitrageDealVolume(boost::shared_ptr<CAccountData> account, const std::string& orderId,
+                                       int& firstLegVolume, int& secondLegVolume);
+    // A deal the statistics leave out: for the operations of the optional groups the flag decides; otherwise a
+    // deal of broker price type 81 in a stock or loan code, or of volume 0. False without a deal or order tag.
+    static bool isSpecialUnStatDeal(const boost::shared_ptr<CDealDetail>& deal, bool flag);
+
+    // One log line of the deal, with the command prefix and deal type when asked; empty without deal or account.
+    static std::string getLogString(const boost::shared_ptr<CDealDetail>& deal, bool withCommand);
+    // Logs the deal at INFO as a sub-account sees it; nothing without deal or account.
+    static void print(const boost::shared_ptr<CDealDetail>& deal);
 
     // Fills a new position detail from one stock-option deal: identity, dates, cost and cost price, the kind
     // (long, short, covered short), the underlying's last price and, for a short, its exchange and real

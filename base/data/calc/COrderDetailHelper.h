@@ -17,6 +17,7 @@ namespace qnservice {
 
 class CAccountData;
 class CAccountOrderStaticsData;
+class CDealDetail;
 class CKpOrderTag;
 class COrderDetail;
 class COrderInfo;
@@ -175,6 +176,19 @@ public:
     // Logs at ERROR when the code does not name two legs.
     static void calcStkOptionStrategyFrozen(const boost::shared_ptr<CAccountData>& account,
                                             boost::shared_ptr<COrderDetail>& order);
+
+    // ---- Fees of cash-market deals (COrderDetailHelperDealCommission.cpp) ----------------------------------
+    // Commission of a stock, fund, bond or repo deal from the exchange's fee rates and the deal's traded amount
+    // (gold accounts: the reported commission; broker price type 81: the calculator's). 0 without rates.
+    static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
+                                     boost::shared_ptr<CDealDetail> deal);
+    // Commission of a Hong Kong connect deal, its rates applied to the amount converted at the deal's reference
+    // rate. 0, with a WARN line, without rates, volume or a usable reference rate.
+    static double calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
+                                     boost::shared_ptr<CDealDetail> deal);
+    // ETF fee per unit of a stock purchase (Shanghai 0.0005, Shenzhen 0.00025); 0 for ETF deals as the
+    // platform's ETF rules say, for sales, and without account.
+    static double calcETFCommission(const boost::shared_ptr<CDealDetail>& deal);
 
 private:
     static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);

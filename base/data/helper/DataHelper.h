@@ -367,6 +367,20 @@ public:
     // Trade date of the deal plus its code's holding days plus `extraDays` calendar days, as yyyymmdd; empty for
     // an empty deal or a code of no repo. Throws std::invalid_argument when the trade date is not a decimal number.
     static std::string getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> deal, int extraDays);
+    // Interest money of a repo deal: amount x annual rate in percent x holding days / 36500, cut to whole cents
+    // (after adding 1e-5 of a cent); 0 for an empty deal, a code of no repo, or an interest that is not finite or
+    // beyond the 64-bit range of cents.
+    static double getRepurchasePrice(boost::shared_ptr<CDealDetail> deal);
+    // A pledged-repo code, or else a standard bond; the third argument takes no part.
+    static bool isIpwanPos(const std::string& market, const std::string& code, int);
+    // Platforms of the "hundsun" group that are in none of "spx", "kdmid", "kcxp" and "guosen".
+    static bool isNeedCheckRepurchasePos(int platformId);
+    // Platforms 10008 and 11008.
+    static bool isNeedCalcAssetGuosen(int platformId);
+    // A monetary fund of the account spends the short-sale balance first: by configuration of the account's
+    // platform, market and code, or by a stored CStkSubjects record of them with the flag '1'.
+    static bool isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData> store, const std::string& market,
+                                                 const std::string& code);
     // Persists the pledge debt of an opening deal in a pledged-repo code in "KpLoanRepurchaseImpawnData" (entry
     // and the account's key set) and, when it expires within a week of the stock trade day, files a
     // CPledgeExpireRemind in the account's store. False only for an empty deal or account.

@@ -1,6 +1,7 @@
 // Treasury reverse repos: holding days and expiry of a repo code, and the pledge debts of opening repo deals.
 #include "helper/DataHelper.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -15,10 +16,13 @@
 #include "records/AccountInfo.h"
 #include "records/DealRecords.h"
 #include "records/MarketRecords.h"
+#include "records/StkSubjectsRecords.h"
 #include "records/SubAccountRecords.h"
+#include "config/ConfigCollector.h"
 #include "tradercenter/IDataCenter.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/DateTime.h"
+#include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
@@ -136,6 +140,68 @@ std::string DataHelper::getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> d
     int time = 0;
     utils::d8_secondToDateTime(seconds, date, time);
     return std::to_string(date);
+}
+
+double DataHelper::getRepurchasePrice(boost::shared_ptr<CDealDetail> deal)
+{
+    if (!deal) {
+        return 0.0;
+    }
+    const int days = repoDays(deal->m_strInstrumentID);
+    const double interest = days < 0 ? 0.0 : deal->m_dTradeAmount * deal->m_dPrice * days / 36500.0;
+    const double cents = interest * 100 + 1e-5;
+    // An unset amount or rate must not turn into an overflowing conversion.
+    if (!std::isfinite(cents) || std::fabs(cents) >= 9.2e18) {
+        return 0.0;
+    }
+    const long long whole = static_cast<long long>(cents);
+    return static_cast<double>(whole / 100) + static_cast<double>(whole % 100) / 100.0;
+}
+
+bool DataHelper::isIpwanPos(const std::string& market, const std::string& code, int)
+{
+    return isLoanRepurchaseImpawn(market, code) || isStandardBond(market, code);
+}
+
+bool DataHelper::isNeedCheckRepurchasePos(int platformId)
+{
+    if (!isHundsunIpwanPos(platformId) && !isSPXIpwanPos(platformId)) {
+        return false;
+    }
+    if (isSPXIpwanPos(platformId)) {
+        return false;
+    }
+    if (isKdmidPts(platformId) || isKcxpPts(platformId) || isGuosenIpwanPos(platformId)) {
+        return false;
+    }
+    return true;
+}
+
+bool DataHelper::isNeedCalcAssetGuosen(int platformId)
+{
+    return platformId == 10008 || platformId == 11008;
+}
+
+bool DataHelper::isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData> store, const std::string& market,
+                                                  const std::string& code)
+{
+    const boost::shared_ptr<CAccountInfo> account = store ? store->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    if (!account) {
+        return false;
+    }
+    if (ConfigCollector::instance()->isMonetaryFundUseSloBalanceFirst(account->m_nPlatformId, market, code)) {
+        return true;
+    }
+    const uint64_t key = CStkSubjects::genHashKey(account->m_nPlatformId, account->m_strBrokerID, market, code,
+                                                  account->m_strAccountID, 0);
+    CAccountData::Lock lock(store);
+    const HashDataMap& subjects = store->getMapDataRef(RECORD_STK_SUBJECTS);
+    const auto found = subjects.find(key);
+    if (found == subjects.end()) {
+        return false;
+    }
+    const boost::shared_ptr<CStkSubjects> subject = boost::dynamic_pointer_cast<CStkSubjects>(found->second);
+    return subject && subject->m_nSloBalanceFirst == '1';
 }
 
 bool DataHelper::savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal)

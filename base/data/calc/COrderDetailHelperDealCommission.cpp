@@ -1,0 +1,168 @@
+// Fees of cash-market deals: stocks, funds, bonds and repos from the exchange's fee rates, Hong Kong connect
+// deals converted at their reference rate, and the ETF fee per unit of stock purchases.
+#include "calc/COrderDetailHelper.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "config/ConfigCollector.h"
+#include "records/DealRecords.h"
+#include "records/FeeRecords.h"
+#include "tradercenter/BaseLibrary.h"
+#include "tradercenter/ICalculator.h"
+#include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
+
+namespace qnservice {
+
+namespace {
+
+const int kRepoTypedStock = 1605;
+
+// x, or the minimum when x is below it.
+double atLeast(double x, double minimum)
+{
+    return x < minimum ? minimum : x;
+}
+
+bool hasAmount(double amount)
+{
+    return std::fabs(amount) > 1e-5;
+}
+
+}  // namespace
+
+double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
+                                              boost::shared_ptr<CDealDetail> deal)
+{
+    if (!rates) {
+        QN_LOG_BF(QN_LOG_DEBUG, "CInstrumentFeeHelper::calcCommission : commissionRate is NULL");
+        return 0.0;
+    }
+    if (!deal) {
+        return 0.0;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG,
+              "CInstrumentFeeHelper::calcCommission : commissionRate = %1%, deal->m_strInstrumentID = %2%, "
+              "deal->m_strInstrumentName = %3%",
+              rates->toString(), deal->m_strInstrumentID, deal->m_strInstrumentName);
+    // Gold brokers report the fee themselves.
+    if (deal->m_accountInfo && deal->m_accountInfo->m_nBrokerType == BROKER_TYPE_GOLD) {
+        return deal->m_dCommission;
+    }
+    const double amount = deal->m_dTradeAmount;
+    const int offset = deal->m_nOffsetFlag;
+    const double commission = atLeast(amount * rates->m_dCommissionRate, rates->m_dMinCommission);
+    double c = 0.0;
+    if (isLoanRepurchaseImpawn(deal->m_strExchangeID, deal->m_strInstrumentID)) {
+        if (offset == OFFSET_FLAG_CLOSE && hasAmount(amount)) {
+            c = commission;
+        }
+    } else if (isTypedStock(kRepoTypedStock, deal->m_strExchangeID, deal->m_strInstrumentID, std::string())) {
+        return 0.0;
+    }
+    const int priceType = deal->m_nBrokerPriceType;
+    if (priceType >= 144 && priceType <= 163) {
+        return 0.0;
+    }
+    if (priceType == 55) {
+        if (offset == OFFSET_FLAG_CLOSE) {
+            c = hasAmount(amount) ? commission : 0.0;
+        } else if (offset == OFFSET_FLAG_OPEN) {
+            c = 0.0;
+        }
+        return c;
+    }
+    if (priceType == 81) {
+        const boost::shared_ptr<ICalculator> calculator = TraderCenter::instance()->getCalculator();
+        return calculator ? calculator->calcDealCommission(deal) : 0.0;
+    }
+    if (priceType == 90 || priceType == 107 || priceType == 112) {
+        return 0.0;
+    }
+    const double transFee = atLeast(amount * rates->m_dTransFee, rates->m_dMinTransFee);
+    if (offset == OFFSET_FLAG_OPEN) {
+        c = commission + transFee + amount * rates->m_dBidStampTax;
+    } else if (offset == OFFSET_FLAG_CLOSE) {
+        c = commission + transFee + amount * rates->m_dAskStampTax;
+    } else if (offset == 'Q' || offset == 'B') {
+        c = 0.0;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG,
+              "COrderDetailHelper::calcDealCommission : commission = %1%, deal->m_dTradeAmount = %2%, "
+              "comm->m_dMinCommission = %3%, deal->m_nVolume = %4%, comm->m_dMinTransFee = %5%, comm->m_dTransFee = "
+              "%6%, comm->m_dBidStampTax = %7%, deal->m_nOffsetFlag = %8%",
+              c, amount, rates->m_dMinCommission, deal->m_nVolume, rates->m_dMinTransFee, rates->m_dTransFee,
+              rates->m_dBidStampTax, offset);
+    return c;
+}
+
+double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
+                                              boost::shared_ptr<CDealDetail> deal)
+{
+    if (!deal) {
+        return 0.0;
+    }
+    const double rate = deal->m_dReferenceRate;
+    // A rate that is not finite would make every fee NaN.
+    if (!rates || deal->m_nVolume == 0 || rate == DBL_MAX || !std::isfinite(rate)) {
+        QN_LOG_BF(QN_LOG_WARN,
+                  "COrderDetailHelper::calcDealCommission: HGT comm is NULL or m_dTradeAmount == 0 or "
+                  "deal->m_dReferenceRate is invalid, deal->m_nVolume = %1%, deal->m_dReferenceRate = %2%",
+                  deal->m_nVolume, rate);
+        return 0.0;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG,
+              "COrderDetailHelper::calcCommission : comm = %1%, deal->m_strInstrumentID = %2%, "
+              "deal->m_strInstrumentName = %3%",
+              rates->toString(), deal->m_strInstrumentID, deal->m_strInstrumentName);
+    const double amount = deal->m_dTradeAmount;
+    const double converted = amount * rate;
+    // The minimum, the bounds and the fixed fee are in the account's currency already.
+    const auto bounded = [&rates](double fee) {
+        return fee > rates->m_dBoundedMax ? rates->m_dBoundedMax : atLeast(fee, rates->m_dBoundedMin);
+    };
+    const double commission = atLeast(converted * rates->m_dCommissionRate, rates->m_dMinCommission);
+    double c = 0.0;
+    if (deal->m_nOffsetFlag == OFFSET_FLAG_OPEN) {
+        c = bounded(converted * rates->m_dBidBoundedRate) +
+            (rates->m_dBidStampTax + rates->m_dBidRate1 + rates->m_dBidRate2) * converted + commission +
+            rates->m_dBidFixedFee;
+    } else if (deal->m_nOffsetFlag == OFFSET_FLAG_CLOSE) {
+        c = bounded(converted * rates->m_dAskBoundedRate) +
+            (rates->m_dAskStampTax + rates->m_dAskRate1 + rates->m_dAskRate2) * converted + commission +
+            rates->m_dAskFixedFee;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG,
+              "COrderDetailHelper::calcDealCommission : commission = %1%, deal->m_dTradeAmount = %2%, "
+              "comm->m_dMinCommission = %3%, deal->m_nVolume = %4%, comm->m_dBidStampTax = %5%, "
+              "deal->m_nOffsetFlag = %6%",
+              c, amount, rates->m_dMinCommission, deal->m_nVolume, rates->m_dBidStampTax, deal->m_nOffsetFlag);
+    return c;
+}
+
+double COrderDetailHelper::calcETFCommission(const boost::shared_ptr<CDealDetail>& deal)
+{
+    if (!deal || !deal->m_accountInfo) {
+        return 0.0;
+    }
+    const std::string& market = deal->m_strExchangeID;
+    const std::string& code = deal->m_strInstrumentID;
+    const bool newRules = ConfigCollector::instance()->isNewEtf(deal->m_accountInfo->m_nPlatformId);
+    if (isETFStockCode(market, code) && (!newRules || deal->m_nVolume > 0)) {
+        return 0.0;
+    }
+    if (!isStock(market, code) || deal->m_nOffsetFlag != OFFSET_FLAG_OPEN) {
+        return 0.0;
+    }
+    if (isShanghaiMarket(market)) {
+        return deal->m_nVolume * 0.0005;
+    }
+    if (isShenzhenMarket(market)) {
+        return deal->m_nVolume * 0.00025;
+    }
+    return 0.0;
+}
+
+}  // namespace qnservice

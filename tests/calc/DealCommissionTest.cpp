@@ -1,0 +1,234 @@
+// Fees of cash-market deals: stock, repo, gold and price-type rules, Hong Kong connect deals and the ETF fee.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <set>
+#include <string>
+
+#include <boost/format.hpp>
+
+#include <boost/make_shared.hpp>
+
+#include "calc/COrderDetailHelper.h"
+#include "config/ConfigCollector.h"
+#include "records/DealRecords.h"
+#include "records/FeeRecords.h"
+#include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
+#include "support/RecordingCalculator.h"
+#include "support/TraderCenterScope.h"
+#include "utils/LogCenter.h"
+
+namespace qnservice {
+namespace {
+
+using H = COrderDetailHelper;
+using test::CLogCapture;
+using test::CLogCenterGuard;
+using test::testAccount;
+
+boost::shared_ptr<CDealDetail> cashDeal(int brokerType, const std::string& market, const std::string& code,
+                                        int offsetFlag, double amount, int priceType = 50)
+{
+    const auto deal = boost::make_shared<CDealDetail>();
+    deal->m_accountInfo = testAccount(brokerType, "S1");
+    deal->m_strExchangeID = market;
+    deal->m_strInstrumentID = code;
+    deal->m_nOffsetFlag = offsetFlag;
+    deal->m_dTradeAmount = amount;
+    deal->m_nVolume = 1000;
+    deal->m_nBrokerPriceType = priceType;
+    deal->m_dCommission = 7.77;
+    return deal;
+}
+
+boost::shared_ptr<CStkExchangeRateLimit> stockRates()
+{
+    const auto rates = boost::make_shared<CStkExchangeRateLimit>();
+    rates->m_dCommissionRate = 0.00025;
+    rates->m_dMinCommission = 5.0;
+    rates->m_dTransFee = 0.00001;
+    rates->m_dMinTransFee = 1;
+    rates->m_dBidStampTax = 0.0;
+    rates->m_dAskStampTax = 0.0005;
+    return rates;
+}
+
+class CashDealCommissionTest : public ::testing::Test {
+protected:
+    CashDealCommissionTest()
+    {
+        utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+        ConfigCollector::instance()->clear();
+    }
+    ~CashDealCommissionTest() override { ConfigCollector::instance()->clear(); }
+
+    CLogCenterGuard m_logCenter;
+    test::CTraderCenterScope m_traderCenter;
+};
+
+TEST_F(CashDealCommissionTest, StockRepoGoldAndPriceTypeRules)
+{
+    const auto calculator = boost::make_shared<test::CRecordingCalculator>();
+    calculator->dealCommission = 3.25;
+    m_traderCenter->setCalculator(calculator);
+    const struct {
+        const char* label;
+        int brokerType;
+        const char* market;
+        const char* code;
+        int offsetFlag;
+        double amount;
+        int priceType;
+        double expected;
+    } cases[] = {
+        {"stock buy", 2, "SH", "600000", '0', 10000.0, 50, 5.0 + 1.0},
+        {"stock sell adds stamp tax", 2, "SH", "600000", '1', 10000.0, 50, 5.0 + 1.0 + 5.0},
+        {"large buy above the minimums", 2, "SZ", "000001", '0', 1000000.0, 50, 250.0 + 10.0},
+        {"buy 'Q' charges nothing", 2, "SH", "600000", 'Q', 10000.0, 50, 0.0},
+        {"'B' charges nothing", 2, "SH", "600000", 'B', 10000.0, 50, 0.0},
+        {"other offset of a stock", 2, "SH", "600000", '2', 10000.0, 50, 0.0},
+        {"repo, other offset", 2, "SH", "204001", '2', 100000.0, 50, 0.0},
+        {"repo sell charged in full", 2, "SH", "204001", '1', 100000.0, 50, 25.0 + 1.0 + 50.0},
+        {"repo sell of broker price type 150", 2, "SH", "204001", '1', 100000.0, 150, 0.0},
+        {"broker price type 144", 2, "SH", "600000", '0', 10000.0, 144, 0.0},
+        {"broker price type 163", 2, "SH", "600000", '0', 10000.0, 163, 0.0},
+        {"55 sell", 2, "SH", "600000", '1', 100000.0, 55, 25.0},
+        {"55 sell without amount", 2, "SH", "204001", '1', 0.0, 55, 0.0},
+        {"55 buy", 2, "SH", "600000", '0', 100000.0, 55, 0.0},
+        {"55 other offset", 2, "SZ", "131810", '2', 100000.0, 55, 0.0},
+        {"81 asks the calculator", 2, "SH", "600000", '0', 10000.0, 81, 3.25},
+        {"90", 2, "SH", "600000", '0', 10000.0, 90, 0.0},
+        {"107", 3, "SH", "600000", '1', 10000.0, 107, 0.0},
+        {"112", 2, "SH", "600000", '0', 10000.0, 112, 0.0},
+        {"REIT subscription", 2, "SH", "509001", '0', 10000.0, 50, 0.0},
+        {"gold: the reported fee", 4, "SGE", "Au(T+D)", '0', 10000.0, 50, 7.77},
+        {"gold whatever the price type", 4, "SGE", "Au(T+D)", '1', 10000.0, 150, 7.77},
+    };
+    for (const auto& c : cases) {
+        const auto deal = cashDeal(c.brokerType, c.market, c.code, c.offsetFlag, c.amount, c.priceType);
+        EXPECT_NEAR(c.expected, H::calcDealCommission(stockRates(), deal), 1e-9) << c.label;
+    }
+    EXPECT_EQ(0.0, H::calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit>(), cashDeal(2, "SH", "600000",
+                                                                                              '0', 10000.0)));
+    EXPECT_EQ(0.0, H::calcDealCommission(stockRates(), boost::shared_ptr<CDealDetail>()));
+}
+
+TEST_F(CashDealCommissionTest, StockLogLines)
+{
+    CLogCapture capture(g_QNStdLogger);
+    H::calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit>(), cashDeal(2, "SH", "600000", '0', 1.0));
+    EXPECT_TRUE(capture.contains("CInstrumentFeeHelper::calcCommission : commissionRate is NULL"));
+    capture.appender().clear();
+    const auto deal = cashDeal(2, "SH", "600000", '0', 10000.0);
+    deal->m_strInstrumentName = "PFYH";
+    H::calcDealCommission(stockRates(), deal);
+    const auto debug = capture.messagesAt(log4cxx::Level::DEBUG_INT);
+    ASSERT_EQ(2u, debug.size());
+    EXPECT_EQ("CInstrumentFeeHelper::calcCommission : commissionRate = " + stockRates()->toString() +
+                  ", deal->m_strInstrumentID = 600000, deal->m_strInstrumentName = PFYH",
+              debug[0]);
+    EXPECT_EQ("COrderDetailHelper::calcDealCommission : commission = 6, deal->m_dTradeAmount = 10000, "
+              "comm->m_dMinCommission = 5, deal->m_nVolume = 1000, comm->m_dMinTransFee = 1, comm->m_dTransFee = "
+              "1e-05, comm->m_dBidStampTax = 0, deal->m_nOffsetFlag = 48",
+              debug[1]);
+}
+
+boost::shared_ptr<CCustomHGTExchangeRateLimit> boundedOnlyRates()
+{
+    const auto rates = boost::make_shared<CCustomHGTExchangeRateLimit>();
+    rates->m_dBidBoundedRate = 0.00002;
+    rates->m_dAskBoundedRate = 0.00004;
+    rates->m_dBoundedMin = 2.0;
+    rates->m_dBoundedMax = 100.0;
+    return rates;
+}
+
+TEST_F(CashDealCommissionTest, HongKongConnectDeals)
+{
+    const auto full = boundedOnlyRates();
+    full->m_dCommissionRate = 0.0003;
+    full->m_dMinCommission = 5.0;
+    full->m_dBidStampTax = 0.001;
+    full->m_dBidRate1 = 0.00005;
+    full->m_dBidRate2 = 0.00002;
+    full->m_dBidFixedFee = 1.0;
+    full->m_dAskStampTax = 0.0013;
+    full->m_dAskRate1 = 0.00003;
+    full->m_dAskRate2 = 0.00001;
+    full->m_dAskFixedFee = 2.0;
+    const struct {
+        const char* label;
+        boost::shared_ptr<CCustomHGTExchangeRateLimit> rates;
+        int offsetFlag;
+        double amount;
+        double expected;
+    } cases[] = {
+        {"bounded fee raised to the minimum", boundedOnlyRates(), '0', 100000.0, 2.0},   // 1.8
+        {"bounded fee within the bounds", boundedOnlyRates(), '0', 1000000.0, 18.0},
+        {"bounded fee cut to the maximum", boundedOnlyRates(), '0', 10000000.0, 100.0},  // 180
+        {"sell takes the sell bounded rate", boundedOnlyRates(), '1', 1000000.0, 36.0},
+        {"buy, every part", full, '0', 100000.0, 2.0 + 0.00107 * 90000.0 + 27.0 + 1.0},
+        {"sell, every part", full, '1', 100000.0, 3.6 + 0.00134 * 90000.0 + 27.0 + 2.0},
+        {"minimum commission", full, '0', 10000.0, 2.0 + 0.00107 * 9000.0 + 5.0 + 1.0},
+        {"other offset", full, '2', 100000.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto deal = cashDeal(7, "HGT", "00700", c.offsetFlag, c.amount);
+        deal->m_dReferenceRate = 0.9;
+        EXPECT_NEAR(c.expected, H::calcDealCommission(c.rates, deal), 1e-9) << c.label;
+    }
+}
+
+TEST_F(CashDealCommissionTest, HongKongConnectDealWithoutRateVolumeOrRatesWarns)
+{
+    CLogCapture capture(g_QNStdLogger);
+    const auto unset = cashDeal(7, "HGT", "00700", '0', 100000.0);
+    EXPECT_EQ(0.0, H::calcDealCommission(boundedOnlyRates(), unset));
+    const auto warnings = capture.messagesAt(log4cxx::Level::WARN_INT);
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_EQ("COrderDetailHelper::calcDealCommission: HGT comm is NULL or m_dTradeAmount == 0 or "
+              "deal->m_dReferenceRate is invalid, deal->m_nVolume = 1000, deal->m_dReferenceRate = " +
+                  (boost::format("%1%") % DBL_MAX).str(),
+              warnings[0]);
+
+    const auto noVolume = cashDeal(7, "HGT", "00700", '0', 100000.0);
+    noVolume->m_dReferenceRate = 0.9;
+    noVolume->m_nVolume = 0;
+    EXPECT_EQ(0.0, H::calcDealCommission(boundedOnlyRates(), noVolume));
+    const auto priced = cashDeal(7, "HGT", "00700", '0', 100000.0);
+    priced->m_dReferenceRate = 0.9;
+    EXPECT_EQ(0.0, H::calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit>(), priced));
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::WARN_INT).size());
+    EXPECT_EQ(0.0, H::calcDealCommission(boundedOnlyRates(), boost::shared_ptr<CDealDetail>()));
+}
+
+TEST_F(CashDealCommissionTest, EtfFeeOldAndNewRules)
+{
+    const struct {
+        const char* market;
+        const char* code;
+        int offsetFlag;
+        int volume;
+        double expected;
+    } cases[] = {
+        {"SH", "600000", '0', 1000, 0.5},  {"SZ", "000001", '0', 1000, 0.25}, {"SH", "600000", '1', 1000, 0.0},
+        {"SH", "510050", '0', 1000, 0.0},  {"SZ", "159915", '0', 1000, 0.0},  {"SH", "510050", '0', 0, 0.0},
+        {"SH", "019547", '0', 1000, 0.0},  // a bond is no stock
+    };
+    for (bool newRules : {false, true}) {
+        ConfigCollector::instance()->setFlag("isNewEtf", 11, newRules);
+        for (const auto& c : cases) {
+            const auto deal = cashDeal(2, c.market, c.code, c.offsetFlag, 0.0);
+            deal->m_nVolume = c.volume;
+            EXPECT_DOUBLE_EQ(c.expected, H::calcETFCommission(deal)) << c.code << " new rules " << newRules;
+        }
+    }
+    const auto orphan = cashDeal(2, "SH", "600000", '0', 0.0);
+    orphan->m_accountInfo.reset();
+    EXPECT_EQ(0.0, H::calcETFCommission(orphan));
+    EXPECT_EQ(0.0, H::calcETFCommission(boost::shared_ptr<CDealDetail>()));
+}
+
+}  // namespace
+}  // namespace qnservice
