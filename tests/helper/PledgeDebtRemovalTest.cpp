@@ -12,7 +12,7 @@
 #include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/TraderCenterScope.h"
-#include "PersistFixture.h"
+#include "../support/PersistFileTest.h"
 #include "account/CAccountData.h"
 #include "helper/DataHelper.h"
 #include "records/Records.h"

@@ -9,7 +9,7 @@
 
 #include "../support/AccountStoreTestRecords.h"
 #include "../support/CapturingAppender.h"
-#include "PersistFixture.h"
+#include "../support/PersistFileTest.h"
 #include "helper/DataHelper.h"
 #include "records/Records.h"
 #include "tessor/TypeManager.h"

@@ -385,6 +385,15 @@ public:
     // and the account's key set) and, when it expires within a week of the stock trade day, files a
     // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
+    // Writes (or rewrites) the persisted repurchase entry of a repo position from the deal that opened or added to
+    // it; its interest accumulates over the deals. False, with nothing read or written, for an empty position,
+    // deal or deal account. Throws std::invalid_argument for a deal trade date that is no number, before any
+    // write.
+    static bool saveRepurchase(boost::shared_ptr<CPositionDetail> position, boost::shared_ptr<CDealDetail> deal);
+    // Maturity at the account's trade date: empties its repo positions the date has reached (in the store's own
+    // records) and removes its reached repurchase entries, crediting the interest of each removed one to the
+    // account detail (not for a main account). Nothing happens for a store without account info.
+    static void repurchaseDataChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
     // Deletes the account's pledge debts whose expiry date the new trade date has reached (or that carry none).
     // Always true; nothing happens for a store without account info.
     static bool removePledgeDebtbyDateChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
