@@ -177,6 +177,11 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CStkConfigAccount>();
     m.registerType<CFutureConfigAccount>();
     m.registerType<CIBankRCConfigAccount>();
+    // Extra parameters of order parameters and commands, and stock delivery reports.
+    m.registerType<CSpreadLimitExtraParam>();
+    m.registerType<COptionCombExerciseParam>();
+    m.registerType<CEtfHedgeParam>();
+    m.registerType<StockQueryDeliveryResp>();
     m.registerType<CStkSubjects>();
 }
 

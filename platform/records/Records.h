@@ -33,4 +33,6 @@
 #include "records/RCConfigRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
+#include "records/ExtraParamRecords.h"
+#include "records/DeliveryRecords.h"
 #include "records/StkSubjectsRecords.h"

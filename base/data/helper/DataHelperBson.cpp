@@ -1,8 +1,8 @@
 #include "helper/DataHelper.h"
 
-#include <cstring>
 #include <stdexcept>
 
+#include "helper/BsonFieldHelpers.h"
 #include "record/BsonGlue.h"
 #include "records/CommandRecords.h"
 #include "records/OtcRecords.h"
@@ -17,21 +17,11 @@ bool DataHelper::eraseBsonParam(bson::BSONObj& document, const char* name)
     }
     bool erased = false;
     try {
-        // A document that is not well formed is not walked: its length fields could lead the walk astray.
-        if (!document.isValid() || !document.valid()) {
-            throw std::invalid_argument("malformed document");
-        }
-        bson::BSONObjBuilder builder;
-        bson::BSONObjIterator it(document);
-        while (it.more()) {
-            const bson::BSONElement element = it.next();
-            if (std::strcmp(element.fieldName(), name) == 0) {
-                erased = true;
-                continue;
-            }
-            builder.append(element);
-        }
-        document = builder.obj();
+        // Rebuilt without a new field: every element of that name is dropped.
+        bson::BSONObj rebuilt = document;
+        rebuildBsonWithField(rebuilt, name, [](bson::BSONObjBuilder&) {});
+        erased = rebuilt.nFields() != document.nFields();
+        document = rebuilt;
     } catch (...) {
         QN_LOG_PF(QN_LOG_DEBUG, "eraseBsonParam type %s failure.", name);
     }

@@ -1,15 +1,25 @@
-// Treasury reverse repos: holding days and expiry of a repo code, and the pledge debts of opening repo deals.
+// Treasury reverse repos: holding days, expiry and interest of a repo code, the persisted repurchase entries of
+// repo positions with their maturity, and the pledge debts of opening repo deals.
 #include "helper/DataHelper.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "account/CAccountData.h"
 #include "account/CostData.h"
+#include "calc/DataListAs.h"
 #include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
+#include "record/BsonGlue.h"
+#include "records/AccountInfo.h"
+#include "records/AccountRecords.h"
+#include "records/PositionRecords.h"
 #include "records/DealRecords.h"
 #include "records/MarketRecords.h"
 #include "records/StkSubjectsRecords.h"
@@ -84,6 +94,146 @@ int leadingNumber(const std::string& text)
 {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return value > 2147483647L ? 2147483647 : (value < -2147483647L ? -2147483647 : static_cast<int>(value));
+}
+
+// Outcome of reading a field of an entry.
+enum EEntryRead { ENTRY_READ_OK, ENTRY_READ_ABSENT, ENTRY_READ_FAILED };
+
+// The text of a field (absent: out unchanged). An element of another type is absent when `otherTypeFails` is
+// false, else a failed read. A failed read is logged at ERROR with `what` and the document.
+EEntryRead readEntryText(const bson::BSONObj& document, const char* field, std::string& out, const char* what,
+                         bool otherTypeFails)
+{
+    try {
+        const bson::BSONElement element = document.getField(field);
+        if (element.eoo() || (element.type() != bson::kString && !otherTypeFails)) {
+            return ENTRY_READ_ABSENT;
+        }
+        out = element.String();  // raises for an element of another type
+        return ENTRY_READ_OK;
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, what, document.toString());
+    }
+    return ENTRY_READ_FAILED;
+}
+
+// Deletes a persisted entry and its member of the owner's key set; a failure is logged at ERROR with `what`.
+// True when the service reports the entry's document removed.
+bool removeEntry(const std::string& setKey, const std::string& entryKey, const char* what)
+{
+    try {
+        const boost::shared_ptr<persist::CPersistService> persist = persist::CPersistService::instance();
+        const bool removed = persist->removeData(kLoanRepurchaseImpawnCollection, entryKey);
+        persist->removeSetStrData(setKey, entryKey, kLoanRepurchaseImpawnCollection);
+        return removed;
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, what);
+    }
+    return false;
+}
+
+std::string repurchaseSetKey(const std::string& accountKey)
+{
+    return "repurchase-" + accountKey;
+}
+
+// Empties the account's repo positions that the trade date has reached, in the store's own records.
+void expireRepurchasePositions(const boost::shared_ptr<CAccountData>& store, const std::string& tradeDate)
+{
+    CAccountData::Lock lock(store);
+    std::vector<boost::shared_ptr<CPositionDetail> > positions;
+    getDataListAs(store, RECORD_POSITION_DETAIL, positions);
+    for (const boost::shared_ptr<CPositionDetail>& position : positions) {
+        if (!position || !isLoanRepurchaseImpawn(position->m_strExchangeID, position->m_strInstrumentID)) {
+            continue;
+        }
+        if (!position->m_strExpireDate.empty() && tradeDate < position->m_strExpireDate) {
+            continue;
+        }
+        const double volume = static_cast<double>(position->m_nVolume);
+        position->m_dOpenPrice = std::fabs(volume) <= 1e-5 ? 100.0 : position->m_dOpenCost / volume;
+        position->m_nVolume = 0;
+        position->m_nCanUseVolume = 0;
+        position->m_nOnRoadVolume = 0;
+        position->m_nYesterdayVolume = 0;
+        position->m_dOpenCost = 0.0;
+        position->m_dPositionProfit = 0.0;
+        position->m_dProfitRate = 0.0;
+
+        const std::string key = position->getKey();
+        const boost::shared_ptr<CPositionDetail> stored =
+            boost::dynamic_pointer_cast<CPositionDetail>(store->getData(RECORD_POSITION_DETAIL, key));
+        if (stored) {
+            QN_LOG_BF(QN_LOG_INFO, "DataHelper::repurchaseDataChange : %1% %2% %3% %4% %5%", key, stored->m_nVolume,
+                      stored->m_dMarketValue, stored->m_dInstrumentValue, stored->m_dOpenCost);
+            QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange : %1% after expire reduce %2% %3% %4% %5%",
+                      key, stored->m_nVolume, stored->m_dMarketValue, stored->m_dInstrumentValue, stored->m_dOpenCost);
+        } else {
+            QN_LOG_BF(QN_LOG_INFO, "DataHelper::repurchaseDataChange : %1% Cannot found in datacenter!", key);
+            QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange : %1% Cannot found in datacenter!", key);
+        }
+    }
+}
+
+// Settles one persisted repurchase entry of the account if the trade date has reached it: the entry is removed
+// and, once the service reports it removed, its interest is credited to the account detail.
+void settleRepurchaseEntry(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<CAccountInfo>& info,
+                           const std::string& tradeDate, const std::string& setKey, const std::string& storedKey,
+                           const bson::BSONObj& document)
+{
+    if (document.objsize() <= 5) {
+        return;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG, "persist_ipawn_test : repurchaseDataChange bson: %1%", document.toString());
+    std::string date;
+    std::string code;
+    std::string market;
+    readEntryText(document, "date", date, "persist_ipawn_test : repurchaseDataChange error 2 bson parse date error %1%",
+                  true);
+    readEntryText(document, "code", code, "persist_ipawn_test : repurchaseDataChange error 2 bson parse code error %1%",
+                  true);
+    readEntryText(document, "market", market,
+                  "persist_ipawn_test : repurchaseDataChange error 2 bson parse market error %1%", true);
+    if (tradeDate < date) {
+        return;
+    }
+    double interest = 0.0;
+    try {
+        const bson::BSONElement price = document.getField("price");
+        if (!price.eoo()) {
+            interest = price.Double();  // raises for an element of another type
+        }
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange error 2 bson parse price error %1%",
+                  document.toString());
+    }
+    // The key is read before anything is credited: an entry that cannot be removed must not be credited again
+    // at every later call.
+    std::string key;
+    readEntryText(document, "key", key, "persist_ipawn_test : repurchaseDataChange error 2 bson parse key error %1%",
+                  true);
+    const std::string entryKey = setKey + "-" + key;
+    if (key.empty() || entryKey != storedKey) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange entry %1% kept: its key names no entry",
+                  storedKey);
+        return;
+    }
+    const std::string accountKey = info->getKey();
+    QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange : %1% %2% %3% position not empty", accountKey,
+              code, date);
+    QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange : %1% remove repurchase %2%", date, entryKey);
+    if (!removeEntry(setKey, entryKey, "persist_ipawn_test : repurchaseDataChange error 2 delete from persist error")) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange error 2 delete from persist error");
+        return;
+    }
+    if (DataHelper::isSuperAccount(info)) {
+        return;
+    }
+    CAccountData::Lock lock(store);
+    const boost::shared_ptr<CAccountDetail> detail = store->getAccountDetail();
+    if (detail) {
+        detail->m_dPreBalance += interest;
+    }
 }
 
 }  // namespace
@@ -218,6 +368,132 @@ bool DataHelper::savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal)
         }
     }
     return true;
+}
+
+bool DataHelper::removePledgeDebtbyDateChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate)
+{
+    const boost::shared_ptr<CAccountInfo> info = account ? account->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    if (!info) {
+        return true;
+    }
+    const std::string accountKey = info->getKey();
+    QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::removePledgedebtbyDateChange %1%: %2%", accountKey, tradeDate);
+
+    const std::string setKey = buildSplitKey(accountKey, std::string(), "pledgedebt-");
+    std::map<std::string, bson::BSONObj> entries;
+    try {
+        entries = persist::CPersistService::instance()->readAllData(kLoanRepurchaseImpawnCollection, setKey + ".*",
+                                                                    setKey);
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange %1% error 2", accountKey);
+        return true;
+    }
+    for (const std::pair<const std::string, bson::BSONObj>& entry : entries) {
+        try {
+            const bson::BSONObj& document = entry.second;
+            if (document.objsize() <= 5) {
+                continue;
+            }
+            QN_LOG_BF(QN_LOG_DEBUG, "persist_ipawn_test : removePledgedebtbyDateChange bson: %1%", document.toString());
+            std::string date;
+            readEntryText(document, "date", date,
+                          "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse date error %1%", false);
+            if (tradeDate < date) {
+                continue;
+            }
+            // Without its own key the entry key would be the set key itself, and removing that drops every
+            // pledge debt of the account: such an entry stays.
+            std::string key;
+            const EEntryRead keyRead = readEntryText(
+                document, "key", key, "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse key error %1%",
+                false);
+            if (key.empty()) {
+                if (keyRead != ENTRY_READ_FAILED) {
+                    QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange entry without key kept %1%",
+                              entry.first);
+                }
+                continue;
+            }
+            const std::string entryKey = setKey + key;
+            QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::removePledgedebtbyDateChange : %1% remove repurchase %2%",
+                      date, entryKey);
+            removeEntry(setKey, entryKey, "persist_ipawn_test : removePledgedebtbyDateChange error 2 delete from persist error");
+        } catch (...) {
+            QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse error");
+        }
+    }
+    return true;
+}
+
+bool DataHelper::saveRepurchase(boost::shared_ptr<CPositionDetail> position, boost::shared_ptr<CDealDetail> deal)
+{
+    if (!position || !deal || !deal->m_accountInfo) {
+        return false;
+    }
+    double interest = getRepurchasePrice(deal);
+    // Raises for a trade date that is no number, before anything is written.
+    const std::string expireDate = getRepurchaseExpireDate(deal, 0);
+    const std::string positionKey = position->getKey();
+
+    bson::BSONObjBuilder builder;
+    position->appendStoredElements(builder);
+    builder.append("volume", deal->m_nVolume);
+    builder.append("date", expireDate);
+    builder.append("code", deal->m_strInstrumentID);
+    builder.append("key", positionKey);
+    builder.append("market", deal->m_strExchangeID);
+
+    const std::string accountKey = deal->m_accountInfo->getKey();
+    const std::string setKey = repurchaseSetKey(accountKey);
+    const std::string entryKey = setKey + "-" + positionKey;
+    const boost::shared_ptr<persist::CPersistService> persist = persist::CPersistService::instance();
+    // Interest of earlier deals of the position accumulates.
+    const bson::BSONObj stored = persist->readData(kLoanRepurchaseImpawnCollection, entryKey);
+    if (stored.objsize() > 5 && stored.hasField("price")) {
+        const double earlier = stored.getField("price").Double();  // raises for an element of another type
+        if (earlier != DBL_MAX && earlier > 1e-5) {
+            interest += earlier;
+        }
+    }
+    builder.append("price", interest);
+    const bson::BSONObj document = builder.obj();
+
+    persist->asyncWriteData(kLoanRepurchaseImpawnCollection, entryKey, document, false);
+    persist->asyncWriteSetStrData(setKey, entryKey, kLoanRepurchaseImpawnCollection);
+    QN_LOG_BF(QN_LOG_DEBUG, "saveRepurchase %1% persistKey : %2% ", accountKey, entryKey);
+    QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::saveRepurchase : %1%", document.toString());
+    return true;
+}
+
+void DataHelper::repurchaseDataChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate)
+{
+    const boost::shared_ptr<CAccountInfo> info = account ? account->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    if (!info) {
+        return;
+    }
+    const std::string accountKey = info->getKey();
+    QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange %1%: %2%", accountKey, tradeDate);
+
+    try {
+        expireRepurchasePositions(account, tradeDate);
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange %1% error 1", accountKey);
+    }
+
+    try {
+        const std::string setKey = repurchaseSetKey(accountKey);
+        const std::map<std::string, bson::BSONObj> entries =
+            persist::CPersistService::instance()->readAllData(kLoanRepurchaseImpawnCollection, setKey + "-.*", setKey);
+        for (const std::pair<const std::string, bson::BSONObj>& entry : entries) {
+            try {
+                settleRepurchaseEntry(account, info, tradeDate, setKey, entry.first, entry.second);
+            } catch (...) {
+                QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange error 2 bson parse error");
+            }
+        }
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange %1% error 2", accountKey);
+    }
 }
 
 }  // namespace qnservice
