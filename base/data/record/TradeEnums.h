@@ -233,4 +233,11 @@ enum EEntrustTypes : int {
     ENTRUST_TYPE_FINANCING = '6',
 };
 
+// How position sums group the accounts' position statistics.
+enum EPositionSumStaticPlusType : int {
+    POSITION_SUM_ALL_ACCOUNTS = 0,
+    POSITION_SUM_BY_BROKER_TYPE = 1,
+    POSITION_SUM_BY_ACCOUNT = 2,
+};
+
 }  // namespace qnservice
