@@ -160,6 +160,11 @@ enum ERecordTypeId {
     // Value ranges of risk-control rules.
     RECORD_VALUE_RANGE = 32900,
     RECORD_ACCOUNT_ORDER_STATICS_DATA = 33000,
+    // Extra parameters of order parameters and commands, and stock delivery reports.
+    RECORD_SPREAD_LIMIT_EXTRA_PARAM = 33160,
+    RECORD_OPTION_COMB_EXERCISE_PARAM = 33161,
+    RECORD_ETF_HEDGE_PARAM = 33162,
+    RECORD_STOCK_QUERY_DELIVERY_RESP = 33163,
 };
 
 }  // namespace qnservice

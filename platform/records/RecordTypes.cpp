@@ -155,6 +155,11 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CPortfolioIncrementFunds>();
     m.registerType<CPortfolioIncreReserveStock>();
     m.registerType<CProductNetValue>();
+    // Extra parameters of order parameters and commands, and stock delivery reports.
+    m.registerType<CSpreadLimitExtraParam>();
+    m.registerType<COptionCombExerciseParam>();
+    m.registerType<CEtfHedgeParam>();
+    m.registerType<StockQueryDeliveryResp>();
 }
 
 }  // namespace qnservice

@@ -31,3 +31,5 @@
 #include "records/RiskControlRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
+#include "records/ExtraParamRecords.h"
+#include "records/DeliveryRecords.h"

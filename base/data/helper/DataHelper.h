@@ -18,7 +18,15 @@
 namespace qnservice {
 
 class CAccountData;
+class CAccountDetail;
 class CAccountInfo;
+class CCodeOrderParamList;
+class CEtfHedgeParam;
+class COptionCombExerciseParam;
+class COptionCombStrategyParam;
+class COrderCommand;
+class CTaskDetail;
+class StockQueryDeliveryResp;
 class CDealDetail;
 class IData;
 class CCodeOrderParam;
@@ -275,6 +283,46 @@ public:
     static bool eraseBsonParam(bson::BSONObj& document, const char* name);
     static bool eraseBsonParam(bson::BSONObj& document, const std::string& name);
 
+    // ---- Extra order parameters and BSON field tests (DataHelperExtraParams.cpp) ---------------------------
+
+    // Sets the record as the extra parameter of the type (under the type's decimal text, last, replacing an
+    // earlier one; an empty record gives an empty document). The caller sets the type's flag bit. Any failure is
+    // logged at DEBUG and gives false with the document unchanged.
+    static bool fillExtraParam(bson::BSONObj& params, EKpExtraOrderParamType type, boost::shared_ptr<IData> record);
+    // The document has a field named exactly the type's decimal text ("32" is not "320").
+    static bool isExitsExtraType(const bson::BSONObj& params, EKpExtraOrderParamType type);
+    // The option-combination exercise (32) and strategy (64) parameters of an order parameter; empty unless its
+    // extra-type flags carry the bit and the document holds the record.
+    static boost::shared_ptr<COptionCombExerciseParam> getCombExerciseParam(const CCodeOrderParam& param);
+    static boost::shared_ptr<COptionCombStrategyParam> getCombStrategyParam(const CCodeOrderParam& param);
+    // Whether the document has a field of exactly that name (no dotted descent). A failure of the BSON library
+    // (a malformed document included) is logged at ERROR and answers false.
+    static bool safeBsonHasField(const bson::BSONObj& document, const std::string& name);
+
+    // ---- Tasks, commands and account odd services (DataHelperTasks.cpp) -----------------------------------
+
+    // The order parameters of an ETF task (task type 4096) appended to out: the task's parameter list, or else
+    // its single parameter when that has an account. Other tasks leave out untouched.
+    static void getEtfTaskParams(const boost::shared_ptr<CTaskDetail>& task, CCodeOrderParamList& out);
+    // Reads the command's "etfHedgeParam" into param; hedge kind 4 gives its third leg list, kind 5 its second,
+    // a copy of the command's order parameters. Nothing happens without both.
+    static void getEtfHedgeParamStruct(boost::shared_ptr<CEtfHedgeParam>& param,
+                                       const boost::shared_ptr<COrderCommand>& command);
+    // Whether the task's parameters name a price change ("m_isChangeOrderPrice") or a count change
+    // ("m_isChangeCount"), whatever their values. False for an empty task.
+    static bool isChangeOrderPrice(const boost::shared_ptr<CTaskDetail>& task);
+    static bool isChangeTaskCount(const boost::shared_ptr<CTaskDetail>& task);
+    // A new record with every member of the source (the account shared); empty for an empty source.
+    static boost::shared_ptr<StockQueryDeliveryResp> copyStockQueryDeliveryResp(
+        boost::shared_ptr<StockQueryDeliveryResp> source);
+    // Removes every record of the type from the store; nothing for an empty store.
+    static void clearMetaData(boost::shared_ptr<CAccountData> account, int typeId);
+    // first, KEY_SPLITTER, then second with every "-" removed.
+    static std::string genPirlRotateUserName(const std::string& first, const std::string& second);
+    // One line on an order request of a sub-account ("[broker-sub] [cmd|id] task ..."); empty without order,
+    // account or tag.
+    static std::string printLogInfoForSub(const boost::shared_ptr<COrderInfo>& order);
+
     // ---- Platform flags from configuration (DataHelperPlatformFlags.cpp) -----------------------------------
     // Asked of ConfigCollector afresh on every call; nothing is cached.
 
@@ -347,6 +395,26 @@ public:
     // and the account's key set) and, when it expires within a week of the stock trade day, files a
     // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
+    // Deletes the account's pledge debts whose expiry date the new trade date has reached (or that carry none).
+    // Always true; nothing happens for a store without account info.
+    static bool removePledgeDebtbyDateChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
+
+    // ---- Persisted record lists and frozen-product details (DataHelperPersist.cpp) ------------------------
+
+    // Replaces the list under the key (collection "") by entries of `perEntry` records each (at least 1), in
+    // one queued call; an empty list is written too. Always true.
+    static bool asyncWriteRedisList(int perEntry, const std::string& key,
+                                    const std::vector<boost::shared_ptr<IData> >& records);
+    // Appends the records of the list under the key to out, in order. Always true.
+    static bool readRedisList(const std::string& key, std::vector<boost::shared_ptr<IData> >& out);
+    // Keeps the snapshot of a frozen account's detail (one per account, the later replacing the earlier);
+    // nothing for a detail without account.
+    static void saveAccountDetail(boost::shared_ptr<CAccountDetail> detail);
+    // The snapshot read back into a record of the broker type's class (credit, futures or plain); that empty
+    // record while none is stored; an empty pointer for an empty account or a failed read.
+    static boost::shared_ptr<CAccountDetail> loadAccountDetailWhenFrozen(boost::shared_ptr<CAccountInfo> account);
+    // Deletes the account's snapshot.
+    static void removeStoredAccountDetailWhenRelease(boost::shared_ptr<CAccountInfo> account);
 
     // ---- Operation, offset, direction and side codes (DataHelperOperationCodes.cpp) ------------------------
     // Codes outside a rule's table get -1 (the integer) or false.

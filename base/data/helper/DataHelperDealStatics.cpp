@@ -130,7 +130,7 @@ void DataHelper::tryDealDetailtoDealStatic(boost::shared_ptr<CAccountData> accou
         return;
     }
     CAccountData::Lock lock(account);
-    account->removeMetaData(RECORD_DEAL_STATICS);
+    clearMetaData(account, RECORD_DEAL_STATICS);
     std::vector<boost::shared_ptr<CDealDetail> > deals;
     {
         const HashDataMap& stored = account->getMapDataRef(RECORD_DEAL_DETAIL);

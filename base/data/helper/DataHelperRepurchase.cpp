@@ -2,6 +2,8 @@
 #include "helper/DataHelper.h"
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "account/CostData.h"
 #include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
+#include "record/BsonGlue.h"
+#include "records/AccountInfo.h"
 #include "records/DealRecords.h"
 #include "records/MarketRecords.h"
 #include "records/SubAccountRecords.h"
@@ -82,6 +86,33 @@ int leadingNumber(const std::string& text)
     return value > 2147483647L ? 2147483647 : (value < -2147483647L ? -2147483647 : static_cast<int>(value));
 }
 
+// Outcome of reading a text field of an entry.
+enum EEntryRead { ENTRY_READ_OK, ENTRY_READ_ABSENT, ENTRY_READ_FAILED };
+
+// The text of a field when it is a string (absent or of another type: out unchanged). A read that fails is
+// logged at ERROR with `what` and the document.
+EEntryRead readEntryText(const bson::BSONObj& document, const char* field, std::string& out, const char* what)
+{
+    try {
+        return readBsonField(document, field, out) ? ENTRY_READ_OK : ENTRY_READ_ABSENT;
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, what, document.toString());
+    }
+    return ENTRY_READ_FAILED;
+}
+
+// Deletes a persisted entry and its member of the owner's key set; a failure is logged at ERROR with `what`.
+void removeEntry(const std::string& setKey, const std::string& entryKey, const char* what)
+{
+    try {
+        const boost::shared_ptr<persist::CPersistService> persist = persist::CPersistService::instance();
+        persist->removeData(kLoanRepurchaseImpawnCollection, entryKey);
+        persist->removeSetStrData(setKey, entryKey, kLoanRepurchaseImpawnCollection);
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, what);
+    }
+}
+
 }  // namespace
 
 int DataHelper::getRepurchaseExpireDays(boost::shared_ptr<CInstrumentDetail> instrument)
@@ -149,6 +180,60 @@ bool DataHelper::savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal)
             remind->m_strExpireDate = expireDate;
             remind->m_strDealKey = dealKey;
             store->setData(remind);
+        }
+    }
+    return true;
+}
+
+bool DataHelper::removePledgeDebtbyDateChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate)
+{
+    const boost::shared_ptr<CAccountInfo> info = account ? account->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    if (!info) {
+        return true;
+    }
+    const std::string accountKey = info->getKey();
+    QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::removePledgedebtbyDateChange %1%: %2%", accountKey, tradeDate);
+
+    const std::string setKey = buildSplitKey(accountKey, std::string(), "pledgedebt-");
+    std::map<std::string, bson::BSONObj> entries;
+    try {
+        entries = persist::CPersistService::instance()->readAllData(kLoanRepurchaseImpawnCollection, setKey + ".*",
+                                                                    setKey);
+    } catch (...) {
+        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange %1% error 2", accountKey);
+        return true;
+    }
+    for (const std::pair<const std::string, bson::BSONObj>& entry : entries) {
+        try {
+            const bson::BSONObj& document = entry.second;
+            if (document.objsize() <= 5) {
+                continue;
+            }
+            QN_LOG_BF(QN_LOG_DEBUG, "persist_ipawn_test : removePledgedebtbyDateChange bson: %1%", document.toString());
+            std::string date;
+            readEntryText(document, "date", date,
+                          "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse date error %1%");
+            if (tradeDate < date) {
+                continue;
+            }
+            // Without its own key the entry key would be the set key itself, and removing that drops every
+            // pledge debt of the account: such an entry stays.
+            std::string key;
+            const EEntryRead keyRead = readEntryText(
+                document, "key", key, "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse key error %1%");
+            if (key.empty()) {
+                if (keyRead != ENTRY_READ_FAILED) {
+                    QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange entry without key kept %1%",
+                              entry.first);
+                }
+                continue;
+            }
+            const std::string entryKey = setKey + key;
+            QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::removePledgedebtbyDateChange : %1% remove repurchase %2%",
+                      date, entryKey);
+            removeEntry(setKey, entryKey, "persist_ipawn_test : removePledgedebtbyDateChange error 2 delete from persist error");
+        } catch (...) {
+            QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse error");
         }
     }
     return true;

@@ -8,5 +8,7 @@ namespace qnservice {
 constexpr const char* kTradeDataCollection = "KpTradeData";
 // Repos and pledges: repurchase deals of the day and pledge debts, told apart by their keys.
 constexpr const char* kLoanRepurchaseImpawnCollection = "KpLoanRepurchaseImpawnData";
+// Record lists the host keeps under keys of its own.
+constexpr const char* kRecordListCollection = "";
 
 }  // namespace qnservice

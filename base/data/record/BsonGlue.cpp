@@ -328,6 +328,12 @@ void bsonValueFromElement(const bson::BSONElement& element, CCodeOrderParamPtrVe
     bsonValueReaderInstance<CCodeOrderParamPtrVector>().bsonValueFromElement(element, out, first, previous);
 }
 
+void bsonValueFromElement(const bson::BSONElement& element, long long& out, bool, const long long*)
+{
+    long long value = 0;
+    out = elementToInt64(element, value) ? value : 0;
+}
+
 // ---- Writers -------------------------------------------------------------------------------------------------
 
 void appendDataObject(bson::BSONObjBuilder& builder, const std::string& name, const boost::shared_ptr<IData>& record)
@@ -338,6 +344,25 @@ void appendDataObject(bson::BSONObjBuilder& builder, const std::string& name, co
 void appendDataObject(bson::BSONArrayBuilder& builder, const boost::shared_ptr<IData>& record)
 {
     bsonValueReaderInstance<boost::shared_ptr<IData> >().appendDataObject(builder, record);
+}
+
+void appendStoredDataObject(bson::BSONObjBuilder& builder, const std::string& name,
+                            const boost::shared_ptr<IData>& record)
+{
+    bson::BSONObjBuilder sub(builder.subobjStart(name));
+    if (record) {
+        record->appendStoredElements(sub);
+    }
+    sub.done();
+}
+
+void appendStoredDataObject(bson::BSONArrayBuilder& builder, const boost::shared_ptr<IData>& record)
+{
+    bson::BSONObjBuilder sub(builder.subobjStart());
+    if (record) {
+        record->appendStoredElements(sub);
+    }
+    sub.done();
 }
 
 // ---- List and sub-document readers ---------------------------------------------------------------------------

@@ -140,6 +140,10 @@ void bsonValueFromElement(const bson::BSONElement& element, boost::shared_ptr<CC
                           bool first = true, const boost::shared_ptr<CCodeOrderParam>* previous = nullptr);
 void bsonValueFromElement(const bson::BSONElement& element, CCodeOrderParamPtrVector& out, bool first = true,
                           const CCodeOrderParamPtrVector* previous = nullptr);
+// A 64-bit integer: int32 and int64 as they are, a double truncated toward zero (NaN 0, beyond the range its
+// ends); an element of any other type gives 0.
+void bsonValueFromElement(const bson::BSONElement& element, long long& out, bool first = true,
+                          const long long* previous = nullptr);
 
 // ---- Writers -------------------------------------------------------------------------------------------------
 
@@ -148,6 +152,10 @@ void appendDataObject(bson::BSONObjBuilder& builder, const std::string& name,
                       const boost::shared_ptr<IData>& record);
 // The record as the next element of an array.
 void appendDataObject(bson::BSONArrayBuilder& builder, const boost::shared_ptr<IData>& record);
+// The same for documents that are persisted: fields marked secret are left out (IData::appendStoredElements).
+void appendStoredDataObject(bson::BSONObjBuilder& builder, const std::string& name,
+                            const boost::shared_ptr<IData>& record);
+void appendStoredDataObject(bson::BSONArrayBuilder& builder, const boost::shared_ptr<IData>& record);
 
 // ---- List and sub-document readers ---------------------------------------------------------------------------
 

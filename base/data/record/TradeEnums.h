@@ -233,6 +233,13 @@ enum EEntrustTypes : int {
     ENTRUST_TYPE_FINANCING = '6',
 };
 
+// Extra parameters an order parameter carries, one bit each; each is stored under its value's decimal text.
+enum EKpExtraOrderParamType : int {
+    KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT = 16,   // CSpreadLimitExtraParam
+    KP_EXTRA_ORDER_PARAM_COMB_EXERCISE = 32,  // COptionCombExerciseParam
+    KP_EXTRA_ORDER_PARAM_COMB_STRATEGY = 64,  // COptionCombStrategyParam
+};
+
 // How position sums group the accounts' position statistics.
 enum EPositionSumStaticPlusType : int {
     POSITION_SUM_ALL_ACCOUNTS = 0,
