@@ -45,4 +45,39 @@ std::string CStockDealStatics::getKey() const
                   m_nKeyValue);
 }
 
+std::string COrderSummary::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                  const std::string& code, int positionSide)
+{
+    return joinKeyParts({accountKeyOf(account), market, code, std::to_string(positionSide)});
+}
+
+uint64_t COrderSummary::genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                   const std::string& code, int positionSide, int)
+{
+    return utils::hash(genKey(account, market, code, positionSide));
+}
+
+std::string COrderSummary::getKey() const
+{
+    return genKey(boost::shared_ptr<CAccountInfo>(), m_strExchangeID, m_strInstrumentID, m_nPositionSide);
+}
+
+std::string CPositionSumStatics::genKey(const std::string& market, const std::string& code, int direction,
+                                        int groupValue, int keyValue, int hedgeFlag)
+{
+    return joinKeyParts({market, code, std::to_string(direction), std::to_string(groupValue),
+                         std::to_string(keyValue), std::to_string(hedgeFlag)});
+}
+
+uint64_t CPositionSumStatics::genHashKey(const std::string& market, const std::string& code, int direction,
+                                         int groupValue, int keyValue, int hedgeFlag, int)
+{
+    return utils::hash(genKey(market, code, direction, groupValue, keyValue, hedgeFlag));
+}
+
+std::string CPositionSumStatics::getKey() const
+{
+    return genKey(m_strExchangeID, m_strInstrumentID, m_nDirection, m_nGroupValue, m_nKeyValue, m_nHedgeFlag);
+}
+
 }  // namespace qnservice

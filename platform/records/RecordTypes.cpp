@@ -26,6 +26,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COrderInfo>();
     m.registerType<CDealStatics>();
     m.registerType<CStockDealStatics>();
+    m.registerType<COrderSummary>();
+    m.registerType<CPositionSumStatics>();
     // Positions.
     m.registerType<CPositionDetail>();
     m.registerType<CPositionStatics>();

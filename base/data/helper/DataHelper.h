@@ -255,6 +255,29 @@ public:
     static void transStockDealDetailtoDealStatic(std::map<uint64_t, boost::shared_ptr<IData> >& statics,
                                                  const boost::shared_ptr<CDealDetail>& deal);
 
+    // ---- Order summaries and position sums (DataHelperSummaries.cpp) ---------------------------------------
+    // Into the caller's map, which the caller serialises; nothing is published. A stored record of another class
+    // under a key is left alone.
+
+    // Adds one order to the summary of its instrument and position side (the direction of an opening order, the
+    // opposite side of a closing one), whatever the account.
+    static void transOrderDetailtoOrderSummary(std::map<uint64_t, boost::shared_ptr<IData> >& summaries,
+                                               const boost::shared_ptr<COrderDetail>& order);
+    // Adds one position statistic to the sum of its instrument, direction, hedge flag and the grouping value of
+    // the kind; with quotes a new sum takes its price from the quote of the account's platform. A statistic
+    // without account info is skipped.
+    static void transPositionStaticstoPositionSumStatics(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
+                                                         const boost::shared_ptr<CPositionStatics>& statics,
+                                                         EPositionSumStaticPlusType kind, bool withQuotes);
+    // Each record in order into the statistics of the target type: 546 deal statistics (no account), 865 order
+    // summaries, 16336 stock deal statistics. Empty records, records of another class and other ids are skipped.
+    static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
+                             const std::vector<boost::shared_ptr<IData> >& records, const int& typeId);
+    // Target 867: each position statistic into the position sums of the kind; other ids do nothing.
+    static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
+                             const std::vector<boost::shared_ptr<IData> >& records, const int& typeId,
+                             EPositionSumStaticPlusType kind, bool withQuotes);
+
     // ---- BSON documents (DataHelperBson.cpp) ---------------------------------------------------------------
 
     // Rebuilds the document without every element named exactly `name`; true when one was removed. A null or

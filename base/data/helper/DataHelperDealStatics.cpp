@@ -5,18 +5,17 @@
 #include "helper/DataHelper.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
 #include "account/CAccountData.h"
+#include "helper/StatisticsInstruments.h"
 #include "record/OutterFutureHelper.h"
 #include "records/DealRecords.h"
 #include "records/DealStaticsRecords.h"
 #include "records/MarketRecords.h"
 #include "tessor/KeySplitter.h"
-#include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
 
 namespace qnservice {
@@ -31,51 +30,19 @@ bool isFuturesAccount(int brokerType)
     return brokerType == 1 || brokerType == 5;
 }
 
-// Buy side of a deal: on futures and option markets by direction, elsewhere by the offset ('B' or '0').
-bool isBuyDeal(const std::string& market, int direction, int offsetFlag)
-{
-    if (::isFutureMarket(market) || ::isFutureOptionMarket(market) || ::isStockOptionMarket(market)) {
-        return direction == '0';
-    }
-    return offsetFlag == 'B' || offsetFlag == '0';
-}
+using statistics::instrumentFromCenter;
+using statistics::instrumentFromDataCenter;
+using statistics::volumeMultiple;
 
-InstrumentPtr instrumentFromCenter(const std::string& market, const std::string& code)
-{
-    const boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter();
-    return center ? center->getInstrument(market, code) : InstrumentPtr();
-}
-
-InstrumentPtr instrumentFromDataCenter(const std::string& market, const std::string& code)
-{
-    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-    return dataCenter ? dataCenter->getInstrument(market, code) : InstrumentPtr();
-}
-
-// A multiplier that comes out as 0 (not set, or cut to nothing) would divide by zero: it counts as 1.
+// A multiplier that comes out as 0 (cut to nothing) would divide by zero: it counts as 1.
 double nonZero(double multiplier)
 {
     return multiplier == 0.0 ? 1.0 : multiplier;
 }
 
-double volumeMultiple(const InstrumentPtr& instrument)
-{
-    return instrument ? nonZero(instrument->VolumeMultiple) : 1.0;
-}
-
 double contractMultiple(const InstrumentPtr& instrument)
 {
     return instrument ? nonZero(static_cast<int>(instrument->MultipleValue)) : 1.0;
-}
-
-// Foreign futures carry a negative VolumeMultiple for hundredths.
-double foreignMultiple(const InstrumentPtr& instrument)
-{
-    if (!instrument) {
-        return 1.0;
-    }
-    const int raw = instrument->VolumeMultiple;
-    return raw < 0 ? std::abs(raw) * 0.01 : raw;
 }
 
 double ratio(double amount, double divisor, int64_t volume)
@@ -100,7 +67,7 @@ double dealStaticsPrice(const CDealStatics& stat, bool repo, double weighted)
     }
     if (::isForeignFuture(stat.m_strExchangeID)) {
         const InstrumentPtr instrument = instrumentFromCenter(stat.m_strExchangeID, stat.m_strInstrumentID);
-        double multiple = instrument ? static_cast<int>(foreignMultiple(instrument)) : 1.0;
+        double multiple = static_cast<int>(volumeMultiple(instrument));
         // Interest-rate futures are quoted in hundredths of their value.
         if (COutterFutureHelper::isInterestGroup(instrument)) {
             multiple /= 100.0;
@@ -121,7 +88,7 @@ double stockDealStaticsPrice(const CStockDealStatics& stat, bool repo, double we
     }
     if (::isForeignFuture(stat.m_strExchangeID)) {
         const InstrumentPtr instrument = instrumentFromDataCenter(stat.m_strExchangeID, stat.m_strInstrumentID);
-        return ratio(stat.m_dTradeAmount, v * nonZero(foreignMultiple(instrument)), volume);
+        return ratio(stat.m_dTradeAmount, v * volumeMultiple(instrument), volume);
     }
     if (repo) {
         return ratio(weighted, v, volume);
@@ -163,7 +130,7 @@ void DataHelper::tryDealDetailtoDealStatic(boost::shared_ptr<CAccountData> accou
         return;
     }
     CAccountData::Lock lock(account);
-    account->removeMetaData(RECORD_DEAL_STATICS);
+    clearMetaData(account, RECORD_DEAL_STATICS);
     std::vector<boost::shared_ptr<CDealDetail> > deals;
     {
         const HashDataMap& stored = account->getMapDataRef(RECORD_DEAL_DETAIL);
@@ -259,7 +226,10 @@ void DataHelper::transStockDealDetailtoDealStatic(std::map<uint64_t, boost::shar
         return;
     }
     const int brokerType = deal->m_accountInfo ? deal->m_accountInfo->m_nBrokerType : 2;
-    const int side = isBuyDeal(deal->m_strExchangeID, deal->m_nDirection, deal->m_nOffsetFlag) ? '0' : '1';
+    const int side = isBuy(deal->m_strExchangeID, static_cast<EEntrustBS>(deal->m_nDirection),
+                           static_cast<EOffset_Flag_Type>(deal->m_nOffsetFlag))
+                         ? '0'
+                         : '1';
     const uint64_t key = CStockDealStatics::genHashKey(deal->m_strExchangeID, deal->m_strInstrumentID, side,
                                                        deal->m_nOffsetFlag, deal->m_nHedgeFlag, brokerType, -1, 0);
     boost::shared_ptr<CStockDealStatics> stat;

@@ -240,4 +240,11 @@ enum EKpExtraOrderParamType : int {
     KP_EXTRA_ORDER_PARAM_COMB_STRATEGY = 64,  // COptionCombStrategyParam
 };
 
+// How position sums group the accounts' position statistics.
+enum EPositionSumStaticPlusType : int {
+    POSITION_SUM_ALL_ACCOUNTS = 0,
+    POSITION_SUM_BY_BROKER_TYPE = 1,
+    POSITION_SUM_BY_ACCOUNT = 2,
+};
+
 }  // namespace qnservice

@@ -1,0 +1,23 @@
+#pragma once
+// Instrument look-ups and multipliers shared by the deal statistics, order summaries and position sums.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+namespace qnservice {
+
+class CInstrumentDetail;
+
+namespace statistics {
+
+// The instrument of the instrument centre, or of the data center; empty when either is missing.
+boost::shared_ptr<CInstrumentDetail> instrumentFromCenter(const std::string& market, const std::string& code);
+boost::shared_ptr<CInstrumentDetail> instrumentFromDataCenter(const std::string& market, const std::string& code);
+
+// The instrument's VolumeMultiple, or |v| x 0.01 for a negative v (foreign futures quote in hundredths); 1 without
+// an instrument or when the multiple is unset (0 or 2147483647).
+double volumeMultiple(const boost::shared_ptr<CInstrumentDetail>& instrument);
+
+}  // namespace statistics
+}  // namespace qnservice
