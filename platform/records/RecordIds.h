@@ -158,6 +158,9 @@ enum ERecordTypeId {
     // Value ranges of risk-control rules.
     RECORD_VALUE_RANGE = 32900,
     RECORD_ACCOUNT_ORDER_STATICS_DATA = 33000,
+    // Instruments of the over-the-counter and open-fund lists.
+    RECORD_SOTC_INSTRUMENT_DETAIL = 33200,
+    RECORD_OTC_FUND_PLAN_INFO = 33201,
 };
 
 }  // namespace qnservice
