@@ -622,5 +622,17 @@ TEST_F(InstrumentRowMapsTest, TheDatedLoaderReadsTheReducedMaps)
               (std::vector<std::string>{"[getStockListByDatetime] Year from kpquoter is error."}));
 }
 
+TEST_F(InstrumentRowMapsTest, AccruedInterestWritesItsDebugRecords)
+{
+    test::CLogCenterGuard areas{QN_DBG_AREA_AMOUNT_INTEREST, QN_DBG_AREA_AMOUNT_INTEREST_INVALID};
+    test::CLogCapture debugFile(QN_DBG_LOGGER_NAME);
+    read("SH", {BSON("0" << 110001 << "35" << 1500), BSON("0" << 110002 << "35" << 2147483647),
+                BSON("0" << 110003 << "35" << 0), BSON("0" << 110004)});
+    EXPECT_EQ(debugFile.messages(),
+              (std::vector<std::string>{
+                  "[dbg_id=105] META_FIELD_STOCK_LIST_AMOUNT_INTEREST : exchange = SH, code 110001 1500",
+                  "[dbg_id=107] META_FIELD_STOCK_LIST_AMOUNT_INTEREST : exchange = SH, code 110002 2147483647"}));
+}
+
 }  // namespace
 }  // namespace qnservice
