@@ -68,6 +68,31 @@ bool comesAsDailyReply(const std::string& market)
     return isStockMarket(market) && !isBJMarket(market);
 }
 
+// What a stock-list reply holds.
+enum class EListReply {
+    eTable,       // the table document
+    eNoMarker,    // a zlib reply without "Z"
+    eEmpty,       // "Z" inflates to nothing
+};
+
+// The table document of a stock-list reply of the market; throws for a reply that cannot be read.
+EListReply openListReply(const std::string& market, const bson::BSONObj& reply, bson::BSONObj& table)
+{
+    if (comesAsDailyReply(market)) {
+        table = CQuoteServerReply::dailyTable(market, reply);
+        return EListReply::eTable;
+    }
+    std::vector<unsigned char> bytes;
+    if (!CQuoteServerReply::zlibBytes(reply, bytes)) {
+        return EListReply::eNoMarker;
+    }
+    if (bytes.empty()) {
+        return EListReply::eEmpty;
+    }
+    table = CQuoteServerReply::zlibDocument(bytes);
+    return EListReply::eTable;
+}
+
 void readTableRows(const bson::BSONObj& table, CInstrumentRowTarget& target)
 {
     std::size_t rows = 0;
@@ -225,24 +250,17 @@ private:
             try {
                 const bson::BSONObj reply = m_dailyRequest(stockListRequest(market, tradeDate, kStartUpFields));
                 bson::BSONObj table;
-                if (comesAsDailyReply(market)) {
-                    table = CQuoteServerReply::dailyTable(market, reply);
-                } else {
-                    std::vector<unsigned char> bytes;
-                    if (!CQuoteServerReply::zlibBytes(reply, bytes)) {
-                        QN_LOG_PF(QN_LOG_WARN, "getStockListFromNet rawObj error market is %s", market.c_str());
-                        if (!retry.pauseAfterFailure("the reply holds no \"Z\"", kResendPauseSeconds)) {
-                            return false;
-                        }
-                        continue;
+                const EListReply kind = openListReply(market, reply, table);
+                if (kind == EListReply::eNoMarker) {
+                    QN_LOG_PF(QN_LOG_WARN, "getStockListFromNet rawObj error market is %s", market.c_str());
+                }
+                if (kind != EListReply::eTable) {
+                    if (!retry.pauseAfterFailure(kind == EListReply::eNoMarker ? "the reply holds no \"Z\""
+                                                                               : "the reply inflates to nothing",
+                                                 kResendPauseSeconds)) {
+                        return false;
                     }
-                    if (bytes.empty()) {
-                        if (!retry.pauseAfterFailure("the reply inflates to nothing", kResendPauseSeconds)) {
-                            return false;
-                        }
-                        continue;
-                    }
-                    table = CQuoteServerReply::zlibDocument(bytes);
+                    continue;
                 }
                 readTableRows(table, target);
                 if (isShFiMarket(market)) {
@@ -346,19 +364,15 @@ void InstrumentHelper::getStockListByDatetime(const QuoteRequestFunction& reques
     try {
         const bson::BSONObj reply = request(stockListRequest(market, asOf, kByDateFields));
         bson::BSONObj table;
-        if (comesAsDailyReply(market)) {
-            table = CQuoteServerReply::dailyTable(market, reply);
-        } else {
-            std::vector<unsigned char> bytes;
-            if (!CQuoteServerReply::zlibBytes(reply, bytes)) {
-                QN_LOG_PF(QN_LOG_WARN, "[getStockListByDatetime] rawObj error market is %s", market.c_str());
-                return;
-            }
-            if (bytes.empty()) {
-                QN_LOG_PF(QN_LOG_WARN, "[getStockListByDatetime] bytes is empty");
-                return;
-            }
-            table = CQuoteServerReply::zlibDocument(bytes);
+        switch (openListReply(market, reply, table)) {
+        case EListReply::eNoMarker:
+            QN_LOG_PF(QN_LOG_WARN, "[getStockListByDatetime] rawObj error market is %s", market.c_str());
+            return;
+        case EListReply::eEmpty:
+            QN_LOG_PF(QN_LOG_WARN, "[getStockListByDatetime] bytes is empty");
+            return;
+        case EListReply::eTable:
+            break;
         }
         readTableRows(table, target);
         QN_LOG_PF(QN_LOG_INFO, "[getStockListByDatetime] %s get %s stock list sucess, instruments size is %d",
