@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/AccountInfo.h"
 #include "records/RecordIds.h"
@@ -164,6 +165,41 @@ public:
     // Market and code.
     std::string getKey() const override;
     static std::string genKey(const std::string& market, const std::string& code);
+};
+
+// An instrument traded over the counter (the list of the trader market "SOTC"): the instrument with the
+// counter's own columns. Filed with every other instrument.
+class CSOTCInstrumentDetail : public CInstrumentDetail {
+    VARNEL_RECORD_DERIVED(CSOTCInstrumentDetail, CInstrumentDetail, RECORD_SOTC_INSTRUMENT_DETAIL,
+                          RECORD_INSTRUMENT_DETAIL, RECORD_INSTRUMENT_DETAIL,
+        (3320001, int, OtcInt1, "OtcInt1", 0)
+        (3320002, int, OtcInt2, "OtcInt2", 0)
+        (3320003, int, OtcInt3, "OtcInt3", 0)
+        (3320004, int, OtcInt4, "OtcInt4", 0)
+        (3320005, int, OtcInt5, "OtcInt5", 0)
+        (3320006, int, OtcInt6, "OtcInt6", 0)
+        (3320007, int, OtcInt7, "OtcInt7", 0)
+        (3320008, int, OtcInt8, "OtcInt8", 0)
+        (3320009, int, OtcClass, "OtcClass", 0)
+        (3320010, int, OtcDate, "OtcDate", 0)  // yyyymmdd
+        (3320011, std::string, OtcText, "OtcText", {})
+        (3320012, double, OtcValue1, "OtcValue1", 0.0)
+        (3320013, double, OtcValue2, "OtcValue2", 0.0)
+        (3320014, double, OtcValue3, "OtcValue3", 0.0)
+        (3320015, double, OtcValue4, "OtcValue4", 0.0))
+};
+
+// The subscription plan of an open fund (the list of the trader market "OF"), handed to the instrument centre
+// rather than listed among the instruments. FundFlags holds one flag per plan (1, 0 or -1).
+class COTCFundPlanInfo : public CInstrumentDetail {
+    VARNEL_RECORD_DERIVED(COTCFundPlanInfo, CInstrumentDetail, RECORD_OTC_FUND_PLAN_INFO, RECORD_INSTRUMENT_DETAIL,
+                          RECORD_INSTRUMENT_DETAIL,
+        (3320101, double, FundValue1, "FundValue1", 0.0)
+        (3320102, double, FundValue2, "FundValue2", 0.0)
+        (3320103, int, FundInt1, "FundInt1", 0)
+        (3320104, int, FundKind, "FundKind", 0)
+        (3320105, std::string, FundText, "FundText", {})
+        (3320106, std::vector<int>, FundFlags, "FundFlags", {}))
 };
 
 // Trading status of a market, a product or an instrument. The status is an EExchangeStatus character code.

@@ -191,6 +191,9 @@ enum ERecordTypeId {
     RECORD_ETF_HEDGE_PARAM = 33162,
     RECORD_STOCK_QUERY_DELIVERY_RESP = 33163,
     RECORD_STK_SUBJECTS = 13901,
+    // Instruments of the over-the-counter and open-fund lists.
+    RECORD_SOTC_INSTRUMENT_DETAIL = 33200,
+    RECORD_OTC_FUND_PLAN_INFO = 33201,
 };
 
 }  // namespace qnservice

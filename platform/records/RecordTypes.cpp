@@ -51,6 +51,8 @@ void registerRecordTypes(TypeManager& m)
     // Market data and fees.
     m.registerType<CPriceData>();
     m.registerType<CInstrumentDetail>();
+    m.registerType<CSOTCInstrumentDetail>();
+    m.registerType<COTCFundPlanInfo>();
     m.registerType<CExchangeStatus>();
     m.registerType<CExchangeDetail>();
     m.registerType<CKLineDataStat>();

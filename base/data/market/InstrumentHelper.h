@@ -13,12 +13,14 @@
 #include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "market/GetStockListParam.h"
 #include "market/QuoteServerRequest.h"
 
 namespace qnservice {
 
 class CETFDetail;
 class CExchangeDetail;
+class CInstrumentDetail;
 
 // Handed a reply or table document of a loader (see each loader for which one); may be empty.
 typedef boost::function<void(const bson::BSONObj&)> QuoteReplyCallback;
@@ -98,12 +100,38 @@ public:
     static void getETFCDListFromNet(const std::string& date, const QuoteRequestFunction& request);
     static void getETFCDListFromNet(long long timeTag, const QuoteRequestFunction& request);
 
+    // ---- Stock lists (InstrumentHelperStockList.cpp) --------------------------------------------------------
+
+    // Start-up load of the instrument lists of `markets`: the exchange records of getExchangeDetails are
+    // appended to `exchanges`; then for every exchange record (those already there too) its current trade day
+    // is asked (count request), set on the record and reported to `progress`, and its list as of that day is
+    // asked (daily request) and appended to `instruments`. Open-fund plans go to the instrument centre at the
+    // end, and the outer-market summaries "WP" and "YSWP" are replaced by the exchanges behind them. A failing
+    // step is asked again under the quote-server retry rule; an exchange given up keeps its trade day, gets no
+    // progress call and adds nothing, and the next exchange loads. Blocks until every exchange is done.
+    static void getStockListFromNet(const boost::shared_ptr<CGetStockListParam>& param);
+    static void getStockListFromNet(std::set<std::string> markets,
+                                    std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges,
+                                    std::vector<boost::shared_ptr<CInstrumentDetail> >& instruments,
+                                    std::set<std::string>& shanghaiCodes, const QuoteRequestFunction& countRequest,
+                                    const QuoteRequestFunction& dailyRequest,
+                                    boost::function<void(int, std::string, std::string)>& progress);
+    // The list of one market as of the trade day `asOf` (ms), appended to `instruments` as plain instrument
+    // records in one request, without retry; `tradeDates` (ascending, ms) counts the days since listing. A
+    // failure is logged and ends the call (what the rows before it gave stays appended).
+    static void getStockListByDatetime(const QuoteRequestFunction& request,
+                                       std::vector<boost::shared_ptr<CInstrumentDetail> >& instruments,
+                                       long long asOf, const std::string& market,
+                                       std::vector<long long>& tradeDates);
+
 protected:
     // Merges the ascending calendar `other` into the ascending calendar `days`, each day once.
     static void mergeTradingDays(std::vector<long long>& days, const std::vector<long long>& other);
 
 private:
     friend class DataHelper;
+    // The start-up load of one exchange's trade day and stock list (InstrumentHelperStockList.cpp).
+    class CStockListLoader;
     // The trade days of a calendar table (rows in "C", day in column "0") written into `days` from the front
     // after resizing it to the rows; the number of rows, 0 (days untouched) without any. Throws when "C" is no
     // array or a row no document.

@@ -156,19 +156,6 @@ void loadMarket(const std::string& market, long long timeTag, const QuoteRequest
     }
 }
 
-std::string failureText()
-{
-    try {
-        throw;
-    } catch (const bson::BSONObj& error) {
-        return error.jsonString();
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 }  // namespace
 
 void InstrumentHelper::getETFCDListFromNet(const std::set<std::string>& markets, long long timeTag,
@@ -193,7 +180,7 @@ void InstrumentHelper::getETFCDListFromNet(const std::set<std::string>& markets,
                 loadMarket(market, timeTag, request, etfList, componentCount);
                 break;
             } catch (...) {
-                const std::string error = failureText();
+                const std::string error = CQuoteServerRetry::failureText();
                 utils::CSingletonT<net::RPCEngine>::instance()->writeLogFormat(
                     kEngineLogCategory, kEngineLogWarn, boost::format("获取%1%股票基金列表异常") % market);
                 QN_LOG_PF(QN_LOG_WARN, "getETFCDListFromNet : exchange = %s, get stock list unknown error.",

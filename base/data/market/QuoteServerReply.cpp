@@ -4,6 +4,7 @@
 
 #include "bson/BsonBytes.h"
 #include "utils/Compression.h"
+#include "utils/QNLog.h"
 #include "zentar/Zentar.h"
 
 namespace qnservice {
@@ -26,25 +27,51 @@ bson::BSONObj CQuoteServerReply::dailyTable(const std::string& market, const bso
 
 bson::BSONObj CQuoteServerReply::zlibTable(const bson::BSONObj& reply)
 {
+    std::vector<unsigned char> inflated;
+    if (!zlibBytes(reply, inflated)) {
+        return reply;
+    }
+    return zlibDocument(inflated);
+}
+
+bool CQuoteServerReply::zlibBytes(const bson::BSONObj& reply, std::vector<unsigned char>& inflated)
+{
     const bson::BSONElement marker = reply.getField(kMarker);
     if (marker.eoo()) {
-        return reply;
+        return false;
     }
     if (marker.type() != mongo::BinData) {
         throw std::runtime_error("zlib reply: \"Z\" is not binary data");
     }
     int length = 0;
     const char* bytes = marker.binData(length);
-    std::vector<unsigned char> inflated;
+    std::vector<unsigned char> out;
     if (!utils::zlibDecompress(reinterpret_cast<const unsigned char*>(bytes),
-                               static_cast<unsigned long long>(length < 0 ? 0 : length), inflated, -1)) {
+                               static_cast<unsigned long long>(length < 0 ? 0 : length), out, -1)) {
         throw std::runtime_error("zlib reply: \"Z\" does not inflate");
     }
+    inflated.swap(out);
+    return true;
+}
+
+bson::BSONObj CQuoteServerReply::zlibDocument(const std::vector<unsigned char>& inflated)
+{
+    std::string cause;
+    if (inflated.size() > static_cast<std::size_t>(bson::kMaxDocumentSize)) {
+        cause = "exceed the BSON limit of " + std::to_string(bson::kMaxDocumentSize) + " bytes";
+    } else if (inflated.size() < 4) {
+        cause = "are too short for a BSON document";
+    } else if (bson::declaredDocumentSize(inflated.data()) != inflated.size()) {
+        cause = "declare a document of " + std::to_string(bson::declaredDocumentSize(inflated.data())) + " bytes";
+    }
     bson::BSONObj table;
-    if (!bson::documentFromBytes(inflated.data(), inflated.size(), table)) {
-        // Also what a table over the BSON library's 16 MiB limit gives: it cannot be read safely.
-        throw std::runtime_error("zlib reply: the inflated " + std::to_string(inflated.size()) +
-                                 " bytes are not one valid BSON document of at most 16 MiB");
+    if (cause.empty() && !bson::documentFromBytes(inflated.data(), inflated.size(), table)) {
+        cause = "are not a well-formed BSON document";
+    }
+    if (!cause.empty()) {
+        const std::string text = "zlib reply: the " + std::to_string(inflated.size()) + " inflated bytes " + cause;
+        QN_LOG_BF(QN_LOG_ERROR, "%1%", text);
+        throw std::runtime_error(text);
     }
     return table;
 }

@@ -1,7 +1,9 @@
 #include "market/QuoteServerRetry.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "bson/bson.h"
 #include "config/ConfigCollector.h"
 #include "utils/DateTime.h"
 #include "utils/QNLog.h"
@@ -43,6 +45,19 @@ int CQuoteServerRetry::retryLimit()
     return limit > 0 ? static_cast<int>(std::min<long long>(limit, 1 << 30)) : 0;
 }
 
+std::string CQuoteServerRetry::failureText()
+{
+    try {
+        throw;
+    } catch (const bson::BSONObj& error) {
+        return error.jsonString();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 void CQuoteServerRetry::giveUp(const char* reason, const std::string& error) const
 {
     QN_LOG_FMT(QN_LOG_ERROR, "{}: quote server requests for market {} given up after {} failed attempts ({}){}{}",
@@ -60,13 +75,18 @@ bool CQuoteServerRetry::mayTry()
 
 bool CQuoteServerRetry::pauseAfterFailure(const std::string& error)
 {
+    return pauseAfterFailure(error, m_firstPauseSeconds);
+}
+
+bool CQuoteServerRetry::pauseAfterFailure(const std::string& error, double firstPauseSeconds)
+{
     ++m_failures;
     const int limit = retryLimit();
     if (limit > 0 && m_failures >= limit) {
         giveUp("retry limit", error);
         return false;
     }
-    utils::sleep(pauseSeconds(m_failures, m_firstPauseSeconds), &CQuoteServerRetry::stopRequested);
+    utils::sleep(pauseSeconds(m_failures, firstPauseSeconds), &CQuoteServerRetry::stopRequested);
     if (stopRequested()) {
         giveUp("stop requested", error);
         return false;

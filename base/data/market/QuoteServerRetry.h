@@ -20,6 +20,9 @@ public:
     // After a failed attempt, with the text of its error: false (after the give-up line) when the limit is
     // reached or the host asks to stop before the pause is over; otherwise true once the pause is over.
     bool pauseAfterFailure(const std::string& error);
+    // The same for a loop whose failures pause differently by their kind: this failure's first pause instead of
+    // the loop's (the count of failures, and so the doubling, is shared).
+    bool pauseAfterFailure(const std::string& error, double firstPauseSeconds);
 
     int failures() const { return m_failures; }
 
@@ -28,6 +31,9 @@ public:
     static bool stopRequested();
     // The configured limit of attempts; 0 for none.
     static int retryLimit();
+    // The text of the failure being handled (an error document's JSON, an exception's what()); call it inside a
+    // catch block only.
+    static std::string failureText();
 
 private:
     void giveUp(const char* reason, const std::string& error) const;

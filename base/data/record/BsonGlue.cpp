@@ -108,14 +108,48 @@ bson::BSONElement getBsonFieldDotted(const bson::BSONObj& document, const char* 
 
 // ---- Typed field readers -------------------------------------------------------------------------------------
 
-bool readBsonField(const bson::BSONObj& document, const std::string& name, int& out)
+bool readBsonElement(const bson::BSONElement& element, int& out)
 {
     int value = 0;
-    if (!elementToInt32(getBsonFieldDotted(document, name), value)) {
+    if (!elementToInt32(element, value)) {
         return false;
     }
     out = value;
     return true;
+}
+
+bool readBsonElement(const bson::BSONElement& element, long long& out)
+{
+    long long value = 0;
+    if (!elementToInt64(element, value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool readBsonElement(const bson::BSONElement& element, double& out)
+{
+    double value = 0.0;
+    if (!elementToDouble(element, value)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool readBsonElement(const bson::BSONElement& element, std::string& out)
+{
+    if (element.type() != bson::kString) {
+        return false;
+    }
+    out = element.String();
+    return true;
+}
+
+bool readBsonField(const bson::BSONObj& document, const std::string& name, int& out)
+{
+    return readBsonElement(getBsonFieldDotted(document, name), out);
 }
 
 bool readBsonField(const bson::BSONObj& document, const char* name, int& out)
@@ -125,12 +159,7 @@ bool readBsonField(const bson::BSONObj& document, const char* name, int& out)
 
 bool readBsonField(const bson::BSONObj& document, const std::string& name, long long& out)
 {
-    long long value = 0;
-    if (!elementToInt64(getBsonFieldDotted(document, name), value)) {
-        return false;
-    }
-    out = value;
-    return true;
+    return readBsonElement(getBsonFieldDotted(document, name), out);
 }
 
 bool readBsonField(const bson::BSONObj& document, const char* name, long long& out)
@@ -140,12 +169,7 @@ bool readBsonField(const bson::BSONObj& document, const char* name, long long& o
 
 bool readBsonField(const bson::BSONObj& document, const std::string& name, double& out)
 {
-    double value = 0.0;
-    if (!elementToDouble(getBsonFieldDotted(document, name), value)) {
-        return false;
-    }
-    out = value;
-    return true;
+    return readBsonElement(getBsonFieldDotted(document, name), out);
 }
 
 bool readBsonField(const bson::BSONObj& document, const char* name, double& out)
@@ -155,12 +179,7 @@ bool readBsonField(const bson::BSONObj& document, const char* name, double& out)
 
 bool readBsonField(const bson::BSONObj& document, const std::string& name, std::string& out)
 {
-    const bson::BSONElement element = getBsonFieldDotted(document, name);
-    if (element.type() != bson::kString) {
-        return false;
-    }
-    out = element.String();
-    return true;
+    return readBsonElement(getBsonFieldDotted(document, name), out);
 }
 
 bool readBsonField(const bson::BSONObj& document, const char* name, std::string& out)

@@ -55,6 +55,13 @@ bool readBsonField(const bson::BSONObj& document, const std::string& name, std::
 bool readBsonField(const bson::BSONObj& document, const char* name, std::vector<bson::BSONElement>& out);
 bool readBsonField(const bson::BSONObj& document, const std::string& name, std::vector<bson::BSONElement>& out);
 
+// The same readers on an element already found (the end marker is a missing field): true when its type is
+// accepted; otherwise false and the output keeps its value.
+bool readBsonElement(const bson::BSONElement& element, int& out);
+bool readBsonElement(const bson::BSONElement& element, long long& out);
+bool readBsonElement(const bson::BSONElement& element, double& out);
+bool readBsonElement(const bson::BSONElement& element, std::string& out);
+
 // ---- Converter objects ---------------------------------------------------------------------------------------
 // One stateless converter per value type, made on first use (thread-safe) and kept for the life of the process.
 // bsonValueFromElement(element, out, first, previous) turns one element into a value: `first` marks the first
