@@ -153,6 +153,29 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CPortfolioIncrementFunds>();
     m.registerType<CPortfolioIncreReserveStock>();
     m.registerType<CProductNetValue>();
+    // Risk-control configuration and rule descriptors.
+    m.registerType<CRCTypeKey>();
+    m.registerType<CCategoryInfo>();
+    m.registerType<CStkRestrictCategory>();
+    m.registerType<CStkRestrictList>();
+    m.registerType<CTimeRangeLimit>();
+    m.registerType<CTriggerItem>();
+    m.registerType<CTriggerCondition>();
+    m.registerType<CTradeParamItem>();
+    m.registerType<CTradeParamsRC>();
+    m.registerType<CInvestLimit>();
+    m.registerType<CParticipationLevel>();
+    m.registerType<CParticipationLimit>();
+    m.registerType<CGlobalRCConfig>();
+    m.registerType<CProductRCConfig>();
+    m.registerType<CProductGroupRCConfig>();
+    m.registerType<CAccountGroupRCConfig>();
+    m.registerType<CDralRcTemplate>();
+    m.registerType<COperationRC>();
+    m.registerType<CFtProductCompliance>();
+    m.registerType<CStkConfigAccount>();
+    m.registerType<CFutureConfigAccount>();
+    m.registerType<CIBankRCConfigAccount>();
 }
 
 }  // namespace qnservice

@@ -29,5 +29,6 @@
 #include "records/RecordIds.h"
 #include "records/RecordKey.h"
 #include "records/RiskControlRecords.h"
+#include "records/RCConfigRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"

@@ -66,13 +66,15 @@ class CMoneyLimitRCData : public IData {
 };
 
 // A configured range of a rule. Bound types: 3 inclusive, -1 unbounded, any other exclusive; a lower type 4
-// asks for the lower value itself.
+// asks for the lower value itself. As operators of rule texts the types read 0 ">", 1 "<", 2 ">=", 3 "<=",
+// 4 "!=". Kind 0: the bounds are ratios (shown as percentages); any other kind: plain values.
 class CValueRange : public IData {
     VARNEL_RECORD(CValueRange, RECORD_VALUE_RANGE,
         (3290001, double, lowerValue, "lowerValue", 0.0)
         (3290002, int, lowerType, "lowerType", -1)
         (3290003, double, upperValue, "upperValue", 0.0)
-        (3290004, int, upperType, "upperType", -1))
+        (3290004, int, upperType, "upperType", -1)
+        (3290005, int, kind, "kind", 0))
 };
 
 }  // namespace qnservice

@@ -578,31 +578,71 @@ struct CFieldTraits<std::array<E, N>, void> {
     static bool set(std::array<E, N>&, const CFieldValue&) { return false; }
 };
 
-// A text-keyed map: an embedded document whose field names are the keys.
-template <class E>
-struct CFieldTraits<std::map<std::string, E>, void> {
+// Field names of a keyed map's embedded document: the key itself for a text key, the decimal text for an int
+// key (pledge lists: id to repo type). A name that is not a whole decimal int refuses the document.
+template <class K>
+struct CMapKeyName;
+
+template <>
+struct CMapKeyName<std::string> {
+    static std::string toName(const std::string& key) { return key; }
+    static bool fromName(const char* name, std::string& key)
+    {
+        key = name;
+        return true;
+    }
+};
+
+template <>
+struct CMapKeyName<int> {
+    static std::string toName(int key) { return std::to_string(key); }
+    static bool fromName(const char* name, int& key)
+    {
+        const char* p = name;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        if (*p == '\0') return false;
+        int64_t value = 0;
+        for (; *p; ++p) {
+            if (*p < '0' || *p > '9') return false;
+            value = value * 10 + (*p - '0');
+            if (value > static_cast<int64_t>(INT32_MAX) + 1) return false;
+        }
+        if (negative) value = -value;
+        if (value > INT32_MAX) return false;
+        key = static_cast<int>(value);
+        return true;
+    }
+};
+
+// A keyed map: an embedded document whose field names are the keys.
+template <class K, class E>
+struct CFieldTraits<std::map<K, E>, typename std::enable_if<std::is_same<K, std::string>::value ||
+                                                             std::is_same<K, int>::value>::type> {
+    typedef std::map<K, E> Map;
     static constexpr EFieldType kType = FIELD_TYPE_LIST;
-    static void append(bson::BSONObjBuilder& b, const std::string& name, const std::map<std::string, E>& v)
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const Map& v)
     {
         bson::BSONObjBuilder sub(b.subobjStart(name));
-        for (const auto& item : v) CFieldTraits<E>::append(sub, item.first, item.second);
+        for (const auto& item : v) CFieldTraits<E>::append(sub, CMapKeyName<K>::toName(item.first), item.second);
         sub.done();
     }
-    static bool read(const bson::BSONElement& e, std::map<std::string, E>& v)
+    static bool read(const bson::BSONElement& e, Map& v)
     {
         if (e.type() != bson::kObject) return false;
-        std::map<std::string, E> out;
+        Map out;
         bson::BSONObjIterator it(e.embeddedObject());
         while (it.more()) {
             bson::BSONElement item = it.next();
+            K key{};
             E value{};
-            if (!CFieldTraits<E>::read(item, value)) return false;
-            out[item.fieldName()] = value;
+            if (!CMapKeyName<K>::fromName(item.fieldName(), key) || !CFieldTraits<E>::read(item, value)) return false;
+            out[key] = value;
         }
         v.swap(out);
         return true;
     }
-    static void write(std::ostream& os, const std::map<std::string, E>& v)
+    static void write(std::ostream& os, const Map& v)
     {
         os << '{';
         bool first = true;
@@ -614,19 +654,19 @@ struct CFieldTraits<std::map<std::string, E>, void> {
         }
         os << '}';
     }
-    static bool equal(const std::map<std::string, E>& a, const std::map<std::string, E>& b)
+    static bool equal(const Map& a, const Map& b)
     {
         if (a.size() != b.size()) return false;
         for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
             if (ia->first != ib->first || !CFieldTraits<E>::equal(ia->second, ib->second)) return false;
         return true;
     }
-    static void deepen(std::map<std::string, E>& v)
+    static void deepen(Map& v)
     {
         for (auto& item : v) CFieldTraits<E>::deepen(item.second);
     }
-    static void get(const std::map<std::string, E>&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
-    static bool set(std::map<std::string, E>&, const CFieldValue&) { return false; }
+    static void get(const Map&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
+    static bool set(Map&, const CFieldValue&) { return false; }
 };
 
 }  // namespace detail

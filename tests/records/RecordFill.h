@@ -115,6 +115,13 @@ inline bool fillRecordField(IData& record, const IFieldAccessor& field, int seed
                 m.done();
             }))
             return true;
+        // Int-keyed maps: the key in decimal.
+        if (offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
+                bson::BSONObjBuilder m(b.subobjStart(n));
+                m.append(std::to_string(-7 - seed), 11 + seed);
+                m.done();
+            }))
+            return true;
         return offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
             bson::BSONObjBuilder m(b.subobjStart(n));
             m.append("k", text);

@@ -1,0 +1,191 @@
+#pragma once
+// RCConfigDataHelper: the risk-control rule catalogue. Turns the risk-control configuration of every scope into
+// rule descriptors (CRCTypeKey) with readable texts, files them in an RCTypeMap and reads their keys back.
+//
+// Static members only, grouped by topic below; each topic is defined in its own RCConfigDataHelper<Topic>.cpp,
+// so a new rule kind is one section appended here and one source file. The tests reach the private members
+// through RCConfigDataHelperTestPeer (tests/riskcontrol/).
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "record/TradeEnums.h"
+#include "records/RCConfigRecords.h"
+#include "riskcontrol/RCTypeMap.h"
+
+namespace qnservice {
+
+class CAccountInfo;
+class CFtConfigAccount;
+
+class RCConfigDataHelper {
+public:
+    RCConfigDataHelper() = delete;
+
+    typedef std::vector<boost::shared_ptr<CRCTypeKey>> RCTypeKeyList;
+    typedef std::map<int, boost::shared_ptr<CCategoryInfo>> CategoryInfoMap;
+    typedef std::map<std::string, std::string> NameByCode;
+    typedef std::map<int, std::string> NameByCategory;
+
+    // ---- Descriptors, scope object ids and rule keys (RCConfigDataHelperKeys.cpp) --------------------------
+
+    // Scope object ids: the scope digit, the object part and the category, joined by KEY_SPLITTER. A null
+    // descriptor, or a null configuration where one is read, gives the empty text.
+    static std::string getScopeObjectIdFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
+                                                    const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
+                                                     const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromProductGroupRC(const boost::shared_ptr<CProductGroupRCConfig>& config,
+                                                          const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromAccountGroupRC(const boost::shared_ptr<CAccountGroupRCConfig>& config,
+                                                          const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
+                                                       const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
+                                                           const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromStkAccountRC(const boost::shared_ptr<CStkConfigAccount>& config,
+                                                        const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromIBankAccountRC(const boost::shared_ptr<CIBankRCConfigAccount>& config,
+                                                          const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromInstitutionRC(const boost::shared_ptr<CRCTypeKey>& key);
+    static std::string getScopeObjectIdFromNewRc(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,
+                                                 const boost::shared_ptr<CRCTypeKey>& key);
+
+    // A placeholder descriptor of an account: scope, category and the account's key (empty for no account).
+    static boost::shared_ptr<CRCTypeKey> genEmptyConfigRcTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
+                                                                 boost::shared_ptr<CAccountInfo> account);
+
+    static int genOperationRcRuleId(const COperationRC& rule);
+    static int genComplianceRuleId(const CFtProductCompliance& compliance);
+
+    static std::string rcStatusTypeToString(EKPRCStatusType category);
+    static std::string rcScopeTypeToString(EKPRCScopeType scope);
+
+    static void replaceRcTypeKeyByPortfolioCustomName(RCTypeMap& map, const std::string& customName);
+
+    // Reads a rule key back: scope, category, object key (which may hold KEY_SPLITTER) and rule id.
+    static bool decodeCRCTypeKey(const std::string& ruleKey, int& scope, int& category, std::string& objectKey,
+                                 int& ruleId);
+    static EKPRCScopeType decodeCRCTypeKeyScopeType(const std::string& ruleKey);
+
+private:
+    friend class RCConfigDataHelperTestPeer;
+
+    static int genRuleIdFromString(const std::string& text);
+    static std::string getCategoryName(int categoryId, const CategoryInfoMap& categories);
+    // decodeCRCTypeKey with the splitter given: a splitter that is no valid pattern is logged and gives false.
+    static bool decodeRuleKeyBy(const std::string& splitter, const std::string& ruleKey, int& scope, int& category,
+                                std::string& objectKey, int& ruleId);
+
+    // The frame of every builder: a new descriptor with its common fields (no condition, limit flag 0), and a
+    // placeholder (scope, category and object key only).
+    static boost::shared_ptr<CRCTypeKey> newRCTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
+                                                      const std::string& objectKey, const std::string& objectName,
+                                                      int ruleId, const std::string& ruleName);
+    static boost::shared_ptr<CRCTypeKey> newPlaceholderRCTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
+                                                                 const std::string& objectKey);
+    // Appends the descriptor when its description is not empty.
+    static void appendDescribed(const boost::shared_ptr<CRCTypeKey>& key, RCTypeKeyList& out);
+    // Files the descriptors of an entry point: null ones skipped, a later equal key replacing an earlier one.
+    static RCTypeMap fileRCTypeKeys(
+        const RCTypeKeyList& keys,
+        const std::function<std::string(const boost::shared_ptr<CRCTypeKey>&)>& scopeObjectId);
+
+    // ---- Shared conversions and look-ups (header only) -----------------------------------------------------
+
+    // The mapped pointer, or the fallback when the key is absent.
+    template <class T>
+    static boost::shared_ptr<T> findValueOrDefault(const std::map<int, boost::shared_ptr<T>>& map, int key,
+                                                   const boost::shared_ptr<T>& fallback = boost::shared_ptr<T>())
+    {
+        auto it = map.find(key);
+        return it == map.end() ? fallback : it->second;
+    }
+
+public:
+    // ---- Condition, range and parameter texts (RCConfigDataHelperTexts.cpp) --------------------------------
+
+    // The bounds of a range around a name; with nameFirst the name leads each bound.
+    static std::string valueRangeToString(const CValueRange& range, const std::string& name, bool nameFirst);
+    static std::string genConditionText(const EKPRCConditionType& type, bool met);
+
+private:
+    static std::string quarterValueRangeToString(const CValueRange& range, const std::string& name);
+    // "日期: ..., 时间: ..., 条件: ..."; resets the descriptor's limit flag when nothing limits the rule.
+    static std::string genCondition(const CTimeRangeLimit& timeRange, const CTriggerCondition& trigger,
+                                    const boost::shared_ptr<CRCTypeKey>& descriptor);
+    static std::string hedgeTypeToString(const EKPRCHedgeFlagType& flags);
+    static std::string getTradeParamFieldName(int fieldId);
+    static std::string getTradeParamList(const CTradeParamsRC& params);
+    static std::string getinvestParamList(const CInvestLimit& limit);
+    static void genPraticipationDescribe(std::stringstream& out, const CParticipationLimit& limit);
+
+    // The text of an operator code, empty for a code outside 0 to 4.
+    static std::string operatorText(int code);
+    // The text of one bound's value: a percentage for kind 0, a date and time for "有效时间", else six decimals.
+    static std::string boundValueText(const CValueRange& range, double value, const std::string& name);
+
+    // ---- Black and white lists (RCConfigDataHelperBlackWhite.cpp) ------------------------------------------
+
+    static void genRCTypeFromBlackWhiteRC(const CStkRestrictCategory& category, const CStkRestrictList& list,
+                                          RCTypeKeyList& out, EKPRCScopeType scope, const std::string& objectKey,
+                                          const std::string& objectName, const CategoryInfoMap& categories,
+                                          bool noSellLimit, const std::string& ruleName,
+                                          const EKpTraderType& traderType);
+    static void genRCTypeFromBlackWhiteRCForGlobal(const CStkRestrictCategory& category, const CStkRestrictList& list,
+                                                   bool noSellLimit, const std::string& objectKey,
+                                                   const std::string& ruleName, RCTypeKeyList& out,
+                                                   const CategoryInfoMap& categories);
+    static void genRCTypeFromFtBlackWhiteRC(const CStkRestrictCategory& category, const CStkRestrictList& list,
+                                            RCTypeKeyList& out, EKPRCScopeType scope, const std::string& objectKey,
+                                            const std::string& objectName, const CategoryInfoMap& categories,
+                                            bool noSellLimit, const std::string& ruleName);
+    static void genRCTypeFromBankBlackWhiteRC(const CStkRestrictCategory& category, const CStkRestrictList& list,
+                                              RCTypeKeyList& out, EKPRCScopeType scope, const std::string& objectKey,
+                                              const std::string& objectName, bool noSellLimit,
+                                              const NameByCode& codeNames, const NameByCategory& categoryNames);
+    static void genRCTypeFromIBankBlackWhiteRC(const CStkRestrictCategory& category, const CStkRestrictList& tradeList,
+                                               const CStkRestrictList& counterparties, RCTypeKeyList& out,
+                                               EKPRCScopeType scope, const std::string& objectKey,
+                                               const std::string& objectName, const CategoryInfoMap& categories,
+                                               bool noSellLimit, int options,
+                                               const CStkRestrictList& secondCounterparties,
+                                               const NameByCode& secondCounterpartyNames,
+                                               const NameByCode& counterpartyNames);
+    static std::string genBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& list,
+                                         const CategoryInfoMap& categories, int kind);
+    static std::string genIBankBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& tradeList,
+                                              const CStkRestrictList& counterparties,
+                                              const CategoryInfoMap& categories, const NameByCode& counterpartyNames,
+                                              const CStkRestrictList& secondCounterparties,
+                                              const NameByCode& secondCounterpartyNames, int kind);
+    static std::string genBankBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& list,
+                                             const NameByCode& codeNames, const NameByCategory& categoryNames);
+    // One list descriptor: the common frame, the description given, appended only when that is not empty.
+    static void appendListRule(RCTypeKeyList& out, EKPRCScopeType scope, EKPRCStatusType category,
+                               const std::string& objectKey, const std::string& objectName, int ruleId,
+                               const std::string& ruleName, const std::string& description);
+
+public:
+    // ---- Inter-bank and bank entry points (RCConfigDataHelperBank.cpp) -------------------------------------
+
+    static RCTypeMap genRCTypeFromIBankAccountRC(const boost::shared_ptr<CIBankRCConfigAccount>& config,
+                                                 const CategoryInfoMap& categories,
+                                                 const NameByCode& counterpartyNames,
+                                                 const NameByCode& secondCounterpartyNames);
+    static RCTypeMap genRCTypeFromIBankInstitutionRC(const std::string& institutionId,
+                                                     const boost::shared_ptr<CIBankRCConfigAccount>& config,
+                                                     const CategoryInfoMap& categories,
+                                                     const NameByCode& counterpartyNames,
+                                                     const NameByCode& secondCounterpartyNames);
+    static RCTypeMap genRCTypeFromBankInstitutionRC(const std::string& institutionId,
+                                                    const boost::shared_ptr<CStkConfigAccount>& config,
+                                                    const NameByCode& codeNames, const NameByCategory& categoryNames);
+};
+
+}  // namespace qnservice
