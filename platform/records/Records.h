@@ -30,5 +30,6 @@
 #include "records/RecordKey.h"
 #include "records/RiskControlRecords.h"
 #include "records/RCConfigRecords.h"
+#include "records/RCLimitRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
