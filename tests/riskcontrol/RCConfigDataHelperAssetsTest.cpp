@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
+#include "riskcontrol/RCRuleTestRecords.h"
 #include "tessor/TypeManager.h"
 
 namespace qnservice {
@@ -26,20 +27,7 @@ protected:
 
     Peer::CategoryInfoMap categories() const
     {
-        Peer::CategoryInfoMap map;
-        const struct {
-            int id;
-            const char* name;
-            int kind;
-        } infos[] = {{1, "主板", 0}, {2, "商品期货", 1}, {3, "债券", 0}};
-        for (const auto& i : infos) {
-            auto info = boost::make_shared<CCategoryInfo>();
-            info->m_nCategoryId = i.id;
-            info->m_strName = i.name;
-            info->m_nKind = i.kind;
-            map[i.id] = info;
-        }
-        return map;
+        return rctest::categoryInfosOf({{1, "主板", 0}, {2, "商品期货", 1}, {3, "债券", 0}});
     }
 };
 
@@ -52,25 +40,6 @@ CAssetsIndexItem term(int category, int group, int scopeKind = 0, double coeffic
     t.m_nScopeKind = scopeKind;
     t.m_dCoefficient = coefficient;
     return t;
-}
-
-CAssetsWeightInfo weight(bool on, const char* text)
-{
-    CAssetsWeightInfo w;
-    w.m_bEnable = on;
-    w.m_strText = text;
-    return w;
-}
-
-CValueRange range(int kind, double lower, int lowerType, double upper, int upperType)
-{
-    CValueRange r;
-    r.kind = kind;
-    r.lowerValue = lower;
-    r.lowerType = lowerType;
-    r.upperValue = upper;
-    r.upperType = upperType;
-    return r;
 }
 
 TEST_F(RCConfigDataHelperAssets, Formulas)
@@ -116,9 +85,9 @@ TEST_F(RCConfigDataHelperAssets, Formulas)
          "主板的全部市值 * (1.00) + 主板的全部市值 * (1.00) ]"},
         {"switched-on weights form the base",
          {term(1, 0)},
-         {weight(true, "净资产"), weight(false, "总负债"), weight(true, "总资产")},
+         {rctest::weightInfo(true, "净资产"), rctest::weightInfo(false, "总负债"), rctest::weightInfo(true, "总资产")},
          "[ 主板的全部市值 * (1.00) ] / [ 净资产 ] [ 总资产 ] "},
-        {"no weight on: no base", {term(1, 0)}, {weight(false, "净资产")}, "[ 主板的全部市值 * (1.00) ]"},
+        {"no weight on: no base", {term(1, 0)}, {rctest::weightInfo(false, "净资产")}, "[ 主板的全部市值 * (1.00) ]"},
     };
     for (const auto& c : cases) {
         CAssetsRC rule;
@@ -134,7 +103,7 @@ TEST_F(RCConfigDataHelperAssets, DescriptorsWithLevelsAndFlags)
     base.m_nRuleId = 12;
     base.m_strRuleName = "单票占比";
     base.m_vecIndexItems = {term(1, 0)};
-    base.m_vecWeights = {weight(true, "净资产")};
+    base.m_vecWeights = {rctest::weightInfo(true, "净资产")};
     const std::string formula = "[ 主板的全部市值 * (1.00) ] / [ 净资产 ] ";
 
     struct Case {
@@ -148,20 +117,20 @@ TEST_F(RCConfigDataHelperAssets, DescriptorsWithLevelsAndFlags)
         {"levels: ratio around the formula, conditions after it",
          [](CAssetsRC& r) {
              CAssetsLevel plain;
-             plain.m_ratioRange = range(0, 0, -1, 0.1, 3);
-             plain.m_conditionRange = range(1, 1, 2, 0, -1);  // switch off: not shown
+             plain.m_ratioRange = rctest::valueRangeOf(0, 0, -1, 0.1, 3);
+             plain.m_conditionRange = rctest::valueRangeOf(1, 1, 2, 0, -1);  // switch off: not shown
              CAssetsLevel netValue;
              netValue.m_bCondition = true;
-             netValue.m_ratioRange = range(0, 0, -1, 0.2, 3);
-             netValue.m_conditionRange = range(1, 1, 2, 0, -1);
+             netValue.m_ratioRange = rctest::valueRangeOf(0, 0, -1, 0.2, 3);
+             netValue.m_conditionRange = rctest::valueRangeOf(1, 1, 2, 0, -1);
              CAssetsLevel named;
              named.m_bCondition = true;
              named.m_nFieldId = kMarketValueField;
-             named.m_ratioRange = range(0, 0.05, 2, 0, -1);
-             named.m_conditionRange = range(1, 0, -1, 3, 1);
+             named.m_ratioRange = rctest::valueRangeOf(0, 0.05, 2, 0, -1);
+             named.m_conditionRange = rctest::valueRangeOf(1, 0, -1, 3, 1);
              CAssetsLevel unsetCondition;
              unsetCondition.m_bCondition = true;
-             unsetCondition.m_ratioRange = range(0, 0, -1, 0.3, 1);
+             unsetCondition.m_ratioRange = rctest::valueRangeOf(0, 0, -1, 0.3, 1);
              r.m_vecLevels = {plain, netValue, named, unsetCondition};
          },
          {formula + " <= 10.000000%", formula + " <= 20.000000% ( 1.000000 >= 单位净值 )",
@@ -170,7 +139,7 @@ TEST_F(RCConfigDataHelperAssets, DescriptorsWithLevelsAndFlags)
         {"one level and only warn",
          [](CAssetsRC& r) {
              CAssetsLevel level;
-             level.m_ratioRange = range(0, 0, -1, 0.1, 3);
+             level.m_ratioRange = rctest::valueRangeOf(0, 0, -1, 0.1, 3);
              r.m_vecLevels = {level};
              r.m_bOnlyWarn = true;
          },

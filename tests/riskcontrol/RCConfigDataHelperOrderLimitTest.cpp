@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
+#include "riskcontrol/RCRuleTestRecords.h"
 
 namespace qnservice {
 namespace {
@@ -14,15 +15,7 @@ typedef RCConfigDataHelperTestPeer Peer;
 
 Peer::CategoryInfoMap categoryInfos()
 {
-    Peer::CategoryInfoMap map;
-    const std::pair<int, const char*> names[] = {{1, "主板"}, {2, "创业板"}};
-    for (const auto& n : names) {
-        auto info = boost::make_shared<CCategoryInfo>();
-        info->m_nCategoryId = n.first;
-        info->m_strName = n.second;
-        map[n.first] = info;
-    }
-    return map;
+    return rctest::categoryInfosOf({{1, "主板", 0}, {2, "创业板", 0}});
 }
 
 CSingleStockPriceLimit stockLimit(const char* stock, double lower, int lowerOp, double upper, int upperOp)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
+#include "riskcontrol/RCRuleTestRecords.h"
 #include "tessor/TypeManager.h"
 
 namespace qnservice {
@@ -16,26 +17,7 @@ typedef RCConfigDataHelperTestPeer Peer;
 
 Peer::CategoryInfoMap categoryInfos()
 {
-    Peer::CategoryInfoMap map;
-    const std::pair<int, const char*> names[] = {{3, "债券"}, {7, "国债"}};
-    for (const auto& n : names) {
-        auto info = boost::make_shared<CCategoryInfo>();
-        info->m_nCategoryId = n.first;
-        info->m_strName = n.second;
-        map[n.first] = info;
-    }
-    return map;
-}
-
-CValueRange range(int kind, double lower, int lowerType, double upper, int upperType)
-{
-    CValueRange r;
-    r.kind = kind;
-    r.lowerValue = lower;
-    r.lowerType = lowerType;
-    r.upperValue = upper;
-    r.upperType = upperType;
-    return r;
+    return rctest::categoryInfosOf({{3, "债券", 0}, {7, "国债", 0}});
 }
 
 boost::shared_ptr<CTradePVLimitLevel> level(int fieldId, const CValueRange& condition, const CValueRange& ratio)
@@ -55,14 +37,6 @@ CTradePVLimitItem pvTerm(int fieldId, int scopeKind, double coefficient, const c
     t.m_dCoefficient = coefficient;
     t.m_strCustomFieldName = custom;
     return t;
-}
-
-CAssetsWeightInfo weight(bool on, const char* text)
-{
-    CAssetsWeightInfo w;
-    w.m_bEnable = on;
-    w.m_strText = text;
-    return w;
 }
 
 TEST(RCConfigDataHelperPriceVolume, Formulas)
@@ -86,9 +60,9 @@ TEST(RCConfigDataHelperPriceVolume, Formulas)
          {pvTerm(1, 2, 1), pvTerm(1, 3, 1), pvTerm(1, 4, 1), pvTerm(1, 5, 1)},
          {},
          "44的单品种1 * (1.00)44的单一发行方1 * (1.00)44的单一行业1 * (1.00)44的全部1 * (1.00)"},
-        {"switched-on weights only", {3}, {pvTerm(1, 0, 1)}, {weight(false, "净值"), weight(true, "总资产")},
+        {"switched-on weights only", {3}, {pvTerm(1, 0, 1)}, {rctest::weightInfo(false, "净值"), rctest::weightInfo(true, "总资产")},
          "债券的全部1 * (1.00) / [ 总资产 ] "},
-        {"all weights off: no base", {3}, {pvTerm(1, 0, 1)}, {weight(false, "净值")}, "债券的全部1 * (1.00)"},
+        {"all weights off: no base", {3}, {pvTerm(1, 0, 1)}, {rctest::weightInfo(false, "净值")}, "债券的全部1 * (1.00)"},
     };
     for (const auto& c : cases) {
         CTradePriceVolumnLimitInfo rule;
@@ -107,7 +81,7 @@ TEST(RCConfigDataHelperPriceVolume, PriceRestrictionAgainstRatioForm)
     base.m_strRuleName = "量价";
     base.m_vecCategoryIds = {3, 7};
     base.m_vecIndexItems = {pvTerm(30001, 1, 0.5)};
-    base.m_vecWeights = {weight(true, "总成交")};
+    base.m_vecWeights = {rctest::weightInfo(true, "总成交")};
     base.m_nExtraValue = 4;
     base.m_timeRange.m_bDateLimit = true;
     base.m_timeRange.m_strEndDate = "20241231";
@@ -136,7 +110,7 @@ TEST(RCConfigDataHelperPriceVolume, PriceRestrictionAgainstRatioForm)
          "[债券,国债] 限制市价 限制涨停价  限制跌停价"},
         {"19400 on the second level only: ratio form",
          [](CTradePriceVolumnLimitInfo& r) {
-             r.m_vecLevels = {level(0, CValueRange(), range(0, 0, -1, 0.1, 3)), level(19400, CValueRange(), CValueRange())};
+             r.m_vecLevels = {level(0, CValueRange(), rctest::valueRangeOf(0, 0, -1, 0.1, 3)), level(19400, CValueRange(), CValueRange())};
              r.m_bLimitMarketPrice = true;
          },
          {formula + " <= 10.000000%", formula},
@@ -147,16 +121,16 @@ TEST(RCConfigDataHelperPriceVolume, PriceRestrictionAgainstRatioForm)
          "风控检查时未完成指令统计:卖出冻结 " + formula},
         {"conditions: field name, net value, none when both operators are unset",
          [](CTradePriceVolumnLimitInfo& r) {
-             r.m_vecLevels = {level(30001, range(1, 100, 0, 0, -1), range(0, 0, -1, 0.1, 3)),
-                              level(0, range(1, 0, -1, 1.5, 3), range(0, 0.2, 2, 0, -1)),
-                              level(30001, CValueRange(), range(0, 0, -1, 0.3, 1))};
+             r.m_vecLevels = {level(30001, rctest::valueRangeOf(1, 100, 0, 0, -1), rctest::valueRangeOf(0, 0, -1, 0.1, 3)),
+                              level(0, rctest::valueRangeOf(1, 0, -1, 1.5, 3), rctest::valueRangeOf(0, 0.2, 2, 0, -1)),
+                              level(30001, CValueRange(), rctest::valueRangeOf(0, 0, -1, 0.3, 1))};
          },
          {formula + " <= 10.000000% ( 100.000000 > 30001 )", "20.000000% >= " + formula + " ( 单位净值 <= 1.500000 )",
           formula + " < 30.000000%"},
          formula + " <= 10.000000% ( 100.000000 > 30001 )"},
         {"a null level writes no line, a null first level takes the ratio form",
          [](CTradePriceVolumnLimitInfo& r) {
-             r.m_vecLevels = {nullptr, level(0, CValueRange(), range(0, 0, -1, 0.1, 3))};
+             r.m_vecLevels = {nullptr, level(0, CValueRange(), rctest::valueRangeOf(0, 0, -1, 0.1, 3))};
          },
          {formula + " <= 10.000000%"},
          formula + " <= 10.000000%"},

@@ -226,6 +226,13 @@ private:
     static std::string frozenIndexPrefixed(int direction, const std::string& text);
     // 0 is stored as "no extra value".
     static int extraValueOf(int extraValue);
+    // The frame of a rule that applies by date, time and trigger: limited unless its condition limits nothing.
+    static boost::shared_ptr<CRCTypeKey> newConditionedRCTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
+                                                                 const std::string& objectKey,
+                                                                 const std::string& objectName, int ruleId,
+                                                                 const std::string& ruleName,
+                                                                 const CTimeRangeLimit& timeRange,
+                                                                 const CTriggerCondition& trigger);
     // The names of the categories joined by ",".
     static std::string categoryNamesText(const std::vector<int>& categoryIds, const CategoryInfoMap& categories);
     // The name of a category of the map, the empty text for one it does not hold.

@@ -79,6 +79,16 @@ int RCConfigDataHelper::extraValueOf(int extraValue)
     return extraValue == 0 ? INT_MAX : extraValue;
 }
 
+boost::shared_ptr<CRCTypeKey> RCConfigDataHelper::newConditionedRCTypeKey(
+    EKPRCScopeType scope, EKPRCStatusType category, const std::string& objectKey, const std::string& objectName,
+    int ruleId, const std::string& ruleName, const CTimeRangeLimit& timeRange, const CTriggerCondition& trigger)
+{
+    boost::shared_ptr<CRCTypeKey> key = newRCTypeKey(scope, category, objectKey, objectName, ruleId, ruleName);
+    key->m_nLimitFlag = 1;
+    key->m_strCondition = genCondition(timeRange, trigger, key);
+    return key;
+}
+
 std::string RCConfigDataHelper::genAssetsRCDesc(const CAssetsRC& rule, const CategoryInfoMap& categories)
 {
     std::map<int, std::vector<std::string>> groups;
@@ -109,9 +119,8 @@ void RCConfigDataHelper::genRCTypeFromAssetsRC(const std::vector<CAssetsRC>& rul
     }
     for (const auto& rule : rules) {
         boost::shared_ptr<CRCTypeKey> key =
-            newRCTypeKey(scope, RC_STATUS_ASSETS, objectKey, objectName, rule.m_nRuleId, rule.m_strRuleName);
-        key->m_nLimitFlag = 1;
-        key->m_strCondition = genCondition(rule.m_timeRange, rule.m_triggerCondition, key);
+            newConditionedRCTypeKey(scope, RC_STATUS_ASSETS, objectKey, objectName, rule.m_nRuleId,
+                                    rule.m_strRuleName, rule.m_timeRange, rule.m_triggerCondition);
         key->m_nExtraValue = extraValueOf(rule.m_nExtraValue);
 
         std::string text = genAssetsRCDesc(rule, categories);

@@ -149,9 +149,8 @@ void RCConfigDataHelper::genRCTypeFromOrderLimitRC(const std::vector<COrderPrice
     }
     for (const auto& rule : rules) {
         boost::shared_ptr<CRCTypeKey> key =
-            newRCTypeKey(scope, RC_STATUS_PRICE_LIMIT, objectKey, objectName, rule.m_nRuleId, rule.m_strRuleName);
-        key->m_nLimitFlag = 1;
-        key->m_strCondition = genCondition(rule.m_timeRange, rule.m_triggerCondition, key);
+            newConditionedRCTypeKey(scope, RC_STATUS_PRICE_LIMIT, objectKey, objectName, rule.m_nRuleId,
+                                    rule.m_strRuleName, rule.m_timeRange, rule.m_triggerCondition);
         key->m_strDescription = genPriceLimitDesc(rule);
         out.push_back(key);
     }

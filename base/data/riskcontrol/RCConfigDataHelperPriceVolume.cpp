@@ -88,10 +88,9 @@ void RCConfigDataHelper::genRCTypeTradePriceVolumnLimitsRC(const std::vector<CTr
         return;
     }
     for (const auto& rule : rules) {
-        boost::shared_ptr<CRCTypeKey> key = newRCTypeKey(scope, RC_STATUS_PRICE_VOLUME_LIMIT, objectKey, objectName,
-                                                         rule.m_nRuleId, rule.m_strRuleName);
-        key->m_nLimitFlag = 1;
-        key->m_strCondition = genCondition(rule.m_timeRange, rule.m_triggerCondition, key);
+        boost::shared_ptr<CRCTypeKey> key =
+            newConditionedRCTypeKey(scope, RC_STATUS_PRICE_VOLUME_LIMIT, objectKey, objectName, rule.m_nRuleId,
+                                    rule.m_strRuleName, rule.m_timeRange, rule.m_triggerCondition);
         key->m_nExtraValue = extraValueOf(rule.m_nExtraValue);
 
         if (isPriceRestriction(rule)) {
