@@ -110,7 +110,8 @@ public:
 class CCategoryInfo : public IData {
     VARNEL_RECORD(CCategoryInfo, RECORD_RC_CATEGORY_INFO,
         (3322101, int, m_nCategoryId, "categoryId", 0)
-        (3322102, std::string, m_strName, "name", {}))
+        (3322102, std::string, m_strName, "name", {})
+        (3322103, int, m_nKind, "kind", 0))  // 1: futures categories, whose hedge kinds are shown
 };
 
 typedef std::map<int, int> CRCRepoTypeByCategory;       // category id to repo type
@@ -243,7 +244,16 @@ class CFtProductCompliance : public IData {
         (3323801, std::string, m_strCode, "code", {})
         (3323802, int, m_nHedgeFlags, "hedgeFlags", 0)  // EKPRCHedgeFlagType bits
         (3323803, std::string, m_strSecondCode, "secondCode", {})
-        (3323804, int, m_nCodeKind, "codeKind", 0))
+        (3323804, int, m_nCodeKind, "codeKind", 0)
+        // Warning and forbidding levels; 0 or less is unset.
+        (3323805, int, m_nOpenWarn, "openWarn", 0)
+        (3323806, int, m_nOpenForbid, "openForbid", 0)
+        (3323807, int, m_nCancelWarn, "cancelWarn", 0)
+        (3323808, int, m_nCancelForbid, "cancelForbid", 0)
+        (3323809, int, m_nPositionWarn, "positionWarn", 0)
+        (3323810, int, m_nPositionForbid, "positionForbid", 0)
+        (3323811, int, m_nContractOpenWarn, "contractOpenWarn", 0)
+        (3323812, int, m_nContractOpenForbid, "contractOpenForbid", 0))
 };
 
 // Risk-control configuration of a securities account.

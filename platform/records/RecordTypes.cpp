@@ -187,6 +187,26 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CEtfHedgeParam>();
     m.registerType<StockQueryDeliveryResp>();
     m.registerType<CStkSubjects>();
+    // Order-limit, asset-ratio, compliance, price-volume and money-limit rules.
+    m.registerType<COrderPriceLimitRule>();
+    m.registerType<CSingleStockPriceLimit>();
+    m.registerType<COperationTypedStockRC>();
+    m.registerType<CAssetsIndexItem>();
+    m.registerType<CAssetsLevel>();
+    m.registerType<CAssetsWeightInfo>();
+    m.registerType<CAssetsRC>();
+    m.registerType<CNonStandAssetsRC>();
+    m.registerType<CStkNumericCompliance>();
+    m.registerType<CFtAmountsCompliance>();
+    m.registerType<CStkProductCompliance>();
+    m.registerType<CAccountFreqItem>();
+    m.registerType<CAccountFreqCompliance>();
+    m.registerType<CFtAccountCompliance>();
+    m.registerType<CTradePVLimitItem>();
+    m.registerType<CTradePVLimitLevel>();
+    m.registerType<CTradePriceVolumnLimitInfo>();
+    m.registerType<CAccountMoneyLimit>();
+    m.registerType<CFtAccountMoneyLimit>();
 }
 
 }  // namespace qnservice

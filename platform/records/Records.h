@@ -31,6 +31,7 @@
 #include "records/RecordKey.h"
 #include "records/RiskControlRecords.h"
 #include "records/RCConfigRecords.h"
+#include "records/RCLimitRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
 #include "records/ExtraParamRecords.h"

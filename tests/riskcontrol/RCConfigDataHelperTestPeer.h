@@ -53,6 +53,30 @@ public:
     RC_TEST_PEER_FORWARD(genBlackWhiteDesc)
     RC_TEST_PEER_FORWARD(genIBankBlackWhiteDesc)
     RC_TEST_PEER_FORWARD(genBankBlackWhiteDesc)
+
+    // ---- Order-limit rules
+    RC_TEST_PEER_FORWARD(genRCTypeFromOrderLimitRC)
+    RC_TEST_PEER_FORWARD(genPriceLimitDesc)
+    RC_TEST_PEER_FORWARD(genOrderLimitRCDesc)
+
+    // ---- Asset-ratio and non-standard-asset rules
+    RC_TEST_PEER_FORWARD(genRCTypeFromAssetsRC)
+    RC_TEST_PEER_FORWARD(genRCTypeNonStandAssetsRC)
+    RC_TEST_PEER_FORWARD(genNonStandAssetsDesc)
+
+    // ---- Compliance rules
+    RC_TEST_PEER_FORWARD(genRCTypeFromNumericCompliance)
+    RC_TEST_PEER_FORWARD(genFtCompliancesDesc)
+    RC_TEST_PEER_FORWARD(getFtAmountsCompliance)
+    RC_TEST_PEER_FORWARD(genStkCompliancesDesc)
+    RC_TEST_PEER_FORWARD(genFtSpeculationDesc)
+    RC_TEST_PEER_FORWARD(genStkfreqCompliancesDesc)
+    RC_TEST_PEER_FORWARD(genIncreaseFreqCompliancesDesc)
+
+    // ---- Price-volume and money limit rules
+    RC_TEST_PEER_FORWARD(genRCTypeTradePriceVolumnLimitsRC)
+    RC_TEST_PEER_FORWARD(genRCTypeTradeMoneyLimitPRC)
+    RC_TEST_PEER_FORWARD(genAccountMoneyLimitDesc)
 };
 
 }  // namespace qnservice

@@ -16,6 +16,7 @@
 
 #include "record/TradeEnums.h"
 #include "records/RCConfigRecords.h"
+#include "records/RCLimitRecords.h"
 #include "riskcontrol/RCTypeMap.h"
 
 namespace qnservice {
@@ -194,6 +195,91 @@ private:
                                            const std::string& objectName, const CategoryInfoMap& categories,
                                            const NameByCode& counterpartyNames,
                                            const NameByCode& secondCounterpartyNames);
+
+    // ---- Order-limit rules (RCConfigDataHelperOrderLimit.cpp) ----------------------------------------------
+
+    // One price-limit descriptor per rule (category 5), a placeholder for none; the categories are not read.
+    static void genRCTypeFromOrderLimitRC(const std::vector<COrderPriceLimitRule>& rules, RCTypeKeyList& out,
+                                          EKPRCScopeType scope, const std::string& objectKey,
+                                          const std::string& objectName, const CategoryInfoMap& categories);
+    static std::string genPriceLimitDesc(const COrderPriceLimitRule& rule);
+    // "[ 市场: 类别允许操作 ] " per entry; the empty list gives the empty text.
+    static std::string genOrderLimitRCDesc(const std::vector<COperationTypedStockRC>& entries,
+                                           const CategoryInfoMap& categories);
+
+public:
+    // ---- Asset-ratio and non-standard-asset rules (RCConfigDataHelperAssets.cpp) ---------------------------
+
+    // The ratio's formula: bracketed groups of terms over the switched-on base entries.
+    static std::string genAssetsRCDesc(const CAssetsRC& rule, const CategoryInfoMap& categories);
+
+private:
+    static void genRCTypeFromAssetsRC(const std::vector<CAssetsRC>& rules, RCTypeKeyList& out, EKPRCScopeType scope,
+                                      const std::string& objectKey, const std::string& objectName,
+                                      const CategoryInfoMap& categories);
+    static void genRCTypeNonStandAssetsRC(const CNonStandAssetsRC& settings, RCTypeKeyList& out,
+                                          EKPRCScopeType scope, const std::string& objectKey,
+                                          const std::string& objectName, const CategoryInfoMap& categories);
+    static std::string genNonStandAssetsDesc(const CNonStandAssetsRC& settings);
+
+    // Shared by the asset-ratio and price-volume formulas.
+    static std::string enumItemName(const char* enumName, int value);
+    // " / " and the switched-on base entries, or the empty text when none is on.
+    static std::string weightBaseText(const std::vector<CAssetsWeightInfo>& weights);
+    // One threshold line: the ratio range around the formula, the condition range (when there is one) after it.
+    static std::string levelLine(const std::string& formula, int fieldId, bool hasCondition,
+                                 const CValueRange& conditionRange, const CValueRange& ratioRange);
+    // The frozen-index note before a description, for a first term with a direction.
+    static std::string frozenIndexPrefixed(int direction, const std::string& text);
+    // 0 is stored as "no extra value".
+    static int extraValueOf(int extraValue);
+    // The frame of a rule that applies by date, time and trigger: limited unless its condition limits nothing.
+    static boost::shared_ptr<CRCTypeKey> newConditionedRCTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
+                                                                 const std::string& objectKey,
+                                                                 const std::string& objectName, int ruleId,
+                                                                 const std::string& ruleName,
+                                                                 const CTimeRangeLimit& timeRange,
+                                                                 const CTriggerCondition& trigger);
+    // The names of the categories joined by ",".
+    static std::string categoryNamesText(const std::vector<int>& categoryIds, const CategoryInfoMap& categories);
+    // The name of a category of the map, the empty text for one it does not hold.
+    static std::string mappedCategoryName(int categoryId, const CategoryInfoMap& categories);
+
+    // ---- Compliance rules (RCConfigDataHelperCompliance.cpp) -----------------------------------------------
+
+    static void genRCTypeFromNumericCompliance(const CStkNumericCompliance& setting, int extraValue,
+                                               RCTypeKeyList& out, EKPRCScopeType scope,
+                                               const std::string& objectKey, const std::string& objectName,
+                                               EKPBrokerType brokerType);
+    static std::string genFtCompliancesDesc(const CFtProductCompliance& compliance);
+    static std::string getFtAmountsCompliance(const CFtAmountsCompliance& compliance);
+    static std::string genStkCompliancesDesc(const CStkProductCompliance& compliance);
+    static std::string genFtSpeculationDesc(const CFtAccountCompliance& compliance);
+    static void genStkfreqCompliancesDesc(const CAccountFreqCompliance& compliance,
+                                          std::map<std::string, std::string>& texts);
+    static void genStkfreqCompliancesDesc(const CAccountFreqCompliance& compliance,
+                                          const CategoryInfoMap& categories,
+                                          std::vector<std::pair<std::string, std::string>>& texts);
+    static void genIncreaseFreqCompliancesDesc(const CAccountFreqCompliance& compliance,
+                                               const CategoryInfoMap& categories,
+                                               std::vector<std::pair<std::string, std::string>>& texts);
+
+public:
+    // ---- Price-volume and money limit rules (RCConfigDataHelperPriceVolume.cpp) ----------------------------
+
+    // The weighted terms of the rule's categories over the switched-on base entries.
+    static std::string genTradePVLimitDesc(const CTradePriceVolumnLimitInfo& rule, const CategoryInfoMap& categories);
+
+private:
+    static void genRCTypeTradePriceVolumnLimitsRC(const std::vector<CTradePriceVolumnLimitInfo>& rules,
+                                                  RCTypeKeyList& out, EKPRCScopeType scope,
+                                                  const std::string& objectKey, const std::string& objectName,
+                                                  const CategoryInfoMap& categories);
+    static void genRCTypeTradeMoneyLimitPRC(const std::vector<CAccountMoneyLimit>& limits, RCTypeKeyList& out,
+                                            EKPRCScopeType scope, const std::string& objectKey,
+                                            const std::string& objectName, const CategoryInfoMap& categories);
+    static std::string genAccountMoneyLimitDesc(const CAccountMoneyLimit& limit);
+    static std::string genAccountMoneyLimitDesc(const CFtAccountMoneyLimit& limit);
 };
 
 }  // namespace qnservice
