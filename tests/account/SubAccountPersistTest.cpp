@@ -22,6 +22,7 @@
 #include "support/AccountStoreTestRecords.h"
 #include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
+#include "support/PersistFileTest.h"
 #include "support/RecordingCalculator.h"
 #include "support/TraderCenterScope.h"
 #include "tessor/KeySplitter.h"
@@ -73,31 +74,12 @@ boost::shared_ptr<CDealDetail> repoDeal(const boost::shared_ptr<CAccountInfo>& a
     return record;
 }
 
-class SubAccountPersistTest : public ::testing::Test {
+class SubAccountPersistTest : public CPersistFileTest {
 protected:
     void SetUp() override
     {
-        m_path = (boost::filesystem::temp_directory_path() /
-                  boost::filesystem::unique_path("varnel-subaccount-%%%%-%%%%.db"))
-                     .string();
-        ASSERT_TRUE(persistence()->open(m_path));
+        CPersistFileTest::SetUp();
         m_center->setCalculator(m_calculator);
-    }
-    void TearDown() override
-    {
-        persistence()->openInMemory();
-        boost::system::error_code ignored;
-        boost::filesystem::remove(m_path, ignored);
-    }
-
-    static boost::shared_ptr<persist::CPersistService> persistence() { return persist::CPersistService::instance(); }
-
-    // Lands every queued write, closes the file and opens it again.
-    void restart()
-    {
-        ASSERT_TRUE(persistence()->flush());
-        ASSERT_TRUE(persistence()->openInMemory());
-        ASSERT_TRUE(persistence()->open(m_path));
     }
 
     static boost::shared_ptr<CAccountData> store(const std::string& tradeDate = kTradeDate)
@@ -118,7 +100,6 @@ protected:
         return persistence()->readAllData(kRepurchase, prefix(date, tag) + ".*", prefix(date, tag));
     }
 
-    std::string m_path;
     CTraderCenterScope m_center;
     CDataCenterScope m_dataCenter;
     boost::shared_ptr<CRecordingCalculator> m_calculator = boost::make_shared<CRecordingCalculator>();
