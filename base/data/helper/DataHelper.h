@@ -588,6 +588,16 @@ public:
                                                 boost::function<void(const bson::BSONObj&)> callback);
     // The two conversion strategies the Shenzhen option market ("SZO") needs locally; nothing for other markets.
     static void createOptionCombStrategy(const std::string& market);
+
+    // ---- Index member lists (market/DataHelperSectors.cpp) --------------------------------------------------
+    // The member codes of the indices 000300, 000905 and 000852 from the sector table, each list replaced as a
+    // whole in that order. A failure ends the call silently; lists assigned before it keep their new content.
+    static void getSectorParamListFromNet(const boost::function<bson::BSONObj(bson::BSONObj)>& request,
+                                          std::vector<std::string>& codes000300, std::vector<std::string>& codes000905,
+                                          std::vector<std::string>& codes000852);
+    // The member codes of every row of `table` whose column "0" is `sectorCode`, in table order, markets dropped.
+    // Throws when a row lacks a text column "0", or a matching row a text column "4".
+    static std::vector<std::string> processAllSectorList(const bson::BSONObj& table, const std::string& sectorCode);
 };
 
 // Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.

@@ -5,6 +5,7 @@
 // (QuoteRequestFunction) and block until the replies are there; they fill the caller's containers and keep no
 // state between calls.
 
+#include <list>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@ namespace qnservice {
 class CETFDetail;
 class CExchangeDetail;
 class CInstrumentDetail;
+enum EKpTraderType : int;
 
 // Handed a reply or table document of a loader (see each loader for which one); may be empty.
 typedef boost::function<void(const bson::BSONObj&)> QuoteReplyCallback;
@@ -124,7 +126,27 @@ public:
                                        long long asOf, const std::string& market,
                                        std::vector<long long>& tradeDates);
 
+    // ---- Overdue bonds, past lists, option pairs (InstrumentHelperHistory.cpp) ---------------------------
+
+    // The overdue bonds (table 4006), appended by exchange in row order; "SH" and "SZ" always exist after a
+    // decompressed reply. A bad row is logged and skipped; a failure outside the rows ends the call.
+    static void getOverdueBondListFromNet(
+        std::map<std::string, std::vector<boost::shared_ptr<CInstrumentDetail> > >& bondsByExchange,
+        const QuoteRequestFunction& request);
+    // For each market (ascending), the lists of its `dayCount` latest past trade days, latest first, handed to
+    // the data center. A failing calendar ends the whole call.
+    static void getHistoricalStockListFromNet(std::set<std::string> markets, const QuoteRequestFunction& countRequest,
+                                              const QuoteRequestFunction& dailyRequest, int dayCount);
+    // The calls of the series of (market, code) (same underlying and expiry) paired with the puts of their
+    // strike: call strike -> (call key, put key). Empty when the instrument centre lacks the option.
+    static std::map<double, std::list<std::string> > getMatchedCodesByInstrument(EKpTraderType traderType,
+                                                                                 const std::string& market,
+                                                                                 const std::string& code);
+
 protected:
+    // Hands one day's list (date in ms) to the data center.
+    static void doGetHistoricalStockList(std::vector<boost::shared_ptr<CInstrumentDetail> > list, long long date,
+                                         const std::string& market);
     // Merges the ascending calendar `other` into the ascending calendar `days`, each day once.
     static void mergeTradingDays(std::vector<long long>& days, const std::vector<long long>& other);
 
