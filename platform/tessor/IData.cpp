@@ -178,6 +178,11 @@ bool fillRecord(IData& work, const bson::BSONObj& document)
 
 bool IData::bsonValueFromObj(const bson::BSONObj& document, bool flag, const boost::shared_ptr<IData>& base)
 {
+    return bsonValueFromObj(document, flag, base.get());
+}
+
+bool IData::bsonValueFromObj(const bson::BSONObj& document, bool flag, const IData* base)
+{
     const CRecordTable& t = getRecordTable();
     try {
         if (!document.isValid() || !document.valid()) return false;

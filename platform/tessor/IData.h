@@ -82,6 +82,8 @@ public:
     // another class is ignored). A document whose fields do not fit their types changes nothing and gives false.
     bool bsonValueFromObj(const bson::BSONObj& document, bool flag = true,
                           const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>());
+    // The same with the base as a plain pointer (may be null), for callers that hold no shared pointer.
+    bool bsonValueFromObj(const bson::BSONObj& document, bool flag, const IData* base);
 
     // Field access by field id (class id x 100 + ordinal). Unknown ids and non-convertible fields give 0,
     // false or the empty text; texts are not parsed as numbers, numbers are written as text.

@@ -1,0 +1,49 @@
+#include "RCTemplateReaders.h"
+
+#include "utils/StringUtils.h"
+
+namespace qnservice {
+
+namespace {
+const std::size_t kExcerptLength = 20;
+}
+
+bson::BSONObj parseRcTemplateDocument(const std::string& text)
+{
+    std::string t = text;
+    utils::string_replace(t, '\r', " ");
+    utils::string_replace(t, '\n', " ");
+    utils::string_replace(t, '\t', " ");
+    const std::string largest = "1.7976931348623157e+308";
+    utils::string_replace(t, "1.797693134862316e+308", largest);
+    utils::string_replace(t, "17976931348623161" + std::string(292, '0'), largest);
+    utils::string_replace(t, "17976931348623157" + std::string(292, '0'), largest);
+    const std::string wrapped = "{ \"content\" : " + t + " }";
+    try {
+        return bson::fromjson(wrapped).getOwned();
+    } catch (const std::exception&) {
+        // The installed library words its error its own way; callers see the system's text and code.
+        throw CJsonParseError(kJsonParseErrorCode, "Failure parsing JSON string near: " + t.substr(0, kExcerptLength));
+    }
+}
+
+void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boost::shared_ptr<IData> >& out)
+{
+    if (element.type() != bson::kArray) return;
+    const std::vector<bson::BSONElement> items = element.Array();
+    int key = 0;
+    boost::shared_ptr<IData> previous;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i % 2 == 0) {
+            key = 0;
+            readBsonElement(items[i], key);
+            continue;
+        }
+        boost::shared_ptr<IData> record;
+        bsonValueFromElement(items[i], record, i == 1, i == 1 ? nullptr : &previous);
+        out.insert(std::make_pair(key, record));
+        previous = record;
+    }
+}
+
+}  // namespace qnservice

@@ -1,0 +1,96 @@
+#pragma once
+// Readers of a rule template's JSON text into configuration records. The text is normalised, wrapped as the
+// field "content" of one document and parsed; the value is then read by the reader of the output kind:
+//   - a keyed map: an array of alternating keys and records (of any registered class);
+//   - a list of records of one class: an array of objects, each read on top of the one before it;
+//   - one record: an object.
+// Stateless and lock-free; nothing is caught, so errors of the BSON library and the records reach the caller.
+
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "bson/bson.h"
+#include "command/RecordElementReader.h"
+#include "record/BsonGlue.h"
+#include "tessor/IData.h"
+
+namespace qnservice {
+
+// A template text that is no JSON. what() is "Failure parsing JSON string near: " and an excerpt of the text.
+class CJsonParseError : public std::exception {
+public:
+    CJsonParseError(int code, std::string message) : m_nCode(code), m_strMessage(std::move(message)) {}
+    int code() const { return m_nCode; }
+    const char* what() const noexcept override { return m_strMessage.c_str(); }
+
+private:
+    int m_nCode;
+    std::string m_strMessage;
+};
+
+enum { kJsonParseErrorCode = 10340 };
+
+// The text with line breaks and tabs made blanks and the other written forms of the largest double made one,
+// wrapped as { "content" : text } and parsed. Raises CJsonParseError for a text that is no JSON.
+bson::BSONObj parseRcTemplateDocument(const std::string& text);
+
+// An array element into the keyed map: keys at even positions (read as the 32-bit typed reader reads them,
+// other types 0), records at odd ones. A repeated key keeps its first record; a trailing key is ignored.
+void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boost::shared_ptr<IData> >& out);
+
+// An array element into a list of records: one default record per element, each object element read over the
+// record before it. Any other element leaves out as it was.
+template <class R>
+void readRecordListElements(const bson::BSONElement& element, std::vector<R>& out)
+{
+    if (element.type() != bson::kArray) return;
+    const std::vector<bson::BSONElement> items = element.Array();
+    out.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        getRecordElementReader();
+        if (items[i].eoo()) continue;
+        readRecordFromBsonElement(items[i], &out[i], i == 0, i == 0 ? nullptr : &out[i - 1]);
+    }
+}
+
+// An object element into a new record stored in out; any other element leaves out as it was.
+template <class R>
+void readSingleRecordElement(const bson::BSONElement& element, boost::shared_ptr<R>& out)
+{
+    if (element.type() != bson::kObject) return;
+    out = boost::make_shared<R>();
+    out->bsonValueFromObj(element.embeddedObject(), true, static_cast<const IData*>(nullptr));
+}
+
+namespace detail {
+inline void readRcContent(const bson::BSONElement& e, std::map<int, boost::shared_ptr<IData> >& out)
+{
+    if (!e.eoo()) readKeyedRecordElements(e, out);
+}
+template <class R>
+void readRcContent(const bson::BSONElement& e, std::vector<R>& out)
+{
+    if (!e.eoo()) readRecordListElements(e, out);
+}
+template <class R>
+void readRcContent(const bson::BSONElement& e, boost::shared_ptr<R>& out)
+{
+    readSingleRecordElement(e, out);
+}
+}  // namespace detail
+
+// The template text into out: a keyed map, a list of records or one record (see above). The caller passes an
+// empty map or list, or an empty pointer.
+template <class Out>
+void parseRcRecordFromJson(const std::string& text, Out& out)
+{
+    const bson::BSONObj document = parseRcTemplateDocument(text);
+    detail::readRcContent(document.getField("content"), out);
+}
+
+}  // namespace qnservice
