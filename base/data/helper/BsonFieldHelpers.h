@@ -54,6 +54,12 @@ void rebuildBsonWithField(bson::BSONObj& document, const std::string& key, Appen
     document = rebuilt;
 }
 
+// The document with `key` set to a string (respectively double) element, placed last; every earlier element of
+// that name is dropped and the others keep their order. False, the document unchanged, when the rebuild fails.
+// An empty key is not refused.
+bool setBsonStringField(bson::BSONObj& document, const std::string& key, const std::string& value);
+bool setBsonDoubleField(bson::BSONObj& document, const std::string& key, double value);
+
 // ---- Extra order parameters ----------------------------------------------------------------------------------
 
 // The field name of an extra type: its value in decimal.

@@ -33,6 +33,7 @@ class CDealDetail;
 class IData;
 class CCodeOrderParam;
 class CInstrumentDetail;
+enum EReplaceFlag : int;
 class COrderDetail;
 class COrderInfo;
 class CPositionDetail;
@@ -598,6 +599,28 @@ public:
     // The member codes of every row of `table` whose column "0" is `sectorCode`, in table order, markets dropped.
     // Throws when a row lacks a text column "0", or a matching row a text column "4".
     static std::vector<std::string> processAllSectorList(const bson::BSONObj& table, const std::string& sectorCode);
+
+    // ---- Status, market and instrument-kind tests (DataHelperStatus.cpp) -----------------------------------
+    static bool isCommandCompleted(EOrderCommandStatus status);  // 1, 4, 5, 7, 202
+    static bool isTaskCompleted(ETaskStatus status);             // 7, 8, 10, 11
+    static bool isTaskRunning(int status);                       // 0 to 4
+    static bool isCrashStock(EReplaceFlag flag);                 // '2' to '8'
+    static bool isSystemStopLoss(EKpStopLossType type);          // 3 to 6
+    // The stages before and after a stage, always of the first set; -1 for none or a status outside 0 to 13.
+    static EtfHedgeStatus getEtfHedgeNextStatus(const EtfHedgeStatus& status);
+    static EtfHedgeStatus getEtfHedgePreStatus(const EtfHedgeStatus& status);
+    // By the first character of a broker exchange type: "SH", "SZ" or empty.
+    static std::string getMarketByExchangeType(const std::string& exchangeType);
+    // Empty for a value outside -1 to 7.
+    static std::string getMarketByTenderMarketType(ETenderMarket type);
+    // PBFULL_MARKET_NONE unless the kind is 12.
+    static EKpRcAssetsPbfullMarket getPbfullMarket(int kind, const std::string& market);
+    static bool isGoldCash(const std::string& code);        // a spot contract: no "(T+" in the code
+    static bool isGoldDelandMid(const std::string& code);   // exactly "Au99.99" or "Au99.95"
+    // Whether the instrument can be traded under the trader type; false for an empty instrument. Reads the
+    // setting "useNewShangHaiLoanRules" for stock trader types.
+    static bool isTradeTypeStock(const boost::shared_ptr<CInstrumentDetail>& instrument,
+                                 const EKpTraderType& traderType);
 };
 
 // Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.

@@ -10,6 +10,26 @@
 
 namespace qnservice {
 
+bool setBsonStringField(bson::BSONObj& document, const std::string& key, const std::string& value)
+{
+    try {
+        rebuildBsonWithField(document, key, [&](bson::BSONObjBuilder& builder) { builder.append(key, value); });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool setBsonDoubleField(bson::BSONObj& document, const std::string& key, double value)
+{
+    try {
+        rebuildBsonWithField(document, key, [&](bson::BSONObjBuilder& builder) { builder.append(key, value); });
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool DataHelper::eraseBsonParam(bson::BSONObj& document, const char* name)
 {
     if (name == nullptr || *name == '\0') {

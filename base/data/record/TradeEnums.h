@@ -247,4 +247,33 @@ enum EPositionSumStaticPlusType : int {
     POSITION_SUM_BY_ACCOUNT = 2,
 };
 
+// Status of an order command; 1, 4, 5, 7 and 202 are final.
+enum EOrderCommandStatus : int {
+    ORDER_COMMAND_STATUS_STOPPED = 5,
+};
+
+// Status of a task; 7, 8, 10 and 11 are final, 0 to 4 running.
+enum ETaskStatus : int {};
+
+// Stage of an ETF hedge task, 0 to 13 (8 to 13 are the second set of the stages 0 to 5); -1 for none.
+enum EtfHedgeStatus : int {
+    ETF_HEDGE_STATUS_NONE = -1,
+};
+
+// Kind of a stop loss; 3 to 6 are set by the system.
+enum EKpStopLossType : int {};
+
+// Market of a bond tender, -1 to 7.
+enum ETenderMarket : int {};
+
+// Asset class of a market for the risk-control rules on full portfolio assets.
+enum EKpRcAssetsPbfullMarket : int {
+    PBFULL_MARKET_NONE = 0,
+    PBFULL_MARKET_FUTURE = 1,
+    PBFULL_MARKET_STOCK = 2,
+    PBFULL_MARKET_STOCK_OPTION = 3,
+    PBFULL_MARKET_SGT = 4,
+    PBFULL_MARKET_HGT = 5,
+};
+
 }  // namespace qnservice
