@@ -173,14 +173,20 @@ class CTradeParamItem : public IData {
 class CTradeParamsRC : public IData {
     VARNEL_RECORD(CTradeParamsRC, RECORD_RC_TRADE_PARAMS,
         (3322801, std::vector<CTradeParamItem>, m_vecParams, "params", {})
-        (3322802, bool, m_bOnlyWarn, "onlyWarn", false))
+        (3322802, bool, m_bOnlyWarn, "onlyWarn", false)
+        (3322803, int, m_nRuleId, "ruleId", 0)
+        (3322804, std::string, m_strRuleName, "ruleName", {}))
 };
 
 // An investment limit: the expiry compared with the product's expiry by an operator code.
 class CInvestLimit : public IData {
     VARNEL_RECORD(CInvestLimit, RECORD_RC_INVEST_LIMIT,
         (3322901, bool, m_bExpireLimit, "expireLimit", false)
-        (3322902, int, m_nOperator, "operator", -1))
+        (3322902, int, m_nOperator, "operator", -1)
+        (3322903, int, m_nRuleId, "ruleId", 0)
+        (3322904, std::string, m_strRuleName, "ruleName", {})
+        (3322905, CTimeRangeLimit, m_timeRange, "timeRange", {})
+        (3322906, CTriggerCondition, m_triggerCondition, "triggerCondition", {}))
 };
 
 // One level of a participation limit; action 0 warns, any other forbids.

@@ -207,6 +207,15 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTradePriceVolumnLimitInfo>();
     m.registerType<CAccountMoneyLimit>();
     m.registerType<CFtAccountMoneyLimit>();
+    // Stop-loss, remaining-days, cancel-ratio, order-count and wash-trade rules.
+    m.registerType<CStopLossLevel>();
+    m.registerType<CStopLossRC>();
+    m.registerType<CFutureExpireDaysLevel>();
+    m.registerType<CFutureExpireDays>();
+    m.registerType<CReportCancelLimit>();
+    m.registerType<COrderTimesLimit>();
+    m.registerType<CRatTradingConfig>();
+    m.registerType<CRatProofSetting>();
 }
 
 }  // namespace qnservice

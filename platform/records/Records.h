@@ -32,6 +32,7 @@
 #include "records/RiskControlRecords.h"
 #include "records/RCConfigRecords.h"
 #include "records/RCLimitRecords.h"
+#include "records/RCRuleRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
 #include "records/ExtraParamRecords.h"

@@ -17,6 +17,7 @@
 #include "record/TradeEnums.h"
 #include "records/RCConfigRecords.h"
 #include "records/RCLimitRecords.h"
+#include "records/RCRuleRecords.h"
 #include "riskcontrol/RCTypeMap.h"
 
 namespace qnservice {
