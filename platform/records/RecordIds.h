@@ -214,6 +214,8 @@ enum ERecordTypeId {
     RECORD_RC_TRADE_PV_LIMIT = 33276,
     RECORD_RC_ACCOUNT_MONEY_LIMIT = 33277,
     RECORD_RC_FT_ACCOUNT_MONEY_LIMIT = 33278,
+    // Members of the categories of the sector table.
+    RECORD_STOCK_DETAIL = 33440,
 };
 
 }  // namespace qnservice

@@ -207,6 +207,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTradePriceVolumnLimitInfo>();
     m.registerType<CAccountMoneyLimit>();
     m.registerType<CFtAccountMoneyLimit>();
+    // Members of the categories of the sector table.
+    m.registerType<CStockDetail>();
 }
 
 }  // namespace qnservice
