@@ -30,7 +30,7 @@ using RecursiveLock = boost::lock_guard<boost::recursive_mutex>;
 constexpr const char* kKlineStrandName = "kline_data";
 constexpr const char* kKlineStatKeyPrefix = "PB_KLINE_STAT_";
 
-// Process-wide and never destroyed: strand handlers may still run while the process ends.
+// Process-wide and never destroyed: replies and strand handlers may still come while the process ends.
 // The k-line lock: taken by the request and by every reply callback; recursive, so that a transport that calls
 // back on the requesting thread re-enters it.
 boost::recursive_mutex& klineLock()
@@ -39,25 +39,10 @@ boost::recursive_mutex& klineLock()
     return *lock;
 }
 // The k-line strand, created by the first load (under the k-line lock).
-boost::shared_ptr<net::RPCEngine::Strand> s_klineStrand;
+boost::shared_ptr<net::RPCEngine::Strand>& s_klineStrand = *new boost::shared_ptr<net::RPCEngine::Strand>;
 // The k-line cache: market, instrument code, row key. Touched only on the k-line strand, the clearing of a new
 // load included, so a late reply of an earlier load can never race with it.
 IDataCenter::KLineTable& s_klineDatas = *new IDataCenter::KLineTable;
-
-// JSON text for a log line; a document JSON cannot hold (NaN, infinity) falls back to the plain text, so that
-// logging never fails a reply.
-std::string logText(const bson::BSONObj& document)
-{
-    try {
-        return document.jsonString();
-    } catch (...) {
-    }
-    try {
-        return document.toString();
-    } catch (...) {
-        return "(unreadable document)";
-    }
-}
 
 // The statistics of one persisted load. The records stay owned here until the map is handed over; a load that
 // fails, or a day stored twice, frees what the data center never gets.
@@ -152,7 +137,7 @@ void DataHelper::onKlineDataReceived(bson::BSONObj data, bson::BSONObj error)
     try {
         RecursiveLock lock(klineLock());
         if (error.objsize() > 5) {
-            QN_LOG_BF(QN_LOG_ERROR, "[doOnKlineDataReceived] message: %1%", logText(error));
+            QN_LOG_BF(QN_LOG_ERROR, "[doOnKlineDataReceived] message: %1%", error.jsonString());
             return;
         }
         if (s_klineStrand) {
@@ -169,7 +154,7 @@ void DataHelper::doOnKlineDataReceived(bson::BSONObj data)
 {
     try {
         const bson::BSONObj reply = CKLineReply::opened(data);
-        QN_LOG_BF(QN_LOG_DEBUG, "[doOnKlineDataReceived] received: %1%", logText(reply));
+        QN_LOG_BF(QN_LOG_DEBUG, "[doOnKlineDataReceived] received: %1%", reply.jsonString());
         CKLineReply::readRows(reply, s_klineDatas);
         if (CKLineReply::isFinal(reply)) {
             const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter("doOnKlineDataReceived");
