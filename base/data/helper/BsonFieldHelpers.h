@@ -95,6 +95,10 @@ std::string recordToJsonText(const boost::shared_ptr<IData>& record);
 // element gives an owned copy of its document, any other element an empty document.
 void readBsonObjectListElements(const bson::BSONElement& element, std::vector<bson::BSONObj>& out);
 
+// The sub-documents of the array `content` of `value`, read as readBsonObjectListElements does (out untouched
+// when `content` is no array): true when `content` exists, false (out untouched) otherwise.
+bool getBsonObjectListField(bson::BSONObj value, std::vector<bson::BSONObj>& out);
+
 // The records of a "data" array: out is emptied and filled in order. Each is made by TypeManager::parse: the first whole,
 // each later one on the record made before it as base (whole when that record is empty). An element that holds
 // no document is skipped; a document that names no known record gives an empty pointer at its place.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -600,6 +601,22 @@ public:
     // Throws when a row lacks a text column "0", or a matching row a text column "4".
     static std::vector<std::string> processAllSectorList(const bson::BSONObj& table, const std::string& sectorCode);
 
+    // ---- Daily k-lines of whole markets (market/DataHelperKlines.cpp) --------------------------------------
+    // A reply of the host's k-line transport: data document, error document (empty when good), a flag not read.
+    typedef boost::function<void(const bson::BSONObj&, const bson::BSONObj&, const bool&)> KlineReplyCallback;
+    // Sends the request and returns at once (its number is not read); calls the callback for every reply later,
+    // on any thread.
+    typedef boost::function<long long(bson::BSONObj, KlineReplyCallback)> KlineRequestFunction;
+    // Starts loading the daily k-lines of the last `days` days of the markets (`flag`: ask for the compressed
+    // form) and returns; the replies fill the k-line cache on the strand "kline_data", and the final one hands it
+    // to the data center, which marks the k-lines loaded. Does nothing while a load is under way; a failure to
+    // issue the request puts the status back and is logged.
+    static void getKlineDataFromNet(const std::set<std::string>& markets, const KlineRequestFunction& request,
+                                    int days, bool flag);
+    // The persisted daily volume and amount statistics of the markets, handed to the data center in one map
+    // (the second argument is not read). Any failure is logged and hands nothing over.
+    static void getKlineDataFromPersist(const std::set<std::string>& markets, int);
+
     // ---- Status, market and instrument-kind tests (DataHelperStatus.cpp) -----------------------------------
     static bool isCommandCompleted(EOrderCommandStatus status);  // 1, 4, 5, 7, 202
     static bool isTaskCompleted(ETaskStatus status);             // 7, 8, 10, 11
@@ -621,6 +638,14 @@ public:
     // setting "useNewShangHaiLoanRules" for stock trader types.
     static bool isTradeTypeStock(const boost::shared_ptr<CInstrumentDetail>& instrument,
                                  const EKpTraderType& traderType);
+
+private:
+    // ---- Daily k-lines (market/DataHelperKlines.cpp) -------------------------------------------------------
+    // The reply callback: good replies go to the k-line strand in the order they arrive, error replies are
+    // logged and dropped.
+    static void onKlineDataReceived(bson::BSONObj data, bson::BSONObj error);
+    // One reply into the k-line cache, on the strand; the final one hands the cache to the data center.
+    static void doOnKlineDataReceived(bson::BSONObj data);
 };
 
 // Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.

@@ -1,5 +1,9 @@
 #include "market/QuoteServerRequest.h"
 
+#include <limits>
+
+#include "utils/DateTime.h"
+
 namespace qnservice {
 
 bson::BSONObj CQuoteServerRequest::calendarRequest(const std::string& market, int count)
@@ -52,6 +56,30 @@ bson::BSONObj CQuoteServerRequest::industryRequest(long long timeTag)
     builder.append("period", kDayPeriodMs);
     builder.append("market", "SH");
     builder.append("stock", kWholeMarketStock);
+    return builder.obj();
+}
+
+bson::BSONObj CQuoteServerRequest::klineRequest(const std::set<std::string>& markets, long long nowSeconds, int days,
+                                                bool compressed)
+{
+    constexpr long long kDaySeconds = kDayPeriodMs / 1000;
+    const long long start = nowSeconds - (static_cast<long long>(days) + 1) * kDaySeconds;
+    bson::BSONObjBuilder builder;
+    builder.append("requestId", 1);
+    builder.append("metaId", kKLineTable);
+    builder.append("count", std::to_string(std::numeric_limits<int>::max()));
+    builder.append("period", kDayPeriodMs);
+    builder.append("startTime", std::to_string(utils::secondsToDate(start)));
+    builder.append("endTime", std::to_string(utils::secondsToDate(nowSeconds - kDaySeconds)));
+    if (compressed) {
+        builder.append("T", 2);
+        builder.append("compress", true);
+    }
+    bson::BSONObjBuilder codes(builder.subobjStart("codeparam"));
+    for (const std::string& market : markets) {
+        codes.append(market, BSON_ARRAY(kWholeMarketStock));
+    }
+    codes.done();
     return builder.obj();
 }
 

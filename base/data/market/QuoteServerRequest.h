@@ -2,6 +2,7 @@
 // Request documents of the quote server: the one place that fixes their field names, BSON types, order and
 // fixed values. Every loader of reference data builds its requests here.
 
+#include <set>
 #include <string>
 
 #include <boost/function.hpp>
@@ -63,6 +64,14 @@ public:
     // The industry and component request (table 2009) of a date: platform_id, timeTag, metaId, compress false,
     // period, market "SH", stock "XXXXXX".
     static bson::BSONObj industryRequest(long long timeTag);
+
+    // The k-line request (table 3001), sent through the host's k-line transport: requestId 1, metaId, count
+    // "2147483647", period, startTime and endTime (the date numbers, as text, of `days` + 1 days and of one day
+    // before `nowSeconds`), with `compressed` T 2 and compress true, then codeparam: per market, ascending, the
+    // whole-market array ["XXXXXX"].
+    static constexpr int kKLineTable = 3001;
+    static bson::BSONObj klineRequest(const std::set<std::string>& markets, long long nowSeconds, int days,
+                                      bool compressed);
 };
 
 }  // namespace qnservice
