@@ -1,11 +1,23 @@
 #include "RCTemplateReaders.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "utils/StringUtils.h"
 
 namespace qnservice {
 
 namespace {
 const std::size_t kExcerptLength = 20;
+
+// A key beyond the 32-bit range stops at its nearer end rather than wrapping into another key; a double is
+// truncated toward zero, NaN and types that are no number give 0.
+int keyOf(const bson::BSONElement& element)
+{
+    long long wide = 0;
+    readBsonElement(element, wide);
+    return static_cast<int>(std::min<long long>(std::max<long long>(wide, INT_MIN), INT_MAX));
+}
 }
 
 bson::BSONObj parseRcTemplateDocument(const std::string& text)
@@ -35,8 +47,7 @@ void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boo
     boost::shared_ptr<IData> previous;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i % 2 == 0) {
-            key = 0;
-            readBsonElement(items[i], key);
+            key = keyOf(items[i]);
             continue;
         }
         boost::shared_ptr<IData> record;
