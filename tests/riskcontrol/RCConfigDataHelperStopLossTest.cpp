@@ -109,6 +109,15 @@ TEST(RCConfigDataHelperStopLoss, KindsOfTheSingleAndListBuilders)
     }
 }
 
+void everyPiece(CStopLossLevel& l)
+{
+    l.m_bShowCategories = true;
+    l.m_vecCategoryIds = {1, 2};
+    l.m_nAlarmInterval = 60;
+    l.m_nDelayDays = 1;
+    l.m_nDelaySeconds = 30;
+}
+
 TEST(RCConfigDataHelperStopLoss, LevelLinePieces)
 {
     const std::string range = "0.900000 <= 值";
@@ -140,24 +149,8 @@ TEST(RCConfigDataHelperStopLoss, LevelLinePieces)
          false, range},
         {"delay of days, 0 seconds", [](CStopLossLevel& l) { l.m_nDelayDays = 2; }, false,
          range + ",止损指令延迟2天0秒发出"},
-        {"every piece",
-         [](CStopLossLevel& l) {
-             l.m_bShowCategories = true;
-             l.m_vecCategoryIds = {1, 2};
-             l.m_nAlarmInterval = 60;
-             l.m_nDelayDays = 1;
-             l.m_nDelaySeconds = 30;
-         },
-         false, range + ", 分类: 主板 创业板,每60秒报警提示,止损指令延迟1天30秒发出"},
-        {"every piece, quarterly: no delay",
-         [](CStopLossLevel& l) {
-             l.m_bShowCategories = true;
-             l.m_vecCategoryIds = {1, 2};
-             l.m_nAlarmInterval = 60;
-             l.m_nDelayDays = 1;
-             l.m_nDelaySeconds = 30;
-         },
-         true, quarter + ", 分类: 主板 创业板,每60秒报警提示"},
+        {"every piece", everyPiece, false, range + ", 分类: 主板 创业板,每60秒报警提示,止损指令延迟1天30秒发出"},
+        {"every piece, quarterly: no delay", everyPiece, true, quarter + ", 分类: 主板 创业板,每60秒报警提示"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

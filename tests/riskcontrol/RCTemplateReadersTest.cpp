@@ -173,6 +173,30 @@ TEST(RCTemplateReaders, TextThatIsNoJsonRaisesCode10340)
     }
 }
 
+TEST(RCTemplateReaders, TextNestedTooDeepRaisesInsteadOfOverflowingTheStack)
+{
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::vector<CAssetsRC> out;
+    parseRcRecordFromJson(nested(100), out);
+    EXPECT_EQ(1u, out.size()) << "as deep as BSON allows still reads";
+    for (std::size_t depth : {std::size_t(101), std::size_t(200000)}) {
+        try {
+            parseRcRecordFromJson(nested(depth), out);
+            ADD_FAILURE() << "no error at depth " << depth;
+        } catch (const CJsonParseError& e) {
+            EXPECT_EQ(10340, e.code());
+        }
+    }
+    // Brackets inside strings, of either quote, do not nest.
+    const std::string brackets(300, '[');
+    std::vector<CAssetsRC> named;
+    parseRcRecordFromJson("[{ \"ruleName\" : \"" + brackets + "\\\"\" }, { 'ruleName' : '" + brackets + "' }]",
+                          named);
+    ASSERT_EQ(2u, named.size());
+    EXPECT_EQ(brackets + "\"", named[0].m_strRuleName);
+    EXPECT_EQ(brackets, named[1].m_strRuleName);
+}
+
 TEST(RCTemplateReaders, FirstCallsFromManyThreadsAtOnce)
 {
     const std::string text = "[" + json(numeric(1, 2)) + "," + json(numeric(3, 4)) + "]";
