@@ -223,6 +223,8 @@ enum ERecordTypeId {
     RECORD_RC_ORDER_TIMES_LIMIT = 33405,
     RECORD_RC_RAT_TRADING_CONFIG = 33406,
     RECORD_RC_RAT_PROOF_SETTING = 33407,
+    // Members of the categories of the sector table.
+    RECORD_STOCK_DETAIL = 33440,
 };
 
 }  // namespace qnservice

@@ -216,6 +216,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COrderTimesLimit>();
     m.registerType<CRatTradingConfig>();
     m.registerType<CRatProofSetting>();
+    // Members of the categories of the sector table.
+    m.registerType<CStockDetail>();
 }
 
 }  // namespace qnservice

@@ -38,3 +38,4 @@
 #include "records/ExtraParamRecords.h"
 #include "records/DeliveryRecords.h"
 #include "records/StkSubjectsRecords.h"
+#include "records/IndustryRecords.h"

@@ -59,6 +59,16 @@ public:
     RC_TEST_PEER_FORWARD(genPriceLimitDesc)
     RC_TEST_PEER_FORWARD(genOrderLimitRCDesc)
 
+    // ---- Trading-limit rules
+    RC_TEST_PEER_FORWARD(genRCTypeFromTradeparamRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromInvestLimitRC)
+    RC_TEST_PEER_FORWARD(genRCTypeTradeReportCancelPRC)
+    RC_TEST_PEER_FORWARD(genRCTypeTradeNumericCompliancePRC)
+    RC_TEST_PEER_FORWARD(genRCTypeExpireDayRC)
+    RC_TEST_PEER_FORWARD(genReportCancelDesc)
+    RC_TEST_PEER_FORWARD(genOrderTimesDesc)
+    RC_TEST_PEER_FORWARD(genExpireDaysDesc)
+
     // ---- Asset-ratio and non-standard-asset rules
     RC_TEST_PEER_FORWARD(genRCTypeFromAssetsRC)
     RC_TEST_PEER_FORWARD(genRCTypeNonStandAssetsRC)

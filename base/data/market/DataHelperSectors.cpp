@@ -1,25 +1,12 @@
 // The index member lists of DataHelper: they live with the other quote-server loaders.
 #include "helper/DataHelper.h"
 
-#include <boost/algorithm/string/split.hpp>
-
 #include "market/QuoteServerRequest.h"
+#include "market/SectorMemberList.h"
 #include "quoter/KLineData.h"
 #include "zentar/Zentar.h"
 
 namespace qnservice {
-
-namespace {
-
-// Empty pieces are kept: an empty text is one empty piece, a trailing separator leaves an empty last one.
-std::vector<std::string> splitKeepingEmpty(const std::string& text, char separator)
-{
-    std::vector<std::string> pieces;
-    boost::algorithm::split(pieces, text, [separator](char c) { return c == separator; });
-    return pieces;
-}
-
-}  // namespace
 
 void DataHelper::getSectorParamListFromNet(const boost::function<bson::BSONObj(bson::BSONObj)>& request,
                                            std::vector<std::string>& codes000300,
@@ -58,15 +45,8 @@ std::vector<std::string> DataHelper::processAllSectorList(const bson::BSONObj& t
         if (row["0"].String() != sectorCode) {
             continue;
         }
-        for (const std::string& item : splitKeepingEmpty(row["4"].String(), ';')) {
-            const std::vector<std::string> pieces = splitKeepingEmpty(item, ':');
-            if (pieces.size() < 2) {
-                continue;
-            }
-            for (const std::string& entry : splitKeepingEmpty(pieces[1], ',')) {
-                codes.push_back(splitKeepingEmpty(entry, '|').front());
-            }
-        }
+        forEachSectorMember(row["4"].String(), SECTOR_ITEM_AT_LEAST_TWO,
+                            [&codes](const std::string&, const std::string& code) { codes.push_back(code); });
     }
     return codes;
 }

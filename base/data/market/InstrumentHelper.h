@@ -22,6 +22,7 @@ namespace qnservice {
 class CETFDetail;
 class CExchangeDetail;
 class CInstrumentDetail;
+class CStockDetail;
 enum EKpTraderType : int;
 
 // Handed a reply or table document of a loader (see each loader for which one); may be empty.
@@ -142,6 +143,32 @@ public:
     static std::map<double, std::list<std::string> > getMatchedCodesByInstrument(EKpTraderType traderType,
                                                                                  const std::string& market,
                                                                                  const std::string& code);
+
+    // ---- Industry catalogue and index components (InstrumentHelperIndustry.cpp) --------------------------
+    // Both loaders read the sector table (2009) as of the last day of `calendar` (ms, ascending); an empty
+    // calendar asks nothing. A failed attempt (a request that throws, a row or column of the wrong type) logs
+    // one ERROR line and pauses one second; three attempts in all. Nothing is cleared: what a failed attempt
+    // stored stays, and a later attempt stores it again. Category names are converted to GBK.
+
+    // Category type -> category code -> category name.
+    typedef std::map<int, std::map<std::string, std::string> > IndustryNames;
+    // Category type -> category name -> "market:code" -> member.
+    typedef std::map<int, std::map<std::string, std::map<std::string, boost::shared_ptr<CStockDetail> > > >
+        IndustryMembers;
+    // The caller's category id -> marketCodeKey of the members of the category of that name.
+    typedef std::map<int, std::set<unsigned long long> > ComponentKeys;
+
+    // The categories whose names begin with "SW", and their members.
+    static void getIndustryInfos(std::vector<long long>& calendar, IndustryNames& industryNames,
+                                 IndustryMembers& industryMembers, const QuoteRequestFunction& request);
+    // For each of `categories` (id -> GBK name), the keys of the members of every category bearing its name.
+    static void getComponentStockInfos(const std::vector<long long>& calendar,
+                                       const std::map<int, std::string>& categories, ComponentKeys& componentKeys,
+                                       const QuoteRequestFunction& request);
+    // The same, reaching the quote server by themselves (the connect step, then the calendar); when the engine
+    // gives no client they return at once, outputs untouched.
+    static void getIndustryInfosInit(IndustryNames& industryNames, IndustryMembers& industryMembers);
+    static void initComponentStockInfos(const std::map<int, std::string>& categories, ComponentKeys& componentKeys);
 
 protected:
     // Hands one day's list (date in ms) to the data center.

@@ -8,6 +8,7 @@
 
 #include "market/InstrumentRowReader.h"
 #include "market/QuoteServerReply.h"
+#include "market/SectorMemberList.h"
 #include "record/TradeEnums.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/BaseLibrary.h"
@@ -15,7 +16,6 @@
 #include "tradercenter/IInstrumentCenter.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/DateTime.h"
-#include "utils/Hash.h"
 #include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
 #include "utils/StringUtils.h"
@@ -59,11 +59,7 @@ void readOverdueBond(const bson::BSONElement& element, CInstrumentDetail& bond)
 
 uint64_t underlyingKey(const CInstrumentDetail& option)
 {
-    const std::string& market = option.UnderlyingMarket;
-    const std::string& code = option.UnderlyingCode;
-    const uint64_t seed =
-        crc64(0, reinterpret_cast<const unsigned char*>(market.data()), static_cast<uint64_t>(market.size()));
-    return crc64(seed, reinterpret_cast<const unsigned char*>(code.data()), static_cast<uint64_t>(code.size()));
+    return marketCodeKey(option.UnderlyingMarket, option.UnderlyingCode);
 }
 
 bool isCallOption(const boost::shared_ptr<CInstrumentDetail>& option)

@@ -208,6 +208,35 @@ private:
     static std::string genOrderLimitRCDesc(const std::vector<COperationTypedStockRC>& entries,
                                            const CategoryInfoMap& categories);
 
+    // ---- Trading-limit rules (RCConfigDataHelperTradingLimit.cpp) ------------------------------------------
+
+    // One descriptor per record, a placeholder for none; only the remaining-days rules read the categories.
+    static void genRCTypeFromTradeparamRC(const std::vector<CTradeParamsRC>& configs, RCTypeKeyList& out,
+                                          EKPRCScopeType scope, const std::string& objectKey,
+                                          const std::string& objectName, const CategoryInfoMap& categories);
+    static void genRCTypeFromInvestLimitRC(const std::vector<CInvestLimit>& configs, RCTypeKeyList& out,
+                                           EKPRCScopeType scope, const std::string& objectKey,
+                                           const std::string& objectName, const CategoryInfoMap& categories);
+    static void genRCTypeTradeReportCancelPRC(const std::vector<CReportCancelLimit>& configs, RCTypeKeyList& out,
+                                              EKPRCScopeType scope, const std::string& objectKey,
+                                              const std::string& objectName, const CategoryInfoMap& categories);
+    static void genRCTypeTradeNumericCompliancePRC(const std::vector<COrderTimesLimit>& configs,
+                                                   RCTypeKeyList& out, EKPRCScopeType scope,
+                                                   const std::string& objectKey, const std::string& objectName,
+                                                   const CategoryInfoMap& categories);
+    static void genRCTypeExpireDayRC(const std::vector<CFutureExpireDays>& configs, RCTypeKeyList& out,
+                                     EKPRCScopeType scope, const std::string& objectKey,
+                                     const std::string& objectName, const CategoryInfoMap& categories);
+    static std::string genReportCancelDesc(const CReportCancelLimit& limit);
+    static std::string genOrderTimesDesc(const COrderTimesLimit& limit);
+    static std::string genExpireDaysDesc(const CFutureExpireDays& rule, const CategoryInfoMap& categories);
+    // The frame of a record list: one descriptor per record (rule id and name from it, the rest from
+    // `describe(record, descriptor)`), or the placeholder for an empty list. Instantiated in the topic file.
+    template <class R, class Describe>
+    static void appendRecordRules(const std::vector<R>& configs, RCTypeKeyList& out, EKPRCScopeType scope,
+                                  EKPRCStatusType category, const std::string& objectKey,
+                                  const std::string& objectName, const Describe& describe);
+
 public:
     // ---- Asset-ratio and non-standard-asset rules (RCConfigDataHelperAssets.cpp) ---------------------------
 
