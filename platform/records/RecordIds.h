@@ -214,6 +214,11 @@ enum ERecordTypeId {
     RECORD_RC_TRADE_PV_LIMIT = 33276,
     RECORD_RC_ACCOUNT_MONEY_LIMIT = 33277,
     RECORD_RC_FT_ACCOUNT_MONEY_LIMIT = 33278,
+    // Order settings and the hedge parameters of commands.
+    RECORD_ORDER_SETTING = 33320,
+    RECORD_FUTURE_HEDGE_PARAM = 33321,
+    RECORD_FUTURE_HEDGE_PARAM_PAIR = 33322,
+    RECORD_BASKET_HEDGE_PARAM = 33323,
 };
 
 }  // namespace qnservice

@@ -207,6 +207,11 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTradePriceVolumnLimitInfo>();
     m.registerType<CAccountMoneyLimit>();
     m.registerType<CFtAccountMoneyLimit>();
+    // Order settings and the hedge parameters of commands.
+    m.registerType<COrderSetting>();
+    m.registerType<CFutureHedgeParam>();
+    m.registerType<CFutureHedgeParamPair>();
+    m.registerType<CBasketHedgeParam>();
 }
 
 }  // namespace qnservice

@@ -238,6 +238,7 @@ enum EKpExtraOrderParamType : int {
     KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT = 16,   // CSpreadLimitExtraParam
     KP_EXTRA_ORDER_PARAM_COMB_EXERCISE = 32,  // COptionCombExerciseParam
     KP_EXTRA_ORDER_PARAM_COMB_STRATEGY = 64,  // COptionCombStrategyParam
+    KP_EXTRA_ORDER_PARAM_VALID_DURATION = 262144,  // int: the valid duration of a triggered order, in seconds
 };
 
 // How position sums group the accounts' position statistics.
