@@ -207,6 +207,8 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTradePriceVolumnLimitInfo>();
     m.registerType<CAccountMoneyLimit>();
     m.registerType<CFtAccountMoneyLimit>();
+    // Position deltas of orders about to be sent.
+    m.registerType<CPositionDelta>();
 }
 
 }  // namespace qnservice
