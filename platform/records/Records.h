@@ -37,4 +37,5 @@
 #include "records/ExtraParamRecords.h"
 #include "records/DeliveryRecords.h"
 #include "records/StkSubjectsRecords.h"
+#include "records/CommandParamRecords.h"
 #include "records/OrderSettingRecords.h"

@@ -277,4 +277,8 @@ enum EKpRcAssetsPbfullMarket : int {
     PBFULL_MARKET_HGT = 5,
 };
 
+// Date limit of an order command. Its values carry no names; the helpers list the values they treat (with 2 a
+// leg carries the volume dealt on earlier days in its minimum volume).
+enum EKPCommandDateLimit : int {};
+
 }  // namespace qnservice
