@@ -281,4 +281,12 @@ enum EKpRcAssetsPbfullMarket : int {
 // leg carries the volume dealt on earlier days in its minimum volume).
 enum EKPCommandDateLimit : int {};
 
+// Why a stopped order command stopped; kept in the command's extension field 2003. 0: no reason recorded.
+enum ECmdStopReason : int {
+    CMD_STOP_REASON_NONE = 0,
+};
+
+// Kind of a user acting on a command; 100 and 101 are the approving kinds of a product work flow.
+enum EKpUserType : int {};
+
 }  // namespace qnservice
