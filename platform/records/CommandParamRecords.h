@@ -80,11 +80,16 @@ class COfflineIPOParam : public IData {
         (3330309, int64_t, m_nBusinessValue, "bizValue", 0))
 };
 
-typedef std::vector<std::vector<std::string>> CWorkFlowNodeVector;
+// One step of an approval work flow: the users that may approve it.
+class CProductWorkFlowNode : public IData {
+    VARNEL_RECORD(CProductWorkFlowNode, RECORD_PRODUCT_WORK_FLOW_NODE,
+        (3330501, std::vector<std::string>, m_vecUsers, "users", {}))
+};
+
+typedef std::vector<CProductWorkFlowNode> CWorkFlowNodeVector;
 typedef std::vector<boost::shared_ptr<CAccountInfo>> CAccountInfoPtrVector;
 
-// The approval work flow of a product: its steps in order, each the users that may approve it, and the accounts
-// the flow applies to.
+// The approval work flow of a product: its steps in order and the accounts the flow applies to.
 class CProductWorkFlow : public IData {
     VARNEL_RECORD(CProductWorkFlow, RECORD_PRODUCT_WORK_FLOW,
         (3330401, int, m_nId, "id", 0)

@@ -212,6 +212,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CBondTendersParam>();
     m.registerType<COfflineIPOParam>();
     m.registerType<CProductWorkFlow>();
+    m.registerType<CProductWorkFlowNode>();
     // Position deltas of orders about to be sent.
     m.registerType<CPositionDelta>();
     // Order settings and the hedge parameters of commands.

@@ -385,7 +385,9 @@ TEST(OrderCommandHelperTest, CancelInFlow)
         command->m_vecUsers.assign(c.users, "u");
         command->m_nFlowCancelBlock = c.block;
         const auto flow = boost::make_shared<CProductWorkFlow>();
-        flow->m_nodes.assign(c.steps, std::vector<std::string>{"approver"});
+        CProductWorkFlowNode node;
+        node.m_vecUsers = {"approver"};
+        flow->m_nodes.assign(c.steps, node);
         EXPECT_EQ(c.expected, COrderCommandHelper::shouldCancelCmdInFlow(
                                   command, static_cast<EKpUserType>(c.userType),
                                   static_cast<EOrderCommandStatus>(c.newStatus), flow))
