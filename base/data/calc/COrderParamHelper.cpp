@@ -28,7 +28,6 @@ namespace qnservice {
 namespace {
 
 const int kBrokerInterBank = 15002;
-const int kPriceTypeSpecified = 11;
 // The parameter asks for the split that knows the exchange's close-today fees.
 const int kExtraFlagExchangeSplit = 0x1000;
 // Inter-bank mode whose volume is the parameter's volume less its super-price member.
@@ -172,7 +171,7 @@ void COrderParamHelper::paramToPositionDelta(const CCodeOrderParam& param, Posit
         instCenter ? instCenter->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
 
     double price = 0.0;
-    if (param.m_nPriceType == kPriceTypeSpecified) {
+    if (param.m_nPriceType == PRICE_TYPE_SPECIFIED) {
         price = param.m_dPrice;
     } else {
         const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
