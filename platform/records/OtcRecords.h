@@ -40,7 +40,8 @@ class COTCOrderParam : public IData {
         (3040119, int, m_nSourceValue1, "sourceValue1", 0)
         (3040120, int, m_nSourceValue2, "sourceValue2", 0)
         (3040121, std::string, m_strExtraText, "extraText", {})
-        (3040122, int, m_nExtraValue, "extraValue", 0))
+        (3040122, int, m_nExtraValue, "extraValue", 0)
+        (3040123, std::string, m_strInstrumentName, "instrumentName", {}))
 };
 
 // Transfer-of-custody parameters of an order command, kept under "tocparam".

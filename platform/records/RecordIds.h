@@ -225,6 +225,19 @@ enum ERecordTypeId {
     RECORD_RC_RAT_PROOF_SETTING = 33407,
     // Members of the categories of the sector table.
     RECORD_STOCK_DETAIL = 33440,
+    // Business parameters of order commands and the approval work flow of a product.
+    RECORD_IBANK_CODE_ORDER_PARAM = 33300,
+    RECORD_RATE_TRANSFER_PARAM = 33301,
+    RECORD_BOND_TENDERS_PARAM = 33302,
+    RECORD_OFFLINE_IPO_PARAM = 33303,
+    RECORD_PRODUCT_WORK_FLOW = 33304,
+    RECORD_PRODUCT_WORK_FLOW_NODE = 33305,
+    RECORD_POSITION_DELTA = 33340,
+    // Order settings and the hedge parameters of commands.
+    RECORD_ORDER_SETTING = 33320,
+    RECORD_FUTURE_HEDGE_PARAM = 33321,
+    RECORD_FUTURE_HEDGE_PARAM_PAIR = 33322,
+    RECORD_BASKET_HEDGE_PARAM = 33323,
 };
 
 }  // namespace qnservice

@@ -218,6 +218,19 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CRatProofSetting>();
     // Members of the categories of the sector table.
     m.registerType<CStockDetail>();
+    m.registerType<CIBankCodeOrderParam>();
+    m.registerType<CRateTransferParam>();
+    m.registerType<CBondTendersParam>();
+    m.registerType<COfflineIPOParam>();
+    m.registerType<CProductWorkFlow>();
+    m.registerType<CProductWorkFlowNode>();
+    // Position deltas of orders about to be sent.
+    m.registerType<CPositionDelta>();
+    // Order settings and the hedge parameters of commands.
+    m.registerType<COrderSetting>();
+    m.registerType<CFutureHedgeParam>();
+    m.registerType<CFutureHedgeParamPair>();
+    m.registerType<CBasketHedgeParam>();
 }
 
 }  // namespace qnservice

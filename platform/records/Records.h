@@ -39,3 +39,5 @@
 #include "records/DeliveryRecords.h"
 #include "records/StkSubjectsRecords.h"
 #include "records/IndustryRecords.h"
+#include "records/CommandParamRecords.h"
+#include "records/OrderSettingRecords.h"

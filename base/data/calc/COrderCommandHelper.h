@@ -8,7 +8,10 @@
 
 #include <string>
 
+#include <boost/shared_ptr.hpp>
+
 #include "bson/bson.h"
+#include "record/TradeEnums.h"
 
 namespace qnservice {
 
@@ -64,6 +67,21 @@ enum ECommandFieldData {
     ECFD_HSDBF_PRODUCT_ID = 10004,
 };
 
+class CAccountData;
+class CAccountInfo;
+class CBondTendersParam;
+class CCodeOrderParam;
+class COfflineIPOParam;
+class COrderCommand;
+class COrderUserParam;
+class CProductWorkFlow;
+class CRateTransferParam;
+
+// Questions about one order command for the other modules: its account and kind, whether it has ended, the
+// user parameters of its roll-back and unlocking, the values that describe it, its stop reason and its log
+// line; also its GBK conversion and deep copy. A null command always gets the neutral answer (false, 0, an
+// empty pointer or text, nothing done). Commands are read without a lock: callers sharing one between
+// threads hold its account store's lock.
 class COrderCommandHelper {
 public:
     // The key the field is stored under (a new string each call).
@@ -78,6 +96,67 @@ public:
 
     // True when the object holds the field, whatever its type; value is assigned only from a string element.
     static bool parseBsonFieldData(const bson::BSONObj& object, ECommandFieldData field, std::string& value);
+
+    // ---- Account and kind ----------------------------------------------------------------------------------
+
+    // The account the command trades for: the first leg's; else the first non-empty account key of its
+    // futures-hedge pair; else that of the parameter record its trader type carries. Possibly empty.
+    static boost::shared_ptr<CAccountInfo> getDefaultAccount(const boost::shared_ptr<COrderCommand>& command);
+    static bool isEnd(EOrderCommandStatus status);     // 1, 4, 5, 6, 7, 202
+    static bool isPaused(EOrderCommandStatus status);  // 14, 15
+    static bool isStrategyCommand(const boost::shared_ptr<COrderCommand>& command);
+    // The first leg's "trade_target" is the text "4".
+    static bool isMoneyOrderCommand(const boost::shared_ptr<COrderCommand>& command);
+    // Some command of the store (type 535) is not completed (DataHelper::isCommandCompleted).
+    static bool hasCmdRunning(const boost::shared_ptr<CAccountData>& store);
+    static int getLocalCommandRemoteId(const boost::shared_ptr<COrderCommand>& command);
+    static bool isLocalRunCommand(const boost::shared_ptr<COrderCommand>& command);
+    static bool isSmokeTestId(int id);
+    static bool isBondTocCommand(const boost::shared_ptr<COrderCommand>& command);
+    static bool isInterbankProcess(const boost::shared_ptr<COrderCommand>& command);
+    static bool isOtcCmd(const boost::shared_ptr<COrderCommand>& command);
+    static bool isKpAlgoSloHedgeCmd(const boost::shared_ptr<COrderCommand>& command);
+    static bool isKpAlgoSloHedgeOrderParam(const CCodeOrderParam& param);  // "slohedge" is 1
+    static bool isT0Cmd(const boost::shared_ptr<COrderCommand>& command);
+    static bool isT0OrderParam(const CCodeOrderParam& param);  // "t0" is 1
+
+    // ---- Flow and user parameters --------------------------------------------------------------------------
+
+    // Whether a two-step work flow cancels the command when it moves to the new status.
+    static bool shouldCancelCmdInFlow(const boost::shared_ptr<COrderCommand>& command, const EKpUserType& userType,
+                                      const EOrderCommandStatus& newStatus,
+                                      const boost::shared_ptr<CProductWorkFlow>& workFlow);
+    // Copies of the newest matching user parameter, or a default one (see the source for the operations).
+    static COrderUserParam getCommandRollBackUserParam(const boost::shared_ptr<COrderCommand>& command);
+    static COrderUserParam getOtcCommandUnlockRollBackParam(const boost::shared_ptr<COrderCommand>& command);
+    static COrderUserParam getOtcCommandLastUnlockParam(const boost::shared_ptr<COrderCommand>& command);
+    static COrderUserParam getOtcCommandRunParam(const boost::shared_ptr<COrderCommand>& command);
+
+    // ---- Parameters ----------------------------------------------------------------------------------------
+
+    // The records of "btdparam", "offIpoParam" and "rtfparam"; empty when absent or not a document.
+    static boost::shared_ptr<CBondTendersParam> getBtdParam(const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<COfflineIPOParam> getOfflineIPOParam(const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<CRateTransferParam> getRTFParam(const boost::shared_ptr<COrderCommand>& command);
+    // Market, code, name and operation that describe the command; outputs its kind does not name keep their
+    // values, and nothing is written without the record.
+    static void getGeneralParam(const boost::shared_ptr<COrderCommand>& command, std::string& market,
+                                std::string& code, std::string& name, EOperationType& operation);
+
+    // ---- Stop reason ---------------------------------------------------------------------------------------
+
+    // The stored reason of a stopped (status 5) command; 0 otherwise or when none is stored.
+    static ECmdStopReason getStopReason(const boost::shared_ptr<COrderCommand>& command);
+    static void setStopReason(const boost::shared_ptr<COrderCommand>& command, ECmdStopReason reason);
+
+    // ---- Texts and copies ----------------------------------------------------------------------------------
+
+    // Converts the command's display texts from UTF-8 to GBK in place.
+    static void convertCmdString2Gbk(boost::shared_ptr<COrderCommand>& command);
+    // A copy that shares no account record with the command.
+    static boost::shared_ptr<COrderCommand> deepCopy(const boost::shared_ptr<COrderCommand>& command);
+    // One log line; the empty text for a null command.
+    static std::string getLogString(const boost::shared_ptr<COrderCommand>& command);
 };
 
 // Sets a field under a key given as text: false for an empty key (an empty value is written as ""), or when

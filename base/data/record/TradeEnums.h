@@ -238,6 +238,7 @@ enum EKpExtraOrderParamType : int {
     KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT = 16,   // CSpreadLimitExtraParam
     KP_EXTRA_ORDER_PARAM_COMB_EXERCISE = 32,  // COptionCombExerciseParam
     KP_EXTRA_ORDER_PARAM_COMB_STRATEGY = 64,  // COptionCombStrategyParam
+    KP_EXTRA_ORDER_PARAM_VALID_DURATION = 262144,  // int: the valid duration of a triggered order, in seconds
 };
 
 // How position sums group the accounts' position statistics.
@@ -275,5 +276,17 @@ enum EKpRcAssetsPbfullMarket : int {
     PBFULL_MARKET_SGT = 4,
     PBFULL_MARKET_HGT = 5,
 };
+
+// Date limit of an order command. Its values carry no names; the helpers list the values they treat (with 2 a
+// leg carries the volume dealt on earlier days in its minimum volume).
+enum EKPCommandDateLimit : int {};
+
+// Why a stopped order command stopped; kept in the command's extension field 2003. 0: no reason recorded.
+enum ECmdStopReason : int {
+    CMD_STOP_REASON_NONE = 0,
+};
+
+// Kind of a user acting on a command; 100 and 101 are the approving kinds of a product work flow.
+enum EKpUserType : int {};
 
 }  // namespace qnservice

@@ -1,0 +1,91 @@
+#pragma once
+// A user's order setting (how the legs of an order are priced, timed and split) and the hedge parameters that
+// commands carry in their hedge parameter document: the futures hedge of two legs, the pair of such hedges of
+// a renewal command and the basket hedge of a strategy command.
+//
+// The order setting travels between the client's modules as one positional text; a field's ordinal (the last
+// two digits of its id) is its position in that text, so members still missing here slot in by position.
+
+#include <cfloat>
+#include <string>
+
+#include "records/RecordIds.h"
+#include "tessor/RecordMacros.h"
+
+namespace qnservice {
+
+class COrderSetting : public IData {
+    VARNEL_RECORD(COrderSetting, RECORD_ORDER_SETTING,
+        (3332001, int, m_nOrderType, "otype", 0)   // EOrderType
+        (3332003, int, m_nPriceType, "ptype", -1)  // EPriceType
+        (3332004, double, m_dPacingValueA, "pacingA", 0.0)  // order type 2: at least 5.0 on the leg
+        (3332005, double, m_dPacingValueB, "pacingB", 0.0)
+        (3332006, int, m_nPacingCount, "pacingCount", 0)
+        // Super price: type 0 ratio of the price, 2 multiple of the spread, 3 ticks, else the absolute amount.
+        (3332010, int, m_nSuperPriceType, "spt", 0)
+        (3332011, double, m_dSuperPriceValue, "spv", DBL_MAX)  // amount or number of ticks; DBL_MAX none
+        (3332012, double, m_dSuperPriceRatio, "spr", DBL_MAX)  // ratio or spread multiple; DBL_MAX none
+        (3332013, int, m_nOptionValueC, "optionC", 0)
+        (3332014, double, m_dOptionValueD, "optionD", 0.0)
+        (3332015, int, m_nSingleOrderValue, "singleOrderValue", 0)
+        (3332016, int, m_nMaxSingleOrderVolume, "maxSingleOrderVolume", 0)
+        // Validity: with the absolute-time flag 0 a window of the duration from now, else the given times.
+        (3332017, int, m_nAbsoluteTime, "absoluteTime", 0)
+        (3332018, int, m_nValidDuration, "validDuration", 0)  // seconds
+        (3332019, int, m_nValidStart, "validStart", 2147483647)
+        (3332020, int, m_nValidEnd, "validEnd", 2147483647)
+        (3332021, int, m_nOptionValueE, "optionE", 0)
+        // Volume per order: mode 0 the ratio of the total (DBL_MAX none), else the fixed count.
+        (3332022, int, m_nVolumePerOrderMode, "volumeMode", 0)
+        (3332023, double, m_dVolumePerOrderRatio, "volumeRatio", DBL_MAX)
+        (3332024, int, m_nVolumePerOrderCount, "volumeCount", 0)
+        (3332025, int, m_nSuperPriceCompanion, "spc", 0)
+        (3332026, double, m_dOptionValueF, "optionF", 0.0)
+        (3332031, int, m_nTriggerType, "triggerType", 0)  // 0 none
+        (3332032, double, m_dTriggerPrice, "triggerPrice", 0.0)
+        (3332034, double, m_dTriggerValueG, "triggerG", 0.0)
+        (3332036, double, m_dTriggerValueH, "triggerH", 0.0)
+        // Spread limit: type 0 ratio of the last price, 2 none, else the fixed limit; DBL_MAX none.
+        (3332043, int, m_nSpreadLimitType, "spreadLimitType", 2)
+        (3332044, double, m_dSpreadLimit, "spreadLimit", DBL_MAX)
+        (3332045, double, m_dSpreadLimitRatio, "spreadLimitRatio", DBL_MAX)
+        (3332049, int, m_nExtraParamFlags, "exparam", 0)  // EKpExtraOrderParamType bits; 0x10 asks for a spread limit
+        // Price range: for a buy the upper bound, for a sell the lower one; 0 the instrument's limit price.
+        (3332050, bool, m_bPriceRangeEnabled, "priceRange", false)
+        (3332051, double, m_dPriceRangeBound, "priceRangeBound", 0.0)
+        (3332057, int, m_nSingleOrderOptions, "singleOrderOptions", 0)  // bit 0: the system single-order maximum
+        (3332059, bson::BSONObj, m_params, "params", {}))  // extension fields, shared into the leg's extra parameters
+};
+
+// One futures hedge of two legs: per leg its account (an account key), its instrument (an instrument key), price
+// type, operation type and volume.
+class CFutureHedgeParam : public IData {
+    VARNEL_RECORD(CFutureHedgeParam, RECORD_FUTURE_HEDGE_PARAM,
+        (3332101, int, m_nHedgeFlag, "hedgeFlag", '1')  // EHedge_Flag_Type
+        (3332111, std::string, m_strAccountKey1, "account1", {})
+        (3332112, std::string, m_strInstrumentKey1, "code1", {})
+        (3332113, int, m_nPriceType1, "priceType1", -1)      // EPriceType
+        (3332114, int, m_nOperationType1, "opt1", -1)        // EOperationType
+        (3332116, int, m_nVolume1, "volume1", 0)
+        (3332121, std::string, m_strAccountKey2, "account2", {})
+        (3332122, std::string, m_strInstrumentKey2, "code2", {})
+        (3332123, int, m_nPriceType2, "priceType2", -1)
+        (3332124, int, m_nOperationType2, "opt2", -1)
+        (3332126, int, m_nVolume2, "volume2", 0))
+};
+
+// The two futures hedges of a renewal command.
+class CFutureHedgeParamPair : public IData {
+    VARNEL_RECORD(CFutureHedgeParamPair, RECORD_FUTURE_HEDGE_PARAM_PAIR,
+        (3332202, CFutureHedgeParam, m_firstParam, "first", {})
+        (3332203, CFutureHedgeParam, m_secondParam, "second", {}))
+};
+
+// The hedge leg of a strategy (basket) command.
+class CBasketHedgeParam : public IData {
+    VARNEL_RECORD(CBasketHedgeParam, RECORD_BASKET_HEDGE_PARAM,
+        (3332301, bool, m_bEnabled, "enabled", false)
+        (3332302, int, m_nHedgeType, "hedgeType", -1))  // 0 by price, 1 by amount per contract, 2 fixed number, -1 none
+};
+
+}  // namespace qnservice

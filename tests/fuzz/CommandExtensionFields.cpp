@@ -1,0 +1,69 @@
+// Raw bytes as a command's parameter document: reading extension fields never crashes, and a field written
+// reads back with its value while every other element is kept.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "bson/bson.h"
+#include "command/OtherParamFields.h"
+
+using namespace qnservice;
+
+namespace {
+
+int countOthers(const bson::BSONObj& document, const char* key)
+{
+    int n = 0;
+    bson::BSONObjIterator it(document);
+    while (it.more()) {
+        n += std::strcmp(it.next().fieldName(), key) != 0 ? 1 : 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::silenceLogs();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 5) {
+        return 0;
+    }
+    int32_t declared = 0;
+    std::memcpy(&declared, data, sizeof(declared));
+    if (declared < 5 || static_cast<size_t>(declared) != size) {
+        return 0;
+    }
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    bson::BSONObj document = bson::BSONObj(bytes.data()).getOwned();
+    if (!document.valid()) {
+        return 0;
+    }
+    int number = 0;
+    long long wide = 0;
+    std::string text;
+    const char* const keys[] = {"fk_2003", "trade_target", "a.b", "a", ""};
+    for (const char* key : keys) {
+        parserBsonParam(document, key, number);
+        parserBsonParam(document, key, wide);
+        parserBsonParam(document, key, text);
+    }
+
+    const int others = countOthers(document, "fk_2003");
+    bson::BSONObj written = document;
+    fuzz::require(fillOtherParam(written, "fk_2003", 17), "a valid document takes an int field");
+    int back = 0;
+    fuzz::require(parserBsonParam(written, "fk_2003", back) && back == 17, "the int field reads back");
+    fuzz::require(countOthers(written, "fk_2003") == others, "every other element is kept");
+    fuzz::require(fillOtherParam(written, "fk_2003", std::string("t")), "a valid document takes a text field");
+    std::string backText;
+    fuzz::require(parserBsonParam(written, "fk_2003", backText) && backText == "t", "the text field reads back");
+    return 0;
+}
