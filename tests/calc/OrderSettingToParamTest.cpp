@@ -107,7 +107,8 @@ TEST_F(OrderSettingToParamTest, PriceFromTheQuoteUnlessTheTypeKeepsTheGivenOne)
     apply(kBuy, 1000, 9.5);
     EXPECT_EQ(9.5, m_param.m_dPrice);
     EXPECT_EQ(0.034, m_param.m_dSuperPrice);
-    EXPECT_EQ(-DBL_MAX, m_param.m_dLowestPrice);
+    // No limit prices: the range is open, its lower end raised to 0 under a price.
+    EXPECT_EQ(0.0, m_param.m_dLowestPrice);
     EXPECT_EQ(DBL_MAX, m_param.m_dHighestPrice);
 }
 
@@ -213,7 +214,7 @@ TEST_F(OrderSettingToParamTest, ValidityWindow)
     EXPECT_EQ(2147483647, m_param.m_nValidEnd);
     EXPECT_EQ(kValidDurationFlag, m_param.m_nExtraParamFlags & kValidDurationFlag);
     ASSERT_TRUE(m_param.m_extraParams.hasField("262144"));
-    EXPECT_EQ(bson::NumberInt, m_param.m_extraParams["262144"].type());
+    EXPECT_EQ(bson::kNumberInt, m_param.m_extraParams["262144"].type());
     EXPECT_EQ(60, m_param.m_extraParams["262144"].numberInt());
     EXPECT_EQ("x", m_param.m_extraParams["keep"].str());
     // The setting's own document is not changed.
