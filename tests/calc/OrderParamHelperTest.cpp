@@ -2,6 +2,7 @@
 // splits through the calculator), their log texts and the volume a parameter counts as dealt before today.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <string>
@@ -261,7 +262,7 @@ TEST_F(OrderParamDeltaTest, PlainSplitAndItsFallbacks)
                 CTraderCenterScope::feeCenter()->getInstrumentFee(m_account, c.market, "c1")->m_commissionRate.reset();
             }
         }
-        CCodeOrderParam p = param(c.market, "IF", "c1", 3);
+        CCodeOrderParam p = param(c.market, "c", "c1", 3);
         p.m_nExtraParamFlags = c.extraFlags;
         DeltaMap deltas;
         COrderParamHelper::paramToPositionDelta(p, deltas);
@@ -487,6 +488,116 @@ TEST(OrderParamLogTest, ParameterTexts)
     }
     EXPECT_EQ(ten + "]", COrderParamHelper::getLogString(std::vector<CCodeOrderParam>(10, p)));
     EXPECT_EQ("params: 11", COrderParamHelper::getLogString(std::vector<CCodeOrderParam>(11, p)));
+}
+
+// Answers a fixed valuation price and records what it was asked.
+class CValuationDataCenter : public test::CFakeDataCenter {
+public:
+    double getBondValuationPriceByType(const std::string& market, const std::string& code, int type) override
+    {
+        asked.push_back(market + "|" + code + "|" + std::to_string(type));
+        return 101.25;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST(InterBankDeltaTest, VolumeByModeAndValuationPrice)
+{
+    CTraderCenterScope traderCenter;
+    const boost::shared_ptr<CValuationDataCenter> dataCenter = boost::make_shared<CValuationDataCenter>();
+    traderCenter->setDataCenter(dataCenter);
+    const boost::shared_ptr<CAccountInfo> account = boost::make_shared<CAccountInfo>();
+    account->m_nBrokerType = 15002;
+    account->m_strAccountID = "IB01";
+
+    struct {
+        const char* label;
+        int mode;
+        double price;
+        int volume;
+        double expectedPrice;
+    } const cases[] = {
+        {"net volume mode", 3007, 100.5, 7, 100.5},  // 10.9 less 3.2, truncated
+        {"other modes: volume less dealt", 3006, 100.5, 8, 100.5},
+        {"no price: the valuation", 0, 0.0, 8, 101.25},
+        {"a price within the tolerance counts as none", 0, -0.000009, 8, 101.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        dataCenter->asked.clear();
+        const boost::shared_ptr<CIBankCodeOrderParam> param = boost::make_shared<CIBankCodeOrderParam>();
+        param->m_accountInfo = account;
+        param->m_strExchangeID = "BANK";
+        param->m_strProductID = "bond";
+        param->m_strInstrumentID = "200210";
+        param->m_strInstrumentName = "20 guozhai 10";
+        param->m_nOperationType = 1040;
+        param->m_nHedgeFlag = '1';
+        param->m_dVolume = 10.9;
+        param->m_dBizVolume = 2.0;
+        param->m_dSuperPrice = 3.2;
+        param->m_dPrice = c.price;
+        DeltaMap deltas;
+        COrderParamHelper::ibankParamToPositionDelta(param, deltas, c.mode);
+        ASSERT_EQ(1u, deltas.size());
+        EXPECT_EQ(CPositionDelta::genKey(boost::shared_ptr<CAccountInfo>(), "BANK", "200210", '1', 1040),
+                  deltas.begin()->first);
+        const CPositionDelta& delta = *deltas.begin()->second;
+        EXPECT_EQ(c.volume, delta.m_nVolume);
+        EXPECT_DOUBLE_EQ(c.expectedPrice, delta.m_dPrice);
+        EXPECT_EQ(account, delta.m_accountInfo);
+        EXPECT_EQ("bond", delta.m_strProductID);
+        EXPECT_EQ("20 guozhai 10", delta.m_strInstrumentName);
+        EXPECT_EQ(c.expectedPrice == 101.25 ? std::vector<std::string>{"BANK|200210|6"} : std::vector<std::string>(),
+                  dataCenter->asked);
+    }
+
+    // Only inter-bank accounts, and only parameters that have one.
+    const boost::shared_ptr<CIBankCodeOrderParam> param = boost::make_shared<CIBankCodeOrderParam>();
+    param->m_dVolume = 5.0;
+    param->m_dPrice = 1.0;
+    DeltaMap deltas;
+    COrderParamHelper::ibankParamToPositionDelta(param, deltas, 0);
+    param->m_accountInfo = boost::make_shared<CAccountInfo>();
+    param->m_accountInfo->m_nBrokerType = 2;
+    COrderParamHelper::ibankParamToPositionDelta(param, deltas, 0);
+    COrderParamHelper::ibankParamToPositionDelta(boost::shared_ptr<CIBankCodeOrderParam>(), deltas, 0);
+    EXPECT_TRUE(deltas.empty());
+    // An absurd volume saturates.
+    param->m_accountInfo->m_nBrokerType = 15002;
+    param->m_dVolume = 1e30;
+    COrderParamHelper::ibankParamToPositionDelta(param, deltas, 0);
+    ASSERT_EQ(1u, deltas.size());
+    EXPECT_EQ(INT32_MAX, deltas.begin()->second->m_nVolume);
+}
+
+TEST(OrderParamLogTest, InterBankTexts)
+{
+    const boost::shared_ptr<CIBankCodeOrderParam> param = boost::make_shared<CIBankCodeOrderParam>();
+    param->m_strTrader = "trader A";
+    param->m_strInstrumentID = "200210";
+    param->m_nOperationType = 1040;
+    param->m_nClearSpeed = 1;
+    param->m_dNetPrice = 100.25;
+    param->m_dFullPrice = 101.123456789;
+    param->m_dBondMoney = 1000000.0;
+    param->m_dNetMoney = 1002500.0;
+    param->m_dSettleMoney = 1011234.5678;
+    param->m_dInterest = 0.5;
+    param->m_dCommission = 0.0;
+    param->m_nClearType = 48;
+    param->m_strSettleDay = "20240105";
+    param->m_dSettleFee = 12.0;
+    param->m_dAgentFee = 1e-7;
+    const std::string fields = ", trd: trader A, code: 200210, opt: 1040, clr: 1, net: 100.25, ful: 101.123, "
+                               "bndmny: 1e+06, netmny: 1.0025e+06, stlmny: 1.01123e+06, itr: 0.5, com: 0, clt: 48, "
+                               "stlday: 20240105, stlfee: 12, agtfee: 1e-07 ]";
+    EXPECT_EQ("[  acc: " + fields, COrderParamHelper::getLogString(param));
+    param->m_accountInfo = boost::make_shared<CAccountInfo>();
+    param->m_accountInfo->m_nBrokerType = 15002;
+    param->m_accountInfo->m_strAccountID = "IB01";
+    EXPECT_EQ("[  acc: " + param->m_accountInfo->getKey() + fields, COrderParamHelper::getLogString(param));
+    EXPECT_EQ("[  ]", COrderParamHelper::getLogString(boost::shared_ptr<CIBankCodeOrderParam>()));
 }
 
 TEST(OrderParamLogTest, YesterdayDealtVolume)

@@ -9,9 +9,13 @@
 #include <fmt/format.h>
 
 #include "account/CAccountData.h"
+#include "calc/COrderCommandHelper.h"
+#include "calc/PositionValuationRules.h"
+#include "command/OtherParamFields.h"
 #include "config/ConfigCollector.h"
 #include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
+#include "record/NumberHelper.h"
 #include "record/OutterFutureHelper.h"
 #include "records/Records.h"
 #include "tradercenter/BaseLibrary.h"
@@ -80,7 +84,7 @@ void splitToDeltas(const CCodeOrderParam& param, const std::vector<int>& operati
         COrderParamHelper::addDeltaToMap(deltas, param.m_accountInfo, instrument.m_strExchangeID,
                                          instrument.m_strInstrumentID, instrument.m_strInstrumentName,
                                          instrument.m_strProductID, static_cast<EHedge_Flag_Type>(param.m_nHedgeFlag),
-                                         noVolume ? 0 : static_cast<int>(entry.second), price,
+                                         noVolume ? 0 : valuation::toFeeVolume(entry.second), price,
                                          static_cast<EOperationType>(entry.first));
     }
 }
@@ -212,15 +216,15 @@ void COrderParamHelper::paramToPositionDeltaForZhongjinFuture(const CCodeOrderPa
     }
     // CFFEX charges heavily for closing today's positions: while there are some, opening the other side comes
     // first; without any, yesterday's are closed before opening.
+    const int64_t sellCloseToday = orderableVolume(calculator, store, param, kOpSellCloseToday);
+    const int64_t buyCloseToday = orderableVolume(calculator, store, param, kOpBuyCloseToday);
     std::vector<int> operations;
     if (isBuyOpt(param.m_nOperationType)) {
-        operations = orderableVolume(calculator, store, param, kOpBuyCloseToday) == 0
-                         ? std::vector<int>{kOpBuyClose, kOpBuyOpen}
-                         : std::vector<int>{kOpBuyOpen, kOpBuyClose, kOpBuyCloseToday};
+        operations = buyCloseToday == 0 ? std::vector<int>{kOpBuyClose, kOpBuyOpen}
+                                        : std::vector<int>{kOpBuyOpen, kOpBuyClose, kOpBuyCloseToday};
     } else {
-        operations = orderableVolume(calculator, store, param, kOpSellCloseToday) == 0
-                         ? std::vector<int>{kOpSellClose, kOpSellOpen}
-                         : std::vector<int>{kOpSellOpen, kOpSellClose, kOpSellCloseToday};
+        operations = sellCloseToday == 0 ? std::vector<int>{kOpSellClose, kOpSellOpen}
+                                         : std::vector<int>{kOpSellOpen, kOpSellClose, kOpSellCloseToday};
     }
     splitToDeltas(param, operations, false, price, deltas);
 }
@@ -266,9 +270,25 @@ void COrderParamHelper::paramToPositionDeltaNormal(const CCodeOrderParam& param,
 void COrderParamHelper::ibankParamToPositionDelta(const boost::shared_ptr<CIBankCodeOrderParam>& param,
                                                   PositionDeltaMap& deltas, int mode)
 {
-    (void)param;
-    (void)deltas;
-    (void)mode;
+    if (!param || !param->m_accountInfo || param->m_accountInfo->m_nBrokerType != kBrokerInterBank) {
+        return;
+    }
+    // Volumes are doubles here; an absurd one saturates rather than wrapping.
+    const double remaining = mode == kInterBankModeNetVolume ? param->m_dVolume - param->m_dSuperPrice
+                                                             : param->m_dVolume - param->m_dBizVolume;
+    const int volume = valuation::toFeeVolume(truncSaturated(remaining));
+    double price = param->m_dPrice;
+    if (std::fabs(price) <= kPriceTolerance) {
+        // No price of its own: the bond's inter-bank valuation.
+        const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+        if (dataCenter) {
+            price = dataCenter->getBondValuationPriceByType("BANK", param->m_strInstrumentID,
+                                                            kBondValuationTypeInterBank);
+        }
+    }
+    addDeltaToMap(deltas, param->m_accountInfo, param->m_strExchangeID, param->m_strInstrumentID,
+                  param->m_strInstrumentName, param->m_strProductID, static_cast<EHedge_Flag_Type>(param->m_nHedgeFlag),
+                  volume, price, static_cast<EOperationType>(param->m_nOperationType));
 }
 
 void COrderParamHelper::orderToPositionDelta(const boost::shared_ptr<COrderInfo>& order, PositionDeltaMap& deltas)
@@ -296,7 +316,15 @@ std::string COrderParamHelper::getLogString(const boost::shared_ptr<CIBankCodeOr
 {
     std::ostringstream text;
     text << "[ ";
-    (void)param;
+    if (param) {
+        text << " acc: " << (param->m_accountInfo ? param->m_accountInfo->getKey() : std::string()) << ", trd: "
+             << param->m_strTrader << ", code: " << param->m_strInstrumentID << ", opt: " << param->m_nOperationType
+             << ", clr: " << param->m_nClearSpeed << ", net: " << param->m_dNetPrice << ", ful: "
+             << param->m_dFullPrice << ", bndmny: " << param->m_dBondMoney << ", netmny: " << param->m_dNetMoney
+             << ", stlmny: " << param->m_dSettleMoney << ", itr: " << param->m_dInterest << ", com: "
+             << param->m_dCommission << ", clt: " << param->m_nClearType << ", stlday: " << param->m_strSettleDay
+             << ", stlfee: " << param->m_dSettleFee << ", agtfee: " << param->m_dAgentFee;
+    }
     text << " ]";
     return text.str();
 }
@@ -321,7 +349,13 @@ long long COrderParamHelper::getYestodayDealNum(EKPCommandDateLimit dateLimit, c
         result = param.m_iMinVolume;
         source = "m_iMinVolume";
     }
-    (void)param;
+    // What the command recorded as dealt at the opening wins over the minimum volume.
+    long long opening = 0;
+    if (parserBsonParam(param.m_extraParams, COrderCommandHelper::getBsonKeyByFieldData(ECFD_OPENING_DEAL_VOLUME),
+                        opening)) {
+        result = opening;
+        source = "bson";
+    }
     return result;
 }
 
