@@ -1,6 +1,7 @@
 // Prices of a leg built from an order setting: price range, super price, bid-ask spread and spread limit.
 #include "calc/COrderParamHelper.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
