@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/function.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include "record/TradeEnums.h"
@@ -21,6 +22,16 @@ class CCodeOrderParam;
 class CIBankCodeOrderParam;
 class COrderInfo;
 class CPositionDelta;
+
+// ---- Legs built from order settings -----------------------------------------------------------------------
+class CFutureHedgeParam;
+class COrderSetting;
+class CPriceData;
+class CSpreadLimitExtraParam;
+
+// '0' (48) for an operation that buys (isBuyOpt), '1' (49) for every other one; never -1, unlike
+// DataHelper::getDirectionByOperation.
+int getDirectionByOperation(int operation);
 
 class COrderParamHelper {
 public:
@@ -63,6 +74,50 @@ public:
     // "bson" when one of them gives the result and left as it was otherwise.
     static long long getYestodayDealNum(EKPCommandDateLimit dateLimit, const CCodeOrderParam& param,
                                         const char*& source);
+
+    // ---- Legs built from order settings (COrderParamHelperPrices.cpp, COrderParamHelperSetting.cpp) ---------
+    // Prices come from the leg's quote; -DBL_MAX / DBL_MAX mean no bound, DBL_MAX no super price or no limit.
+    // Rounding onto the tick uses the instrument centre's PriceTick of the quote's instrument (0: none).
+
+    // The leg's price range: the quote's limit prices (when it has both), narrowed by the setting's bound on the
+    // side the operation trades against; negative bounds are raised to 0 when there is a calculation price.
+    static void fixPriceRange(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
+                              EOperationType operation, const boost::shared_ptr<CPriceData>& price);
+    // The leg's super price by the setting's super-price type, its super-price setting and companion, and, when
+    // the setting asks for it (extra type 16), the spread-limit record in the leg's extra parameters.
+    static void fixSuperPrice(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
+                              const boost::shared_ptr<CPriceData>& price);
+
+    // The quote's bid-ask spread; against the last price when one side is missing; 0 without a quote.
+    static double getSpreadPrice(const boost::shared_ptr<CPriceData>& price);
+    // The spread times the multiple of a spread-multiple record (type 2), up onto the tick; 0 otherwise. The
+    // two-argument form reads the record from the leg's extra parameters.
+    static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param);
+    static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
+                                      const boost::shared_ptr<CSpreadLimitExtraParam>& spread);
+    // The record's limit: the fixed limit, or its ratio of the last price, up onto the tick; 0 without a quote,
+    // a last price or a record.
+    static double getSpreadPriceLimit(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param);
+    static double getSpreadPriceLimit(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
+                                      const boost::shared_ptr<CSpreadLimitExtraParam>& spread);
+    // Whether the quote's spread stays within the record's limit (1e-5 tolerance); both figures are given out.
+    // Without a record, or without a last price for a ratio, there is no limit (DBL_MAX).
+    static bool checkSpreadPriceLimit(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
+                                      const boost::shared_ptr<CSpreadLimitExtraParam>& spread, double& spreadOut,
+                                      double& limitOut);
+
+    // Applies the setting to the leg for the operation (-1: the leg keeps its own), its total volume and the
+    // given price: operation, types, price, range, super price on the tick, volume per order, validity window,
+    // trigger and the single-order maximum.
+    static void opSettingToParam(const COrderSetting& setting, CCodeOrderParam& param, EOperationType operation,
+                                 long long volume, const boost::shared_ptr<CPriceData>& price, double dPrice);
+    // Fills the leg from the first (true) or second leg of a futures hedge: account, numbers, and the instrument
+    // when the instrument centre knows its key.
+    static void ftHedgeParamToFakeParam(const CFutureHedgeParam& hedge, CCodeOrderParam& param, bool firstLeg);
+
+    // The host's source of the system single-order maximum of (market, code), used when a setting asks for it;
+    // empty by default. Set once before orders are prepared: it is read without a lock.
+    static boost::function<int(const std::string& market, const std::string& code)> s_funcGetSingleOrderMax;
 };
 
 }  // namespace qnservice
