@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "calc/ShortLogTexts.h"
 #include "record/AccountKeys.h"
 #include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
@@ -36,25 +37,6 @@ void writeShortText(std::ostream& os, const CPositionDetail& position, bool fore
     os << "]";
 }
 
-template <class Range, class Get>
-std::string shortTexts(const Range& positions, Get get, bool foreignAsFutures)
-{
-    std::ostringstream os;
-    bool first = true;
-    for (const auto& entry : positions) {
-        const boost::shared_ptr<CPositionDetail>& position = get(entry);
-        if (!position) {
-            continue;
-        }
-        if (!first) {
-            os << " ";
-        }
-        first = false;
-        writeShortText(os, *position, foreignAsFutures);
-    }
-    return os.str();
-}
-
 }  // namespace
 
 std::string CPositionDetailHelper::getLogString(boost::shared_ptr<CPositionDetail> position)
@@ -74,21 +56,17 @@ std::string CPositionDetailHelper::getLogString(boost::shared_ptr<CPositionDetai
 
 std::string CPositionDetailHelper::getLogString(const std::list<boost::shared_ptr<CPositionDetail> >& positions)
 {
-    return shortTexts(
-        positions, [](const boost::shared_ptr<CPositionDetail>& p) -> const boost::shared_ptr<CPositionDetail>& {
-            return p;
-        },
-        true);
+    return logtext::joinShortTexts(positions, [](std::ostream& os, const CPositionDetail& p) {
+        writeShortText(os, p, true);
+    });
 }
 
 std::string CPositionDetailHelper::getLogString(
     const std::map<std::string, boost::shared_ptr<CPositionDetail> >& positions)
 {
-    return shortTexts(
-        positions,
-        [](const std::pair<const std::string, boost::shared_ptr<CPositionDetail> >& entry)
-            -> const boost::shared_ptr<CPositionDetail>& { return entry.second; },
-        false);
+    return logtext::joinShortTexts(positions, [](std::ostream& os, const CPositionDetail& p) {
+        writeShortText(os, p, false);
+    });
 }
 
 }  // namespace qnservice
