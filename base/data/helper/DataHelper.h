@@ -40,6 +40,8 @@ class CPositionDetail;
 class CPositionStatics;
 class CStkExchangeRateLimit;
 class CValueRange;
+class CCreditDetail;
+class CStkCompacts;
 // Defined with the account money helpers (record/AccountMoneyHelper.h).
 enum EBondTradeType : int;
 // Defined with the condition enums (command/CommandConditionEnums.h).
@@ -621,6 +623,18 @@ public:
     // setting "useNewShangHaiLoanRules" for stock trader types.
     static bool isTradeTypeStock(const boost::shared_ptr<CInstrumentDetail>& instrument,
                                  const EKpTraderType& traderType);
+
+    // ---- Credit translation (DataHelperCredit.cpp) ---------------------------------------------------------
+    // Nothing happens when either record is empty.
+
+    // The broker's credit figures into an account detail; a credit account detail also takes the credit
+    // amounts. The instrument value, fund and position profit become 0 when the broker did not send them; the
+    // trading day is the data center's stock trade day.
+    static void creditTranslate(const boost::shared_ptr<CAccountDetail>& target,
+                                const boost::shared_ptr<CCreditDetail>& source);
+    // The reverse copy, unset amounts as they are; the total asset comes back as net asset plus total debt.
+    static void creditDetailTranslate(const boost::shared_ptr<CCreditDetail>& target,
+                                      const boost::shared_ptr<CAccountDetail>& source);
 };
 
 // Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.
@@ -639,5 +653,12 @@ bool isRealMarketPrice(EPriceType priceType);
 bool isMarketPrice(EBrokerPriceType brokerPriceType);
 bool isKCBFixPriceType(EPriceType priceType);
 bool isFixPriceType(EPriceType priceType);
+
+// Margin-trading contracts (DataHelperCredit.cpp).
+// A contract with status '3' or '4'; false for an empty pointer.
+bool isClosedCompact(boost::shared_ptr<CStkCompacts> compact);
+// Writes the bail the contract's remaining volume ties up, with the commission closing it would cost; nothing
+// happens when either pointer is empty or the contract is of no known type.
+void calcCompactBail(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CStkCompacts> compact);
 
 }  // namespace qnservice
