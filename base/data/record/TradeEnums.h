@@ -276,4 +276,15 @@ enum EKpRcAssetsPbfullMarket : int {
     PBFULL_MARKET_HGT = 5,
 };
 
+// State of a broker connection; 5 has no text.
+enum EBROKER_LOGIN_STATUS : int {
+    BROKER_LOGIN_STATUS_NOT_LOGGED_IN = -1,
+    BROKER_LOGIN_STATUS_OK = 0,
+    BROKER_LOGIN_STATUS_WAITING = 1,
+    BROKER_LOGIN_STATUS_LOGGING_IN = 2,
+    BROKER_LOGIN_STATUS_FAILED = 3,
+    BROKER_LOGIN_STATUS_INITIALIZING = 4,
+    BROKER_LOGIN_STATUS_CLOSED = 6,
+};
+
 }  // namespace qnservice
