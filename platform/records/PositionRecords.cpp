@@ -55,4 +55,15 @@ std::string GoldQueryStorageResp::getKey() const
     return joinKeyParts({accountKeyOf(m_accountInfo), m_strVarietyCode});
 }
 
+std::string CPositionDelta::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                   const std::string& code, int hedgeFlag, int operation)
+{
+    return joinKeyParts({accountKeyOf(account), market, code, std::to_string(hedgeFlag), std::to_string(operation)});
+}
+
+std::string CPositionDelta::getKey() const
+{
+    return genKey(m_accountInfo, m_strExchangeID, m_strInstrumentID, m_nHedgeFlag, m_nOperationType);
+}
+
 }  // namespace qnservice

@@ -210,4 +210,27 @@ public:
     std::string getKey() const override;
 };
 
+// How one futures operation of an order about to be sent changes a position: the operation (open, close
+// yesterday, close today, ...) and the volume and price it takes.
+class CPositionDelta : public IData {
+    VARNEL_RECORD(CPositionDelta, RECORD_POSITION_DELTA,
+        (3334001, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3334002, std::string, m_strExchangeID, "exchangeID", {})
+        (3334003, std::string, m_strProductID, "productID", {})
+        (3334004, std::string, m_strInstrumentID, "instrumentID", {})
+        (3334005, std::string, m_strInstrumentName, "instrumentName", {})
+        (3334006, int, m_nHedgeFlag, "hedgeFlag", '1')       // EHedge_Flag_Type
+        (3334007, int, m_nVolume, "volume", 0)
+        (3334008, double, m_dPrice, "price", 0.0)
+        (3334009, int, m_nOperationType, "operationType", -1))  // EOperationType
+
+public:
+    // genKey of the record's account, market, code, hedge flag and operation.
+    std::string getKey() const override;
+    // Account key (empty for no account), market, code, hedge flag and operation joined by KEY_SPLITTER;
+    // numbers in decimal.
+    static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                              const std::string& code, int hedgeFlag, int operation);
+};
+
 }  // namespace qnservice

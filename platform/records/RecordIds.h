@@ -214,6 +214,13 @@ enum ERecordTypeId {
     RECORD_RC_TRADE_PV_LIMIT = 33276,
     RECORD_RC_ACCOUNT_MONEY_LIMIT = 33277,
     RECORD_RC_FT_ACCOUNT_MONEY_LIMIT = 33278,
+    // Business parameters of order commands and the approval work flow of a product.
+    RECORD_IBANK_CODE_ORDER_PARAM = 33300,
+    RECORD_RATE_TRANSFER_PARAM = 33301,
+    RECORD_BOND_TENDERS_PARAM = 33302,
+    RECORD_OFFLINE_IPO_PARAM = 33303,
+    RECORD_PRODUCT_WORK_FLOW = 33304,
+    RECORD_POSITION_DELTA = 33340,
 };
 
 }  // namespace qnservice

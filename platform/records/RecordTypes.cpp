@@ -207,6 +207,13 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTradePriceVolumnLimitInfo>();
     m.registerType<CAccountMoneyLimit>();
     m.registerType<CFtAccountMoneyLimit>();
+    m.registerType<CIBankCodeOrderParam>();
+    m.registerType<CRateTransferParam>();
+    m.registerType<CBondTendersParam>();
+    m.registerType<COfflineIPOParam>();
+    m.registerType<CProductWorkFlow>();
+    // Position deltas of orders about to be sent.
+    m.registerType<CPositionDelta>();
 }
 
 }  // namespace qnservice

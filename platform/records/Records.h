@@ -37,3 +37,4 @@
 #include "records/ExtraParamRecords.h"
 #include "records/DeliveryRecords.h"
 #include "records/StkSubjectsRecords.h"
+#include "records/CommandParamRecords.h"

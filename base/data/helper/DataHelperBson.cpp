@@ -4,6 +4,7 @@
 
 #include "helper/BsonFieldHelpers.h"
 #include "record/BsonGlue.h"
+#include "records/CommandParamRecords.h"
 #include "records/CommandRecords.h"
 #include "records/OtcRecords.h"
 #include "utils/QNLog.h"
@@ -82,6 +83,21 @@ void readCodeOrderParamListElements(const bson::BSONElement& element, CCodeOrder
 bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CTransferOfCustodyParam>& out)
 {
     return newRecordFromBsonField<CTransferOfCustodyParam>(document, "tocparam", out);
+}
+
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CBondTendersParam>& out)
+{
+    return newRecordFromBsonField<CBondTendersParam>(document, "btdparam", out);
+}
+
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<COfflineIPOParam>& out)
+{
+    return newRecordFromBsonField<COfflineIPOParam>(document, "offIpoParam", out);
+}
+
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CRateTransferParam>& out)
+{
+    return newRecordFromBsonField<CRateTransferParam>(document, "rtfparam", out);
 }
 
 }  // namespace qnservice

@@ -22,6 +22,9 @@ namespace qnservice {
 
 class CCodeOrderParam;
 class CTransferOfCustodyParam;
+class CBondTendersParam;
+class COfflineIPOParam;
+class CRateTransferParam;
 
 typedef std::vector<boost::shared_ptr<CCodeOrderParam> > CCodeOrderParamPtrVector;
 
@@ -201,6 +204,11 @@ bool newRecordFromBsonField(bson::BSONObj document, const std::string& name, boo
 
 // The transfer-of-custody parameters of a command's parameter document (field "tocparam"), as above.
 bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CTransferOfCustodyParam>& out);
+// The same for the bond tender ("btdparam"), offline IPO ("offIpoParam") and rate transfer ("rtfparam")
+// parameters.
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CBondTendersParam>& out);
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<COfflineIPOParam>& out);
+bool newRecordFromBsonField(const bson::BSONObj& document, boost::shared_ptr<CRateTransferParam>& out);
 
 // A text field of a document (the name is taken as it is, not dotted): true when the document holds a field of
 // that name; out is assigned only when that field is a string and keeps its value otherwise.

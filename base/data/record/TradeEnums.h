@@ -276,6 +276,10 @@ enum EKpRcAssetsPbfullMarket : int {
     PBFULL_MARKET_HGT = 5,
 };
 
+// Date limit of an order command. Its values carry no names; the helpers list the values they treat (with 2 a
+// leg carries the volume dealt on earlier days in its minimum volume).
+enum EKPCommandDateLimit : int {};
+
 // State of a broker connection; 5 has no text.
 enum EBROKER_LOGIN_STATUS : int {
     BROKER_LOGIN_STATUS_NOT_LOGGED_IN = -1,

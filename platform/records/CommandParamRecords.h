@@ -1,0 +1,96 @@
+#pragma once
+// Business parameters an order command carries besides its legs: the inter-bank order (a record member of the
+// command), the rate transfer, bond tender and offline IPO subscription (sub-documents "rtfparam", "btdparam"
+// and "offIpoParam" of its parameter document), and the approval work flow of a product that decides whether
+// a command is cancelled on the way.
+//
+// Each parameter record holds its account first, right after the record base.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "records/AccountInfo.h"
+#include "records/RecordIds.h"
+#include "tessor/RecordMacros.h"
+
+namespace qnservice {
+
+// An inter-bank order of a command (COrderCommand::m_ibankParam). Labels of the log text are the BSON names.
+class CIBankCodeOrderParam : public IData {
+    VARNEL_RECORD(CIBankCodeOrderParam, RECORD_IBANK_CODE_ORDER_PARAM,
+        (3330001, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3330002, std::string, m_strTrader, "trd", {})  // counterparty trader, a display text
+        (3330003, std::string, m_strExchangeID, "market", {})
+        (3330004, std::string, m_strProductID, "productID", {})
+        (3330005, std::string, m_strInstrumentID, "code", {})
+        (3330006, std::string, m_strInstrumentName, "name", {})
+        (3330007, int, m_nOperationType, "opt", -1)  // EOperationType of the business
+        (3330008, int, m_nClearSpeed, "clr", 0)
+        (3330009, double, m_dNetPrice, "net", 0.0)
+        (3330010, double, m_dFullPrice, "ful", 0.0)
+        (3330011, double, m_dBondMoney, "bndmny", 0.0)
+        (3330012, double, m_dNetMoney, "netmny", 0.0)
+        (3330013, double, m_dSettleMoney, "stlmny", 0.0)
+        (3330014, double, m_dInterest, "itr", 0.0)
+        (3330015, double, m_dCommission, "com", 0.0)
+        (3330016, int, m_nClearType, "clt", 0)
+        (3330017, std::string, m_strSettleDay, "stlday", {})
+        (3330018, double, m_dSettleFee, "stlfee", 0.0)
+        (3330019, double, m_dAgentFee, "agtfee", 0.0)
+        (3330020, int, m_nHedgeFlag, "hedgeFlag", '1')  // EHedge_Flag_Type
+        (3330021, double, m_dPrice, "price", 0.0)
+        (3330022, double, m_dSecondPrice, "secondPrice", 0.0)
+        (3330023, double, m_dVolume, "num", 0.0)
+        (3330024, double, m_dBizVolume, "biz", 0.0)  // dealt
+        (3330025, double, m_dSuperPrice, "sp", 0.0)
+        (3330026, std::string, m_strSettleText, "settleText", {}))
+};
+
+// Rate-transfer parameters of a command, kept under "rtfparam".
+class CRateTransferParam : public IData {
+    VARNEL_RECORD(CRateTransferParam, RECORD_RATE_TRANSFER_PARAM,
+        (3330101, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3330102, int, m_nOperationType, "opt", -1))  // EOperationType
+};
+
+// Bond tender parameters of a command, kept under "btdparam".
+class CBondTendersParam : public IData {
+    VARNEL_RECORD(CBondTendersParam, RECORD_BOND_TENDERS_PARAM,
+        (3330201, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3330202, std::string, m_strInstrumentID, "code", {})
+        (3330203, std::string, m_strInstrumentName, "name", {})
+        (3330204, int, m_nTenderMarket, "tenderMarket", -1)  // 0 WSS, 1 SH, 2 SZ, 3 BANK
+        (3330205, double, m_dPrice, "price", 0.0)
+        (3330206, int64_t, m_nVolume, "num", 0))
+};
+
+// Offline IPO subscription parameters of a command, kept under "offIpoParam". The first price and volume pair
+// is used by the operations 1114 and 1116, the second by 1115 and 1117.
+class COfflineIPOParam : public IData {
+    VARNEL_RECORD(COfflineIPOParam, RECORD_OFFLINE_IPO_PARAM,
+        (3330301, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3330302, int, m_nOperationType, "opt", -1)  // EOperationType
+        (3330303, std::string, m_strInstrumentID, "code", {})
+        (3330304, std::string, m_strInstrumentName, "name", {})
+        (3330305, double, m_dFirstPrice, "price1", 0.0)
+        (3330306, int64_t, m_nFirstVolume, "num1", 0)
+        (3330307, double, m_dSecondPrice, "price2", 0.0)
+        (3330308, int64_t, m_nSecondVolume, "num2", 0)
+        (3330309, int64_t, m_nBusinessValue, "bizValue", 0))
+};
+
+typedef std::vector<std::vector<std::string>> CWorkFlowNodeVector;
+typedef std::vector<boost::shared_ptr<CAccountInfo>> CAccountInfoPtrVector;
+
+// The approval work flow of a product: its steps in order, each the users that may approve it, and the accounts
+// the flow applies to.
+class CProductWorkFlow : public IData {
+    VARNEL_RECORD(CProductWorkFlow, RECORD_PRODUCT_WORK_FLOW,
+        (3330401, int, m_nId, "id", 0)
+        (3330402, std::string, m_strFlowName, "flowName", {})
+        (3330403, CWorkFlowNodeVector, m_nodes, "nodes", {})
+        (3330404, CAccountInfoPtrVector, m_accounts, "accounts", {}))
+};
+
+}  // namespace qnservice
