@@ -221,6 +221,10 @@ enum ERecordTypeId {
     RECORD_OFFLINE_IPO_PARAM = 33303,
     RECORD_PRODUCT_WORK_FLOW = 33304,
     RECORD_POSITION_DELTA = 33340,
+    // Task-creation requests and the login parameters of the double-factor login.
+    RECORD_CREATE_TASK_REQ = 33480,
+    RECORD_DRAL_LOGIN_PARAM = 33481,
+    RECORD_IDENTIFYING_CODE = 33482,
 };
 
 }  // namespace qnservice

@@ -214,6 +214,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CProductWorkFlow>();
     // Position deltas of orders about to be sent.
     m.registerType<CPositionDelta>();
+    m.registerType<CCreateTaskReq>();
+    m.registerType<CDralLoginParam>();
+    m.registerType<CIdentifyingCode>();
 }
 
 }  // namespace qnservice

@@ -38,3 +38,4 @@
 #include "records/DeliveryRecords.h"
 #include "records/StkSubjectsRecords.h"
 #include "records/CommandParamRecords.h"
+#include "records/TaskRequestRecords.h"

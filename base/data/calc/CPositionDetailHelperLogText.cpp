@@ -12,11 +12,6 @@ namespace qnservice {
 
 namespace {
 
-const char* boolText(bool value)
-{
-    return value ? "true" : "false";
-}
-
 // "[K|N|...]" of one holding. Futures show side and money; foreign futures, when `foreignAsFutures`, their
 // open price in place of the margin; every other holding its usable volume and value.
 void writeShortText(std::ostream& os, const CPositionDetail& position, bool foreignAsFutures)
@@ -50,7 +45,7 @@ std::string CPositionDetailHelper::getLogString(boost::shared_ptr<CPositionDetai
         "m_strComTradeID: %11% ]",
         accountDisplay(position->m_accountInfo), position->m_strExchangeID, position->m_strProductID,
         position->m_strInstrumentID, position->m_nDirection, position->m_nHedgeFlag, position->m_nVolume,
-        position->m_dInstrumentValue, position->m_dMargin, boolText(position->m_bIsToday),
+        position->m_dInstrumentValue, position->m_dMargin, logtext::trueFalse(position->m_bIsToday),
         position->m_strComTradeID);
 }
 

@@ -50,7 +50,7 @@ void writeShortText(std::ostream& os, const CPositionStatics& statics)
     if (isFutureMarket(market)) {
         os << statics.m_nDirection << "|" << statics.m_nHedgeFlag << "|" << utils::formatDoubleNumber(statics.m_dMargin, 2)
            << "|" << utils::formatDoubleNumber(statics.m_dRealHoldMargin, 2) << "|"
-           << (statics.m_bIsToday ? "true" : "false");
+           << logtext::trueFalse(statics.m_bIsToday);
     } else {
         os << statics.m_nOnRoadVolume << "|" << statics.m_nDirection << "|" << statics.m_nHedgeFlag;
     }

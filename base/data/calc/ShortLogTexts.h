@@ -1,5 +1,5 @@
 #pragma once
-// The short log texts of a list or map of records: each set entry written by `write`, one blank apart.
+// Pieces of record log texts: flags as words or letters, and the short texts of a list or map of records.
 
 #include <sstream>
 #include <string>
@@ -9,6 +9,16 @@
 
 namespace qnservice {
 namespace logtext {
+
+inline const char* trueFalse(bool value)
+{
+    return value ? "true" : "false";
+}
+
+inline const char* letterTF(bool value)
+{
+    return value ? "T" : "F";
+}
 
 template <class T>
 const boost::shared_ptr<T>& recordOf(const boost::shared_ptr<T>& record)
