@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/AccountInfo.h"
+#include "records/CommandParamRecords.h"
 #include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 
@@ -226,13 +227,20 @@ class COTCDrawBillConfirm : public IData {
         (3041109, std::string, m_strRemark, "remark", {}))
 };
 
+typedef std::vector<boost::shared_ptr<CProductWorkFlow>> CProductWorkFlowPtrVector;
+
 // A managed product.
 class CProduct : public IData {
     VARNEL_RECORD(CProduct, RECORD_PRODUCT,
         (3041201, int, m_nProductId, "pid", 0)
         (3041202, std::string, m_strProductName, "name", {})
         (3041203, bool, m_bFairTrade, "fairTrade", false)  // orders of its users are placed in turn
-        (3041204, bool, m_bFastFlow, "fastFlow", false))   // commands skip the approval flow
+        (3041204, bool, m_bFastFlow, "fastFlow", false)    // commands skip the approval flow
+        (3041205, CProductWorkFlowPtrVector, m_workFlows, "workFlows", {})
+        (3041206, CAccountInfoPtrVector, m_accounts, "accounts", {})
+        (3041207, std::vector<std::string>, m_closers, "closers", {})  // users who may close its positions
+        (3041208, std::vector<std::string>, m_observors, "observors", {})
+        (3041209, std::vector<std::string>, m_otherObservors, "otherObservors", {}))
 };
 
 }  // namespace qnservice

@@ -238,6 +238,10 @@ enum ERecordTypeId {
     RECORD_FUTURE_HEDGE_PARAM = 33321,
     RECORD_FUTURE_HEDGE_PARAM_PAIR = 33322,
     RECORD_BASKET_HEDGE_PARAM = 33323,
+    // Task-creation requests and the login parameters of the double-factor login.
+    RECORD_CREATE_TASK_REQ = 33480,
+    RECORD_DRAL_LOGIN_PARAM = 33481,
+    RECORD_IDENTIFYING_CODE = 33482,
 };
 
 }  // namespace qnservice

@@ -231,6 +231,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CFutureHedgeParam>();
     m.registerType<CFutureHedgeParamPair>();
     m.registerType<CBasketHedgeParam>();
+    m.registerType<CCreateTaskReq>();
+    m.registerType<CDralLoginParam>();
+    m.registerType<CIdentifyingCode>();
 }
 
 }  // namespace qnservice

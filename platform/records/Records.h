@@ -41,3 +41,4 @@
 #include "records/IndustryRecords.h"
 #include "records/CommandParamRecords.h"
 #include "records/OrderSettingRecords.h"
+#include "records/TaskRequestRecords.h"

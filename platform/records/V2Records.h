@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "records/AccountInfo.h"
+#include "records/OtcRecords.h"
 #include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 #include "utils/StockTypeCenter.h"
@@ -47,7 +48,8 @@ class CUserInfo : public IData {
         (3030201, int, m_nUserId, "userId", 0)
         (3030202, std::string, m_strUserName, "userName", {})
         (3030203, std::string, m_strDisplayName, "displayName", {})
-        (3030204, int, m_nUserType, "userType", 0))
+        (3030204, int, m_nUserType, "userType", 0)
+        (3030205, int, m_nPortfolioType, "portfolioType", 0))
 };
 
 class CUserInfoV2 : public IData {
@@ -60,6 +62,7 @@ class CUserInfoV2 : public IData {
 
 typedef std::vector<boost::shared_ptr<CAccountInfo>> CAccountInfoPtrVector;
 typedef std::map<std::string, int> CTextNumberMap;
+typedef std::vector<boost::shared_ptr<CProduct>> CProductPtrVector;
 
 // The server's answer to a user-info request: the user, the accounts the user may trade and per-user settings.
 class CGetUserInfoResp : public IData {
@@ -70,7 +73,11 @@ class CGetUserInfoResp : public IData {
         (3030404, int, m_nUserRole, "userRole", 0)
         (3030405, int, m_nLoginType, "loginType", 0)
         (3030406, int, m_nSessionId, "sessionId", 0)
-        (3030407, std::vector<int>, m_vecProducts, "products", {}))
+        (3030407, std::vector<int>, m_vecProducts, "products", {})
+        (3030408, CProductPtrVector, m_vecProductInfos, "productInfos", {})  // the products the user may trade
+        (3030409, CTextNumberMap, m_mapPermissions, "permissions", {})
+        (3030410, int, m_nOrderServerNum, "orderServerNum", 0)
+        (3030411, int, m_nOrderServerNum2, "orderServerNum2", 0))
 };
 
 // Version 2 of the answer. Its account list still holds version-1 accounts.

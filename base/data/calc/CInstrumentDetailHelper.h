@@ -23,6 +23,9 @@ public:
                                                               boost::shared_ptr<CInstrumentFee> fee);
     // A set pointer with a non-empty InstrumentID.
     static bool isValid(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // One line of the instrument's main fields, prices and share counts with two decimals; "[]" for an empty
+    // pointer.
+    static std::string getLogString(boost::shared_ptr<CInstrumentDetail> instrument);
 };
 
 }  // namespace qnservice

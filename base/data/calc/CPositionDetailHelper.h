@@ -4,6 +4,7 @@
 // Every function is static, takes no lock of its own and works on the caller's records and containers.
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +123,15 @@ public:
     // The exchange rate of a Hong Kong connect holding (broker types 7, 8 and 11).
     static void getPositionRate(CPositionDetail& position);
     static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
+
+    // ---- Log texts (CPositionDetailHelperLogText.cpp) -------------------------------------------------------
+
+    // The long text with field names; empty for an empty pointer or a holding without account.
+    static std::string getLogString(boost::shared_ptr<CPositionDetail> position);
+    // The short texts of the holdings, one blank apart, empty entries skipped. A foreign-futures holding shows
+    // its open price in the list form and the stock-style fields in the map form.
+    static std::string getLogString(const std::list<boost::shared_ptr<CPositionDetail> >& positions);
+    static std::string getLogString(const std::map<std::string, boost::shared_ptr<CPositionDetail> >& positions);
 
 private:
     // refreshBase and refreshByPrice after the instrument look-up; refresh looks it up once for both. A null

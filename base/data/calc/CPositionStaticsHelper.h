@@ -4,6 +4,8 @@
 // Every function is static, takes no lock of its own and changes the record in place: the caller holds it
 // exclusively (the account store's lock when it lives in a store).
 
+#include <list>
+#include <map>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -12,8 +14,11 @@
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
 #include "records/PositionRecords.h"
+#include "record/TradeEnums.h"
 
 namespace qnservice {
+
+class CAccountData;
 
 class CPositionStaticsHelper {
 public:
@@ -43,6 +48,31 @@ public:
     static void getPositionRate(CPositionStatics& statics);
     // The same; an empty pointer does nothing.
     static void getPositionRate(boost::shared_ptr<CPositionStatics> statics);
+
+    // ---- Keys, lookup and log texts (CPositionStaticsHelperKeys.cpp) ---------------------------------------
+
+    // Account key (empty for no account), market, code, direction and hedge flag joined by KEY_SPLITTER, with
+    // the key flag's digit written straight after the hedge flag.
+    static std::string genKey(boost::shared_ptr<CAccountInfo> account, const std::string& market,
+                              const std::string& code, int direction, int hedgeFlag, bool keyFlag);
+    // The store's record of the side without securities account, else the one under the account's default
+    // securities account of the market; empty for no store or no such record.
+    static boost::shared_ptr<CPositionStatics> getPosition(const boost::shared_ptr<CAccountData>& store,
+                                                           const std::string& market, const std::string& code,
+                                                           const EEntrustBS& direction,
+                                                           const EHedge_Flag_Type& hedgeFlag, bool keyFlag,
+                                                           const std::string& keyText, const ESideFlag& sideFlag);
+    // The hash of a stock account's main shareholder account of the market (its stored CSecuAccount records,
+    // else the account's own number for SH, SZ, NEEQ and BJ); 0 for other accounts or when there is none.
+    static long long getDefaultSeucAccount(const boost::shared_ptr<CAccountInfo>& account, const std::string& market);
+    // The securities account when set, else the default one of the market.
+    static long long getSecuAccount(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                                    long long secuAccount);
+    // The futures or stock form by broker type; empty for an empty pointer or a record without account.
+    static std::string getLogString(boost::shared_ptr<CPositionStatics> statics);
+    // The short forms, one blank apart, empty entries skipped; list and map give the same text in the same order.
+    static std::string getLogString(const std::list<boost::shared_ptr<CPositionStatics> >& statics);
+    static std::string getLogString(const std::map<std::string, boost::shared_ptr<CPositionStatics> >& statics);
 };
 
 }  // namespace qnservice

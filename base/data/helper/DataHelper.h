@@ -41,6 +41,9 @@ class CPositionDetail;
 class CPositionStatics;
 class CStkExchangeRateLimit;
 class CValueRange;
+class CCreditDetail;
+class COrderUserParam;
+class CStkCompacts;
 // Defined with the account money helpers (record/AccountMoneyHelper.h).
 enum EBondTradeType : int;
 // Defined with the condition enums (command/CommandConditionEnums.h).
@@ -639,6 +642,35 @@ public:
     static bool isTradeTypeStock(const boost::shared_ptr<CInstrumentDetail>& instrument,
                                  const EKpTraderType& traderType);
 
+    // ---- Credit translation (DataHelperCredit.cpp) ---------------------------------------------------------
+    // Nothing happens when either record is empty.
+
+    // The broker's credit figures into an account detail; a credit account detail also takes the credit
+    // amounts. The instrument value, fund and position profit become 0 when the broker did not send them; the
+    // trading day is the data center's stock trade day.
+    static void creditTranslate(const boost::shared_ptr<CAccountDetail>& target,
+                                const boost::shared_ptr<CCreditDetail>& source);
+    // The reverse copy, unset amounts as they are; the total asset comes back as net asset plus total debt.
+    static void creditDetailTranslate(const boost::shared_ptr<CCreditDetail>& target,
+                                      const boost::shared_ptr<CAccountDetail>& source);
+
+    // ---- Login texts, addresses and order local info (DataHelperLogin.cpp) ---------------------------------
+
+    // The text of a login result code; "未知错误" for an unknown code.
+    static std::string getLoginMsg(int code);
+    // An IPv6 address that is neither "::"-prefixed nor begins with one of the local prefixes.
+    static bool isGlobalIpV6(const std::string& ip, const std::vector<std::string>& localPrefixes);
+    // The address the client is seen under from outside: a global IPv6 first address, else an IPv6 second
+    // address, else the first when set, else the second; always one of the two texts as given.
+    static std::string getRealExtranet(const std::string& first, const std::string& second,
+                                       const std::vector<std::string>& localPrefixes);
+    // The terminal information text of an order: eleven fields joined by "|".
+    static std::string genLocalInfo(const COrderUserParam& param);
+    // Fills an empty network address field and replaces a differing MAC address field.
+    static void fixLocalInfo(std::string& localInfo, const std::string& address, const std::string& mac);
+    // Sets the LAN address field unless the network address field holds an IPv4 address.
+    static void fixLanIp(std::string& localInfo, const std::string& lanIp);
+
 private:
     // ---- Daily k-lines (market/DataHelperKlines.cpp) -------------------------------------------------------
     // The reply callback: good replies go to the k-line strand in the order they arrive, error replies are
@@ -664,5 +696,18 @@ bool isRealMarketPrice(EPriceType priceType);
 bool isMarketPrice(EBrokerPriceType brokerPriceType);
 bool isKCBFixPriceType(EPriceType priceType);
 bool isFixPriceType(EPriceType priceType);
+
+// Margin-trading contracts (DataHelperCredit.cpp).
+// A contract with status '3' or '4'; false for an empty pointer.
+bool isClosedCompact(boost::shared_ptr<CStkCompacts> compact);
+// Writes the bail the contract's remaining volume ties up, with the commission closing it would cost; nothing
+// happens when either pointer is empty or the contract is of no known type.
+void calcCompactBail(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CStkCompacts> compact);
+
+// Broker login states (DataHelperLogin.cpp).
+// Logged in, or logged in with the market closed.
+bool isLoginStatusReady(EBROKER_LOGIN_STATUS status);
+// The display text of a state; empty for a state without one.
+std::string loginStatusToString(int status);
 
 }  // namespace qnservice

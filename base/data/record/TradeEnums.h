@@ -289,4 +289,15 @@ enum ECmdStopReason : int {
 // Kind of a user acting on a command; 100 and 101 are the approving kinds of a product work flow.
 enum EKpUserType : int {};
 
+// State of a broker connection; 5 has no text.
+enum EBROKER_LOGIN_STATUS : int {
+    BROKER_LOGIN_STATUS_NOT_LOGGED_IN = -1,
+    BROKER_LOGIN_STATUS_OK = 0,
+    BROKER_LOGIN_STATUS_WAITING = 1,
+    BROKER_LOGIN_STATUS_LOGGING_IN = 2,
+    BROKER_LOGIN_STATUS_FAILED = 3,
+    BROKER_LOGIN_STATUS_INITIALIZING = 4,
+    BROKER_LOGIN_STATUS_CLOSED = 6,
+};
+
 }  // namespace qnservice

@@ -1,0 +1,21 @@
+#pragma once
+// Deal statistics: the key deals are summed under and the reset of the running sums.
+
+#include <string>
+
+#include "records/DealRecords.h"
+#include "records/DealStaticsRecords.h"
+
+namespace qnservice {
+
+class CDealStaticsHelper {
+public:
+    CDealStaticsHelper() = delete;
+
+    // Instrument code, direction and offset flag joined by KEY_SPLITTER, the codes in decimal.
+    static std::string keyFromDetail(const CDealDetail& deal);
+    // Average price, volume and trade amount back to 0; commission, deal count and the rest stay.
+    static void clear(CDealStatics& statics);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,39 @@
+#pragma once
+// Questions about a running task (its order requests, log tag, instruments, parameters) and its copy without
+// orders.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/CommandRecords.h"
+
+namespace qnservice {
+
+// "[cmd|<command id>] [task|<task id>-<task sequence>]", the tag task log lines start with.
+std::string formatTaskLogTag(int commandId, int taskId, int taskSequence);
+
+class CTaskHelper {
+public:
+    CTaskHelper() = delete;
+
+    // Order requests of the task not yet completed; empty entries do not count.
+    static int runningOrder(const CTaskDetail& task);
+    // The volume traded by the task's order requests.
+    static int businessNum(const CTaskDetail& task);
+    // formatTaskLogTag of the task info and sequence; "[cmd|?] [task|?-?]" without task or task info.
+    static std::string logTag(const boost::shared_ptr<CTaskDetail>& task);
+    // Whether one of the task's order parameters trades an instrument of the map (keys utils::kpStockKey); true
+    // for an empty map, false without task or task info.
+    static bool isTaskHasStock(const boost::shared_ptr<CTaskDetail>& task,
+                               std::map<std::string, boost::shared_ptr<IData> > stocks);
+    // The task's order parameters into `params`; false, `params` untouched, without task or task info.
+    static bool parseParams(std::vector<boost::shared_ptr<CCodeOrderParam> >& params,
+                            const boost::shared_ptr<CTaskDetail>& task);
+    // A new task sharing every member of the source (records, documents, task info) but its order requests.
+    static boost::shared_ptr<CTaskDetail> copyExceptOrders(const CTaskDetail& task);
+};
+
+}  // namespace qnservice
