@@ -87,6 +87,24 @@ public:
     RC_TEST_PEER_FORWARD(genRCTypeTradePriceVolumnLimitsRC)
     RC_TEST_PEER_FORWARD(genRCTypeTradeMoneyLimitPRC)
     RC_TEST_PEER_FORWARD(genAccountMoneyLimitDesc)
+
+    // ---- Stop-loss rules
+    RC_TEST_PEER_FORWARD(genRCTypeFromStoplossRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromLossStoplossRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromRetraceStoplossRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromHistoryRetraceStoplossRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromValueQuarterStoplossRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromQuarterStoplossRC)
+    RC_TEST_PEER_FORWARD(genRCSetStopLossRC)
+    RC_TEST_PEER_FORWARD(genRCTypeFromStopLossRatas)
+    RC_TEST_PEER_FORWARD(genRCTypeFromQuarterStopLossRatas)
+
+    // ---- Wash-trade and knock rules
+    RC_TEST_PEER_FORWARD(genRCTypeFromRatRCForGlobal)
+    RC_TEST_PEER_FORWARD(genRCTypeFromRatRCForAccountGroup)
+    RC_TEST_PEER_FORWARD(genRCTypeTradeKnockLimitPRC)
+    RC_TEST_PEER_FORWARD(genRatRcDesc)
+    RC_TEST_PEER_FORWARD(genRatRcDescForAccGroup)
 };
 
 }  // namespace qnservice

@@ -310,6 +310,66 @@ private:
                                             const std::string& objectName, const CategoryInfoMap& categories);
     static std::string genAccountMoneyLimitDesc(const CAccountMoneyLimit& limit);
     static std::string genAccountMoneyLimitDesc(const CFtAccountMoneyLimit& limit);
+
+    // ---- Stop-loss rules (RCConfigDataHelperStopLoss.cpp) --------------------------------------------------
+
+    // One descriptor of category 3 each, named by its stop-loss kind; without a setting it has no object name.
+    static void genRCTypeFromStoplossRC(const CStopLossRC& config, RCTypeKeyList& out, EKPRCScopeType scope,
+                                        const std::string& objectKey, const std::string& objectName,
+                                        const CategoryInfoMap& categories);
+    static void genRCTypeFromLossStoplossRC(const CStopLossRC& config, RCTypeKeyList& out, EKPRCScopeType scope,
+                                            const std::string& objectKey, const std::string& objectName,
+                                            const CategoryInfoMap& categories);
+    static void genRCTypeFromRetraceStoplossRC(const CStopLossRC& config, RCTypeKeyList& out, EKPRCScopeType scope,
+                                               const std::string& objectKey, const std::string& objectName,
+                                               const CategoryInfoMap& categories);
+    static void genRCTypeFromHistoryRetraceStoplossRC(const CStopLossRC& config, RCTypeKeyList& out,
+                                                      EKPRCScopeType scope, const std::string& objectKey,
+                                                      const std::string& objectName,
+                                                      const CategoryInfoMap& categories);
+    static void genRCTypeFromValueQuarterStoplossRC(const CStopLossRC& config, RCTypeKeyList& out,
+                                                    EKPRCScopeType scope, const std::string& objectKey,
+                                                    const std::string& objectName, const CategoryInfoMap& categories);
+    static void genRCTypeFromQuarterStoplossRC(const CStopLossRC& config, RCTypeKeyList& out, EKPRCScopeType scope,
+                                               const std::string& objectKey, const std::string& objectName,
+                                               const CategoryInfoMap& categories);
+    // One descriptor per setting with levels, its kind taken from the first level; a placeholder for none.
+    static void genRCSetStopLossRC(const std::vector<CStopLossRC>& configs, RCTypeKeyList& out, EKPRCScopeType scope,
+                                   const std::string& objectKey, const std::string& objectName,
+                                   const CategoryInfoMap& categories);
+    // Fill an existing descriptor: frame, condition, one detail line per level and the description.
+    static void genRCTypeFromStopLossRatas(const CStopLossRC& config, boost::shared_ptr<CRCTypeKey>& key,
+                                           EKPRCScopeType scope, const std::string& objectKey,
+                                           const std::string& objectName, const CategoryInfoMap& categories);
+    static void genRCTypeFromQuarterStopLossRatas(const CStopLossRC& config, boost::shared_ptr<CRCTypeKey>& key,
+                                                  EKPRCScopeType scope, const std::string& objectKey,
+                                                  const std::string& objectName,
+                                                  const CategoryInfoMap& categories);
+    // The body of both fills; the quarterly one has its own range text, no delay and no buying note.
+    static void fillStopLossRatas(const CStopLossRC& config, const boost::shared_ptr<CRCTypeKey>& key,
+                                  EKPRCScopeType scope, const std::string& objectKey, const std::string& objectName,
+                                  const CategoryInfoMap& categories, bool quarterly);
+    static std::string stopLossLevelLine(const CStopLossLevel& level, const CategoryInfoMap& categories,
+                                         bool quarterly);
+    // A single-rule builder of the given kind.
+    static void appendStopLossRule(const CStopLossRC& config, RCTypeKeyList& out, EKPRCScopeType scope,
+                                   const std::string& objectKey, const std::string& objectName,
+                                   const CategoryInfoMap& categories, int ruleId, const std::string& ruleName,
+                                   bool quarterly);
+
+    // ---- Wash-trade and knock rules (RCConfigDataHelperWashTrade.cpp) --------------------------------------
+
+    static void genRCTypeFromRatRCForGlobal(const CRatTradingConfig& config, EKPRCScopeType scope,
+                                            const std::string& objectKey, const std::string& ruleName,
+                                            RCTypeKeyList& out);
+    static void genRCTypeFromRatRCForAccountGroup(const CRatProofSetting& setting, RCTypeKeyList& out,
+                                                  EKPRCScopeType scope, const std::string& objectKey,
+                                                  const std::string& ruleName, const CategoryInfoMap& categories);
+    static void genRCTypeTradeKnockLimitPRC(const std::vector<CRatProofSetting>& settings, RCTypeKeyList& out,
+                                            EKPRCScopeType scope, const std::string& objectKey,
+                                            const std::string& objectName, const CategoryInfoMap& categories);
+    static std::string genRatRcDesc(const CRatTradingConfig& config);
+    static std::string genRatRcDescForAccGroup(const CRatProofSetting& setting, const CategoryInfoMap& categories);
 };
 
 }  // namespace qnservice

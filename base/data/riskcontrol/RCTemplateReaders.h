@@ -39,8 +39,9 @@ enum { kJsonParseErrorCode = 10340 };
 // wrapped as { "content" : text } and parsed. Raises CJsonParseError for a text that is no JSON.
 bson::BSONObj parseRcTemplateDocument(const std::string& text);
 
-// An array element into the keyed map: keys at even positions (read as the 32-bit typed reader reads them,
-// other types 0), records at odd ones. A repeated key keeps its first record; a trailing key is ignored.
+// An array element into the keyed map: keys at even positions (numbers truncated toward zero and saturated to
+// the 32-bit range, other types 0), records at odd ones. A repeated key keeps its first record; a trailing key
+// is ignored.
 void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boost::shared_ptr<IData> >& out);
 
 // An array element into a list of records: one default record per element, each object element read over the
