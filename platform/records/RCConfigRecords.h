@@ -94,7 +94,9 @@ class CRCTypeKey : public IData {
         (3322009, std::string, m_strCondition, "condition", {})
         (3322010, std::vector<std::string>, m_vecDetails, "details", {})
         (3322011, int, m_nExtraValue, "extraValue", 2147483647)
-        (3322012, std::string, m_strCustomName, "customName", {}))
+        (3322012, std::string, m_strCustomName, "customName", {})
+        (3322013, std::string, m_strCallerText, "callerText", {})   // template rules: the caller's text
+        (3322014, int, m_nTemplateFlag, "templateFlag", 0))        // template rules: the template's flag, 0 or 1
 
 public:
     // Scope, category, object key and rule id joined by KEY_SPLITTER, numbers in decimal.
@@ -202,18 +204,8 @@ class CParticipationLimit : public IData {
         (3323102, std::vector<CParticipationLevel>, m_vecLevels, "levels", {}))
 };
 
-// Configurations of the scopes.
-// The settings of the whole system. Inter-bank lists: resale flags bit 0, puts (resale) are not limited.
-class CGlobalRCConfig : public IData {
-    VARNEL_RECORD(CGlobalRCConfig, RECORD_RC_GLOBAL_CONFIG,
-        (3323201, CStkRestrictCategory, m_ibankCategories, "ibankCategories", {})
-        (3323202, CStkRestrictList, m_ibankList, "ibankList", {})
-        (3323203, CStkRestrictList, m_ibankSecondList, "ibankSecondList", {})
-        (3323204, CStkRestrictList, m_ibankThirdList, "ibankThirdList", {})
-        (3323205, bool, m_bIBankNoSellLimit, "ibankNoSellLimit", false)
-        (3323206, int, m_nIBankResaleFlags, "ibankResaleFlags", 0)
-        (3323207, int, m_nIBankListFlag, "ibankListFlag", 0))
-};
+// Configurations of the scopes. The global one is in records/RCGlobalRecords.h.
+class CGlobalRCConfig;
 
 class CProductRCConfig : public IData {
     VARNEL_RECORD(CProductRCConfig, RECORD_RC_PRODUCT_CONFIG,
@@ -235,7 +227,11 @@ class CAccountGroupRCConfig : public IData {
 class CDralRcTemplate : public IData {
     VARNEL_RECORD(CDralRcTemplate, RECORD_RC_TEMPLATE,
         (3323601, int, m_nId, "id", 0)
-        (3323602, int, m_nControlLevel, "controlLevel", 0))  // EKpRcControlLevelType
+        (3323602, int, m_nControlLevel, "controlLevel", 0)  // EKpRcControlLevelType
+        (3323603, std::string, m_strRuleText, "ruleText", {})  // JSON settings, read by the rule type
+        (3323604, bool, m_bFlag, "flag", false)
+        (3323605, int, m_nStatus, "status", 0)  // 1: in force
+        (3323606, int, m_nRuleType, "ruleType", 0))
 };
 
 // An operation rule; its name is hashed into the rule id.
@@ -268,7 +264,8 @@ class CStkConfigAccount : public IData {
         (2340401, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
         (2340402, CStkRestrictCategory, m_categories, "categories", {})
         (2340403, CStkRestrictList, m_codeList, "codeList", {})
-        (2340404, bool, m_bNoSellLimit, "noSellLimit", false))
+        (2340404, bool, m_bNoSellLimit, "noSellLimit", false)
+        (2340405, int, m_nListFlag, "listFlag", 0))
 
 public:
     std::string getKey() const override { return accountKeyOf(m_accountInfo); }
@@ -277,7 +274,11 @@ public:
 // Risk-control configuration of a futures account.
 class CFutureConfigAccount : public IData {
     VARNEL_RECORD(CFutureConfigAccount, RECORD_FUTURE_CONFIG_ACCOUNT,
-        (2345801, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {}))
+        (2345801, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (2345802, CStkRestrictCategory, m_categories, "categories", {})
+        (2345803, CStkRestrictList, m_codeList, "codeList", {})
+        (2345804, bool, m_bNoSellLimit, "noSellLimit", false)
+        (2345805, int, m_nListFlag, "listFlag", 0))
 
 public:
     std::string getKey() const override { return accountKeyOf(m_accountInfo); }
@@ -292,7 +293,8 @@ class CIBankRCConfigAccount : public IData {
         (2351304, CStkRestrictList, m_counterpartyList, "counterpartyList", {})
         (2351305, CStkRestrictList, m_secondCounterpartyList, "secondCounterpartyList", {})
         (2351306, bool, m_bNoSellLimit, "noSellLimit", false)
-        (2351307, int, m_nOptions, "options", 0))
+        (2351307, int, m_nOptions, "options", 0)
+        (2351308, int, m_nListFlag, "listFlag", 0))
 
 public:
     std::string getKey() const override { return accountKeyOf(m_accountInfo); }

@@ -172,6 +172,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CParticipationLevel>();
     m.registerType<CParticipationLimit>();
     m.registerType<CGlobalRCConfig>();
+    m.registerType<CGlobalProductRC>();
     m.registerType<CProductRCConfig>();
     m.registerType<CProductGroupRCConfig>();
     m.registerType<CAccountGroupRCConfig>();

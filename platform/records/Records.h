@@ -33,6 +33,7 @@
 #include "records/RCConfigRecords.h"
 #include "records/RCLimitRecords.h"
 #include "records/RCRuleRecords.h"
+#include "records/RCGlobalRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
 #include "records/ExtraParamRecords.h"

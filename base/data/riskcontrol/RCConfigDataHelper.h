@@ -16,6 +16,7 @@
 
 #include "record/TradeEnums.h"
 #include "records/RCConfigRecords.h"
+#include "records/RCGlobalRecords.h"
 #include "records/RCLimitRecords.h"
 #include "records/RCRuleRecords.h"
 #include "riskcontrol/RCTypeMap.h"
@@ -93,10 +94,12 @@ private:
                                                                  const std::string& objectKey);
     // Appends the descriptor when its description is not empty.
     static void appendDescribed(const boost::shared_ptr<CRCTypeKey>& key, RCTypeKeyList& out);
-    // Files the descriptors of an entry point: null ones skipped, a later equal key replacing an earlier one.
+    // Files the descriptors of an entry point: null ones skipped, a later equal key replacing an earlier one;
+    // with dropPlaceholders also those without an object name.
     static RCTypeMap fileRCTypeKeys(
         const RCTypeKeyList& keys,
-        const std::function<std::string(const boost::shared_ptr<CRCTypeKey>&)>& scopeObjectId);
+        const std::function<std::string(const boost::shared_ptr<CRCTypeKey>&)>& scopeObjectId,
+        bool dropPlaceholders = false);
 
     // ---- Shared conversions and look-ups (header only) -----------------------------------------------------
 
@@ -370,6 +373,51 @@ private:
                                             const std::string& objectName, const CategoryInfoMap& categories);
     static std::string genRatRcDesc(const CRatTradingConfig& config);
     static std::string genRatRcDescForAccGroup(const CRatProofSetting& setting, const CategoryInfoMap& categories);
+
+public:
+    // ---- Global entry points (RCConfigDataHelperGlobal.cpp) ------------------------------------------------
+    // Every global descriptor is filed under "0-1", KEY_SPLITTER and its category. A null configuration gives
+    // the empty map.
+
+    static RCTypeMap genRCTypeFromGlobalBlackWhiteRC(const CStkRestrictCategory& category,
+                                                     const CStkRestrictList& list, const CategoryInfoMap& categories,
+                                                     bool noSellLimit, const std::string& listName);
+    static RCTypeMap genRCTypeFromGlobalIBankBlackWhiteRC(const CStkRestrictCategory& category,
+                                                          const CStkRestrictList& list,
+                                                          const CStkRestrictList& secondList,
+                                                          const CategoryInfoMap& categories, bool noSellLimit,
+                                                          int resaleFlags, const NameByCode& firstNames,
+                                                          const CStkRestrictList& thirdList,
+                                                          const NameByCode& secondNames);
+    static RCTypeMap genRCTypeFromGlobalBankBlackWhiteRC(const CStkRestrictCategory& category,
+                                                         const CStkRestrictList& list, bool noSellLimit,
+                                                         const NameByCode& codeNames,
+                                                         const NameByCategory& categoryNames);
+    // The black/white lists of the markets; the inter-bank ones filed as category 9 under object "32768".
+    static RCTypeMap genRCTypeFromGlobalBwRC(const boost::shared_ptr<CGlobalRCConfig>& config,
+                                             const CategoryInfoMap& categories, const NameByCode& firstNames,
+                                             const NameByCode& secondNames);
+    // One wash-trade descriptor per market of the first eight.
+    static RCTypeMap genRCTypeFromGlobalRatRC(const boost::shared_ptr<CGlobalRCConfig>& config);
+    // Order price limits, asset rules, price/volume limits and the rules set for single products.
+    static RCTypeMap genRCTypeFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
+                                           const CategoryInfoMap& categories);
+    // The order-count compliance of the broker types that have a limit on; no placeholders.
+    static RCTypeMap genRCTypeFromGlobalCompliance(const boost::shared_ptr<CGlobalRCConfig>& config);
+
+private:
+    static RCTypeMap fileGlobalRCTypeKeys(const RCTypeKeyList& keys, const boost::shared_ptr<CGlobalRCConfig>& config,
+                                          bool dropPlaceholders = false);
+
+public:
+    // ---- Rule templates (RCConfigDataHelperTemplate.cpp) ---------------------------------------------------
+
+    // The first descriptor of each builder call over the template's settings, marked with the caller's text
+    // and the template's flag. Nothing for a null template, one not in force (status other than 1) or a rule
+    // type of no group. A text that is read and is no JSON raises CJsonParseError.
+    static RCTypeMap genRCTypeFromNewRuleRC(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,
+                                            const CategoryInfoMap& categories, EKPRCScopeType scope,
+                                            const std::string& callerText);
 };
 
 }  // namespace qnservice

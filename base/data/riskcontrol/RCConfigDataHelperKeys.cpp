@@ -194,11 +194,12 @@ void RCConfigDataHelper::appendDescribed(const boost::shared_ptr<CRCTypeKey>& ke
 }
 
 RCTypeMap RCConfigDataHelper::fileRCTypeKeys(
-    const RCTypeKeyList& keys, const std::function<std::string(const boost::shared_ptr<CRCTypeKey>&)>& scopeObjectId)
+    const RCTypeKeyList& keys, const std::function<std::string(const boost::shared_ptr<CRCTypeKey>&)>& scopeObjectId,
+    bool dropPlaceholders)
 {
     RCTypeMap result;
     for (const auto& key : keys) {
-        if (!key) continue;
+        if (!key || (dropPlaceholders && key->m_strObjectName.empty())) continue;
         result[scopeObjectId(key)][key->getKey()] = key;
     }
     return result;
