@@ -85,7 +85,9 @@ boost::shared_ptr<CProductWorkFlow> flow()
     const auto f = boost::make_shared<CProductWorkFlow>();
     f->m_nId = 3;
     f->m_strFlowName = "approve";
-    f->m_nodes = {{"a", "b"}, {}, {"c"}};
+    f->m_nodes.resize(3);
+    f->m_nodes[0].m_vecUsers = {"a", "b"};
+    f->m_nodes[2].m_vecUsers = {"c"};
     f->m_accounts = {testAccount(2, "S1"), boost::shared_ptr<CAccountInfo>(), testAccount(1, "F1", "sub")};
     return f;
 }

@@ -15,8 +15,8 @@ std::string CProductWorkFlowHelper::getLogString(const boost::shared_ptr<CProduc
     }
     std::ostringstream os;
     os << "[ m_nId: " << flow->m_nId << ", m_strFlowName: " << flow->m_strFlowName << ", m_nodes: ";
-    for (const std::vector<std::string>& node : flow->m_nodes) {
-        os << "(" << boost::algorithm::join(node, ", ") << ") ";
+    for (const CProductWorkFlowNode& node : flow->m_nodes) {
+        os << "(" << boost::algorithm::join(node.m_vecUsers, ", ") << ") ";
     }
     os << ", " << ", m_accounts: ";
     for (const boost::shared_ptr<CAccountInfo>& account : flow->m_accounts) {
