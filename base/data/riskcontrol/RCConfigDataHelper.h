@@ -418,6 +418,26 @@ public:
     static RCTypeMap genRCTypeFromNewRuleRC(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,
                                             const CategoryInfoMap& categories, EKPRCScopeType scope,
                                             const std::string& callerText);
+
+public:
+    // ---- Futures and securities account and institution lists (RCConfigDataHelperAccountLists.cpp) ----------
+    // A null configuration gives the empty map. The account entry points file a record without an account
+    // under an empty object key and name; the institution ones do not read the account.
+
+    static RCTypeMap genRCTypeFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
+                                                  const CategoryInfoMap& categories);
+    static RCTypeMap genRCTypeFromStkAccountRC(const boost::shared_ptr<CStkConfigAccount>& config,
+                                               const CategoryInfoMap& categories, const std::string& marketText,
+                                               const std::string& nameSuffix);
+    static RCTypeMap genRCTypeFromStkInstitutionRC(const std::string& institution,
+                                                   const boost::shared_ptr<CStkConfigAccount>& config,
+                                                   const CategoryInfoMap& categories, const std::string& marketText,
+                                                   const std::string& institutionKey,
+                                                   const EKpTraderType& traderType);
+    static RCTypeMap genRCTypeFromFutureInstitutionRC(const std::string& institution,
+                                                      const boost::shared_ptr<CFutureConfigAccount>& config,
+                                                      const CategoryInfoMap& categories,
+                                                      const std::string& marketText);
 };
 
 }  // namespace qnservice
