@@ -217,6 +217,63 @@ TEST_F(CashFrozenTest, HongKongConnect)
               0.0);
 }
 
+boost::shared_ptr<CCustomSgtExchangeRateLimit> shenzhenConnectRates(double minCommission)
+{
+    const auto rates = boost::make_shared<CCustomSgtExchangeRateLimit>();
+    rates->m_dCommissionRate = 0.001;
+    rates->m_dMinCommission = minCommission;
+    rates->m_dBidStampTax = 0.0013;
+    rates->m_dBidRate1 = 0.00005;
+    rates->m_dBidRate2 = 0.00002;
+    rates->m_dTransactionLevy = 0.000027;
+    // Sell-side items that an order never freezes.
+    rates->m_dAskStampTax = 0.5;
+    rates->m_dAskRate1 = 0.5;
+    rates->m_dAskRate2 = 0.5;
+    return rates;
+}
+
+TEST_F(CashFrozenTest, ShenzhenConnectOrders)
+{
+    const double xr = 0.9;
+    // 1000 at 20 is 18000 of account money: fees (0.0013 + 0.00005 + 0.00002) x 18000, levy 0.000027 x 18000.
+    const double feesAndLevy = 0.00137 * 18000.0 + 0.000027 * 18000.0;
+    const boost::shared_ptr<CCustomSgtExchangeRateLimit> none;
+    const struct {
+        const char* label;
+        boost::shared_ptr<CCustomSgtExchangeRateLimit> rates;
+        int volume;
+        int offsetFlag;
+        int entrustType;
+        double margin;
+        double commission;
+    } cases[] = {
+        {"buy, minimum commission as it stands", shenzhenConnectRates(50.0), 1000, '0', ENTRUST_TYPE_ORDINARY,
+         18000.0, 50.0 + feesAndLevy},
+        {"buy, commission by amount", shenzhenConnectRates(1.0), 1000, '0', ENTRUST_TYPE_ORDINARY, 18000.0,
+         18.0 + feesAndLevy},
+        {"buy, financing entrust freezes cash too", shenzhenConnectRates(1.0), 1000, '0', ENTRUST_TYPE_FINANCING,
+         18000.0, 18.0 + feesAndLevy},
+        {"buy without rates freezes cash only", none, 1000, '0', ENTRUST_TYPE_ORDINARY, 18000.0, 0.0},
+        {"buy of nothing", shenzhenConnectRates(50.0), 0, '0', ENTRUST_TYPE_ORDINARY, 0.0, 0.0},
+        {"sell", shenzhenConnectRates(50.0), 1000, '1', ENTRUST_TYPE_ORDINARY, 0.0, 0.0},
+        {"other offset", shenzhenConnectRates(50.0), 1000, '3', ENTRUST_TYPE_ORDINARY, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto offset = static_cast<EOffset_Flag_Type>(c.offsetFlag);
+        EXPECT_NEAR(c.margin,
+                    COrderDetailHelper::calcFrozenMargin(c.volume, c.rates, 20.0, offset, bpt(50), "SGT", "00700",
+                                                         entrust(c.entrustType), xr),
+                    1e-9)
+            << c.label;
+        EXPECT_NEAR(c.commission,
+                    COrderDetailHelper::calcFrozenCommission(c.volume, c.rates, 20.0, offset, bpt(50), "SGT",
+                                                             "00700", xr),
+                    1e-9)
+            << c.label;
+    }
+}
+
 // A gold contract: multiple 1000, contract unit 10; hedge flag '1' long 0.1, short 0.1.
 boost::shared_ptr<CInstrumentFee> goldFee()
 {

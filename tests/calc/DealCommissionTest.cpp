@@ -203,6 +203,107 @@ TEST_F(CashDealCommissionTest, HongKongConnectDealWithoutRateVolumeOrRatesWarns)
     EXPECT_EQ(0.0, H::calcDealCommission(boundedOnlyRates(), boost::shared_ptr<CDealDetail>()));
 }
 
+boost::shared_ptr<CCustomSgtExchangeRateLimit> shenzhenConnectRates()
+{
+    const auto rates = boost::make_shared<CCustomSgtExchangeRateLimit>();
+    rates->m_dCommissionRate = 0.0003;
+    rates->m_dMinCommission = 5.0;
+    rates->m_dBidStampTax = 0.001;
+    rates->m_dBidRate1 = 0.00005;
+    rates->m_dBidRate2 = 0.00002;
+    rates->m_dBidFixedFee = 1.0;
+    rates->m_dAskStampTax = 0.0013;
+    rates->m_dAskRate1 = 0.00003;
+    rates->m_dAskRate2 = 0.00001;
+    rates->m_dAskFixedFee = 2.0;
+    rates->m_dBidBoundedRate = 0.00002;
+    rates->m_dAskBoundedRate = 0.00004;
+    rates->m_dBoundedMin = 2.0;
+    rates->m_dBoundedMax = 100.0;
+    // The sell side is bounded by the same floor and cap; these must not count.
+    rates->m_dAskBoundedMin = 50.0;
+    rates->m_dAskBoundedMax = 60.0;
+    rates->m_dTransactionLevy = 0.5;  // orders only
+    return rates;
+}
+
+TEST_F(CashDealCommissionTest, ShenzhenConnectDealsPerSide)
+{
+    // Amounts in Hong Kong dollars at a reference rate of 0.9; stamp tax and the two rates make 0.00107 on the
+    // buy side and 0.00134 on the sell side.
+    const struct {
+        const char* label;
+        int offsetFlag;
+        double amount;
+        double expected;
+    } cases[] = {
+        {"buy, bounded fee at the floor", '0', 100000.0, 2.0 + 0.00107 * 90000.0 + 27.0 + 1.0},          // 1.8
+        {"buy, bounded fee at the cap", '0', 10000000.0, 100.0 + 0.00107 * 9e6 + 2700.0 + 1.0},        // 180
+        {"buy, minimum commission as it stands", '0', 10000.0, 2.0 + 0.00107 * 9000.0 + 5.0 + 1.0},    // 2.7
+        {"sell, bounded fee at the floor", '1', 50000.0, 2.0 + 0.00134 * 45000.0 + 13.5 + 2.0},        // 1.8
+        {"sell, bounded fee within the bounds", '1', 1000000.0, 36.0 + 0.00134 * 900000.0 + 270.0 + 2.0},
+        {"sell, bounded fee at the cap", '1', 5000000.0, 100.0 + 0.00134 * 4.5e6 + 1350.0 + 2.0},      // 180
+        {"sell, minimum commission as it stands", '1', 10000.0, 2.0 + 0.00134 * 9000.0 + 5.0 + 2.0},   // 2.7
+        {"other offset", '3', 100000.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto deal = cashDeal(11, "SGT", "00700", c.offsetFlag, c.amount);
+        deal->m_dReferenceRate = 0.9;
+        EXPECT_NEAR(c.expected, H::calcDealCommission(shenzhenConnectRates(), deal), 1e-9) << c.label;
+    }
+}
+
+TEST_F(CashDealCommissionTest, ShenzhenConnectDealOfOtherOffsetStillLogs)
+{
+    CLogCapture capture(g_QNStdLogger);
+    const auto rates = shenzhenConnectRates();
+    const auto deal = cashDeal(11, "SGT", "00700", '3', 100000.0);
+    deal->m_dReferenceRate = 0.9;
+    deal->m_strInstrumentName = "TENCENT";
+    EXPECT_EQ(0.0, H::calcDealCommission(rates, deal));
+    const auto debug = capture.messagesAt(log4cxx::Level::DEBUG_INT);
+    ASSERT_EQ(2u, debug.size());
+    EXPECT_EQ("COrderDetailHelper::calcCommission : comm = " + rates->toString() +
+                  ", deal->m_strInstrumentID = 00700, deal->m_strInstrumentName = TENCENT",
+              debug[0]);
+    EXPECT_EQ("COrderDetailHelper::calcDealCommission : commission = 0, deal->m_dTradeAmount = 100000, "
+              "comm->m_dMinCommission = 5, deal->m_nVolume = 1000, comm->m_dBidStampTax = 0.001, "
+              "deal->m_nOffsetFlag = 51",
+              debug[1]);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::WARN_INT).empty());
+}
+
+TEST_F(CashDealCommissionTest, ShenzhenConnectDealWithoutRatesVolumeOrRateWarns)
+{
+    const std::string warning = "COrderDetailHelper::calcDealCommission: Sgt comm is NULL or m_dTradeAmount == 0 or "
+                                "deal->m_dReferenceRate is invalid, deal->m_nVolume = ";
+    const struct {
+        const char* label;
+        bool withRates;
+        int volume;
+        double referenceRate;
+        std::string logged;
+    } cases[] = {
+        {"volume 0 with an amount", true, 0, 0.9, "0, deal->m_dReferenceRate = 0.9"},
+        {"unset reference rate", true, 1000, DBL_MAX,
+         "1000, deal->m_dReferenceRate = " + (boost::format("%1%") % DBL_MAX).str()},
+        {"no rates", false, 1000, 0.9, "1000, deal->m_dReferenceRate = 0.9"},
+    };
+    for (const auto& c : cases) {
+        CLogCapture capture(g_QNStdLogger);
+        const auto deal = cashDeal(11, "SGT", "00700", '0', 100000.0);
+        deal->m_nVolume = c.volume;
+        deal->m_dReferenceRate = c.referenceRate;
+        const auto rates = c.withRates ? shenzhenConnectRates() : boost::shared_ptr<CCustomSgtExchangeRateLimit>();
+        EXPECT_EQ(0.0, H::calcDealCommission(rates, deal)) << c.label;
+        const auto warnings = capture.messagesAt(log4cxx::Level::WARN_INT);
+        ASSERT_EQ(1u, warnings.size()) << c.label;
+        EXPECT_EQ(warning + c.logged, warnings[0]) << c.label;
+        EXPECT_TRUE(capture.messagesAt(log4cxx::Level::DEBUG_INT).empty()) << c.label;
+    }
+    EXPECT_EQ(0.0, H::calcDealCommission(shenzhenConnectRates(), boost::shared_ptr<CDealDetail>()));
+}
+
 TEST_F(CashDealCommissionTest, EtfFeeOldAndNewRules)
 {
     const struct {

@@ -124,6 +124,14 @@ public:
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, double exchangeRate);
+    // Shenzhen connect order: a buy freezes its converted amount without checking rates or entrust type.
+    static double calcFrozenMargin(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> rates, double price,
+                                   EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
+                                   const std::string& market, const std::string& code, EEntrustTypes entrustType,
+                                   double exchangeRate);
+    static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
+                                       double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
+                                       const std::string& market, const std::string& code, double exchangeRate);
     // Gold buy: volume x price x long rate (hedge flag '1') x VolumeMultiple.
     static double calcGoldFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                        const std::string& market, boost::shared_ptr<CInstrumentFee> fee);
@@ -204,6 +212,9 @@ public:
     // Commission of a Hong Kong connect deal, its rates applied to the amount converted at the deal's reference
     // rate. 0, with a WARN line, without rates, volume or a usable reference rate.
     static double calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
+                                     boost::shared_ptr<CDealDetail> deal);
+    // Shenzhen connect deal: as the Shanghai one, its WARN line naming "Sgt".
+    static double calcDealCommission(boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // ETF fee per unit of a stock purchase (Shanghai 0.0005, Shenzhen 0.00025); 0 for ETF deals as the
     // platform's ETF rules say, for sales, and without account.

@@ -223,6 +223,29 @@ double COrderDetailHelper::calcFrozenCommission(int volume, boost::shared_ptr<CC
         + price * rates->m_dTransactionLevy * exchangeRate * volume;
 }
 
+// Shenzhen connect: a buy freezes its converted amount whatever the rates or the entrust type.
+double COrderDetailHelper::calcFrozenMargin(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> /*rates*/,
+                                            double price, EOffset_Flag_Type offsetFlag,
+                                            EBrokerPriceType /*brokerPriceType*/, const std::string& /*market*/,
+                                            const std::string& /*code*/, EEntrustTypes /*entrustType*/,
+                                            double exchangeRate)
+{
+    if (offsetFlag != kBuy) {
+        return 0.0;
+    }
+    return static_cast<double>(volume) * price * exchangeRate;
+}
+
+// The Shenzhen connect freezes the same items as the Shanghai one.
+double COrderDetailHelper::calcFrozenCommission(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
+                                                double price, EOffset_Flag_Type offsetFlag,
+                                                EBrokerPriceType brokerPriceType, const std::string& market,
+                                                const std::string& code, double exchangeRate)
+{
+    return calcFrozenCommission(volume, boost::shared_ptr<CCustomHGTExchangeRateLimit>(rates), price, offsetFlag,
+                                brokerPriceType, market, code, exchangeRate);
+}
+
 // ---- Gold --------------------------------------------------------------------------------------------------
 
 double COrderDetailHelper::calcGoldFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,

@@ -31,6 +31,46 @@ bool hasAmount(double amount)
     return std::fabs(amount) > 1e-5;
 }
 
+// Both Hong Kong connects price a deal alike: the amount converted at the deal's reference rate, one floor and
+// cap for the bounded fee of either side. Only the name in the warning tells them apart.
+double connectDealCommission(const CCustomHGTExchangeRateLimit* rates, const CDealDetail& deal,
+                             const char* warning)
+{
+    const double rate = deal.m_dReferenceRate;
+    // A rate that is not finite would make every fee NaN.
+    if (!rates || deal.m_nVolume == 0 || rate == DBL_MAX || !std::isfinite(rate)) {
+        QN_LOG_BF(QN_LOG_WARN, warning, deal.m_nVolume, rate);
+        return 0.0;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG,
+              "COrderDetailHelper::calcCommission : comm = %1%, deal->m_strInstrumentID = %2%, "
+              "deal->m_strInstrumentName = %3%",
+              rates->toString(), deal.m_strInstrumentID, deal.m_strInstrumentName);
+    const double amount = deal.m_dTradeAmount;
+    const double converted = amount * rate;
+    // The minimum, the bounds and the fixed fee are in the account's currency already.
+    const auto bounded = [rates](double fee) {
+        return fee > rates->m_dBoundedMax ? rates->m_dBoundedMax : atLeast(fee, rates->m_dBoundedMin);
+    };
+    const double commission = atLeast(converted * rates->m_dCommissionRate, rates->m_dMinCommission);
+    double c = 0.0;
+    if (deal.m_nOffsetFlag == OFFSET_FLAG_OPEN) {
+        c = bounded(converted * rates->m_dBidBoundedRate) +
+            (rates->m_dBidStampTax + rates->m_dBidRate1 + rates->m_dBidRate2) * converted + commission +
+            rates->m_dBidFixedFee;
+    } else if (deal.m_nOffsetFlag == OFFSET_FLAG_CLOSE) {
+        c = bounded(converted * rates->m_dAskBoundedRate) +
+            (rates->m_dAskStampTax + rates->m_dAskRate1 + rates->m_dAskRate2) * converted + commission +
+            rates->m_dAskFixedFee;
+    }
+    QN_LOG_BF(QN_LOG_DEBUG,
+              "COrderDetailHelper::calcDealCommission : commission = %1%, deal->m_dTradeAmount = %2%, "
+              "comm->m_dMinCommission = %3%, deal->m_nVolume = %4%, comm->m_dBidStampTax = %5%, "
+              "deal->m_nOffsetFlag = %6%",
+              c, amount, rates->m_dMinCommission, deal.m_nVolume, rates->m_dBidStampTax, deal.m_nOffsetFlag);
+    return c;
+}
+
 }  // namespace
 
 double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
@@ -104,42 +144,22 @@ double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CCustomHGTExchan
     if (!deal) {
         return 0.0;
     }
-    const double rate = deal->m_dReferenceRate;
-    // A rate that is not finite would make every fee NaN.
-    if (!rates || deal->m_nVolume == 0 || rate == DBL_MAX || !std::isfinite(rate)) {
-        QN_LOG_BF(QN_LOG_WARN,
-                  "COrderDetailHelper::calcDealCommission: HGT comm is NULL or m_dTradeAmount == 0 or "
-                  "deal->m_dReferenceRate is invalid, deal->m_nVolume = %1%, deal->m_dReferenceRate = %2%",
-                  deal->m_nVolume, rate);
+    return connectDealCommission(rates.get(), *deal,
+                                 "COrderDetailHelper::calcDealCommission: HGT comm is NULL or m_dTradeAmount == 0 or "
+                                 "deal->m_dReferenceRate is invalid, deal->m_nVolume = %1%, deal->m_dReferenceRate = "
+                                 "%2%");
+}
+
+double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
+                                              boost::shared_ptr<CDealDetail> deal)
+{
+    if (!deal) {
         return 0.0;
     }
-    QN_LOG_BF(QN_LOG_DEBUG,
-              "COrderDetailHelper::calcCommission : comm = %1%, deal->m_strInstrumentID = %2%, "
-              "deal->m_strInstrumentName = %3%",
-              rates->toString(), deal->m_strInstrumentID, deal->m_strInstrumentName);
-    const double amount = deal->m_dTradeAmount;
-    const double converted = amount * rate;
-    // The minimum, the bounds and the fixed fee are in the account's currency already.
-    const auto bounded = [&rates](double fee) {
-        return fee > rates->m_dBoundedMax ? rates->m_dBoundedMax : atLeast(fee, rates->m_dBoundedMin);
-    };
-    const double commission = atLeast(converted * rates->m_dCommissionRate, rates->m_dMinCommission);
-    double c = 0.0;
-    if (deal->m_nOffsetFlag == OFFSET_FLAG_OPEN) {
-        c = bounded(converted * rates->m_dBidBoundedRate) +
-            (rates->m_dBidStampTax + rates->m_dBidRate1 + rates->m_dBidRate2) * converted + commission +
-            rates->m_dBidFixedFee;
-    } else if (deal->m_nOffsetFlag == OFFSET_FLAG_CLOSE) {
-        c = bounded(converted * rates->m_dAskBoundedRate) +
-            (rates->m_dAskStampTax + rates->m_dAskRate1 + rates->m_dAskRate2) * converted + commission +
-            rates->m_dAskFixedFee;
-    }
-    QN_LOG_BF(QN_LOG_DEBUG,
-              "COrderDetailHelper::calcDealCommission : commission = %1%, deal->m_dTradeAmount = %2%, "
-              "comm->m_dMinCommission = %3%, deal->m_nVolume = %4%, comm->m_dBidStampTax = %5%, "
-              "deal->m_nOffsetFlag = %6%",
-              c, amount, rates->m_dMinCommission, deal->m_nVolume, rates->m_dBidStampTax, deal->m_nOffsetFlag);
-    return c;
+    return connectDealCommission(rates.get(), *deal,
+                                 "COrderDetailHelper::calcDealCommission: Sgt comm is NULL or m_dTradeAmount == 0 or "
+                                 "deal->m_dReferenceRate is invalid, deal->m_nVolume = %1%, deal->m_dReferenceRate = "
+                                 "%2%");
 }
 
 double COrderDetailHelper::calcETFCommission(const boost::shared_ptr<CDealDetail>& deal)
