@@ -38,4 +38,13 @@ class CCommandConditionExpression : public IData {
         (3230102, int64_t, m_nFlags, "flags", 0))  // handed to the adaptor's price check
 };
 
+// The condition of a conditional command, kept as the embedded document "cmdCondParam" of the command's
+// parameter document. Condition-type word: bits 0, 5 and 6 stop-loss kinds, bit 1 stop profit, bits 14 to 19
+// the condition type; other bits are carried.
+class CCommandConditionParam : public IData {
+    VARNEL_RECORD(CCommandConditionParam, RECORD_COMMAND_CONDITION_PARAM,
+        (3354001, int, m_nStatus, "status", -1)         // ECommandConditionStatus
+        (3354002, int64_t, m_nCondType, "condType", 0))  // condition-type word
+};
+
 }  // namespace qnservice

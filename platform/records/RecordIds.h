@@ -160,6 +160,7 @@ enum ERecordTypeId {
     // Price conditions of commands.
     RECORD_COMMAND_CONDITION_TOKEN = 32300,
     RECORD_COMMAND_CONDITION_EXPRESSION = 32301,
+    RECORD_COMMAND_CONDITION_PARAM = 33540,
     // Components of ETF creation and redemption lists.
     RECORD_ETF_COMPONENT_STOCK_INFO = 32801,
     // Value ranges of risk-control rules.

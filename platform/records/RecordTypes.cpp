@@ -84,6 +84,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CTaskDetail>();
     m.registerType<CCommandConditionToken>();
     m.registerType<CCommandConditionExpression>();
+    m.registerType<CCommandConditionParam>();
     m.registerType<LoginReq>();
     m.registerType<CInvestAdviceItem>();
     m.registerType<CInvestAdvice>();

@@ -69,6 +69,19 @@ enum EExchangeStatus : int {
     EXCHANGE_STATUS_CLOSED = '6',
 };
 
+// Kind of a conditional command's condition, a 6-bit number (bits 14 to 19 of the condition-type word). Only the
+// model condition is treated apart; other values are stored and compared.
+enum ECommandConditionType : int {
+    CMD_COND_TYPE_NONE = 0,
+    CMD_COND_TYPE_MODEL = 7,
+};
+
+// State of a conditional command's condition. -1 also stands for "no status known"; the values the helpers
+// distinguish are listed with CConditionalCommandHelper2::isSubmited.
+enum ECommandConditionStatus : int {
+    CMD_COND_STATUS_NONE = -1,
+};
+
 // Time condition of an order's price.
 enum EOrderPriceFlag : int {
     ORDER_PRICE_FLAG_GFD = 0,

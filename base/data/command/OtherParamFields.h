@@ -7,6 +7,8 @@
 //   int               int32 element       int32 as is, int64 cut to its low 32 bits, double truncated; other 0
 //   long long/int64   int64 element       any number as a 64-bit integer (double truncated); other types 0
 //   std::string       string element      only a string element; another type leaves the value unchanged
+//   an IData record   embedded document   only an embedded document, filled whole into the caller's record
+//                     (appendElements)    (bsonValueFromObj); another type leaves the record unchanged
 //
 // Neither throws. The document is never locked: callers sharing a record between threads serialise writes.
 
@@ -15,6 +17,7 @@
 #include <type_traits>
 
 #include "bson/bson.h"
+#include "tessor/IData.h"
 #include "helper/BsonFieldHelpers.h"
 #include "record/BsonGlue.h"
 #include "utils/QNLog.h"
@@ -59,6 +62,24 @@ struct COtherParamCodec<std::string> {
         builder.append(key, value);
     }
     static void read(const bson::BSONElement& element, std::string& value) { readBsonElement(element, value); }
+};
+
+// Any record class: its own elements as an embedded document. The read fills the record whole (fields the
+// document lacks take their defaults); a sub-document whose fields do not fit leaves it unchanged.
+template <class T>
+struct COtherParamCodec<T, typename std::enable_if<std::is_base_of<IData, T>::value>::type> {
+    static void append(bson::BSONObjBuilder& builder, const char* key, const T& value)
+    {
+        bson::BSONObjBuilder sub(builder.subobjStart(key));
+        value.appendElements(sub);
+        sub.done();
+    }
+    static void read(const bson::BSONElement& element, T& value)
+    {
+        if (element.type() == bson::kObject) {
+            value.bsonValueFromObj(element.embeddedObject(), true, static_cast<const IData*>(nullptr));
+        }
+    }
 };
 
 // Sets the field `key` to `value`: every element of that name is dropped, the others keep their order and the
