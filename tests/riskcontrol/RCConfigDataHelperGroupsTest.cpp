@@ -127,5 +127,26 @@ TEST(RCConfigDataHelperGroups, AccountGroupAssetsAndWashTrade)
     EXPECT_EQ(RC_SCOPE_ACCOUNT_GROUP, assets->m_eScopeType);
 }
 
+TEST(RCConfigDataHelperGroups, ThreadsOnSharedConfigurationsGetEqualMaps)
+{
+    auto product = boost::make_shared<CProductRCConfig>();
+    product->m_nProductId = 12;
+    product->m_strCustomName = "A";
+    product->m_quarterStopLoss = quarterStopLoss();
+    product->m_vecTradeLimits.resize(2);
+    product->m_vecTradeLimits[1].m_strName = "T1";
+    auto productGroup = boost::make_shared<CProductGroupRCConfig>();
+    productGroup->m_vecAssetsRules = {assetsRule(3, "资产一")};
+    auto accountGroup = boost::make_shared<CAccountGroupRCConfig>();
+    accountGroup->m_ratProofSetting.m_bCheckReverse = true;
+    const H::CategoryInfoMap categories = categoryInfos();
+    const auto runAll = [&] {
+        return std::vector<RCTypeMap>{H::genRCTypeFromProductRC(product, categories, "产品一"),
+                                      H::genRCTypeFromProductGroupRC(productGroup, categories, kGroupName),
+                                      H::genRCTypeFromAccountGroupRC(accountGroup, categories, kGroupName)};
+    };
+    rctest::expectSameMapsOnThreads(runAll);
+}
+
 }  // namespace
 }  // namespace qnservice
