@@ -40,12 +40,6 @@ bool isAlgorithmOrderType(int orderType)
     }
 }
 
-int clampToInt(int64_t value)
-{
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // The valid duration kept with the leg when its window is to start at run time; kUnset when there is none.
 int keptValidDuration(const CCodeOrderParam& leg)
 {
