@@ -178,6 +178,22 @@ TEST_F(FixValidTimeTest, AKeptValidDurationRunsFromNow)
     fixValidTime(flagged);
     EXPECT_EQ(1005, flagged.m_nValidEnd);
 
+    // Numbers of other BSON types pass through the one int converter: truncated, NaN as 0.
+    const struct {
+        double stored;
+        int end;
+    } doubles[] = {{30.9, 1030}, {std::numeric_limits<double>::quiet_NaN(), 1000}, {2147483647.0, 1060}};
+    for (const auto& c : doubles) {
+        CCodeOrderParam byDouble = leg(1, 100, 160);
+        byDouble.m_nExtraParamFlags = 0x40000;
+        bson::BSONObjBuilder builder;
+        builder.append("262144", c.stored);
+        byDouble.m_extraParams = builder.obj();
+        fixValidTime(byDouble);
+        EXPECT_EQ(1000, byDouble.m_nValidStart) << c.stored;
+        EXPECT_EQ(c.end, byDouble.m_nValidEnd) << c.stored;
+    }
+
     // Without the field the period keeps its length; without the bit the field is not read.
     CCodeOrderParam noField = leg(1, 100, 160);
     noField.m_nExtraParamFlags = 0x40000;

@@ -11,6 +11,7 @@
 #include "calc/COrderCommandHelper.h"
 #include "command/OtherParamFields.h"
 #include "helper/DataHelper.h"
+#include "record/NumberHelper.h"
 #include "utils/StringUtils.h"
 
 namespace qnservice {
@@ -26,7 +27,7 @@ const std::string& algoParamKey()
 }
 
 // Numbers in these texts are written by other modules in the "C" form, so the process locale must not change
-// what the decimal point is.
+// what the decimal point is. Empty only when the C library is out of memory; the plain readers then serve.
 locale_t classicLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -39,9 +40,11 @@ bool readWholeInt32(const std::string& text, int32_t& value)
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
-    const long long number = strtoll_l(begin, &end, 10, classicLocale());
+    const locale_t classic = classicLocale();
+    const long long number =
+        classic != static_cast<locale_t>(nullptr) ? strtoll_l(begin, &end, 10, classic) : strtoll(begin, &end, 10);
     const bool overflow = errno == ERANGE || number > INT_MAX || number < INT_MIN;
-    value = number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int32_t>(number);
+    value = clampToInt(number);
     return end != begin && end == begin + text.size() && !overflow;
 }
 
@@ -50,7 +53,8 @@ bool readWholeDouble(const std::string& text, double& value)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
-    value = strtod_l(begin, &end, classicLocale());
+    const locale_t classic = classicLocale();
+    value = classic != static_cast<locale_t>(nullptr) ? strtod_l(begin, &end, classic) : strtod(begin, &end);
     return end != begin && end == begin + text.size();
 }
 
