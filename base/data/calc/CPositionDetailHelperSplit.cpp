@@ -46,11 +46,11 @@ boost::shared_ptr<CPositionDetail> CPositionDetailHelper::getCombineRefPosition(
         position.m_accountInfo, position.m_strExchangeID, position.m_strComTradeID, position.m_nLegId == 0 ? 1 : 0);
     boost::shared_ptr<CCombinePositionDetail> other;
     getDataAs(account, RECORD_COMBINE_POSITION_DETAIL, otherKey, other);
-    boost::shared_ptr<CPositionDetail> position;
+    boost::shared_ptr<CPositionDetail> otherLeg;
     if (other) {
-        getDataAs(account, RECORD_POSITION_DETAIL, CCombinePositionDetailHelper::genPositionKey(*other), position);
+        getDataAs(account, RECORD_POSITION_DETAIL, CCombinePositionDetailHelper::genPositionKey(*other), otherLeg);
     }
-    return position;
+    return otherLeg;
 }
 
 boost::shared_ptr<CPositionDetail> CPositionDetailHelper::splitPosition(boost::shared_ptr<CAccountData> account,
