@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "bson/bson.h"
 #include "command/OtherParamFields.h"
+#include "records/CommandConditionRecords.h"
 
 using namespace qnservice;
 
@@ -49,11 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int number = 0;
     long long wide = 0;
     std::string text;
-    const char* const keys[] = {"fk_2003", "trade_target", "a.b", "a", ""};
+    CCommandConditionParam condition;
+    const char* const keys[] = {"fk_2003", "trade_target", "cmdCondParam", "a.b", "a", ""};
     for (const char* key : keys) {
         parserBsonParam(document, key, number);
         parserBsonParam(document, key, wide);
         parserBsonParam(document, key, text);
+        parserBsonParam(document, key, condition);
     }
 
     const int others = countOthers(document, "fk_2003");
@@ -65,5 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(fillOtherParam(written, "fk_2003", std::string("t")), "a valid document takes a text field");
     std::string backText;
     fuzz::require(parserBsonParam(written, "fk_2003", backText) && backText == "t", "the text field reads back");
+    fuzz::require(fillOtherParam(written, "cmdCondParam", condition), "a valid document takes a record field");
+    CCommandConditionParam backCondition;
+    fuzz::require(parserBsonParam(written, "cmdCondParam", backCondition) && backCondition.isEqual(condition),
+                  "the record field reads back");
     return 0;
 }
