@@ -84,8 +84,11 @@ CRepurchaseAgreementParam paramOf(const CCodeOrderParam& param)
     return agreement;
 }
 
-// Contract id of a confirmation text of an order parameter.
-std::string contractIdOfConfirmText(const std::string& text, const boost::shared_ptr<CAccountInfo>& account)
+// The contract id (`contractId` true) or the confirmation id of a confirmation text. Two or three parts hold
+// both ids, contract first on the flagged platforms and second elsewhere; four or more hold the confirmation
+// id third and the contract id fourth.
+std::string idOfConfirmText(const std::string& text, const boost::shared_ptr<CAccountInfo>& account,
+                            bool contractId)
 {
     const std::vector<std::string> parts = barParts(text);
     if (parts.size() == 1) {
@@ -95,24 +98,10 @@ std::string contractIdOfConfirmText(const std::string& text, const boost::shared
         if (platformOf(account) == kUnknownPlatformId) {
             return std::string();
         }
-        return contractAtZero(account->m_nPlatformId) ? parts[0] : parts[1];
+        const bool contractFirst = contractAtZero(account->m_nPlatformId);
+        return parts[contractFirst == contractId ? 0 : 1];
     }
-    return parts[3];
-}
-
-std::string confirmIdOfText(const std::string& text, const boost::shared_ptr<CAccountInfo>& account)
-{
-    const std::vector<std::string> parts = barParts(text);
-    if (parts.size() == 1) {
-        return parts[0];
-    }
-    if (parts.size() <= 3) {
-        if (platformOf(account) == kUnknownPlatformId) {
-            return std::string();
-        }
-        return contractAtZero(account->m_nPlatformId) ? parts[1] : parts[0];
-    }
-    return parts[2];
+    return parts[contractId ? 3 : 2];
 }
 
 // Orders and deals carry the contract in their own field or in the attached parameter.
@@ -214,7 +203,7 @@ std::string CAgreeRepurchaseHelper::getContractID(const CCodeOrderParam& param)
     if (!agreement.m_strContractID.empty()) {
         return cutAtBar(agreement.m_strContractID);
     }
-    return contractIdOfConfirmText(agreement.m_strConfirmText, param.m_accountInfo);
+    return idOfConfirmText(agreement.m_strConfirmText, param.m_accountInfo, true);
 }
 
 std::string CAgreeRepurchaseHelper::getContractID(const CRepurchaseAgreementContractInfo& contract)
@@ -250,12 +239,12 @@ std::string CAgreeRepurchaseHelper::getContractID(const CRepurchasePendingOrder&
 
 std::string CAgreeRepurchaseHelper::getConfirmID(const CRepurchasePendingOrder& pending)
 {
-    return confirmIdOfText(pending.m_strConfirmText, pending.m_accountInfo);
+    return idOfConfirmText(pending.m_strConfirmText, pending.m_accountInfo, false);
 }
 
 std::string CAgreeRepurchaseHelper::getConfirmID(const CCodeOrderParam& param)
 {
-    return confirmIdOfText(paramOf(param).m_strConfirmText, param.m_accountInfo);
+    return idOfConfirmText(paramOf(param).m_strConfirmText, param.m_accountInfo, false);
 }
 
 double CAgreeRepurchaseHelper::getAmount(const CRepurchaseAgreementParam& param, EOperationType operationType)
