@@ -11,20 +11,6 @@
 
 using namespace qnservice;
 
-namespace {
-
-int countOthers(const bson::BSONObj& document, const char* key)
-{
-    int n = 0;
-    bson::BSONObjIterator it(document);
-    while (it.more()) {
-        n += std::strcmp(it.next().fieldName(), key) != 0 ? 1 : 0;
-    }
-    return n;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::silenceLogs();
@@ -47,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         parserBsonParam(document, key, text);
     }
 
-    const int others = countOthers(document, "fk_2003");
+    const int others = fuzz::countOtherElements(document, "fk_2003");
     bson::BSONObj written = document;
     fuzz::require(fillOtherParam(written, "fk_2003", 17), "a valid document takes an int field");
     int back = 0;
     fuzz::require(parserBsonParam(written, "fk_2003", back) && back == 17, "the int field reads back");
-    fuzz::require(countOthers(written, "fk_2003") == others, "every other element is kept");
+    fuzz::require(fuzz::countOtherElements(written, "fk_2003") == others, "every other element is kept");
     fuzz::require(fillOtherParam(written, "fk_2003", std::string("t")), "a valid document takes a text field");
     std::string backText;
     fuzz::require(parserBsonParam(written, "fk_2003", backText) && backText == "t", "the text field reads back");

@@ -18,16 +18,6 @@ namespace {
 
 const char* const kField = "fk_2032";
 
-int countOthers(const bson::BSONObj& document)
-{
-    int n = 0;
-    bson::BSONObjIterator it(document);
-    while (it.more()) {
-        n += std::strcmp(it.next().fieldName(), kField) != 0 ? 1 : 0;
-    }
-    return n;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -48,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCmdOpRecordList before;
     CCmdOpRecordHelper::parseOpRecord(command, before);
     CCmdOpRecordHelper::getLastModifyTime(command, -1);
-    const int others = countOthers(document);
+    const int others = fuzz::countOtherElements(document, kField);
 
     CCmdOpRecordHelper::appendOpRecord(command, 0x40000000);
     CCmdOpRecordList after;
@@ -56,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t expected = before.size() > 32 ? before.size() : before.size() + 1;
     fuzz::require(after.size() == expected, "an append adds one record, or replaces the oldest past 32");
     fuzz::require(after.back() && after.back()->m_nOpFlag == 0x40000000, "the new record comes last");
-    fuzz::require(countOthers(command->m_params) == others, "every other element is kept");
+    fuzz::require(fuzz::countOtherElements(command->m_params, kField) == others, "every other element is kept");
     return 0;
 }

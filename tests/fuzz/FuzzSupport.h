@@ -48,5 +48,16 @@ inline bool documentFromBytes(const uint8_t* data, size_t size, bson::BSONObj& d
     return document.valid();
 }
 
+// How many elements of the document are not named `key`: what a rewrite of that one field must keep.
+inline int countOtherElements(const bson::BSONObj& document, const char* key)
+{
+    int n = 0;
+    bson::BSONObjIterator it(document);
+    while (it.more()) {
+        n += std::strcmp(it.next().fieldName(), key) != 0 ? 1 : 0;
+    }
+    return n;
+}
+
 }  // namespace fuzz
 }  // namespace qnservice
