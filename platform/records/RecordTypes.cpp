@@ -236,6 +236,13 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CCreateTaskReq>();
     m.registerType<CDralLoginParam>();
     m.registerType<CIdentifyingCode>();
+    // Option price limits and the price and position monitors of accounts.
+    m.registerType<COptionPriceLimitRule>();
+    m.registerType<COptionGreekRange>();
+    m.registerType<CPriceMonitorConfig>();
+    m.registerType<CPriceMonitorStock>();
+    m.registerType<CPositionMonitorConfig>();
+    m.registerType<CPositionMonitorItem>();
 }
 
 }  // namespace qnservice
