@@ -19,6 +19,8 @@ TEST(RCAccountStockTest, CancelRateRule)
 {
     auto config = accountConfig(BROKER_TYPE_STOCK);
     EXPECT_TRUE(onlyPlaceholderAt(rulesOf(config), config, 13));
+    // The empty cancel-limit lists of a stock account make placeholders under the cancel-rate rule's own key;
+    // the rule must survive them.
 
     config->m_nExtraValue = 7;
     config->m_stkCompliance.m_bOnlyWarn = true;
@@ -33,6 +35,14 @@ TEST(RCAccountStockTest, CancelRateRule)
     config->m_stockCompliance.m_dCancelWarn = 0.3;
     map = rulesOf(config);
     EXPECT_EQ(ruleAt(map, config, 13, 0)->m_strDescription, "委托数 >= 10 个股限制: 撤单率 >=0.3提示告警; 只告警不禁止 ");
+
+    for (int brokerType : {BROKER_TYPE_CREDIT, BROKER_TYPE_NEEQ, BROKER_TYPE_STOCK_OPTION, BROKER_TYPE_SGT}) {
+        auto other = accountConfig(brokerType);
+        other->m_stockCompliance.m_dInvalidForbid = 0.5;
+        map = rulesOf(other);
+        ASSERT_EQ(rulesAt(map, other, 13).size(), 1u) << brokerType;
+        EXPECT_EQ(ruleAt(map, other, 13, 0)->m_strDescription, " 个股限制: 废单率 >=0.5禁止下单;") << brokerType;
+    }
 }
 
 TEST(RCAccountStockTest, ConnectFrequencyRulesByMarket)
@@ -106,7 +116,8 @@ TEST(RCAccountStockTest, OrderCountSwitches)
         setting.m_bDailyCancelLimit = c.cancel;
         setting.m_nDailyCancelMax = 1234567;
         const RCTypeMap map = rulesOf(config);
-        const auto keys = rulesAt(map, config, 15);
+        // The order-times list of stock and credit accounts adds its placeholder beside.
+        const auto keys = namedRulesAt(map, config, 15);
         EXPECT_EQ(keys.size(), (c.countText ? 1u : 0u) + (c.cancelName ? 1u : 0u));
         if (c.countText) {
             const auto key = ruleAt(map, config, 15, -1);

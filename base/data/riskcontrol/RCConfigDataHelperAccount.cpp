@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 
 #include "helper/ValueToString.h"
 #include "record/AccountKeys.h"
@@ -87,6 +88,16 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<C
         if (types.empty() || std::find(types.begin(), types.end(), input.brokerType) != types.end())
             section.step(input, keys);
     }
+    // A placeholder only marks a category as configurable. The empty lists of cancel limits fall on the key of
+    // the cancel-rate rule (rule id 0 of the same category): they must not displace it.
+    std::set<std::string> ruleKeys;
+    for (const auto& key : keys)
+        if (!key->m_strObjectName.empty()) ruleKeys.insert(key->getKey());
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&ruleKeys](const boost::shared_ptr<CRCTypeKey>& key) {
+                                  return key->m_strObjectName.empty() && ruleKeys.count(key->getKey()) > 0;
+                              }),
+               keys.end());
     return fileRCTypeKeys(keys, [&config](const boost::shared_ptr<CRCTypeKey>& key) {
         return getScopeObjectIdFromFtAccountRC(config, key);
     });
