@@ -196,8 +196,8 @@ TEST(RCAccountFuturesTest, QuantityComplianceSkipsUnlimitedAndKeepsTheLaterOfEqu
     const auto rules = namedRulesAt(map, config, 7);
     ASSERT_EQ(rules.size(), 2u);  // no placeholder: list A holds elements
     EXPECT_EQ(rulesAt(map, config, 7).size(), 2u);
-    const auto imf = ruleAt(map, config, 7, H::genComplianceRuleId(first));
-    EXPECT_EQ(imf->m_strDescription, P::genFtCompliancesDesc(later));
+    const auto equalIds = ruleAt(map, config, 7, H::genComplianceRuleId(first));
+    EXPECT_EQ(equalIds->m_strDescription, P::genFtCompliancesDesc(later));
     EXPECT_EQ(ruleAt(map, config, 7, H::genComplianceRuleId(negative))->m_strRuleName, "期货数量合规-al");
 }
 
