@@ -1,10 +1,13 @@
 // The price and position monitors of accounts and the rule lists handed to the builders.
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "RCAccountRuleTestSupport.h"
 #include "RCConfigDataHelperTestPeer.h"
+#include "support/Watchdog.h"
 #include "tessor/TypeManager.h"
 
 namespace qnservice {
@@ -168,6 +171,52 @@ TEST(RCAccountMonitorTest, SecondCancelListPrecedesTheFirst)
     const RCTypeMap optionMap = rulesOf(option);
     EXPECT_TRUE(namedRulesAt(optionMap, option, 13).empty());
     EXPECT_TRUE(namedRulesAt(optionMap, option, 16).empty());
+}
+
+// The entry point keeps no state: calls on many threads at once, the first ones included, give equal maps.
+TEST(RCAccountMonitorTest, CallsOnManyThreadsGiveEqualMaps)
+{
+    std::vector<boost::shared_ptr<CFtConfigAccount>> configs;
+    for (int brokerType : {1, 2, 3, 5, 6, 7, 10, 11, 15002}) {
+        auto config = accountConfig(brokerType);
+        config->m_priceMonitor = boost::make_shared<CPriceMonitorConfig>();
+        config->m_priceMonitor->m_mapStocks["a"] = watched("SH", "600000", "浦发银行", 0.1, 0.05);
+        config->m_vecParticipationLimits.resize(1);
+        config->m_freqCompliance.m_vecItems = {freqItem("SHFE", 10, 1000, true), freqItem("HGT", 1, 10, false)};
+        configs.push_back(config);
+    }
+    const int threadCount = 8;
+    std::vector<std::vector<RCTypeMap>> results(threadCount);
+    std::vector<std::thread> threads;
+    {
+        test::CWatchdog watchdog(std::chrono::seconds(60));
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 20; ++round) {
+                    results[t].clear();
+                    for (const auto& config : configs) results[t].push_back(rulesOf(config));
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+    }
+    for (const auto& maps : results) {
+        ASSERT_EQ(maps.size(), configs.size());
+        for (size_t i = 0; i < configs.size(); ++i) {
+            const RCTypeMap expected = rulesOf(configs[i]);
+            ASSERT_EQ(maps[i].size(), expected.size());
+            for (const auto& scope : expected) {
+                const auto found = maps[i].find(scope.first);
+                ASSERT_NE(found, maps[i].end());
+                ASSERT_EQ(found->second.size(), scope.second.size());
+                for (const auto& rule : scope.second) {
+                    const auto other = found->second.find(rule.first);
+                    ASSERT_NE(other, found->second.end());
+                    EXPECT_TRUE(other->second->isEqual(*rule.second)) << rule.first;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
