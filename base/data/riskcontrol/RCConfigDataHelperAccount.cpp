@@ -15,6 +15,9 @@ namespace qnservice {
 
 namespace {
 
+// The inter-bank account, whose securities carry price monitors too.
+const int kInterBankBrokerType = 15002;
+
 // The display name of a futures compliance: its first code's, else its second code's, else the first code.
 template <class Compliance>
 std::string complianceDisplayName(const Compliance& compliance, const RCConfigDataHelper::NameByCode& names)
@@ -52,8 +55,7 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<C
     };
     static const std::vector<int> futures = {BROKER_TYPE_FUTURE, BROKER_TYPE_FUTURE_OPTION};
     static const std::vector<int> securities = {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_STOCK_OPTION,
-                                         BROKER_TYPE_HGT,   BROKER_TYPE_NEEQ,   BROKER_TYPE_SGT};
-    // 15002 is the inter-bank account, whose securities carry price monitors too.
+                                                BROKER_TYPE_HGT,   BROKER_TYPE_NEEQ,   BROKER_TYPE_SGT};
     static const CSection kSections[] = {
         {&genFtSpeculationRule, futures},
         {&genFtQuantityComplianceRules, futures},
@@ -69,7 +71,8 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<C
         {&genStkOptionPriceLimitRules, {BROKER_TYPE_STOCK_OPTION}},
         {&genStkEnhancedFrequencyRules, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT}},
         {&genAccountAssetsRules, {}},
-        {&genAccountPriceMonitorRule, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_HGT, BROKER_TYPE_SGT, 15002}},
+        {&genAccountPriceMonitorRule,
+         {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_HGT, BROKER_TYPE_SGT, kInterBankBrokerType}},
         {&genAccountPositionMonitorRule, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT}},
         {&genAccountPriceVolumeRules, {}},
         {&genAccountStkLimitLists, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_NEEQ}},
@@ -92,10 +95,10 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<C
     // the cancel-rate rule (rule id 0 of the same category): they must not displace it.
     std::set<std::string> ruleKeys;
     for (const auto& key : keys)
-        if (!key->m_strObjectName.empty()) ruleKeys.insert(key->getKey());
+        if (key && !key->m_strObjectName.empty()) ruleKeys.insert(key->getKey());
     keys.erase(std::remove_if(keys.begin(), keys.end(),
                               [&ruleKeys](const boost::shared_ptr<CRCTypeKey>& key) {
-                                  return key->m_strObjectName.empty() && ruleKeys.count(key->getKey()) > 0;
+                                  return key && key->m_strObjectName.empty() && ruleKeys.count(key->getKey()) > 0;
                               }),
                keys.end());
     return fileRCTypeKeys(keys, [&config](const boost::shared_ptr<CRCTypeKey>& key) {
