@@ -201,7 +201,14 @@ class CParticipationLevel : public IData {
 class CParticipationLimit : public IData {
     VARNEL_RECORD(CParticipationLimit, RECORD_RC_PARTICIPATION_LIMIT,
         (3323101, int, m_nLimitType, "limitType", 0)  // EKPCParticipationLimitType
-        (3323102, std::vector<CParticipationLevel>, m_vecLevels, "levels", {}))
+        (3323102, std::vector<CParticipationLevel>, m_vecLevels, "levels", {})
+        (3323103, CTimeRangeLimit, m_timeRange, "timeRange", {})
+        (3323104, int, m_nWindow, "window", 0)                     // seconds
+        (3323105, double, m_dPriceChange, "priceChange", 0.0)      // ratio
+        (3323106, double, m_dVolumeShare, "volumeShare", 0.0)      // ratio
+        (3323107, bool, m_bOnlyWarn, "onlyWarn", false)
+        (3323108, double, m_dCap, "cap", 0.0)                      // shares for limit type 0, yuan for type 2
+        (3323109, int, m_nLevelSelector, "levelSelector", -1))     // -1: a single threshold, no levels
 };
 
 // Configurations of the scopes: in records/RCGlobalRecords.h, as they hold rule settings of every family.

@@ -166,7 +166,10 @@ class CStkNumericCompliance : public IData {
         (3326801, bool, m_bDailyLimit, "dailyLimit", false)
         (3326802, int, m_nDailyMax, "dailyMax", 0)
         (3326803, bool, m_bStockLimit, "stockLimit", false)
-        (3326804, int, m_nStockMax, "stockMax", 0))
+        (3326804, int, m_nStockMax, "stockMax", 0)
+        (3326805, bool, m_bOnlyWarn, "onlyWarn", false)
+        (3326806, bool, m_bDailyCancelLimit, "dailyCancelLimit", false)
+        (3326807, int, m_nDailyCancelMax, "dailyCancelMax", 0))
 };
 
 // Futures amount limits; money in units of ten thousand yuan.
@@ -179,7 +182,9 @@ class CFtAmountsCompliance : public IData {
         (3326905, std::vector<int>, m_vecOrderDirections, "orderDirections", {})  // EKPRcOrderDirection
         (3326906, int, m_nTotalMode, "totalMode", 0)                              // EKPRcTotalMode
         (3326907, int, m_nCalcMode, "calcMode", 0)                                // EKPRcCalcMode
-        (3326908, int, m_nHedgeFlags, "hedgeFlags", 0))                           // EKPRCHedgeFlagType bits
+        (3326908, int, m_nHedgeFlags, "hedgeFlags", 0)                            // EKPRCHedgeFlagType bits
+        (3326909, std::string, m_strCode, "code", {})
+        (3326910, std::string, m_strSecondCode, "secondCode", {}))
 };
 
 // Ratios count as set above 0.00001.
@@ -190,7 +195,8 @@ class CStkProductCompliance : public IData {
         (3327003, double, m_dCancelForbid, "cancelForbid", 0.0)
         (3327004, double, m_dInvalidWarn, "invalidWarn", 0.0)
         (3327005, double, m_dInvalidForbid, "invalidForbid", 0.0)
-        (3327006, double, m_dDealWarn, "dealWarn", 0.0))
+        (3327006, double, m_dDealWarn, "dealWarn", 0.0)
+        (3327007, bool, m_bOnlyWarn, "onlyWarn", false))
 };
 
 typedef std::map<int, bool> CRCFlagSwitches;

@@ -239,6 +239,13 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CRepurchasePendingOrder>();
     m.registerType<CBondDeclareQuoteInfo>();
     m.registerType<CTransactionInCashExtraParam>();
+    // Option price limits and the price and position monitors of accounts.
+    m.registerType<COptionPriceLimitRule>();
+    m.registerType<COptionGreekRange>();
+    m.registerType<CPriceMonitorConfig>();
+    m.registerType<CPriceMonitorStock>();
+    m.registerType<CPositionMonitorConfig>();
+    m.registerType<CPositionMonitorItem>();
 }
 
 }  // namespace qnservice

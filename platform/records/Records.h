@@ -34,6 +34,7 @@
 #include "records/RCLimitRecords.h"
 #include "records/RCRuleRecords.h"
 #include "records/RCGlobalRecords.h"
+#include "records/RCAccountRecords.h"
 #include "records/SubAccountRecords.h"
 #include "records/V2Records.h"
 #include "records/ExtraParamRecords.h"

@@ -3,8 +3,13 @@
 // cancels, and the reminder of a pledged repo that expires soon.
 
 #include <string>
+#include <vector>
 
 #include "records/AccountInfo.h"
+#include "records/RCAccountRecords.h"
+#include "records/RCConfigRecords.h"
+#include "records/RCLimitRecords.h"
+#include "records/RCRuleRecords.h"
 #include "records/RecordIds.h"
 #include "records/RecordKey.h"
 #include "tessor/RecordMacros.h"
@@ -18,13 +23,42 @@ enum EKpAccountStatus {
     KP_ACCOUNT_STATUS_LOCKED = 2,
 };
 
-// The risk-control configuration of one account. The rule sections are added beside the two switches as the
-// rule texts come to read them.
+// The risk-control configuration of one account: its switches and the rules of every kind of account. A list
+// with a letter is a further list of the same rules; extra values of 0 are unset.
 class CFtConfigAccount : public IData {
     VARNEL_RECORD(CFtConfigAccount, RECORD_FT_CONFIG_ACCOUNT,
         (3120101, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
         (3120102, bool, m_bEnable, "enable", false)
-        (3120103, int, m_nPwdErrorStatus, "pwdErrorStatus", KP_ACCOUNT_STATUS_OK))  // EKpAccountStatus
+        (3120103, int, m_nPwdErrorStatus, "pwdErrorStatus", KP_ACCOUNT_STATUS_OK)  // EKpAccountStatus
+        (3120104, CFtAccountCompliance, m_speculationCompliance, "speculationCompliance", {})
+        (3120105, std::vector<CFtProductCompliance>, m_vecProductCompliances, "productCompliances", {})
+        (3120106, std::vector<CAssetsRC>, m_vecAssetsRules, "assetsRules", {})
+        (3120107, CStkProductCompliance, m_stkCompliance, "stkCompliance", {})
+        (3120108, std::vector<CReportCancelLimit>, m_vecReportCancelLimits, "reportCancelLimits", {})
+        (3120109, CAccountMoneyLimit, m_netBuyLimit, "netBuyLimit", {})
+        (3120110, CStkNumericCompliance, m_numericCompliance, "numericCompliance", {})
+        (3120111, std::vector<COrderTimesLimit>, m_vecOrderTimesLimits, "orderTimesLimits", {})
+        (3120112, CAccountFreqCompliance, m_freqCompliance, "freqCompliance", {})
+        (3120113, int, m_nExtraValue, "extraValue", 0)
+        (3120114, CStkProductCompliance, m_stockCompliance, "stockCompliance", {})  // per security
+        (3120115, std::vector<CReportCancelLimit>, m_vecReportCancelLimitsB, "reportCancelLimitsB", {})
+        (3120116, std::vector<CFtProductCompliance>, m_vecProductCompliancesB, "productCompliancesB", {})
+        (3120117, std::vector<CFtProductCompliance>, m_vecProductCompliancesC, "productCompliancesC", {})
+        (3120118, std::vector<CParticipationLimit>, m_vecParticipationLimits, "participationLimits", {})
+        (3120119, int, m_nOptionExtraValue, "optionExtraValue", 0)
+        (3120120, std::vector<COptionPriceLimitRule>, m_vecOptionPriceLimits, "optionPriceLimits", {})
+        (3120121, std::vector<CFtAmountsCompliance>, m_vecAmountsCompliances, "amountsCompliances", {})
+        (3120122, std::vector<CFtAmountsCompliance>, m_vecAmountsCompliancesB, "amountsCompliancesB", {})
+        (3120123, std::vector<CFtAmountsCompliance>, m_vecAmountsCompliancesC, "amountsCompliancesC", {})
+        (3120124, boost::shared_ptr<CPositionMonitorConfig>, m_positionMonitor, "positionMonitor", {})
+        (3120125, boost::shared_ptr<CPriceMonitorConfig>, m_priceMonitor, "priceMonitor", {})
+        (3120126, CFtAccountMoneyLimit, m_speculationMoneyLimit, "speculationMoneyLimit", {})
+        (3120127, CFtAccountMoneyLimit, m_arbitrageMoneyLimit, "arbitrageMoneyLimit", {})
+        (3120128, CFtAccountMoneyLimit, m_hedgeMoneyLimit, "hedgeMoneyLimit", {})
+        (3120129, CAccountFreqCompliance, m_enhancedFreqCompliance, "enhancedFreqCompliance", {})
+        (3120130, std::vector<CTradePriceVolumnLimitInfo>, m_vecPriceVolumeLimits, "priceVolumeLimits", {})
+        (3120131, std::vector<CAccountMoneyLimit>, m_vecMoneyLimits, "moneyLimits", {})
+        (3120132, std::vector<CRatProofSetting>, m_vecRatProofSettings, "ratProofSettings", {}))
 
 public:
     // The account key.

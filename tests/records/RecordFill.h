@@ -106,8 +106,20 @@ inline bool fillRecordField(IData& record, const IFieldAccessor& field, int seed
                     m.done();
                 };
             };
+            // Int-keyed maps of records: the key in decimal.
+            auto numberedMap = [&](bool filled) {
+                return [&, filled](bson::BSONObjBuilder& b, const std::string& n) {
+                    bson::BSONObjBuilder m(b.subobjStart(n));
+                    bson::BSONObjBuilder sub(m.subobjStart(std::to_string(-7 - seed)));
+                    candidate(classId, filled, seed, depth + 1)->appendElements(sub);
+                    sub.done();
+                    m.done();
+                };
+            };
             if (offer(record, des.m_strName, array(false))) return offer(record, des.m_strName, array(true));
             if (offer(record, des.m_strName, map(false))) return offer(record, des.m_strName, map(true));
+            if (offer(record, des.m_strName, numberedMap(false)))
+                return offer(record, des.m_strName, numberedMap(true));
         }
         if (offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
                 bson::BSONObjBuilder m(b.subobjStart(n));

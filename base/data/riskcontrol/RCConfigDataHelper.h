@@ -459,6 +459,71 @@ public:
                                                       const boost::shared_ptr<CFutureConfigAccount>& config,
                                                       const CategoryInfoMap& categories,
                                                       const std::string& marketText);
+
+public:
+    // ---- Account rules (RCConfigDataHelperAccount.cpp, RCConfigDataHelperAccountStock.cpp and
+    //      RCConfigDataHelperAccountMonitor.cpp) ------------------------------------------------------------
+    // The account-scope rules of one account, the sections chosen by its broker type. A null configuration or
+    // one without an account gives the empty map. The name table maps futures codes to their display names.
+
+    static RCTypeMap genRCTypeFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
+                                              const CategoryInfoMap& categories, NameByCode names);
+
+private:
+    // What every section of an account reads: the record and its account's key, display id and broker type.
+    struct CFtAccountRuleInput {
+        const CFtConfigAccount& config;
+        const CategoryInfoMap& categories;
+        const NameByCode& names;
+        int brokerType;
+        std::string objectKey;
+        std::string objectName;
+    };
+    // A rule shown per code of a frequency table.
+    struct CFrequencyCodeRule {
+        int ruleId;
+        const char* code;
+        const char* ruleName;
+    };
+
+    // The frame of an account descriptor: the account's object and its extra value; and its placeholder.
+    static boost::shared_ptr<CRCTypeKey> newFtAccountRCTypeKey(const CFtAccountRuleInput& input,
+                                                               EKPRCStatusType category, int ruleId,
+                                                               const std::string& ruleName);
+    static void appendFtAccountPlaceholder(const CFtAccountRuleInput& input, EKPRCStatusType category,
+                                           RCTypeKeyList& out);
+    // One descriptor per option price limit, named by the prefix and the rule's name.
+    static void appendOptionPriceLimitRules(const CFtAccountRuleInput& input, const std::string& namePrefix,
+                                            RCTypeKeyList& out);
+    // The rules of the given codes from the table form of the frequency texts; a placeholder for no text.
+    static void appendFrequencyCodeRules(const CFtAccountRuleInput& input,
+                                         const std::vector<CFrequencyCodeRule>& rules, RCTypeKeyList& out);
+    // One rule per (label, text) pair, numbered from 0 and named by the prefix and the label; a placeholder
+    // for no pair.
+    static void appendFrequencyListRules(const CFtAccountRuleInput& input, EKPRCStatusType category,
+                                         const std::vector<std::pair<std::string, std::string>>& texts,
+                                         const std::string& namePrefix, RCTypeKeyList& out);
+
+    // The sections of the account entry point, in the order they run.
+    static void genFtSpeculationRule(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genFtQuantityComplianceRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genFtAmountsComplianceRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genFtOptionPriceLimitRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genFtFrequencyRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genFtMoneyComplianceRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkCancelRateRule(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkFrequencyRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkOrderCountRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkNetBuyRule(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkParticipationRule(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkOptionPriceLimitRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genStkEnhancedFrequencyRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genAccountAssetsRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genAccountPriceMonitorRule(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genAccountPositionMonitorRule(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genAccountPriceVolumeRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genAccountStkLimitLists(const CFtAccountRuleInput& input, RCTypeKeyList& out);
+    static void genAccountWashTradeRules(const CFtAccountRuleInput& input, RCTypeKeyList& out);
 };
 
 }  // namespace qnservice
