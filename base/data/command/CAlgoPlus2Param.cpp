@@ -1,9 +1,5 @@
 #include "command/CAlgoPlus2Param.h"
 
-#include <cerrno>
-#include <climits>
-#include <locale.h>
-#include <stdlib.h>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +7,7 @@
 #include "calc/COrderCommandHelper.h"
 #include "command/OtherParamFields.h"
 #include "helper/DataHelper.h"
+#include "record/ClassicNumberText.h"
 #include "utils/StringUtils.h"
 
 namespace qnservice {
@@ -23,35 +20,6 @@ const std::string& algoParamKey()
 {
     static const std::string key = COrderCommandHelper::getBsonKeyByFieldData(ECFD_ALGO_PLUS2_PARAM);
     return key;
-}
-
-// Numbers in these texts are written by other modules in the "C" form, so the process locale must not change
-// what the decimal point is.
-locale_t classicLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-// strtol of the whole text, held to 32 bits; false when the text is not one decimal integer that fits.
-bool readWholeInt32(const std::string& text, int32_t& value)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = strtoll_l(begin, &end, 10, classicLocale());
-    const bool overflow = errno == ERANGE || number > INT_MAX || number < INT_MIN;
-    value = number > INT_MAX ? INT_MAX : number < INT_MIN ? INT_MIN : static_cast<int32_t>(number);
-    return end != begin && end == begin + text.size() && !overflow;
-}
-
-// strtod of the whole text; false when the text is not one number. Out of range saturates as strtod does.
-bool readWholeDouble(const std::string& text, double& value)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    value = strtod_l(begin, &end, classicLocale());
-    return end != begin && end == begin + text.size();
 }
 
 // fmt writes the shortest text that reads back to the same double, but a whole number without a point.
@@ -102,11 +70,11 @@ bool CAlgoPlus2Param::fromString(const std::string& text, std::string& error)
         const std::string& name = parts[0];
         bool valid = true;
         if (name == "prd") {
-            valid = readWholeInt32(parts[1], m_nPeriod);
+            valid = classicReadWholeInt(parts[1], m_nPeriod);
         } else if (name == "off") {
-            valid = readWholeDouble(parts[1], m_dOffset);
+            valid = classicReadWholeDouble(parts[1], m_dOffset);
         } else if (name == "flag") {
-            valid = readWholeInt32(parts[1], m_nFlag);
+            valid = classicReadWholeInt(parts[1], m_nFlag);
         }
         if (!valid) {
             error = fmt::format("parse[{}] failed", name);

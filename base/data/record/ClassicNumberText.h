@@ -14,4 +14,9 @@ int classicAtoi(const std::string& text);
 // gives +-HUGE_VAL, below it (nearly) 0, as strtod does.
 double classicAtof(const std::string& text);
 
+// strtol and strtod of a whole text: `value` takes what they read (the integer held to the int range), and the
+// result says whether the text was exactly one number (for the integer, one that fits an int).
+bool classicReadWholeInt(const std::string& text, int& value);
+bool classicReadWholeDouble(const std::string& text, double& value);
+
 }  // namespace qnservice
