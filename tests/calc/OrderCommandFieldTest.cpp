@@ -43,6 +43,9 @@ TEST(OrderCommandFieldTest, KeyTable)
         {3002, "cmd_param_opening_delvol"}, {3003, "cmd_minus_randomtime"}, {10000, "premarket_extendparam"},
         {10001, "hsdbf_comb_num"}, {10002, "hsdbf_secu_account"}, {10003, "hsdbf_asset_unit"},
         {10004, "hsdbf_product_id"}, {10005, "fk_10005"}, {-1, "fk_-1"}, {-2147483647 - 1, "fk_-2147483648"},
+        // The numbered extension fields of commands, legs and order settings.
+        {2007, "fk_2007"}, {2012, "fk_2012"}, {2013, "fk_2013"}, {2014, "fk_2014"}, {2015, "fk_2015"},
+        {2029, "fk_2029"}, {2032, "fk_2032"}, {2036, "fk_2036"}, {2042, "fk_2042"}, {2046, "fk_2046"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.key, COrderCommandHelper::getBsonKeyByFieldData(field(c.value))) << c.value;
