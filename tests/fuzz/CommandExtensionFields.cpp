@@ -34,17 +34,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 5) {
-        return 0;
-    }
-    int32_t declared = 0;
-    std::memcpy(&declared, data, sizeof(declared));
-    if (declared < 5 || static_cast<size_t>(declared) != size) {
-        return 0;
-    }
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    bson::BSONObj document = bson::BSONObj(bytes.data()).getOwned();
-    if (!document.valid()) {
+    bson::BSONObj document;
+    if (!fuzz::documentFromBytes(data, size, document)) {
         return 0;
     }
     int number = 0;
