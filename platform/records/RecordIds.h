@@ -244,6 +244,8 @@ enum ERecordTypeId {
     RECORD_DRAL_LOGIN_PARAM = 33481,
     RECORD_IDENTIFYING_CODE = 33482,
     RECORD_RC_GLOBAL_PRODUCT_RULE = 33500,
+    // Hedge parameters of conditional-hedge commands.
+    RECORD_COND_HEDGE_PARAM = 33650,
 };
 
 }  // namespace qnservice

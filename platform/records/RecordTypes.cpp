@@ -236,6 +236,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CCreateTaskReq>();
     m.registerType<CDralLoginParam>();
     m.registerType<CIdentifyingCode>();
+    m.registerType<CCondHedgeParam>();
 }
 
 }  // namespace qnservice
