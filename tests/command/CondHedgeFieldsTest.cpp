@@ -14,6 +14,7 @@
 #include "bson/bson.h"
 #include "command/CondHedgeHelper.h"
 #include "records/CommandRecords.h"
+#include "support/BsonFieldNames.h"
 #include "support/CapturingAppender.h"
 #include "utils/QNLog.h"
 
@@ -23,15 +24,7 @@ namespace {
 using namespace cond_hedge;
 typedef CCondHedgeHelper H;
 
-std::vector<std::string> fieldNames(const bson::BSONObj& document)
-{
-    std::vector<std::string> names;
-    bson::BSONObjIterator it(document);
-    while (it.more()) {
-        names.push_back(it.next().fieldName());
-    }
-    return names;
-}
+using test::fieldNames;
 
 TEST(CondHedgeFlagsTest, TypeBitsKeepTheOtherBits)
 {
