@@ -255,6 +255,8 @@ enum ERecordTypeId {
     RECORD_RC_PRICE_MONITOR_STOCK = 33623,
     RECORD_RC_POSITION_MONITOR_CONFIG = 33624,
     RECORD_RC_POSITION_MONITOR_ITEM = 33625,
+    // Hedge parameters of conditional-hedge commands.
+    RECORD_COND_HEDGE_PARAM = 33650,
 };
 
 }  // namespace qnservice

@@ -246,6 +246,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CPriceMonitorStock>();
     m.registerType<CPositionMonitorConfig>();
     m.registerType<CPositionMonitorItem>();
+    m.registerType<CCondHedgeParam>();
 }
 
 }  // namespace qnservice

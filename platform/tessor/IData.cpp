@@ -121,6 +121,11 @@ void IData::appendElements(bson::BSONObjBuilder& builder) const
     appendElementsWithNoTypeIdWithBson(builder);
 }
 
+void IData::appendElements_v2(bson::BSONObjBuilder& builder) const
+{
+    appendElements(builder);
+}
+
 bson::BSONObj IData::toBson() const
 {
     bson::BSONObjBuilder builder;

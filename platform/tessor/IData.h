@@ -73,6 +73,9 @@ public:
     // BSON form: "_typeId" first, then the fields by name.
     bson::BSONObj toBson() const;
     void appendElements(bson::BSONObjBuilder& builder) const;
+    // The entry point that the hedge parameters of a command are written through. One layout serves both: what
+    // either writes, bsonValueFromObj reads back.
+    void appendElements_v2(bson::BSONObjBuilder& builder) const;
     // The same for what the library stores: fields marked secret (login texts), of sub-records too, are left
     // out. Every writer of records into persistent storage goes through these.
     bson::BSONObj toStoredBson() const;

@@ -11,6 +11,7 @@
 #include "record/BsonGlue.h"
 #include "records/CommandRecords.h"
 #include "records/OtcRecords.h"
+#include "support/BsonFieldNames.h"
 #include "support/CapturingAppender.h"
 #include "tessor/TypeManager.h"
 #include "utils/LogCenter.h"
@@ -18,15 +19,7 @@
 namespace qnservice {
 namespace {
 
-std::vector<std::string> fieldNames(const bson::BSONObj& document)
-{
-    std::vector<std::string> names;
-    bson::BSONObjIterator it(document);
-    while (it.more()) {
-        names.push_back(it.next().fieldName());
-    }
-    return names;
-}
+using test::fieldNames;
 
 // A leg document with the type id, so both the record reader and the order-parameter reader take it.
 bson::BSONObj legDocument(const bson::BSONObj& fields)

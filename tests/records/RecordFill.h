@@ -143,6 +143,15 @@ inline bool fillRecordField(IData& record, const IFieldAccessor& field, int seed
                 m.done();
             }))
             return true;
+        // Int-keyed maps of text lists.
+        if (offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
+                bson::BSONObjBuilder m(b.subobjStart(n));
+                bson::BSONArrayBuilder a(m.subarrayStart(std::to_string(-7 - seed)));
+                a.append(text);
+                a.done();
+                m.done();
+            }))
+            return true;
         return offer(record, des.m_strName, [&](bson::BSONObjBuilder& b, const std::string& n) {
             bson::BSONObjBuilder m(b.subobjStart(n));
             m.append("k", text);

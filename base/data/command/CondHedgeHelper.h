@@ -1,17 +1,24 @@
 #pragma once
-// Conditional-hedge commands: free functions of namespace cond_hedge around their prices, valid periods and
-// order flags. Stateless, on the caller's thread, no locks.
+// Conditional-hedge commands: free functions of namespace cond_hedge around their hedge parameters, prices,
+// valid periods and order flags, and CCondHedgeHelper, the hedge extension fields of commands and legs.
+// Stateless, on the caller's thread, no locks.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
+#include "bson/bson.h"
 #include "command/CommandConditionEnums.h"
+#include "record/TradeEnums.h"
+#include "records/CommandConditionRecords.h"
 
 namespace qnservice {
 
 class CCodeOrderParam;
+class COrderCommand;
 
 namespace cond_hedge {
 
@@ -55,5 +62,85 @@ void fixValidTime(CCodeOrderParam& leg);
 // Dalian, Guangzhou and the empty market; GFD, FAK for Zhengzhou; none elsewhere. The code is not used.
 std::vector<EOrderPriceFlag> getOrderFlags(const std::string& market, const std::string& code);
 
+// ---- Hedge parameters ------------------------------------------------------------------------------------------
+
+// Kind of a conditional hedge, bits 2 to 9 of the hedge parameters' flag word. 0 and every unnamed value are a
+// multi-leg arbitrage.
+enum ECMHedgeType : int {
+    CM_HEDGE_TYPE_MULTI_LEG = 0,
+    CM_HEDGE_TYPE_BASKET = 1,
+    CM_HEDGE_TYPE_TABLE_STRATEGY = 2,
+    CM_HEDGE_TYPE_OPTION_STRATEGY = 3,
+    CM_HEDGE_TYPE_PROPORTIONAL_CLOSE = 4,
+    CM_HEDGE_TYPE_ARBITRAGE = 5,
+};
+
+// Kind of a hedge group, a 3-bit value in bits 15 to 17 of the flag word; stored and extracted only.
+enum ECMHedgeGroupType : int {
+};
+
+// Status of a conditional hedge (field fk_2007); stored and read only. -1 stands for none read.
+enum ECMHedgeStatus : int {
+    CM_HEDGE_STATUS_NONE = -1,
+};
+
+// Bits 2 to 9 of the flag word.
+ECMHedgeType getCondHedgeType(int flags);
+// The type of the command's hedge parameters (field fk_2006); 0 for an empty pointer or unreadable parameters.
+ECMHedgeType getCondHedgeType(const boost::shared_ptr<COrderCommand>& command);
+// Replaces bits 2 to 9 by the low 8 bits of the type; the other bits stay.
+void setCondHedgeType(int& flags, ECMHedgeType type);
+// The display name of the type, "多腿套利" for 0 and unnamed values.
+std::string getCondHedgeTypeName(ECMHedgeType type);
+// Bits 15 to 17 of the flag word.
+ECMHedgeGroupType getCondHedgeGroupType(int flags);
+// Replaces bits 15 to 17 by the low 3 bits of the group type; the other bits stay.
+void setCondHedgeGroupType(int& flags, ECMHedgeGroupType groupType);
+
+// Hedge parameters whose condition compares the last price of the market and code with the value: mode 0, one
+// price token in a new expression, tolerance DBL_MAX, one round for any volume, second value 0.
+CCondHedgeParam genCondParam(const std::string& market, const std::string& code, ECommandConditionOperator op,
+                             double value);
+// The same with the condition counting as always true (bit 0 of the flag word).
+CCondHedgeParam genCertainlyCondParam(const std::string& market, const std::string& code,
+                                      ECommandConditionOperator op, double value);
+// The same with the condition counting as never true (bit 1 of the flag word).
+CCondHedgeParam genImposibleCondParam(const std::string& market, const std::string& code,
+                                      ECommandConditionOperator op, double value);
+// The comparison with its sides swapped: ">" and "<", ">=" and "<="; 0 for every other operator.
+ECommandConditionOperator getReverseOperator(ECommandConditionOperator op);
+
 }  // namespace cond_hedge
+
+// The hedge extension fields. Writers rebuild the document with every other element kept in order and the
+// field last, and leave it as it was when the BSON library fails; readers answer false for an absent field
+// and never create one. Failures are logged at DEBUG and answer false; nothing throws.
+class CCondHedgeHelper {
+public:
+    // The command hedge types of conditional hedges: 2, 3, 6 and 7.
+    static bool isCondHedgeType(EKpHedgeType hedgeType);
+
+    // fk_2006 of a command's parameter document, the record's elements as an embedded document. The reader fills
+    // the record whole from an embedded document and leaves it unchanged for another type (still true).
+    static bool setCondHedgeParam(bson::BSONObj& document, const CCondHedgeParam& param);
+    static bool getCondHedgeParam(const bson::BSONObj& document, CCondHedgeParam& param);
+
+    // fk_2007 as int32. The reader sets -1 first, then the element's number as int32 (0 for a non-number).
+    static bool setCondHedgeStatus(bson::BSONObj& document, cond_hedge::ECMHedgeStatus status);
+    static bool getCondHedgeStatus(const bson::BSONObj& document, cond_hedge::ECMHedgeStatus& status);
+
+    // Per hedge group, in the own parameter document of the hedge parameters: fk_2012 the active leg key, fk_2013
+    // the number per round, each a flat map array. Reading adds to the map (see the map codec of
+    // OtherParamFields.h); a field that is no array leaves it unchanged and answers true.
+    static bool setGroupActiveKeys(bson::BSONObj& document, const std::map<int, std::string>& keys);
+    static bool getGroupActiveKeys(const bson::BSONObj& document, std::map<int, std::string>& keys);
+    static bool setGroupNumPerRound(bson::BSONObj& document, const std::map<int, int>& numbers);
+    static bool getGroupNumPerRound(const bson::BSONObj& document, std::map<int, int>& numbers);
+
+    // fk_2014 the hedge group id and fk_2015 the group count, in a leg's parameter document. Both are always
+    // written, respectively read (an absent one leaves its variable unchanged); true only when both succeed.
+    static bool setGroupIdAndCount(bson::BSONObj& document, int groupId, int groupCount);
+    static bool getGroupIdAndCount(const bson::BSONObj& document, int& groupId, int& groupCount);
+};
+
 }  // namespace qnservice

@@ -9,12 +9,16 @@
 //   std::string       string element      only a string element; another type leaves the value unchanged
 //   an IData record   embedded document   only an embedded document, filled whole into the caller's record
 //                     (appendElements)    (bsonValueFromObj); another type leaves the record unchanged
+//   map int to int    flat map array      only an array: see the map codec below; another type leaves the map
+//   or to text                            unchanged
 //
 // Neither throws. The document is never locked: callers sharing a record between threads serialise writes.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "bson/bson.h"
 #include "tessor/IData.h"
@@ -78,6 +82,43 @@ struct COtherParamCodec<T, typename std::enable_if<std::is_base_of<IData, T>::va
     {
         if (element.type() == bson::kObject) {
             value.bsonValueFromObj(element.embeddedObject(), true, static_cast<const IData*>(nullptr));
+        }
+    }
+};
+
+// An int-keyed map (the per-group settings of a hedge) as a flat map array: elements "0", "1", ... holding key,
+// value, key, value and so on in ascending key order, keys as int32. Reading walks the array in pairs, each
+// key and value read as the int or text kind reads (a value of another type gives 0 or the empty text), and
+// adds every pair whose key is not in the map yet: the map is not cleared, present keys keep their values, and
+// a last key without a value is dropped.
+template <class V>
+struct COtherParamCodec<std::map<int, V>, typename std::enable_if<std::is_same<V, int>::value ||
+                                                                  std::is_same<V, std::string>::value>::type> {
+    static void append(bson::BSONObjBuilder& builder, const char* key, const std::map<int, V>& value)
+    {
+        bson::BSONObjBuilder array(builder.subarrayStart(key));
+        size_t position = 0;
+        for (const auto& entry : value) {
+            COtherParamCodec<int>::append(array, std::to_string(position++).c_str(), entry.first);
+            COtherParamCodec<V>::append(array, std::to_string(position++).c_str(), entry.second);
+        }
+        array.done();
+    }
+    static void read(const bson::BSONElement& element, std::map<int, V>& value)
+    {
+        if (element.type() != bson::kArray) {
+            return;
+        }
+        bson::BSONObjIterator it(element.embeddedObject());
+        while (it.more()) {
+            int entryKey = 0;
+            COtherParamCodec<int>::read(it.next(), entryKey);
+            if (!it.more()) {
+                break;
+            }
+            V entryValue{};
+            COtherParamCodec<V>::read(it.next(), entryValue);
+            value.insert(std::make_pair(entryKey, entryValue));
         }
     }
 };
