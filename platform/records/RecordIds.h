@@ -244,6 +244,9 @@ enum ERecordTypeId {
     RECORD_DRAL_LOGIN_PARAM = 33481,
     RECORD_IDENTIFYING_CODE = 33482,
     RECORD_RC_GLOBAL_PRODUCT_RULE = 33500,
+    // Sub-commands of split order commands and shortcut approvals.
+    RECORD_SUB_COMMAND = 33610,
+    RECORD_SHORTCUT_APPROVAL = 33611,
 };
 
 }  // namespace qnservice
