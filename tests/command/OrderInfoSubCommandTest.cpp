@@ -246,5 +246,25 @@ TEST(ShortcutApprovalHelperTest, CopyWritesIntoTheTarget)
     EXPECT_EQ(target->m_words, kept);
 }
 
+TEST(SubCommandRecordsTest, BsonRoundTrip)
+{
+    CSubCommandRecord record;
+    record.m_nId = 2;
+    record.m_eStatus = 5;
+    record.m_approver = "bob";
+    record.m_nTotalNum = 5000000000LL;
+    record.m_params.resize(2);
+    record.m_params[1].m_dPrice = 9.5;
+    CSubCommandRecord read;
+    ASSERT_TRUE(read.bsonValueFromObj(record.toBson()));
+    EXPECT_TRUE(read.isEqual(record));
+    EXPECT_EQ(read.m_params.size(), 2u);
+
+    const boost::shared_ptr<CShortcutApproval> words = approval(-77);
+    CShortcutApproval readWords;
+    ASSERT_TRUE(readWords.bsonValueFromObj(words->toBson()));
+    EXPECT_EQ(readWords.m_words, words->m_words);
+}
+
 }  // namespace
 }  // namespace qnservice
