@@ -244,6 +244,10 @@ enum ERecordTypeId {
     RECORD_DRAL_LOGIN_PARAM = 33481,
     RECORD_IDENTIFYING_CODE = 33482,
     RECORD_RC_GLOBAL_PRODUCT_RULE = 33500,
+    // Pending agreed-repurchase quotes and the identifiers of FICC bond quotes and cash transactions.
+    RECORD_REPURCHASE_PENDING_ORDER = 33580,
+    RECORD_BOND_DECLARE_QUOTE_INFO = 33581,
+    RECORD_TRANSACTION_IN_CASH_EXTRA_PARAM = 33582,
     // Sub-commands of split order commands and shortcut approvals.
     RECORD_SUB_COMMAND = 33610,
     RECORD_SHORTCUT_APPROVAL = 33611,

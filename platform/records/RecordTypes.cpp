@@ -236,6 +236,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CCreateTaskReq>();
     m.registerType<CDralLoginParam>();
     m.registerType<CIdentifyingCode>();
+    m.registerType<CRepurchasePendingOrder>();
+    m.registerType<CBondDeclareQuoteInfo>();
+    m.registerType<CTransactionInCashExtraParam>();
     // Sub-commands and shortcut approvals.
     m.registerType<CSubCommandRecord>();
     m.registerType<CShortcutApproval>();

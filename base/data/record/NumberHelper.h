@@ -138,11 +138,17 @@ inline int64_t truncSaturated(double x)
     return x > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+// A 64-bit value held to the int range instead of wrapping.
+inline int clampToInt(int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // The same onto the int range: counts the brokers send as doubles.
 inline int truncToIntSaturated(double x)
 {
-    return static_cast<int>(std::clamp<int64_t>(truncSaturated(x), std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return clampToInt(truncSaturated(x));
 }
 
 // The amount as it enters a sum: an unset (DBL_MAX, -DBL_MAX) or non-finite amount counts 0.
