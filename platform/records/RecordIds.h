@@ -257,6 +257,9 @@ enum ERecordTypeId {
     RECORD_RC_POSITION_MONITOR_ITEM = 33625,
     // Hedge parameters of conditional-hedge commands.
     RECORD_COND_HEDGE_PARAM = 33650,
+    // Sub-commands of split order commands and shortcut approvals.
+    RECORD_SUB_COMMAND = 33610,
+    RECORD_SHORTCUT_APPROVAL = 33611,
 };
 
 }  // namespace qnservice

@@ -247,6 +247,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CPositionMonitorConfig>();
     m.registerType<CPositionMonitorItem>();
     m.registerType<CCondHedgeParam>();
+    // Sub-commands and shortcut approvals.
+    m.registerType<CSubCommandRecord>();
+    m.registerType<CShortcutApproval>();
 }
 
 }  // namespace qnservice

@@ -44,3 +44,4 @@
 #include "records/CommandParamRecords.h"
 #include "records/OrderSettingRecords.h"
 #include "records/TaskRequestRecords.h"
+#include "records/SubCommandRecords.h"

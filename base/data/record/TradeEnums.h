@@ -300,4 +300,15 @@ enum EBROKER_LOGIN_STATUS : int {
     BROKER_LOGIN_STATUS_CLOSED = 6,
 };
 
+// Trade way of a holding, one per operation type; a holding's allowed ways are a bit set (bit 0 way 1, bit 1
+// way 2).
+enum EKpTradeWayType : int {
+    KP_TRADE_WAY_1 = 1,
+    KP_TRADE_WAY_2 = 2,
+    KP_TRADE_WAY_NONE = 0x40000000,
+};
+
+// Status of a sub-command (a piece an order command is split into); 4 and 5 are final.
+enum ESubCommandStatus : int {};
+
 }  // namespace qnservice

@@ -1,0 +1,30 @@
+#pragma once
+// Order requests (COrderInfo) as the client entered them: their key parts, whether they are completed and the
+// cash a stock request still freezes. Stateless; nothing throws.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "records/CreditRecords.h"
+#include "records/FeeRecords.h"
+
+namespace qnservice {
+
+class COrderInfoHelper {
+public:
+    // With at least four KEY_SPLITTER parts: first and last read as atoi reads them (held to the int range),
+    // prefix the first three parts joined again. With fewer parts the outputs are left as they are.
+    static void getKeyInfos(const std::string& key, int& first, int& last, std::string& prefix);
+
+    // Completed amount above 1e-5; false for an empty pointer.
+    static bool completed(const boost::shared_ptr<COrderInfo>& info);
+
+    // Frozen margin (rate 0) plus frozen commission of the request as a stock order, with the fee's
+    // exchange-rate limits and the account's platform. 0.0 for a completed request or a missing request, fee
+    // or account.
+    static double calcFrozenMoney(const boost::shared_ptr<COrderInfo>& info,
+                                  const boost::shared_ptr<CInstrumentFee>& fee);
+};
+
+}  // namespace qnservice

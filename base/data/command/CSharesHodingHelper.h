@@ -1,0 +1,19 @@
+#pragma once
+// The trade way of a holding that an operation type needs, and whether a holding's allowed ways admit the
+// operation. Stateless; nothing throws.
+
+#include "record/TradeEnums.h"
+
+namespace qnservice {
+
+class CSharesHodingHelper {
+public:
+    // Way 2 for the operation types 18 to 22, 24, 1043 and 1044; way 1 for 57 to 64, 1037, 1038, 1103 and 1104;
+    // KP_TRADE_WAY_NONE for every other type.
+    static EKpTradeWayType getWayByOpt(int operationType);
+
+    // Bit 0 of `ways` admits way 1, bit 1 way 2; an operation without a way is never admitted.
+    static bool canTrade(int operationType, int ways);
+};
+
+}  // namespace qnservice
