@@ -15,7 +15,6 @@
 namespace qnservice {
 namespace {
 
-using test::CLogCapture;
 using test::CommandPtr;
 using test::makeLeg;
 using test::newCommand;
@@ -88,7 +87,7 @@ TEST_F(FakeInterBankCommandTest, OneLegBusinesses)
         EXPECT_EQ('0', leg.m_nSettleType);
         EXPECT_EQ("T+1", leg.m_strSettleText1);
         EXPECT_DOUBLE_EQ(99.25, leg.m_dSecondPrice);
-        EXPECT_EQ("200001", leg.m_extraParams.getStringField("code"));
+        EXPECT_EQ(std::string("200001"), leg.m_extraParams.getStringField("code"));
         EXPECT_DOUBLE_EQ(5000.0, leg.m_extraParams.getField("faceAmount").numberDouble());
     }
     // Volumes and amounts without a 64-bit value give 0; no detail leaves the document empty.
@@ -101,17 +100,25 @@ TEST_F(FakeInterBankCommandTest, OneLegBusinesses)
     EXPECT_TRUE(result->m_vecOrderParams[0].m_extraParams.isEmpty());
 }
 
-TEST_F(FakeInterBankCommandTest, DetailWithoutJsonFormIsReportedNotCarried)
+TEST_F(FakeInterBankCommandTest, DetailsThatAreNoNumbersOrMissing)
 {
     const auto param = interBankParam(1015);
     const auto detail = boost::make_shared<CIBankDetailParam>();
+    detail->m_strInstrumentID = "200002";
     detail->m_dRatio = std::nan("");
+    detail->m_dFaceAmount = std::numeric_limits<double>::infinity();
     param->m_vecDetails.push_back(detail);
-    CLogCapture capture(g_QNStdLogger);
     const CommandPtr result = DataHelper::createFakeCmdForIBankHedge(interBankCommand(param));
     ASSERT_EQ(1u, result->m_vecOrderParams.size());
-    EXPECT_TRUE(result->m_vecOrderParams[0].m_extraParams.isEmpty());
-    EXPECT_TRUE(capture.contains("make fake ibank param error : [cmd|77] detail not carried"));
+    const bson::BSONObj& carried = result->m_vecOrderParams[0].m_extraParams;
+    EXPECT_EQ(std::string("200002"), carried.getStringField("code"));
+    EXPECT_TRUE(std::isnan(carried.getField("ratio").numberDouble()));
+    EXPECT_TRUE(std::isinf(carried.getField("faceAmount").numberDouble()));
+    // An empty detail pointer carries an empty document.
+    param->m_vecDetails.front().reset();
+    const CommandPtr empty = DataHelper::createFakeCmdForIBankHedge(interBankCommand(param));
+    ASSERT_EQ(1u, empty->m_vecOrderParams.size());
+    EXPECT_TRUE(empty->m_vecOrderParams[0].m_extraParams.isEmpty());
 }
 
 TEST_F(FakeInterBankCommandTest, ComponentBusinesses)
