@@ -317,6 +317,23 @@ std::string subscribeExchangeOfMarket(int market)
     }
 }
 
+// The record copy of a command that carries its business record, with that record read from the copy when the
+// copy is of the business's trader type; an empty copy when the command or its record is missing.
+template <class R>
+boost::shared_ptr<COrderCommand> businessCopy(const boost::shared_ptr<COrderCommand>& command, int traderType,
+                                              boost::shared_ptr<R> (*reader)(const boost::shared_ptr<COrderCommand>&),
+                                              boost::shared_ptr<R>& record)
+{
+    if (!command || !reader(command)) {
+        return boost::shared_ptr<COrderCommand>();
+    }
+    const boost::shared_ptr<COrderCommand> result = recordCopy(*command);
+    if (result && result->m_nTraderType == traderType) {
+        record = reader(result);
+    }
+    return result;
+}
+
 }  // namespace
 
 boost::shared_ptr<COrderCommand> DataHelper::createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command)
@@ -395,14 +412,9 @@ bool DataHelper::isRateTransferCmd(const boost::shared_ptr<COrderCommand>& comma
 boost::shared_ptr<COrderCommand> DataHelper::createFakeCmdForRateTransfer(
     const boost::shared_ptr<COrderCommand>& command)
 {
-    if (!command || !COrderCommandHelper::getRTFParam(command)) {
-        return boost::shared_ptr<COrderCommand>();
-    }
-    const boost::shared_ptr<COrderCommand> result = recordCopy(*command);
-    if (!result || result->m_nTraderType != TRADER_TYPE_RATE_TRANSFER) {
-        return result;
-    }
-    const boost::shared_ptr<CRateTransferParam> param = COrderCommandHelper::getRTFParam(result);
+    boost::shared_ptr<CRateTransferParam> param;
+    const boost::shared_ptr<COrderCommand> result =
+        businessCopy(command, TRADER_TYPE_RATE_TRANSFER, &COrderCommandHelper::getRTFParam, param);
     if (param) {
         CCodeOrderParam leg;
         leg.m_accountInfo = param->m_accountInfo;
@@ -414,14 +426,9 @@ boost::shared_ptr<COrderCommand> DataHelper::createFakeCmdForRateTransfer(
 
 boost::shared_ptr<COrderCommand> DataHelper::createFakeCmdForBondTender(const boost::shared_ptr<COrderCommand>& command)
 {
-    if (!command || !COrderCommandHelper::getBtdParam(command)) {
-        return boost::shared_ptr<COrderCommand>();
-    }
-    const boost::shared_ptr<COrderCommand> result = recordCopy(*command);
-    if (!result || result->m_nTraderType != TRADER_TYPE_BOND_TENDER) {
-        return result;
-    }
-    const boost::shared_ptr<CBondTendersParam> t = COrderCommandHelper::getBtdParam(result);
+    boost::shared_ptr<CBondTendersParam> t;
+    const boost::shared_ptr<COrderCommand> result =
+        businessCopy(command, TRADER_TYPE_BOND_TENDER, &COrderCommandHelper::getBtdParam, t);
     if (!t) {
         return result;
     }
@@ -446,14 +453,9 @@ boost::shared_ptr<COrderCommand> DataHelper::createFakeCmdForBondTender(const bo
 
 boost::shared_ptr<COrderCommand> DataHelper::createFakeCmdForOffIpo(const boost::shared_ptr<COrderCommand>& command)
 {
-    if (!command || !COrderCommandHelper::getOfflineIPOParam(command)) {
-        return boost::shared_ptr<COrderCommand>();
-    }
-    const boost::shared_ptr<COrderCommand> result = recordCopy(*command);
-    if (!result || result->m_nTraderType != TRADER_TYPE_OFFLINE_IPO) {
-        return result;
-    }
-    const boost::shared_ptr<COfflineIPOParam> o = COrderCommandHelper::getOfflineIPOParam(result);
+    boost::shared_ptr<COfflineIPOParam> o;
+    const boost::shared_ptr<COrderCommand> result =
+        businessCopy(command, TRADER_TYPE_OFFLINE_IPO, &COrderCommandHelper::getOfflineIPOParam, o);
     if (!o) {
         return result;
     }
