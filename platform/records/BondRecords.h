@@ -193,4 +193,27 @@ public:
     std::string getKey() const override { return m_accountInfo ? m_accountInfo->getKey() : std::string(); }
 };
 
+// A declared FICC bond quote. Brokers fill one of its three identifiers (quote id, declaration number, reference
+// id) and leave the others empty; they all name the same quote.
+class CBondDeclareQuoteInfo : public IData {
+    VARNEL_RECORD(CBondDeclareQuoteInfo, RECORD_BOND_DECLARE_QUOTE_INFO,
+        (3358101, std::string, m_strQuoteID, "quoteID", {})
+        (3358102, std::string, m_strDeclareNo, "declareNo", {})
+        (3358103, std::string, m_strReferenceID, "referenceID", {})
+        (3358104, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3358105, std::string, m_strExchangeID, "exchangeID", {})
+        (3358106, std::string, m_strInstrumentID, "instrumentID", {})
+        (3358107, int, m_nDirection, "direction", '0')
+        (3358108, double, m_dPrice, "price", 0.0)
+        (3358109, int64_t, m_nVolume, "volume", 0))
+};
+
+// Extra parameter of a FICC cash transaction: the quote it answers, under either of its two identifiers.
+class CTransactionInCashExtraParam : public IData {
+    VARNEL_RECORD(CTransactionInCashExtraParam, RECORD_TRANSACTION_IN_CASH_EXTRA_PARAM,
+        (3358201, std::string, m_strQuoteID, "quoteID", {})
+        (3358202, std::string, m_strDeclareNo, "declareNo", {})
+        (3358203, std::string, m_strCounterParty, "counterParty", {}))
+};
+
 }  // namespace qnservice

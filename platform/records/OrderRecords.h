@@ -83,6 +83,20 @@ public:
     std::string getKey() const override;
 };
 
+// A counter-party quote of an agreed repurchase waiting for the account's confirmation. The confirmation text
+// holds the contract and confirmation ids among its "|"-separated parts, in an order that depends on the broker.
+class CRepurchasePendingOrder : public IData {
+    VARNEL_RECORD(CRepurchasePendingOrder, RECORD_REPURCHASE_PENDING_ORDER,
+        (3358001, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3358002, std::string, m_strExchangeID, "exchangeID", {})
+        (3358003, std::string, m_strInstrumentID, "instrumentID", {})
+        (3358004, int, m_nContractKey, "contractKey", 0)
+        (3358005, std::string, m_strConfirmText, "confirmText", {})
+        (3358006, int, m_nDirection, "direction", '0')
+        (3358007, double, m_dRate, "rate", 0.0)
+        (3358008, double, m_dAmount, "amount", 0.0))
+};
+
 // An order as the broker reports it. Directions, offsets, hedge flags and statuses are character codes held in
 // ints. Frozen amounts and the traded price stay DBL_MAX until computed or reported.
 class COrderDetail : public IData {

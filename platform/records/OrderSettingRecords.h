@@ -20,10 +20,14 @@ namespace qnservice {
 class COrderSetting : public IData {
     VARNEL_RECORD(COrderSetting, RECORD_ORDER_SETTING,
         (3332001, int, m_nOrderType, "otype", 0)   // EOrderType
+        (3332002, int, m_nCarried02, "c02", 0)
         (3332003, int, m_nPriceType, "ptype", -1)  // EPriceType
         (3332004, double, m_dPacingValueA, "pacingA", 0.0)  // order type 2: at least 5.0 on the leg
         (3332005, double, m_dPacingValueB, "pacingB", 0.0)
         (3332006, int, m_nPacingCount, "pacingCount", 0)
+        (3332007, int, m_nCarried07, "c07", 0)
+        (3332008, double, m_dCarried08, "c08", 0.0)
+        (3332009, double, m_dCarried09, "c09", 0.0)
         // Super price: type 0 ratio of the price, 2 multiple of the spread, 3 ticks, else the absolute amount.
         (3332010, int, m_nSuperPriceType, "spt", 0)
         (3332011, double, m_dSuperPriceValue, "spv", DBL_MAX)  // amount or number of ticks; DBL_MAX none
@@ -44,18 +48,38 @@ class COrderSetting : public IData {
         (3332024, int, m_nVolumePerOrderCount, "volumeCount", 0)
         (3332025, int, m_nSuperPriceCompanion, "spc", 0)
         (3332026, double, m_dOptionValueF, "optionF", 0.0)
+        (3332027, double, m_dCarried27, "c27", 0.0)
+        (3332028, int, m_nCarried28, "c28", 0)
+        (3332029, int, m_nCarried29, "c29", 0)
+        (3332030, double, m_dCarried30, "c30", 0.0)
         (3332031, int, m_nTriggerType, "triggerType", 0)  // 0 none
         (3332032, double, m_dTriggerPrice, "triggerPrice", 0.0)
+        (3332033, bool, m_bTriggerValueGEnabled, "triggerGOn", false)  // off: value G reads as DBL_MAX
         (3332034, double, m_dTriggerValueG, "triggerG", 0.0)
+        (3332035, bool, m_bTriggerValueHEnabled, "triggerHOn", false)  // off: value H reads as DBL_MAX
         (3332036, double, m_dTriggerValueH, "triggerH", 0.0)
+        (3332037, int, m_nCarried37, "c37", 0)
+        (3332038, int, m_nCarried38, "c38", 0)
+        (3332039, int, m_nCarried39, "c39", 0)
+        (3332040, int, m_nCarried40, "c40", 0)
+        (3332041, bool, m_bFlag41, "flag41", false)  // set by every read of the text, whatever it holds
+        (3332042, std::string, m_strText42, "text42", {})  // no "+" inside: the text has no escaping
         // Spread limit: type 0 ratio of the last price, 2 none, else the fixed limit; DBL_MAX none.
         (3332043, int, m_nSpreadLimitType, "spreadLimitType", 2)
         (3332044, double, m_dSpreadLimit, "spreadLimit", DBL_MAX)
         (3332045, double, m_dSpreadLimitRatio, "spreadLimitRatio", DBL_MAX)
+        (3332046, bool, m_bCarried46, "c46", false)
+        (3332047, int, m_nCarried47, "c47", 0)
+        (3332048, std::string, m_strText48, "text48", {})  // no "+" inside, as text 42
         (3332049, int, m_nExtraParamFlags, "exparam", 0)  // EKpExtraOrderParamType bits; 0x10 asks for a spread limit
         // Price range: for a buy the upper bound, for a sell the lower one; 0 the instrument's limit price.
         (3332050, bool, m_bPriceRangeEnabled, "priceRange", false)
         (3332051, double, m_dPriceRangeBound, "priceRangeBound", 0.0)
+        (3332052, double, m_dCarried52, "c52", 0.0)
+        (3332053, int, m_nCarried53, "c53", 0)
+        // Positions 54, 55 and 58 of the text live in m_params: "dSingleOrderMoneyMin", "trade_style" and
+        // the algorithm parameter.
+        (3332056, double, m_dCarried56, "c56", 0.0)
         (3332057, int, m_nSingleOrderOptions, "singleOrderOptions", 0)  // bit 0: the system single-order maximum
         (3332059, bson::BSONObj, m_params, "params", {}))  // extension fields, shared into the leg's extra parameters
 };

@@ -204,24 +204,11 @@ class CParticipationLimit : public IData {
         (3323102, std::vector<CParticipationLevel>, m_vecLevels, "levels", {}))
 };
 
-// Configurations of the scopes. The global one is in records/RCGlobalRecords.h.
+// Configurations of the scopes: in records/RCGlobalRecords.h, as they hold rule settings of every family.
 class CGlobalRCConfig;
-
-class CProductRCConfig : public IData {
-    VARNEL_RECORD(CProductRCConfig, RECORD_RC_PRODUCT_CONFIG,
-        (3323301, int, m_nProductId, "productId", 0)
-        (3323302, std::string, m_strCustomName, "customName", {}))
-};
-
-class CProductGroupRCConfig : public IData {
-    VARNEL_RECORD(CProductGroupRCConfig, RECORD_RC_PRODUCT_GROUP_CONFIG,
-        (3323401, int, m_nGroupId, "groupId", 0))
-};
-
-class CAccountGroupRCConfig : public IData {
-    VARNEL_RECORD(CAccountGroupRCConfig, RECORD_RC_ACCOUNT_GROUP_CONFIG,
-        (3323501, int, m_nGroupId, "groupId", 0))
-};
+class CProductRCConfig;
+class CProductGroupRCConfig;
+class CAccountGroupRCConfig;
 
 // A rule template.
 class CDralRcTemplate : public IData {
@@ -234,11 +221,8 @@ class CDralRcTemplate : public IData {
         (3323606, int, m_nRuleType, "ruleType", 0))
 };
 
-// An operation rule; its name is hashed into the rule id.
-class COperationRC : public IData {
-    VARNEL_RECORD(COperationRC, RECORD_RC_OPERATION,
-        (3323701, std::string, m_strName, "name", {}))
-};
+// An operation rule: in records/RCLimitRecords.h, beside the operation restrictions it holds.
+class COperationRC;
 
 // A futures quantity compliance over one code; the code kind picks which of the two codes it is over.
 class CFtProductCompliance : public IData {

@@ -1,6 +1,6 @@
 #pragma once
-// The global risk-control configuration: what applies to every product and account. Kept apart from the other
-// scope configurations because it holds the rule settings of every family.
+// The risk-control configurations of the global, product, product-group and account-group scopes. Kept apart
+// from the rule records because they hold the rule settings of every family.
 
 #include <string>
 #include <vector>
@@ -125,5 +125,47 @@ class CGlobalRCConfig : public IData {
         (3323279, int, m_nOuterFtComplianceExtra, "outerFtComplianceExtra", 0)
         (3323280, CStkNumericCompliance, m_outerStkNumericCompliance, "outerStkNumericCompliance", {})
         (3323281, int, m_nOuterStkComplianceExtra, "outerStkComplianceExtra", 0))};
+
+// The settings of one product. The extra value of the trade limits is shared by all of them; the custom name
+// names the product's portfolio.
+class CProductRCConfig : public IData {
+    VARNEL_RECORD(CProductRCConfig, RECORD_RC_PRODUCT_CONFIG,
+        (3323301, int, m_nProductId, "productId", 0)
+        (3323302, std::string, m_strCustomName, "customName", {})
+        (3323303, std::vector<CAssetsRC>, m_vecAssetsRules, "assetsRules", {})
+        (3323304, std::vector<COperationRC>, m_vecTradeLimits, "tradeLimits", {})
+        (3323305, int, m_nTradeLimitExtra, "tradeLimitExtra", 0)
+        (3323306, std::vector<COrderPriceLimitRule>, m_vecOrderPriceLimits, "orderPriceLimits", {})
+        (3323307, CStopLossRC, m_stopLoss, "stopLoss", {})
+        (3323308, CStopLossRC, m_lossStopLoss, "lossStopLoss", {})
+        (3323309, CStopLossRC, m_retraceStopLoss, "retraceStopLoss", {})
+        (3323310, CStopLossRC, m_historyRetraceStopLoss, "historyRetraceStopLoss", {})
+        (3323311, CStopLossRC, m_quarterStopLoss, "quarterStopLoss", {})
+        (3323312, std::vector<CTradeParamsRC>, m_vecTradeParams, "tradeParams", {})
+        (3323313, std::vector<CInvestLimit>, m_vecInvestLimits, "investLimits", {})
+        (3323314, std::vector<CTradePriceVolumnLimitInfo>, m_vecPriceVolumeLimits, "priceVolumeLimits", {})
+        (3323315, std::vector<CStopLossRC>, m_vecStopLossSet, "stopLossSet", {})
+        (3323316, std::vector<CFutureExpireDays>, m_vecExpireDays, "expireDays", {})
+        (3323317, std::vector<CRatProofSetting>, m_vecRatProofSettings, "ratProofSettings", {}))
+};
+
+class CProductGroupRCConfig : public IData {
+    VARNEL_RECORD(CProductGroupRCConfig, RECORD_RC_PRODUCT_GROUP_CONFIG,
+        (3323401, int, m_nGroupId, "groupId", 0)
+        (3323402, std::vector<CAssetsRC>, m_vecAssetsRules, "assetsRules", {})
+        (3323403, std::vector<COperationRC>, m_vecTradeLimits, "tradeLimits", {})
+        (3323404, int, m_nTradeLimitExtra, "tradeLimitExtra", 0)
+        (3323405, std::vector<COrderPriceLimitRule>, m_vecOrderPriceLimits, "orderPriceLimits", {})
+        (3323406, CStopLossRC, m_stopLoss, "stopLoss", {})
+        (3323407, CStopLossRC, m_lossStopLoss, "lossStopLoss", {})
+        (3323408, CStopLossRC, m_quarterStopLoss, "quarterStopLoss", {}))
+};
+
+class CAccountGroupRCConfig : public IData {
+    VARNEL_RECORD(CAccountGroupRCConfig, RECORD_RC_ACCOUNT_GROUP_CONFIG,
+        (3323501, int, m_nGroupId, "groupId", 0)
+        (3323502, std::vector<CAssetsRC>, m_vecAssetsRules, "assetsRules", {})
+        (3323503, CRatProofSetting, m_ratProofSetting, "ratProofSetting", {}))
+};
 
 }  // namespace qnservice

@@ -94,6 +94,15 @@ class COperationTypedStockRC : public IData {
         (3326205, std::vector<int>, m_vecExtraMasks, "extraMasks", {}))
 };
 
+// A trade limit: when it applies and what it allows per market. Its name is hashed into the rule id.
+class COperationRC : public IData {
+    VARNEL_RECORD(COperationRC, RECORD_RC_OPERATION,
+        (3323701, std::string, m_strName, "name", {})
+        (3323702, CTimeRangeLimit, m_timeRange, "timeRange", {})
+        (3323703, CTriggerCondition, m_triggerCondition, "triggerCondition", {})
+        (3323704, std::vector<COperationTypedStockRC>, m_vecOperations, "operations", {}))
+};
+
 // ---- Asset-ratio and non-standard-asset rules ---------------------------------------------------------------
 
 // One term of a ratio's numerator. Scope kind: 0 all, 1 single, 2 single variety, 3 single issuer, 4 single

@@ -247,6 +247,10 @@ enum ERecordTypeId {
     // Components and details of an inter-bank order parameter.
     RECORD_IBANK_COMPONENT_PARAM = 33570,
     RECORD_IBANK_DETAIL_PARAM = 33571,
+    // Pending agreed-repurchase quotes and the identifiers of FICC bond quotes and cash transactions.
+    RECORD_REPURCHASE_PENDING_ORDER = 33580,
+    RECORD_BOND_DECLARE_QUOTE_INFO = 33581,
+    RECORD_TRANSACTION_IN_CASH_EXTRA_PARAM = 33582,
 };
 
 }  // namespace qnservice

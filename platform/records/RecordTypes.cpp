@@ -238,6 +238,9 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<CCreateTaskReq>();
     m.registerType<CDralLoginParam>();
     m.registerType<CIdentifyingCode>();
+    m.registerType<CRepurchasePendingOrder>();
+    m.registerType<CBondDeclareQuoteInfo>();
+    m.registerType<CTransactionInCashExtraParam>();
 }
 
 }  // namespace qnservice

@@ -692,11 +692,13 @@ private:
     CFieldDes m_des;
 };
 
-template <class C, class T>
+// One accessor class per member type: the member pointer is kept as a pointer into IData, so record classes
+// share these instantiations instead of each (class, type) pair compiling its own.
+template <class T>
 class CFieldAccessor : public IFieldAccessor {
 public:
     typedef detail::CFieldTraits<T> Traits;
-    CFieldAccessor(const CFieldDes& des, T C::*member) : IFieldAccessor(des), m_member(member) {}
+    CFieldAccessor(const CFieldDes& des, T IData::*member) : IFieldAccessor(des), m_member(member) {}
 
     void append(const IData& r, bson::BSONObjBuilder& b) const override { Traits::append(b, des().m_strName, ref(r)); }
     bool read(IData& r, const bson::BSONElement& e) const override { return Traits::read(e, ref(r)); }
@@ -712,9 +714,10 @@ public:
     }
 
 private:
-    const T& ref(const IData& r) const { return static_cast<const C&>(r).*m_member; }
-    T& ref(IData& r) const { return static_cast<C&>(r).*m_member; }
-    T C::*m_member;
+    // Only ever applied to records of the class the member belongs to: the table is that class's own.
+    const T& ref(const IData& r) const { return r.*m_member; }
+    T& ref(IData& r) const { return r.*m_member; }
+    T IData::*m_member;
 };
 
 // The fields of one record class, its own after those of its parent class.
@@ -734,9 +737,9 @@ public:
         CFieldDes des;
         des.m_nFieldId = fieldId;
         des.m_strName = name;
-        des.m_eType = CFieldAccessor<C, T>::Traits::kType;
+        des.m_eType = CFieldAccessor<T>::Traits::kType;
         des.m_nFlags = flags;
-        addAccessor(std::shared_ptr<IFieldAccessor>(new CFieldAccessor<C, T>(des, member)));
+        addAccessor(std::shared_ptr<IFieldAccessor>(new CFieldAccessor<T>(des, static_cast<T IData::*>(member))));
     }
 
     const std::string& className() const { return m_strClassName; }

@@ -329,8 +329,22 @@ TEST_F(CashFrozenTest, GoldOrders)
     EXPECT_EQ(COrderDetailHelper::calcGoldDelMidFrozenMargin(2, 40.0, OFFSET_FLAG_OPEN, fee, bpt(114), speculation),
               0.0);
 
-    fee->m_goldContractUnit.reset();
+    // Each type tests only the rate it uses.
+    fee->m_vecMarginRates[0]->m_dShortMarginRatioByMoney = 0.1;
+    EXPECT_EQ(COrderDetailHelper::calcGoldDelMidFrozenMargin(2, 40.0, OFFSET_FLAG_OPEN, fee, bpt(113), speculation),
+              0.0);
+    EXPECT_DOUBLE_EQ(COrderDetailHelper::calcGoldDelMidFrozenMargin(2, 40.0, OFFSET_FLAG_OPEN, fee, bpt(114),
+                                                                    speculation),
+                     2 * 40.0 * 10 * 1.1 * 1.05);
     fee->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = 0.1;
+    fee->m_vecMarginRates[0]->m_dShortMarginRatioByMoney = DBL_MAX;
+    EXPECT_DOUBLE_EQ(COrderDetailHelper::calcGoldDelMidFrozenMargin(2, 40.0, OFFSET_FLAG_OPEN, fee, bpt(113),
+                                                                    speculation),
+                     760.0);
+    EXPECT_EQ(COrderDetailHelper::calcGoldDelMidFrozenMargin(2, 40.0, OFFSET_FLAG_OPEN, fee, bpt(114), speculation),
+              0.0);
+
+    fee->m_goldContractUnit.reset();
     EXPECT_EQ(COrderDetailHelper::calcGoldDelMidFrozenMargin(2, 40.0, OFFSET_FLAG_OPEN, fee, bpt(113), speculation),
               0.0);
 }

@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include <boost/make_shared.hpp>
+
 #include "bson/bson.h"
 #include "command/OtherParamFields.h"
+#include "records/Records.h"
+#include "support/CapturingAppender.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 namespace {
@@ -144,6 +149,60 @@ TEST(OtherParamFieldsTest, AFailedWriteLeavesTheDocumentAsItWas)
     EXPECT_FALSE(fillOtherParam(broken, "fk_2003", 3));
     EXPECT_FALSE(fillOtherParam(broken, "fk_2003", std::string("x")));
     EXPECT_EQ(before, std::string(broken.objdata(), broken.objsize()));
+}
+
+// A record field: its own elements as an embedded document, read back only from one.
+TEST(OtherParamFieldsTest, RecordFieldsWriteOnceAndReadOnlyFromADocument)
+{
+    CRateTransferParam first;
+    first.m_nOperationType = 3;
+    CRateTransferParam second;
+    second.m_nOperationType = 9;
+    second.m_accountInfo = boost::make_shared<CAccountInfo>();
+    second.m_accountInfo->m_strAccountID = "a1";
+
+    bson::BSONObj document = BSON("fk_2006" << "old" << "x" << 1);
+    ASSERT_TRUE(fillOtherParam(document, "fk_2006", first));
+    ASSERT_TRUE(fillOtherParam(document, "fk_2006", second));
+    EXPECT_EQ(1, countNamed(document, "fk_2006"));
+    EXPECT_EQ("fk_2006", lastName(document));
+    ASSERT_EQ(bson::kObject, document["fk_2006"].type());
+    bson::BSONObjBuilder expected;
+    second.appendElements(expected);
+    EXPECT_EQ(0, document["fk_2006"].embeddedObject().woCompare(expected.obj()));
+
+    CRateTransferParam back;
+    EXPECT_TRUE(parserBsonParam(document, "fk_2006", back));
+    EXPECT_TRUE(back.isEqual(second));
+
+    const struct {
+        bson::BSONObj document;
+        bool present;
+    } others[] = {
+        {BSON("fk_2006" << "a record"), true},
+        {BSON("fk_2006" << 4), true},
+        {BSON("fk_2006" << BSON_ARRAY(BSON("opt" << 1))), true},
+        {BSON("fk_20066" << BSON("opt" << 1)), false},
+        {bson::BSONObj(), false},
+    };
+    for (const auto& c : others) {
+        CRateTransferParam kept = first;
+        EXPECT_EQ(c.present, parserBsonParam(c.document, "fk_2006", kept)) << c.document.toString();
+        EXPECT_TRUE(kept.isEqual(first)) << c.document.toString();
+    }
+}
+
+TEST(OtherParamFieldsTest, AFailedRecordWriteIsLoggedAndLeavesTheDocument)
+{
+    test::CLogCapture capture(g_QNStdLogger);
+    const bson::BSONObj good = BSON("a" << 2);
+    std::string raw(good.objdata(), good.objsize());
+    raw[raw.size() - 1] = 0x7f;
+    bson::BSONObj broken(raw.data());
+    CRateTransferParam record;
+    EXPECT_FALSE(fillOtherParam(broken, "cmdCondParam", record));
+    EXPECT_EQ(raw.data(), broken.objdata());
+    EXPECT_TRUE(capture.contains("fillOtherParam type cmdCondParam failure."));
 }
 
 }  // namespace

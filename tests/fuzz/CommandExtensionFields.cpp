@@ -8,22 +8,9 @@
 #include "FuzzSupport.h"
 #include "bson/bson.h"
 #include "command/OtherParamFields.h"
+#include "records/CommandConditionRecords.h"
 
 using namespace qnservice;
-
-namespace {
-
-int countOthers(const bson::BSONObj& document, const char* key)
-{
-    int n = 0;
-    bson::BSONObjIterator it(document);
-    while (it.more()) {
-        n += std::strcmp(it.next().fieldName(), key) != 0 ? 1 : 0;
-    }
-    return n;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -33,37 +20,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 5) {
-        return 0;
-    }
-    int32_t declared = 0;
-    std::memcpy(&declared, data, sizeof(declared));
-    if (declared < 5 || static_cast<size_t>(declared) != size) {
-        return 0;
-    }
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    bson::BSONObj document = bson::BSONObj(bytes.data()).getOwned();
-    if (!document.valid()) {
+    bson::BSONObj document;
+    if (!fuzz::documentFromBytes(data, size, document)) {
         return 0;
     }
     int number = 0;
     long long wide = 0;
     std::string text;
-    const char* const keys[] = {"fk_2003", "trade_target", "a.b", "a", ""};
+    CCommandConditionParam condition;
+    const char* const keys[] = {"fk_2003", "trade_target", "cmdCondParam", "a.b", "a", ""};
     for (const char* key : keys) {
         parserBsonParam(document, key, number);
         parserBsonParam(document, key, wide);
         parserBsonParam(document, key, text);
+        parserBsonParam(document, key, condition);
     }
 
-    const int others = countOthers(document, "fk_2003");
+    const int others = fuzz::countOtherElements(document, "fk_2003");
     bson::BSONObj written = document;
     fuzz::require(fillOtherParam(written, "fk_2003", 17), "a valid document takes an int field");
     int back = 0;
     fuzz::require(parserBsonParam(written, "fk_2003", back) && back == 17, "the int field reads back");
-    fuzz::require(countOthers(written, "fk_2003") == others, "every other element is kept");
+    fuzz::require(fuzz::countOtherElements(written, "fk_2003") == others, "every other element is kept");
     fuzz::require(fillOtherParam(written, "fk_2003", std::string("t")), "a valid document takes a text field");
     std::string backText;
     fuzz::require(parserBsonParam(written, "fk_2003", backText) && backText == "t", "the text field reads back");
+    fuzz::require(fillOtherParam(written, "cmdCondParam", condition), "a valid document takes a record field");
+    CCommandConditionParam backCondition;
+    fuzz::require(parserBsonParam(written, "cmdCondParam", backCondition) && backCondition.isEqual(condition),
+                  "the record field reads back");
     return 0;
 }

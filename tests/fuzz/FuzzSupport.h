@@ -1,8 +1,14 @@
 #pragma once
 // Shared by the fuzz targets: quiet logging and a plain way to stop on a broken property.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bson/bson.h"
 
 #include "utils/LogCenter.h"
 #include "utils/QNLog.h"
@@ -23,6 +29,34 @@ inline void require(bool condition, const char* what)
         std::fprintf(stderr, "property failed: %s\n", what);
         std::abort();
     }
+}
+
+// The input as one BSON document: false unless its length prefix covers the bytes exactly and the document is
+// valid, so targets exercise the readers and not the driver's own length checks.
+inline bool documentFromBytes(const uint8_t* data, size_t size, bson::BSONObj& document)
+{
+    if (size < 5) {
+        return false;
+    }
+    int32_t declared = 0;
+    std::memcpy(&declared, data, sizeof(declared));
+    if (declared < 5 || static_cast<size_t>(declared) != size) {
+        return false;
+    }
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    document = bson::BSONObj(bytes.data()).getOwned();
+    return document.valid();
+}
+
+// How many elements of the document are not named `key`: what a rewrite of that one field must keep.
+inline int countOtherElements(const bson::BSONObj& document, const char* key)
+{
+    int n = 0;
+    bson::BSONObjIterator it(document);
+    while (it.more()) {
+        n += std::strcmp(it.next().fieldName(), key) != 0 ? 1 : 0;
+    }
+    return n;
 }
 
 }  // namespace fuzz

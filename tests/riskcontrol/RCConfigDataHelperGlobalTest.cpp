@@ -1,16 +1,14 @@
 // Entry points of the global scope.
-#include <chrono>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include "RCConfigDataHelperTestPeer.h"
-#include "support/Watchdog.h"
+#include "riskcontrol/RCScopeTestLayout.h"
 #include "tessor/KeySplitter.h"
 
 namespace qnservice {
@@ -48,19 +46,6 @@ CStkRestrictList whiteCodes(const std::string& code)
 }
 
 // Equal shape and equal descriptors.
-void expectSameMap(const RCTypeMap& expected, const RCTypeMap& actual)
-{
-    ASSERT_EQ(expected.size(), actual.size());
-    for (auto e = expected.begin(), a = actual.begin(); e != expected.end(); ++e, ++a) {
-        ASSERT_EQ(e->first, a->first);
-        ASSERT_EQ(e->second.size(), a->second.size()) << e->first;
-        for (auto er = e->second.begin(), ar = a->second.begin(); er != e->second.end(); ++er, ++ar) {
-            ASSERT_EQ(er->first, ar->first);
-            EXPECT_TRUE(er->second->isEqual(*ar->second)) << er->first;
-        }
-    }
-}
-
 TEST(RCConfigDataHelperGlobal, ListsThatNameNothingGiveEmptyMaps)
 {
     const CStkRestrictCategory noCategories;
@@ -388,25 +373,7 @@ TEST(RCConfigDataHelperGlobal, ThreadsOnSharedConfigurationsGetEqualMaps)
                                                                config->m_ibankThirdList, {}));
         return maps;
     };
-    const std::vector<RCTypeMap> expected = runAll();
-
-    const int threadCount = 8;
-    const int rounds = 50;
-    std::vector<std::vector<RCTypeMap>> results(threadCount);
-    std::vector<std::thread> threads;
-    {
-        test::CWatchdog watchdog(std::chrono::seconds(60));
-        for (int t = 0; t < threadCount; ++t) {
-            threads.emplace_back([&, t] {
-                for (int r = 0; r < rounds; ++r) results[t] = runAll();
-            });
-        }
-        for (auto& thread : threads) thread.join();
-    }
-    for (const auto& maps : results) {
-        ASSERT_EQ(expected.size(), maps.size());
-        for (std::size_t i = 0; i < maps.size(); ++i) expectSameMap(expected[i], maps[i]);
-    }
+    rctest::expectSameMapsOnThreads(runAll);
 }
 
 }  // namespace

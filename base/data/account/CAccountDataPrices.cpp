@@ -36,6 +36,7 @@
 #include "tradercenter/QuoteRequest.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
+#include "calc/DataListAs.h"
 
 namespace qnservice {
 
@@ -476,7 +477,9 @@ boost::shared_ptr<CPositionDetail> CAccountData::getPosDetail(const std::string&
     const int entrustSide = side == '0' ? '0' : '1';
     const std::string key = CPositionDetail::genKey(getAccountInfo(), market, code, '1', entrustSide, getTradeDate(),
                                                     std::string(), std::string(), side, secuAccount);
-    return boost::dynamic_pointer_cast<CPositionDetail>(getData(RECORD_POSITION_DETAIL, key));
+    boost::shared_ptr<CPositionDetail> position;
+    getDataAs(*this, RECORD_POSITION_DETAIL, key, position);
+    return position;
 }
 
 std::vector<boost::shared_ptr<CStkOptCombPositionDetail> > CAccountData::getOptCombPosDetail(

@@ -19,6 +19,7 @@
 #include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "record/BsonGlue.h"
+#include "record/NumberHelper.h"
 #include "records/MarketRecords.h"
 #include "tessor/KeySplitter.h"
 #include "tradercenter/ICalculator.h"
@@ -52,13 +53,6 @@ bool isFiniteCost(double value)
 int64_t heldVolume(const CCostDetail& entry)
 {
     return entry.m_nVolume == kUnsetVolume ? 0 : entry.m_nVolume;
-}
-
-int clampToInt(int64_t value)
-{
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
 }
 
 // For the printf-style log lines, which take every number as %d.

@@ -9,6 +9,7 @@
 #include "record/NumberHelper.h"
 #include "records/PositionRecords.h"
 #include "utils/QNLog.h"
+#include "calc/DataListAs.h"
 
 namespace qnservice {
 
@@ -23,7 +24,9 @@ double carriedRate(double rate)
 boost::shared_ptr<CCombinePositionDetail> storedCombination(const boost::shared_ptr<CAccountData>& account,
                                                            const std::string& key)
 {
-    return boost::dynamic_pointer_cast<CCombinePositionDetail>(account->getData(RECORD_COMBINE_POSITION_DETAIL, key));
+    boost::shared_ptr<CCombinePositionDetail> combination;
+    getDataAs(account, RECORD_COMBINE_POSITION_DETAIL, key, combination);
+    return combination;
 }
 
 // The margin the leg would hold alone: from its fee record when there is one, else the margin it has.
@@ -193,8 +196,8 @@ void CCombinePositionDetailHelper::split(boost::shared_ptr<CCombinePositionDetai
 
     combination->m_nVolume = volumeKept;
 
-    const boost::shared_ptr<CPositionDetail> position = boost::dynamic_pointer_cast<CPositionDetail>(
-        account->getData(RECORD_POSITION_DETAIL, genPositionKey(*combination)));
+    boost::shared_ptr<CPositionDetail> position;
+    getDataAs(account, RECORD_POSITION_DETAIL, genPositionKey(*combination), position);
     if (!position) {
         QN_LOG_PF(QN_LOG_ERROR, "[combine] can not find combine ref position, combine(%s, %s, %d)",
                   combination->m_strComTradeID.c_str(), combination->m_strComInstrumentID.c_str(), volumeKept);

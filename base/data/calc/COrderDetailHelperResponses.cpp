@@ -27,6 +27,7 @@
 #include "utils/DateTime.h"
 #include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
+#include "calc/DataListAs.h"
 
 namespace qnservice {
 
@@ -197,8 +198,8 @@ std::string namedSecuAccount(const COrderInfo& order, CAccountData& store,
     if (order.m_nStkHold == 0 || !account || account->m_nBrokerType != 2) {
         return std::string();
     }
-    const boost::shared_ptr<CSecuAccount> secu = boost::dynamic_pointer_cast<CSecuAccount>(
-        store.getData(RECORD_SECU_ACCOUNT, static_cast<uint64_t>(order.m_nStkHold)));
+    boost::shared_ptr<CSecuAccount> secu;
+    getDataAs(store, RECORD_SECU_ACCOUNT, static_cast<uint64_t>(order.m_nStkHold), secu);
     return secu ? secu->m_strSecuAccount : std::string();
 }
 

@@ -350,8 +350,8 @@ long long COrderParamHelper::getYestodayDealNum(EKPCommandDateLimit dateLimit, c
     }
     // What the command recorded as dealt at the opening wins over the minimum volume.
     long long opening = 0;
-    if (parserBsonParam(param.m_extraParams, COrderCommandHelper::getBsonKeyByFieldData(ECFD_OPENING_DEAL_VOLUME),
-                        opening)) {
+    static const std::string key = COrderCommandHelper::getBsonKeyByFieldData(ECFD_OPENING_DEAL_VOLUME);
+    if (parserBsonParam(param.m_extraParams, key, opening)) {
         result = opening;
         source = "bson";
     }

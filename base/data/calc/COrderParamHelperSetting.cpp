@@ -69,12 +69,6 @@ double roundOnTick(double value, double tick)
     return std::isfinite(ticks) ? std::round(ticks) * tick : value;
 }
 
-int clampToInt(int64_t value)
-{
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
-}
-
 int64_t serverSeconds()
 {
     const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();

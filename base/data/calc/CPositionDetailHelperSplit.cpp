@@ -7,6 +7,7 @@
 #include "helper/DataHelper.h"
 #include "records/CombinePositionRecords.h"
 #include "utils/QNLog.h"
+#include "calc/DataListAs.h"
 
 namespace qnservice {
 
@@ -43,13 +44,13 @@ boost::shared_ptr<CPositionDetail> CPositionDetailHelper::getCombineRefPosition(
     }
     const std::string otherKey = CCombinePositionDetail::genKey(
         position.m_accountInfo, position.m_strExchangeID, position.m_strComTradeID, position.m_nLegId == 0 ? 1 : 0);
-    const boost::shared_ptr<CCombinePositionDetail> other = boost::dynamic_pointer_cast<CCombinePositionDetail>(
-        account->getData(RECORD_COMBINE_POSITION_DETAIL, otherKey));
-    if (!other) {
-        return boost::shared_ptr<CPositionDetail>();
+    boost::shared_ptr<CCombinePositionDetail> other;
+    getDataAs(account, RECORD_COMBINE_POSITION_DETAIL, otherKey, other);
+    boost::shared_ptr<CPositionDetail> otherLeg;
+    if (other) {
+        getDataAs(account, RECORD_POSITION_DETAIL, CCombinePositionDetailHelper::genPositionKey(*other), otherLeg);
     }
-    return boost::dynamic_pointer_cast<CPositionDetail>(
-        account->getData(RECORD_POSITION_DETAIL, CCombinePositionDetailHelper::genPositionKey(*other)));
+    return otherLeg;
 }
 
 boost::shared_ptr<CPositionDetail> CPositionDetailHelper::splitPosition(boost::shared_ptr<CAccountData> account,

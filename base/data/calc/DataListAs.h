@@ -1,6 +1,9 @@
 #pragma once
-// Every record of one type of an account store, as the caller's record class.
+// Records of an account store read as the caller's record class: one record by key, or every record of a type.
 
+#include <cstdint>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -8,6 +11,28 @@
 #include "account/CAccountData.h"
 
 namespace qnservice {
+
+// The record of the type id under the key (its 64-bit hash key or its text key) as T. No such record (or no
+// store) leaves out as it was; a record of another class sets out empty rather than handing back a wrong type.
+// The store locks itself for the look-up.
+template <class T, class Key>
+void getDataAs(CAccountData& store, int typeId, const Key& key, boost::shared_ptr<T>& out)
+{
+    static_assert(std::is_convertible<Key, uint64_t>::value || std::is_convertible<Key, std::string>::value,
+                  "a record key is its 64-bit hash key or its text key");
+    const boost::shared_ptr<IData> found = store.getData(typeId, key);
+    if (found) {
+        out = boost::dynamic_pointer_cast<T>(found);
+    }
+}
+
+template <class T, class Key>
+void getDataAs(const boost::shared_ptr<CAccountData>& store, int typeId, const Key& key, boost::shared_ptr<T>& out)
+{
+    if (store) {
+        getDataAs(*store, typeId, key, out);
+    }
+}
 
 // Replaces out by the store's records of the type id, in the store's order (ascending hash key), each cast to
 // T (an empty entry for a record of another class). No records, or no store, leave out empty. Taken under the

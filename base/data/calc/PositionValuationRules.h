@@ -88,8 +88,7 @@ inline bool isConnectMarket(const std::string& market)
 // Volumes reach the fee functions as ints; a larger holding saturates instead of wrapping.
 inline int toFeeVolume(int64_t volume)
 {
-    return static_cast<int>(
-        std::clamp<int64_t>(volume, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return clampToInt(volume);
 }
 
 inline int64_t saturatingSub(int64_t a, int64_t b)

@@ -161,8 +161,8 @@ void expireRepurchasePositions(const boost::shared_ptr<CAccountData>& store, con
         position->m_dProfitRate = 0.0;
 
         const std::string key = position->getKey();
-        const boost::shared_ptr<CPositionDetail> stored =
-            boost::dynamic_pointer_cast<CPositionDetail>(store->getData(RECORD_POSITION_DETAIL, key));
+        boost::shared_ptr<CPositionDetail> stored;
+        getDataAs(store, RECORD_POSITION_DETAIL, key, stored);
         if (stored) {
             QN_LOG_BF(QN_LOG_INFO, "DataHelper::repurchaseDataChange : %1% %2% %3% %4% %5%", key, stored->m_nVolume,
                       stored->m_dMarketValue, stored->m_dInstrumentValue, stored->m_dOpenCost);

@@ -16,6 +16,7 @@
 #include <json/json.h>
 #include <openssl/evp.h>
 
+#include "record/NumberHelper.h"
 #include "records/HistDataRecords.h"
 #include "utils/Compression.h"
 #include "utils/QNLog.h"
@@ -61,11 +62,6 @@ long long readLeadingInteger(const std::string& text)
     }
     value = negative ? -value : value;
     return std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value));
-}
-
-int clampToInt(long long value)
-{
-    return static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
 }
 
 int readInt(const std::string& text)

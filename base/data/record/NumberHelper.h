@@ -138,11 +138,17 @@ inline int64_t truncSaturated(double x)
     return x > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+// A 64-bit value held to the int range instead of wrapping.
+inline int clampToInt(int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // The same onto the int range: counts the brokers send as doubles.
 inline int truncToIntSaturated(double x)
 {
-    return static_cast<int>(std::clamp<int64_t>(truncSaturated(x), std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return clampToInt(truncSaturated(x));
 }
 
 // x truncated toward zero where that integer exists; 0 for NaN, infinities and values beyond the range, whose

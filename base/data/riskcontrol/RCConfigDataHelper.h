@@ -410,6 +410,27 @@ private:
                                           bool dropPlaceholders = false);
 
 public:
+    // ---- Product, product-group and account-group entry points (RCConfigDataHelperProduct.cpp,
+    // RCConfigDataHelperProductGroup.cpp, RCConfigDataHelperAccountGroup.cpp) ------------------------------
+    // The object is keyed by the configuration's id in decimal and named by the name given. A null
+    // configuration gives the empty map.
+
+    // Every descriptor carries the product's custom name, which also ends its scope object id when not empty.
+    static RCTypeMap genRCTypeFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
+                                            const CategoryInfoMap& categories, const std::string& productName);
+    static RCTypeMap genRCTypeFromProductGroupRC(const boost::shared_ptr<CProductGroupRCConfig>& config,
+                                                 const CategoryInfoMap& categories, const std::string& groupName);
+    static RCTypeMap genRCTypeFromAccountGroupRC(const boost::shared_ptr<CAccountGroupRCConfig>& config,
+                                                 const CategoryInfoMap& categories, const std::string& groupName);
+
+private:
+    // One trade-limit descriptor per limit (category 4), its id hashed from its name and carrying the shared
+    // extra value; a placeholder for none.
+    static void genRCTypeFromTradeLimits(const std::vector<COperationRC>& limits, int extraValue,
+                                         RCTypeKeyList& out, EKPRCScopeType scope, const std::string& objectKey,
+                                         const std::string& objectName, const CategoryInfoMap& categories);
+
+public:
     // ---- Rule templates (RCConfigDataHelperTemplate.cpp) ---------------------------------------------------
 
     // The first descriptor of each builder call over the template's settings, marked with the caller's text

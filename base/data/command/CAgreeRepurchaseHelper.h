@@ -1,0 +1,94 @@
+#pragma once
+// Agreed-repurchase contracts: one contract key for every record that refers to a contract, the contract and
+// confirmation ids inside broker texts, the process-wide memory of running, finished, renewed and released
+// contracts with the status correction built on it, and the validation of agreed-repurchase order parameters.
+//
+// The memory only grows while the process runs; every function may be called from any thread. Empty pointers
+// change nothing.
+
+#include <string>
+
+#include <boost/shared_ptr.hpp>
+
+#include "record/TradeEnums.h"
+#include "records/AccountInfo.h"
+#include "records/CommandRecords.h"
+#include "records/DealRecords.h"
+#include "records/OrderRecords.h"
+
+namespace qnservice {
+
+class CAgreeRepurchaseHelper {
+public:
+    // Contract status codes (characters held in the contract record's int).
+    enum EContractStatus : int {
+        CONTRACT_STATUS_OPEN = '1',
+        CONTRACT_STATUS_COMMAND_RUNNING = 64,
+        CONTRACT_STATUS_FINISHED = 'A',
+        CONTRACT_STATUS_FINISHED_EARLY = 'B',
+        CONTRACT_STATUS_RELEASED = 'C',
+        CONTRACT_STATUS_RENEWED = 'D',
+    };
+
+    // Account key "__" contract id; a Shanghai contract id of fewer than 9 characters is preceded by the key
+    // number, since Shanghai reuses short ids across key numbers. Empty without an account.
+    static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                              const std::string& contractId, int keyNumber);
+
+    // genKey of the record's account, market, contract id and key number (an order or deal takes the key
+    // number of its attached parameter, 0 without one; an order parameter that of the parameter in its
+    // document).
+    static std::string getContractKey(const CCodeOrderParam& param);
+    static std::string getContractKey(const CRepurchaseAgreementContractInfo& contract);
+    static std::string getContractKey(const CDealDetail& deal);
+    static std::string getContractKey(const COrderDetail& order);
+    static std::string getContractkey(const CRepurchasePendingOrder& pending);
+
+    // The contract id: a contract number up to its first "|", or the part of a confirmation text that holds it.
+    static std::string getContractID(const CCodeOrderParam& param);
+    static std::string getContractID(const CRepurchaseAgreementContractInfo& contract);
+    static std::string getContractID(const CDealDetail& deal);
+    static std::string getContractID(const COrderDetail& order);
+    static std::string getContractID(const CRepurchasePendingOrder& pending);
+
+    // The confirmation id: the part of the confirmation text that holds it.
+    static std::string getConfirmID(const CRepurchasePendingOrder& pending);
+    static std::string getConfirmID(const CCodeOrderParam& param);
+
+    // The amount an operation of the given type moves.
+    static double getAmount(const CRepurchaseAgreementParam& param, EOperationType operationType);
+
+    // Whether the order parameter may be sent; on failure the reason, when there is one, goes to `error`.
+    // `strict` refuses the operation types that are kept only for old screens.
+    static bool isValid(const CCodeOrderParam& param, std::string& error, bool strict);
+
+    // Memory of commands on a contract: running or completed command ids per contract key.
+    static void frozenContract(const std::string& key, int commandId);
+    static void unfrozenContract(const std::string& key, int commandId);
+    // Memory of contracts finished, finished early, released or renewed by an order or deal.
+    static void finishContract(const std::string& key);
+    static void advancefinishContract(const std::string& key);
+    static void releaseContract(const std::string& key);
+    static void continueContract(const std::string& key);
+
+    // Feed the memory from a command, order or deal the host receives.
+    static void processCommand(const boost::shared_ptr<COrderCommand>& command);
+    static void processOrder(const boost::shared_ptr<COrderDetail>& order);
+    static void processDeal(const boost::shared_ptr<CDealDetail>& deal);
+
+    // Corrects the contract's status from the memory, in place.
+    static void fixContractInfo(boost::shared_ptr<CRepurchaseAgreementContractInfo> contract);
+
+    // The accounts whose contract statuses come late from their counter and are corrected from orders and
+    // deals: platform 10212 with the broker-id text "10212".
+    static bool isNeedFixAccount(const boost::shared_ptr<CAccountInfo>& account);
+    static bool isHentouAccount(const boost::shared_ptr<CAccountInfo>& account);
+
+    // No contract is looked up from a pending quote: always empty.
+    static boost::shared_ptr<CRepurchaseAgreementContractInfo> getContractInfoByConfirmInfo(
+        const boost::shared_ptr<CRepurchasePendingOrder>& pending);
+    // Pending quotes need no correction: does nothing.
+    static void fixConfirmInfo(const boost::shared_ptr<CRepurchasePendingOrder>& pending);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,32 @@
+#pragma once
+// Int32 extension fields of an order parameter, in the document the caller passes: the maximum number of
+// running orders (fk_2042), the strategy for orders over that limit (fk_2046) and the sequence number of the
+// order parameter.
+//
+// The sequence number is stored in fk_2042 as well: the documents travel between the client's modules, which
+// read it there. So one document holds either the running-order maximum or the sequence number, never both:
+// writing one replaces the other, and each parse reads whichever was written last.
+//
+// Each parse gives 0 when the field is absent or unreadable; each fill answers whether the write succeeded
+// (false, document unchanged, when the BSON library fails). Stateless; nothing throws.
+
+#include <cstdint>
+
+#include "bson/bson.h"
+
+namespace qnservice {
+
+class COrderParamHelper2 {
+public:
+    static int32_t parseMaxRunningOrderCount(const bson::BSONObj& document);
+    static bool fillMaxRunningOrderCount(bson::BSONObj& document, int32_t count);
+
+    static int32_t parseOverLimitOrderStrategy(const bson::BSONObj& document);
+    static bool fillOverLimitOrderStrategy(bson::BSONObj& document, int32_t strategy);
+
+    // Shares fk_2042 with the running-order maximum (see above).
+    static int32_t parseOrderParamSeq(const bson::BSONObj& document);
+    static bool fillOrderParamSeq(bson::BSONObj& document, int32_t seq);
+};
+
+}  // namespace qnservice

@@ -1,0 +1,33 @@
+#pragma once
+// The one-line text in which an order setting travels between the client's modules, and the flag of it that
+// asks for the system's single-order maximum.
+//
+// The text is 58 positional tokens joined by "+", without quoting or escaping (a "+" inside one of the two
+// text fields therefore shifts every later position when read back). Older writers sent fewer tokens; a
+// reader takes what is there and leaves the rest at the setting's defaults. Stateless; nothing throws.
+
+#include <string>
+
+#include "records/OrderSettingRecords.h"
+
+namespace qnservice {
+
+class COrderSettingHelper {
+public:
+    // The setting's 58 tokens. Positions 54, 55 and 58 come from its parameter document: the double
+    // "dSingleOrderMoneyMin", the double "trade_style" (0 when absent) and the algorithm parameter of field
+    // fk_2029 (empty when there is none or it does not read).
+    static std::string orderSettingToString(const COrderSetting& setting);
+
+    // A default setting filled from the text, token by token. An empty number token keeps the default; the four
+    // switches (33, 35, 46, 50) are false unless present and not 0; value G (34) and value H (36) read as
+    // DBL_MAX and the price-range bound (51) as 0 when their switch is off; flag 41 is always set. Tokens 54, 55
+    // and 58 go into the parameter document only when present; tokens past 58 are ignored.
+    static COrderSetting stringToOrderSetting(const std::string& text);
+
+    // Bit 0 of the single-order options word (position 57); the setter leaves the other bits.
+    static void setUseSysSingleOrderMax(COrderSetting& setting, bool use);
+    static bool isUseSysSingleOrderMax(const COrderSetting& setting);
+};
+
+}  // namespace qnservice
