@@ -16,6 +16,30 @@
 
 namespace qnservice {
 
+// One component of an inter-bank basket business: an instrument with its count and amount.
+class CIBankComponentParam : public IData {
+    VARNEL_RECORD(CIBankComponentParam, RECORD_IBANK_COMPONENT_PARAM,
+        (3357001, std::string, m_strProductID, "productID", {})
+        (3357002, std::string, m_strInstrumentID, "code", {})
+        (3357003, std::string, m_strInstrumentName, "name", {})
+        (3357004, int, m_nCount, "count", 0)
+        (3357005, double, m_dAmount, "amount", 0.0)
+        (3357006, std::string, m_strText, "text", {}))
+};
+
+// One detail of an inter-bank business (a pledged bond and the like), carried to the order leg as a document.
+class CIBankDetailParam : public IData {
+    VARNEL_RECORD(CIBankDetailParam, RECORD_IBANK_DETAIL_PARAM,
+        (3357101, std::string, m_strInstrumentID, "code", {})
+        (3357102, std::string, m_strInstrumentName, "name", {})
+        (3357103, double, m_dFaceAmount, "faceAmount", 0.0)
+        (3357104, double, m_dRatio, "ratio", 0.0)
+        (3357105, std::string, m_strText, "text", {}))
+};
+
+typedef std::vector<CIBankComponentParam> CIBankComponentVector;
+typedef std::vector<boost::shared_ptr<CIBankDetailParam>> CIBankDetailPtrVector;
+
 // An inter-bank order of a command (COrderCommand::m_ibankParam). Labels of the log text are the BSON names.
 class CIBankCodeOrderParam : public IData {
     VARNEL_RECORD(CIBankCodeOrderParam, RECORD_IBANK_CODE_ORDER_PARAM,
@@ -44,7 +68,9 @@ class CIBankCodeOrderParam : public IData {
         (3330023, double, m_dVolume, "num", 0.0)
         (3330024, double, m_dBizVolume, "biz", 0.0)  // dealt
         (3330025, double, m_dSuperPrice, "sp", 0.0)
-        (3330026, std::string, m_strSettleText, "settleText", {}))
+        (3330026, std::string, m_strSettleText, "settleText", {})
+        (3330027, CIBankComponentVector, m_vecComponents, "components", {})
+        (3330028, CIBankDetailPtrVector, m_vecDetails, "details", {}))
 };
 
 // Rate-transfer parameters of a command, kept under "rtfparam".

@@ -120,7 +120,12 @@ class CCodeOrderParam : public IData {
         (53256, double, m_dCarriedValue4, "carried4", 0.0)
         (53257, int, m_nOtcFlag, "otcFlag", '0')
         (53258, std::string, m_strOtcDate, "otcDate", {})
-        (53259, std::string, m_strOtcText, "otcText", {}))
+        (53259, std::string, m_strOtcText, "otcText", {})
+        (53260, int, m_nSettleSetting, "settleSetting", 0)
+        (53261, int, m_nOtcValue, "otcValue", 0)
+        (53262, int64_t, m_nOptionValueI, "optionI", 0)
+        (53263, int64_t, m_nOptionValueJ, "optionJ", 0)
+        (53264, std::string, m_strStrategyText, "strategyText", {}))
 
 public:
     // genKey of the leg's own account, key integer, operation type and instrument.

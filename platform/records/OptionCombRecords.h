@@ -50,7 +50,9 @@ class COptionCombStrategyParam : public IData {
         (3090104, std::string, m_strFirstCode, "firstCode", {})
         (3090105, int, m_nFirstSide, "firstSide", '0')
         (3090106, std::string, m_strSecondCode, "secondCode", {})
-        (3090107, int, m_nSecondSide, "secondSide", '0'))
+        (3090107, int, m_nSecondSide, "secondSide", '0')
+        (3090108, int, m_nFirstVolume, "firstVolume", 0)
+        (3090109, int, m_nSecondVolume, "secondVolume", 0))
 };
 
 }  // namespace qnservice

@@ -7,8 +7,11 @@
 // two digits of its id) is its position in that text, so members still missing here slot in by position.
 
 #include <cfloat>
+#include <cstdint>
 #include <string>
 
+#include "records/AccountInfo.h"
+#include "records/CommandRecords.h"
 #include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
 
@@ -81,8 +84,8 @@ class COrderSetting : public IData {
         (3332059, bson::BSONObj, m_params, "params", {}))  // extension fields, shared into the leg's extra parameters
 };
 
-// One futures hedge of two legs: per leg its account (an account key), its instrument (an instrument key), price
-// type, operation type and volume.
+// One futures hedge of two legs, or three with the third-leg flag: per leg its account (an account key), its
+// instrument (an instrument key), price type, operation type and volume.
 class CFutureHedgeParam : public IData {
     VARNEL_RECORD(CFutureHedgeParam, RECORD_FUTURE_HEDGE_PARAM,
         (3332101, int, m_nHedgeFlag, "hedgeFlag", '1')  // EHedge_Flag_Type
@@ -95,21 +98,57 @@ class CFutureHedgeParam : public IData {
         (3332122, std::string, m_strInstrumentKey2, "code2", {})
         (3332123, int, m_nPriceType2, "priceType2", -1)
         (3332124, int, m_nOperationType2, "opt2", -1)
-        (3332126, int, m_nVolume2, "volume2", 0))
+        (3332126, int, m_nVolume2, "volume2", 0)
+        (3332102, int, m_nParamKey, "paramKey", 0)  // key integer of every leg
+        (3332103, bool, m_bThirdLeg, "thirdLeg", false)
+        (3332104, bool, m_bHedgeLegFlag, "hedgeLegFlag", false)  // every leg gets flag bit 0x1000
+        (3332131, std::string, m_strAccountKey3, "account3", {})
+        (3332132, std::string, m_strInstrumentKey3, "code3", {})
+        (3332133, int, m_nPriceType3, "priceType3", -1)
+        (3332134, int, m_nOperationType3, "opt3", -1)
+        (3332136, int, m_nVolume3, "volume3", 0))
 };
 
 // The two futures hedges of a renewal command.
 class CFutureHedgeParamPair : public IData {
     VARNEL_RECORD(CFutureHedgeParamPair, RECORD_FUTURE_HEDGE_PARAM_PAIR,
         (3332202, CFutureHedgeParam, m_firstParam, "first", {})
-        (3332203, CFutureHedgeParam, m_secondParam, "second", {}))
+        (3332203, CFutureHedgeParam, m_secondParam, "second", {})
+        (3332201, bool, m_bReverse, "reverse", false))  // both hedges are used
 };
 
 // The hedge leg of a strategy (basket) command.
 class CBasketHedgeParam : public IData {
     VARNEL_RECORD(CBasketHedgeParam, RECORD_BASKET_HEDGE_PARAM,
         (3332301, bool, m_bEnabled, "enabled", false)
-        (3332302, int, m_nHedgeType, "hedgeType", -1))  // 0 by price, 1 by amount per contract, 2 fixed number, -1 none
+        (3332302, int, m_nHedgeType, "hedgeType", -1)  // 0 by price, 1 by amount per contract, 2 fixed number, -1 none
+        (3332303, double, m_dAmountPerContract, "amountPerContract", 0.0)  // hedge type 1
+        (3332304, double, m_dHedgeRatio, "hedgeRatio", 1.0)                // hedge type 0
+        (3332305, int, m_nFixedNumber, "fixedNumber", 0)                   // hedge type 2
+        (3332306, CStockInfo, m_instrument, "instrument", {})              // the futures contract
+        (3332307, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
+        (3332308, int, m_nParamKey, "paramKey", 0)
+        (3332309, int, m_nOperationType, "opt", -1)  // EOperationType
+        (3332310, int, m_nOrderType, "otype", 0)     // EOrderType
+        (3332311, int, m_nPriceType, "ptp", -1)      // EPriceType
+        (3332312, double, m_dSuperPrice, "sp", DBL_MAX)
+        (3332313, int, m_nValidStart, "validStart", 2147483647)
+        (3332314, int, m_nValidEnd, "validEnd", 2147483647)
+        (3332315, bool, m_bHedgeLegFlag, "hedgeLegFlag", false)  // the leg gets flag bit 0x1000
+        // Order settings the hedge leg takes one to one (the leg fields of the same names).
+        (3332316, int, m_nPacingCount, "pacingCount", 0)
+        (3332317, int, m_nReservedCount, "reservedCount", 0)
+        (3332318, int, m_nVolumePerOrder, "volumePerOrder", 0)
+        (3332319, int, m_nOptionValueC, "optionC", 0)
+        (3332320, int, m_nOptionValueE, "optionE", 0)
+        (3332321, int, m_nSingleOrderValue, "singleOrderValue", 0)
+        (3332322, int, m_nMaxSingleOrderVolume, "maxSingleOrderVolume", 0)
+        (3332323, int64_t, m_nOptionValueD, "optionD", 0)
+        (3332324, int64_t, m_nOptionValueF, "optionF", 0)
+        (3332325, int64_t, m_nTriggerValueG, "triggerG", 0)
+        (3332326, int64_t, m_nTriggerValueH, "triggerH", 0)
+        (3332327, int64_t, m_nOptionValueI, "optionI", 0)
+        (3332328, int64_t, m_nOptionValueJ, "optionJ", 0))
 };
 
 }  // namespace qnservice

@@ -244,6 +244,9 @@ enum ERecordTypeId {
     RECORD_DRAL_LOGIN_PARAM = 33481,
     RECORD_IDENTIFYING_CODE = 33482,
     RECORD_RC_GLOBAL_PRODUCT_RULE = 33500,
+    // Components and details of an inter-bank order parameter.
+    RECORD_IBANK_COMPONENT_PARAM = 33570,
+    RECORD_IBANK_DETAIL_PARAM = 33571,
     // Pending agreed-repurchase quotes and the identifiers of FICC bond quotes and cash transactions.
     RECORD_REPURCHASE_PENDING_ORDER = 33580,
     RECORD_BOND_DECLARE_QUOTE_INFO = 33581,

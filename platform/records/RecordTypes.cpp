@@ -221,6 +221,8 @@ void registerRecordTypes(TypeManager& m)
     // Members of the categories of the sector table.
     m.registerType<CStockDetail>();
     m.registerType<CIBankCodeOrderParam>();
+    m.registerType<CIBankComponentParam>();
+    m.registerType<CIBankDetailParam>();
     m.registerType<CRateTransferParam>();
     m.registerType<CBondTendersParam>();
     m.registerType<COfflineIPOParam>();

@@ -25,6 +25,8 @@ class CCalcInfo;
 class CAccountInfo;
 class CCodeOrderParamList;
 class CEtfHedgeParam;
+class CBasketHedgeParam;
+class CFutureHedgeParam;
 class COptionCombExerciseParam;
 class COptionCombStrategyParam;
 class COrderCommand;
@@ -670,6 +672,53 @@ public:
     static void fixLocalInfo(std::string& localInfo, const std::string& address, const std::string& mac);
     // Sets the LAN address field unless the network address field holds an IPv4 address.
     static void fixLanIp(std::string& localInfo, const std::string& lanIp);
+
+    // ---- Derived commands (command/DataHelperFakeCommands.cpp, command/DataHelperFakeBusinessCommands.cpp) ----
+    // A derived command is a copy of a command whose legs are the per-code orders the command stands for. The
+    // creators leave the given command unchanged (except createFakeCmdForStockOption, which rewrites its legs);
+    // the result is a new command or the given one.
+
+    // The derivation the command's kind asks for (first match: by amount, futures hedge, ETF hedge, inter-bank,
+    // bond transfer of custody, OTC, rate transfer, bond tender, offline IPO, stock option, basket hedge), else
+    // the given command. An empty command is returned as it is.
+    static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COrderCommand>& command);
+    // Leg volumes holding money become volumes at the limit-down price (instrument, else quote); legs without
+    // such a price keep their amount.
+    static boost::shared_ptr<COrderCommand> createFakeCmdForMoney(const boost::shared_ptr<COrderCommand>& command);
+    // The legs of the command's futures-hedge pair: the first set, and the second too when the pair is reversed.
+    static boost::shared_ptr<COrderCommand> createFakeCmdForFtHedge(const boost::shared_ptr<COrderCommand>& command);
+    // The leg list of "etfHedgeParam" that the hedge status stands for; the given command without that record.
+    static boost::shared_ptr<COrderCommand> createFakeCmdForEtfHedge(const boost::shared_ptr<COrderCommand>& command);
+    // The basket's legs followed by its futures hedge legs; the given command when the basket hedges nothing.
+    static boost::shared_ptr<COrderCommand> createFakeCmdForHedge(const boost::shared_ptr<COrderCommand>& command);
+    // Appends legs 1 and 2 of the set, and leg 3 with the third-leg flag.
+    static void parseFtHedgeParam(const CFutureHedgeParam& param, std::vector<CCodeOrderParam>& legs);
+    // The futures leg of a basket worth `basketValue`, its volume by the parameter's hedge type.
+    static CCodeOrderParam packHedgeCodeParam(const boost::shared_ptr<COrderCommand>& command,
+                                              const CBasketHedgeParam& param, double basketValue);
+    static void packHedgeCodeParam(const boost::shared_ptr<COrderCommand>& command, const CBasketHedgeParam& param,
+                                   double basketValue, CCodeOrderParam& leg);
+    // An explicit futures leg of the basket: the instrument (market, code) with the given volume.
+    static CCodeOrderParam packHedgeCodeParam(const boost::shared_ptr<COrderCommand>& command,
+                                              const CBasketHedgeParam& param, const std::string& exchange,
+                                              const std::string& code, int64_t volume);
+
+    // The business legs of inter-bank, OTC, transfer-of-custody, rate-transfer, bond-tender, offline-IPO and
+    // stock-option commands. Those of OTC, transfers, rate transfer, bond tender and offline IPO give an empty
+    // result for an empty command.
+    static boost::shared_ptr<COrderCommand> createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<COrderCommand> createFakeOTCHedge(const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<COrderCommand> createFakeCmdForBondToc(const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<COrderCommand> createFakeCmdForRateTransfer(
+        const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<COrderCommand> createFakeCmdForBondTender(const boost::shared_ptr<COrderCommand>& command);
+    static boost::shared_ptr<COrderCommand> createFakeCmdForOffIpo(const boost::shared_ptr<COrderCommand>& command);
+    // Rewrites the combination legs of the given command in place; a new command only when the combinations
+    // add legs.
+    static boost::shared_ptr<COrderCommand> createFakeCmdForStockOption(
+        const boost::shared_ptr<COrderCommand>& command);
+    // Trader type 0x4000000 with a readable "rtfparam" record.
+    static bool isRateTransferCmd(const boost::shared_ptr<COrderCommand>& command);
 
 private:
     // ---- Daily k-lines (market/DataHelperKlines.cpp) -------------------------------------------------------

@@ -151,6 +151,20 @@ inline int truncToIntSaturated(double x)
     return clampToInt(truncSaturated(x));
 }
 
+// x truncated toward zero where that integer exists; 0 for NaN, infinities and values beyond the range, whose
+// plain cast would be undefined.
+inline int32_t truncToInt32OrZero(double x)
+{
+    double truncated = 0.0;
+    return detail::truncToInt32(x, truncated) ? static_cast<int32_t>(truncated) : 0;
+}
+
+inline int64_t truncToInt64OrZero(double x)
+{
+    int64_t truncated = 0;
+    return detail::truncToInt64(x, truncated) ? truncated : 0;
+}
+
 // The amount as it enters a sum: an unset (DBL_MAX, -DBL_MAX) or non-finite amount counts 0.
 inline double countableAmount(double amount)
 {
