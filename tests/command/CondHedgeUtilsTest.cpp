@@ -37,6 +37,9 @@ TEST(CondHedgeUtilsTest, PrecisionAndTick)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.decimals, getPrecision(c.precision)) << c.precision;
+        CCondHedgeParam param;
+        param.m_nPrecision = c.precision;
+        EXPECT_EQ(c.decimals, getPrecision(param)) << c.precision;
         EXPECT_DOUBLE_EQ(c.tick, tickFromPrecision(c.precision)) << c.precision;
     }
 }

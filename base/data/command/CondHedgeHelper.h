@@ -30,6 +30,8 @@ typedef std::map<int64_t, double> CTimePriceMap;
 
 // The decimals of a hedge parameter's precision value: 4 when unset (2147483647), held to 0..9 otherwise.
 int getPrecision(int precision);
+// The same for the precision a hedge parameter carries.
+int getPrecision(const CCondHedgeParam& param);
 // 1 / 10^precision for a positive precision, else 1.0.
 double tickFromPrecision(int precision);
 // value x 10^precision rounded half up, floor(x + 0.5) for either sign (spreads are often negative), so -2.4

@@ -64,6 +64,11 @@ int getPrecision(int precision)
     return std::clamp(precision, 0, kMaxPrecision);
 }
 
+int getPrecision(const CCondHedgeParam& param)
+{
+    return getPrecision(param.m_nPrecision);
+}
+
 double tickFromPrecision(int precision) { return precision > 0 ? 1.0 / std::pow(10.0, precision) : 1.0; }
 
 int64_t roundPowByPrecision(double value, int precision)
