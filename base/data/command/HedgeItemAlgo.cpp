@@ -43,6 +43,13 @@ bool readPiece(const std::string& piece, int32_t& field)
     return whole && number >= INT_MIN && number <= INT_MAX;
 }
 
+void setPriceWithoutSuperPrice(CCodeOrderParam& leg, int priceType)
+{
+    leg.m_nPriceType = priceType;
+    leg.m_dSuperPrice = 0.0;
+    leg.m_superPriceSetting.reset();
+}
+
 }  // namespace
 
 void CHedgeItemAlgoParam::bsonValueFromObj(bson::BSONObj document)
@@ -100,9 +107,7 @@ void CHedgeItemAlgoParam::fillOrderParam(CCodeOrderParam& leg) const
     switch (m_eAlgoType) {
     case HEDGE_ITEM_ALGO_QUEUE:
     case HEDGE_ITEM_ALGO_QUEUE_CHASE_AT_ONCE:
-        leg.m_nPriceType = PRICE_TYPE_OWN_BEST;
-        leg.m_dSuperPrice = 0.0;
-        leg.m_superPriceSetting.reset();
+        setPriceWithoutSuperPrice(leg, PRICE_TYPE_OWN_BEST);
         break;
     case HEDGE_ITEM_ALGO_QUEUE_SUPER_TICK: {
         // One tick past the queue price; the tick itself is applied where the order's price is worked out.
@@ -118,9 +123,7 @@ void CHedgeItemAlgoParam::fillOrderParam(CCodeOrderParam& leg) const
     case HEDGE_ITEM_ALGO_COUNTER_NO_BOOK_SPLIT:
     case HEDGE_ITEM_ALGO_COUNTER_CHASE_AT_ONCE:
     case HEDGE_ITEM_ALGO_COUNTER_CHASE_OPPORTUNE:
-        leg.m_nPriceType = PRICE_TYPE_COUNTER_BEST;
-        leg.m_dSuperPrice = 0.0;
-        leg.m_superPriceSetting.reset();
+        setPriceWithoutSuperPrice(leg, PRICE_TYPE_COUNTER_BEST);
         break;
     default:
         break;
