@@ -43,16 +43,23 @@ double classicAtof(const std::string& text)
     return classicStrtod(text.c_str(), nullptr);
 }
 
-bool classicReadWholeInt(const std::string& text, int& value)
+bool classicReadWholeInt64(const std::string& text, long long& value)
 {
     const char* begin = text.c_str();
     char* end = nullptr;
     errno = 0;
-    const long long number = classicStrtoll(begin, &end);
-    const bool overflow = errno == ERANGE || number > INT_MAX || number < INT_MIN;
-    value = clampToInt(number);
+    value = classicStrtoll(begin, &end);
+    const bool overflow = errno == ERANGE;
     // A NUL inside the text ends the read early, so the end must be the text's own end.
     return end != begin && end == begin + text.size() && !overflow;
+}
+
+bool classicReadWholeInt(const std::string& text, int& value)
+{
+    long long number = 0;
+    const bool whole = classicReadWholeInt64(text, number);
+    value = clampToInt(number);
+    return whole && number <= INT_MAX && number >= INT_MIN;
 }
 
 bool classicReadWholeDouble(const std::string& text, double& value)

@@ -19,4 +19,8 @@ double classicAtof(const std::string& text);
 bool classicReadWholeInt(const std::string& text, int& value);
 bool classicReadWholeDouble(const std::string& text, double& value);
 
+// strtoll of a whole text: `value` takes what it reads (held to the 64-bit range), and the result says whether
+// the text was exactly one number that fits 64 bits.
+bool classicReadWholeInt64(const std::string& text, long long& value);
+
 }  // namespace qnservice
