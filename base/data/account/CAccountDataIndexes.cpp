@@ -183,7 +183,7 @@ void CAccountData::updateDeal(const boost::shared_ptr<IData>& data)
 boost::shared_ptr<COrderDetail> CAccountData::getOrderById(const std::string& orderSysID)
 {
     RecordGuard guard(m_mtxData);
-    const HashDataMap::const_iterator found = m_mapOrderById.find(utils::hash(orderSysID));
+    const HashDataIndex::const_iterator found = m_mapOrderById.find(utils::hash(orderSysID));
     return found == m_mapOrderById.end() ? boost::shared_ptr<COrderDetail>() : asOrder(found->second);
 }
 
@@ -194,7 +194,7 @@ boost::shared_ptr<COrderDetail> CAccountData::getOrderByKpTag(const boost::share
     }
     const uint64_t tagKey = tag->getHashKey(0);
     RecordGuard guard(m_mtxData);
-    const HashDataMap::const_iterator found = m_mapOrderByTag.find(tagKey);
+    const HashDataIndex::const_iterator found = m_mapOrderByTag.find(tagKey);
     return found == m_mapOrderByTag.end() ? boost::shared_ptr<COrderDetail>() : asOrder(found->second);
 }
 
@@ -235,7 +235,7 @@ void CAccountData::getOrderDetail(OrderVector& orders, const std::string& market
 void CAccountData::getDeals(const std::string& orderSysID, const std::string& market, DealVector& deals)
 {
     RecordGuard guard(m_mtxData);
-    const std::map<uint64_t, HashDataMap>::const_iterator byOrder = m_mapDealsByOrder.find(utils::hash(orderSysID));
+    const auto byOrder = m_mapDealsByOrder.find(utils::hash(orderSysID));
     if (byOrder == m_mapDealsByOrder.end()) {
         return;
     }
@@ -376,7 +376,7 @@ void CAccountData::removeOrder(const std::string& orderSysID)
 {
     RecordGuard guard(m_mtxData);
     // Orders are matched by their id text: an order whose id merely shares the hash is another order.
-    const HashDataMap::iterator indexed = m_mapOrderById.find(utils::hash(orderSysID));
+    const HashDataIndex::iterator indexed = m_mapOrderById.find(utils::hash(orderSysID));
     if (indexed != m_mapOrderById.end()) {
         const boost::shared_ptr<COrderDetail> order = asOrder(indexed->second);
         if (!order || order->m_strOrderSysID == orderSysID) {
