@@ -147,8 +147,9 @@ void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>& data
 
 void CAccountData::updateOrder(const boost::shared_ptr<IData>& data)
 {
-    const boost::shared_ptr<COrderDetail> order = asOrder(data);
-    if (!order || !order->m_accountInfo) {
+    // Every order passes here: the cast takes no reference, the margin sums get one only when they need it.
+    COrderDetail* const order = dynamic_cast<COrderDetail*>(data.get());
+    if (order == nullptr || !order->m_accountInfo) {
         return;
     }
     const int brokerType = order->m_accountInfo->m_nBrokerType;
@@ -161,10 +162,10 @@ void CAccountData::updateOrder(const boost::shared_ptr<IData>& data)
     }
     // Futures accounts of the new calculation get their margins from the calculator, not from these sums.
     if (!m_bNewCalcMode && brokerType == BROKER_TYPE_FUTURE) {
-        m_singleMarginSum.updateOrder(order);
+        m_singleMarginSum.updateOrder(boost::shared_ptr<COrderDetail>(data, order));
     }
     if (brokerType == BROKER_TYPE_GOLD && isGoldDeferredCode(order->m_strInstrumentID)) {
-        m_singleMarginSum.updateGoldOrder(order);
+        m_singleMarginSum.updateGoldOrder(boost::shared_ptr<COrderDetail>(data, order));
     }
 }
 
