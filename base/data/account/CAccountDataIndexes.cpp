@@ -75,12 +75,37 @@ CMarketFlags marketFlags(const std::string& market)
     return flags;
 }
 
+// The four technology-board tests of a code; like the market's answers, kept per thread for the last code seen
+// (orders of one instrument come in runs too).
+struct CStarCodeFlag {
+    static constexpr std::size_t kMaxCode = 15;
+    char m_szCode[kMaxCode];
+    std::size_t m_nLength;
+    bool m_bValid;
+    bool m_bStar;
+};
+__attribute__((tls_model("initial-exec"))) thread_local CStarCodeFlag t_lastStarCode;
+
 // The four technology-board tests, on a Shanghai market.
 bool isStarCode(const CMarketFlags& market, const std::string& code)
 {
-    return market.m_bShanghai
-        && (utils::isShanghaiTechBoard(code) || utils::isShanghaiTechBoardCDR(code)
-            || utils::isShanghaiSubscriptionTechBoard(code) || utils::isShanghaiTechBoardCDRSubscribe(code));
+    if (!market.m_bShanghai) {
+        return false;
+    }
+    CStarCodeFlag& last = t_lastStarCode;
+    if (last.m_bValid && last.m_nLength == code.size() && code.compare(0, code.size(), last.m_szCode,
+                                                                        last.m_nLength) == 0) {
+        return last.m_bStar;
+    }
+    const bool star = utils::isShanghaiTechBoard(code) || utils::isShanghaiTechBoardCDR(code)
+        || utils::isShanghaiSubscriptionTechBoard(code) || utils::isShanghaiTechBoardCDRSubscribe(code);
+    if (code.size() <= CStarCodeFlag::kMaxCode) {
+        code.copy(last.m_szCode, code.size());
+        last.m_nLength = code.size();
+        last.m_bStar = star;
+        last.m_bValid = true;
+    }
+    return star;
 }
 
 // Orders, deals and position statistics share the roles read here: market, code, name, product text and
