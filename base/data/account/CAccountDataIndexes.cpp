@@ -41,71 +41,58 @@ bool isProductlessMarket(const std::string& market)
         || utils::isHGTMarket(market) || utils::isSGTMarket(market);
 }
 
-// What the instrument fill asks of a market text. Every order, deal and statistic passes the fill, and records
-// come in runs of one market, so each thread keeps the answers for the last market text it saw; the predicates
-// depend on the text alone. Plain data, so the thread-local needs no construction.
-struct CMarketFlags {
-    static constexpr std::size_t kMaxMarket = 15;
-    char m_szMarket[kMaxMarket];
+// The answers of predicates that depend on a short text alone, kept per thread for the last text asked: every
+// order, deal and statistic passes the instrument fill, and records come in runs of one market and instrument.
+// Plain data, so the thread-locals need no construction.
+template <class Answers>
+struct CLastTextAnswers {
+    static constexpr std::size_t kMaxText = 15;
+    char m_szText[kMaxText];
     std::size_t m_nLength;
     bool m_bValid;
+    Answers m_answers;
+
+    // The answers of `text`, computed by `compute` when the text is not the one kept.
+    template <class Compute>
+    Answers get(const std::string& text, Compute compute)
+    {
+        if (m_bValid && m_nLength == text.size() && text.compare(0, text.size(), m_szText, m_nLength) == 0) {
+            return m_answers;
+        }
+        const Answers answers = compute(text);
+        if (text.size() <= kMaxText) {
+            text.copy(m_szText, text.size());
+            m_nLength = text.size();
+            m_answers = answers;
+            m_bValid = true;
+        }
+        return answers;
+    }
+};
+
+// What the instrument fill asks of a market text.
+struct CMarketFlags {
     bool m_bForeign;
     bool m_bProductless;
     bool m_bShanghai;
 };
-__attribute__((tls_model("initial-exec"))) thread_local CMarketFlags t_lastMarket;
+__attribute__((tls_model("initial-exec"))) thread_local CLastTextAnswers<CMarketFlags> t_lastMarket;
+__attribute__((tls_model("initial-exec"))) thread_local CLastTextAnswers<bool> t_lastStarCode;
 
 CMarketFlags marketFlags(const std::string& market)
 {
-    CMarketFlags& last = t_lastMarket;
-    if (last.m_bValid && last.m_nLength == market.size() && market.compare(0, market.size(), last.m_szMarket,
-                                                                            last.m_nLength) == 0) {
-        return last;
-    }
-    CMarketFlags flags{};
-    flags.m_bForeign = utils::isForeignMarket(market);
-    flags.m_bProductless = isProductlessMarket(market);
-    flags.m_bShanghai = utils::isShanghaiMarket(market);
-    if (market.size() <= CMarketFlags::kMaxMarket) {
-        market.copy(flags.m_szMarket, market.size());
-        flags.m_nLength = market.size();
-        flags.m_bValid = true;
-        last = flags;
-    }
-    return flags;
+    return t_lastMarket.get(market, [](const std::string& text) {
+        return CMarketFlags{utils::isForeignMarket(text), isProductlessMarket(text), utils::isShanghaiMarket(text)};
+    });
 }
-
-// The four technology-board tests of a code; like the market's answers, kept per thread for the last code seen
-// (orders of one instrument come in runs too).
-struct CStarCodeFlag {
-    static constexpr std::size_t kMaxCode = 15;
-    char m_szCode[kMaxCode];
-    std::size_t m_nLength;
-    bool m_bValid;
-    bool m_bStar;
-};
-__attribute__((tls_model("initial-exec"))) thread_local CStarCodeFlag t_lastStarCode;
 
 // The four technology-board tests, on a Shanghai market.
 bool isStarCode(const CMarketFlags& market, const std::string& code)
 {
-    if (!market.m_bShanghai) {
-        return false;
-    }
-    CStarCodeFlag& last = t_lastStarCode;
-    if (last.m_bValid && last.m_nLength == code.size() && code.compare(0, code.size(), last.m_szCode,
-                                                                        last.m_nLength) == 0) {
-        return last.m_bStar;
-    }
-    const bool star = utils::isShanghaiTechBoard(code) || utils::isShanghaiTechBoardCDR(code)
-        || utils::isShanghaiSubscriptionTechBoard(code) || utils::isShanghaiTechBoardCDRSubscribe(code);
-    if (code.size() <= CStarCodeFlag::kMaxCode) {
-        code.copy(last.m_szCode, code.size());
-        last.m_nLength = code.size();
-        last.m_bStar = star;
-        last.m_bValid = true;
-    }
-    return star;
+    return market.m_bShanghai && t_lastStarCode.get(code, [](const std::string& text) {
+        return utils::isShanghaiTechBoard(text) || utils::isShanghaiTechBoardCDR(text)
+            || utils::isShanghaiSubscriptionTechBoard(text) || utils::isShanghaiTechBoardCDRSubscribe(text);
+    });
 }
 
 // Orders, deals and position statistics share the roles read here: market, code, name, product text and
