@@ -8,6 +8,8 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "utils/QNLog.h"
 
@@ -16,7 +18,7 @@ namespace qnservice {
 // What a record signal carries, for the log line of a slot that throws.
 struct CSignalRecord {
     int m_nTypeId = 0;
-    std::string m_strKey;
+    std::string_view m_strKey;
 };
 
 namespace detail {
@@ -30,10 +32,20 @@ inline const CSignalRecord*& currentSignalRecord()
 // Names the record of the signal raised on this thread while it lives; scopes nest (a slot may raise another).
 class CSignalRecordScope {
 public:
+    // Names a text of the caller's, which outlives the scope: every single-record signal is raised under one,
+    // so the key is not copied.
     CSignalRecordScope(int typeId, const std::string& key) : m_previous(detail::currentSignalRecord())
     {
         m_record.m_nTypeId = typeId;
         m_record.m_strKey = key;
+        detail::currentSignalRecord() = &m_record;
+    }
+    // Keeps a text made for the scope.
+    CSignalRecordScope(int typeId, std::string&& key)
+        : m_owned(std::move(key)), m_previous(detail::currentSignalRecord())
+    {
+        m_record.m_nTypeId = typeId;
+        m_record.m_strKey = m_owned;
         detail::currentSignalRecord() = &m_record;
     }
     ~CSignalRecordScope() { detail::currentSignalRecord() = m_previous; }
@@ -41,6 +53,7 @@ public:
     CSignalRecordScope& operator=(const CSignalRecordScope&) = delete;
 
 private:
+    std::string m_owned;
     CSignalRecord m_record;
     const CSignalRecord* m_previous;
 };
@@ -68,7 +81,7 @@ private:
     {
         const CSignalRecord* record = detail::currentSignalRecord();
         QN_LOG_FMT(QN_LOG_ERROR, "[DataCenter] a record signal's slot threw ({}): type {} key {}", what,
-                   record ? record->m_nTypeId : 0, record ? record->m_strKey : std::string());
+                   record ? record->m_nTypeId : 0, record ? record->m_strKey : std::string_view());
     }
 };
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,10 @@ typedef std::map<int, HashDataMap> TypeDataMap;
 
 // (market, instrument code).
 typedef std::pair<std::string, std::string> MarketCodeKey;
+
+// The order and deal indexes are only looked up, never walked in key order: hashed tables. Their keys are
+// already CRC-64 values, which the identity hash of std::hash<uint64_t> spreads well.
+typedef std::unordered_map<uint64_t, boost::shared_ptr<IData> > HashDataIndex;
 
 class CAccountData : public boost::enable_shared_from_this<CAccountData> {
 public:
@@ -375,9 +380,9 @@ private:
     std::map<MarketCodeKey, boost::shared_ptr<CPriceData> > m_mapBufferPrices;
     std::map<MarketCodeKey, boost::shared_ptr<CPriceData> > m_mapAppliedPrices;
     std::map<std::string, double> m_mapLastSettlement;
-    HashDataMap m_mapOrderById;
-    HashDataMap m_mapOrderByTag;
-    std::map<uint64_t, HashDataMap> m_mapDealsByOrder;
+    HashDataIndex m_mapOrderById;
+    HashDataIndex m_mapOrderByTag;
+    std::unordered_map<uint64_t, HashDataMap> m_mapDealsByOrder;
     boost::shared_ptr<CostData> m_costData;
     std::set<MarketCodeKey> m_setPendingPositionStat;
     mutable boost::shared_mutex m_mtxOrderSysID2Seq;

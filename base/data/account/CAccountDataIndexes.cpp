@@ -41,46 +41,58 @@ bool isProductlessMarket(const std::string& market)
         || utils::isHGTMarket(market) || utils::isSGTMarket(market);
 }
 
-// What the instrument fill asks of a market text. Every order, deal and statistic passes the fill, and records
-// come in runs of one market, so each thread keeps the answers for the last market text it saw; the predicates
-// depend on the text alone. Plain data, so the thread-local needs no construction.
-struct CMarketFlags {
-    static constexpr std::size_t kMaxMarket = 15;
-    char m_szMarket[kMaxMarket];
+// The answers of predicates that depend on a short text alone, kept per thread for the last text asked: every
+// order, deal and statistic passes the instrument fill, and records come in runs of one market and instrument.
+// Plain data, so the thread-locals need no construction.
+template <class Answers>
+struct CLastTextAnswers {
+    static constexpr std::size_t kMaxText = 15;
+    char m_szText[kMaxText];
     std::size_t m_nLength;
     bool m_bValid;
+    Answers m_answers;
+
+    // The answers of `text`, computed by `compute` when the text is not the one kept.
+    template <class Compute>
+    Answers get(const std::string& text, Compute compute)
+    {
+        if (m_bValid && m_nLength == text.size() && text.compare(0, text.size(), m_szText, m_nLength) == 0) {
+            return m_answers;
+        }
+        const Answers answers = compute(text);
+        if (text.size() <= kMaxText) {
+            text.copy(m_szText, text.size());
+            m_nLength = text.size();
+            m_answers = answers;
+            m_bValid = true;
+        }
+        return answers;
+    }
+};
+
+// What the instrument fill asks of a market text.
+struct CMarketFlags {
     bool m_bForeign;
     bool m_bProductless;
     bool m_bShanghai;
 };
-__attribute__((tls_model("initial-exec"))) thread_local CMarketFlags t_lastMarket;
+__attribute__((tls_model("initial-exec"))) thread_local CLastTextAnswers<CMarketFlags> t_lastMarket;
+__attribute__((tls_model("initial-exec"))) thread_local CLastTextAnswers<bool> t_lastStarCode;
 
 CMarketFlags marketFlags(const std::string& market)
 {
-    CMarketFlags& last = t_lastMarket;
-    if (last.m_bValid && last.m_nLength == market.size() && market.compare(0, market.size(), last.m_szMarket,
-                                                                            last.m_nLength) == 0) {
-        return last;
-    }
-    CMarketFlags flags{};
-    flags.m_bForeign = utils::isForeignMarket(market);
-    flags.m_bProductless = isProductlessMarket(market);
-    flags.m_bShanghai = utils::isShanghaiMarket(market);
-    if (market.size() <= CMarketFlags::kMaxMarket) {
-        market.copy(flags.m_szMarket, market.size());
-        flags.m_nLength = market.size();
-        flags.m_bValid = true;
-        last = flags;
-    }
-    return flags;
+    return t_lastMarket.get(market, [](const std::string& text) {
+        return CMarketFlags{utils::isForeignMarket(text), isProductlessMarket(text), utils::isShanghaiMarket(text)};
+    });
 }
 
 // The four technology-board tests, on a Shanghai market.
 bool isStarCode(const CMarketFlags& market, const std::string& code)
 {
-    return market.m_bShanghai
-        && (utils::isShanghaiTechBoard(code) || utils::isShanghaiTechBoardCDR(code)
-            || utils::isShanghaiSubscriptionTechBoard(code) || utils::isShanghaiTechBoardCDRSubscribe(code));
+    return market.m_bShanghai && t_lastStarCode.get(code, [](const std::string& text) {
+        return utils::isShanghaiTechBoard(text) || utils::isShanghaiTechBoardCDR(text)
+            || utils::isShanghaiSubscriptionTechBoard(text) || utils::isShanghaiTechBoardCDRSubscribe(text);
+    });
 }
 
 // Orders, deals and position statistics share the roles read here: market, code, name, product text and
@@ -147,8 +159,9 @@ void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>& data
 
 void CAccountData::updateOrder(const boost::shared_ptr<IData>& data)
 {
-    const boost::shared_ptr<COrderDetail> order = asOrder(data);
-    if (!order || !order->m_accountInfo) {
+    // Every order passes here: the cast takes no reference, the margin sums get one only when they need it.
+    COrderDetail* const order = dynamic_cast<COrderDetail*>(data.get());
+    if (order == nullptr || !order->m_accountInfo) {
         return;
     }
     const int brokerType = order->m_accountInfo->m_nBrokerType;
@@ -161,10 +174,10 @@ void CAccountData::updateOrder(const boost::shared_ptr<IData>& data)
     }
     // Futures accounts of the new calculation get their margins from the calculator, not from these sums.
     if (!m_bNewCalcMode && brokerType == BROKER_TYPE_FUTURE) {
-        m_singleMarginSum.updateOrder(order);
+        m_singleMarginSum.updateOrder(boost::shared_ptr<COrderDetail>(data, order));
     }
     if (brokerType == BROKER_TYPE_GOLD && isGoldDeferredCode(order->m_strInstrumentID)) {
-        m_singleMarginSum.updateGoldOrder(order);
+        m_singleMarginSum.updateGoldOrder(boost::shared_ptr<COrderDetail>(data, order));
     }
 }
 
@@ -183,7 +196,7 @@ void CAccountData::updateDeal(const boost::shared_ptr<IData>& data)
 boost::shared_ptr<COrderDetail> CAccountData::getOrderById(const std::string& orderSysID)
 {
     RecordGuard guard(m_mtxData);
-    const HashDataMap::const_iterator found = m_mapOrderById.find(utils::hash(orderSysID));
+    const HashDataIndex::const_iterator found = m_mapOrderById.find(utils::hash(orderSysID));
     return found == m_mapOrderById.end() ? boost::shared_ptr<COrderDetail>() : asOrder(found->second);
 }
 
@@ -194,7 +207,7 @@ boost::shared_ptr<COrderDetail> CAccountData::getOrderByKpTag(const boost::share
     }
     const uint64_t tagKey = tag->getHashKey(0);
     RecordGuard guard(m_mtxData);
-    const HashDataMap::const_iterator found = m_mapOrderByTag.find(tagKey);
+    const HashDataIndex::const_iterator found = m_mapOrderByTag.find(tagKey);
     return found == m_mapOrderByTag.end() ? boost::shared_ptr<COrderDetail>() : asOrder(found->second);
 }
 
@@ -235,7 +248,7 @@ void CAccountData::getOrderDetail(OrderVector& orders, const std::string& market
 void CAccountData::getDeals(const std::string& orderSysID, const std::string& market, DealVector& deals)
 {
     RecordGuard guard(m_mtxData);
-    const std::map<uint64_t, HashDataMap>::const_iterator byOrder = m_mapDealsByOrder.find(utils::hash(orderSysID));
+    const auto byOrder = m_mapDealsByOrder.find(utils::hash(orderSysID));
     if (byOrder == m_mapDealsByOrder.end()) {
         return;
     }
@@ -376,7 +389,7 @@ void CAccountData::removeOrder(const std::string& orderSysID)
 {
     RecordGuard guard(m_mtxData);
     // Orders are matched by their id text: an order whose id merely shares the hash is another order.
-    const HashDataMap::iterator indexed = m_mapOrderById.find(utils::hash(orderSysID));
+    const HashDataIndex::iterator indexed = m_mapOrderById.find(utils::hash(orderSysID));
     if (indexed != m_mapOrderById.end()) {
         const boost::shared_ptr<COrderDetail> order = asOrder(indexed->second);
         if (!order || order->m_strOrderSysID == orderSysID) {
