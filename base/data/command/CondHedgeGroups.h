@@ -1,0 +1,87 @@
+#pragma once
+// Hedge groups of conditional-hedge commands: which received commands make up a command's group, into how many
+// rounds the group's volume falls, the per-group settings of the hedge parameters, the status tests of a hedge
+// command and the per-group leg statistics. Stateless apart from the statistics objects the caller owns; on the
+// caller's thread, no locks. Failures are logged at INFO on the standard logger.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "command/CondHedgeHelper.h"
+#include "record/TradeEnums.h"
+#include "records/CommandRecords.h"
+
+namespace qnservice {
+namespace cond_hedge {
+
+typedef boost::shared_ptr<COrderCommand> COrderCommandPtr;
+typedef std::vector<COrderCommandPtr> COrderCommandList;
+// Command id to command, ascending.
+typedef std::map<int, COrderCommandPtr> COrderCommandMap;
+
+// The group id of no group.
+const int kNoHedgeGroup = 2147483647;
+
+// The members of the command's hedge group among the received commands, by command id, and the group id.
+// Membership comes from the group fields (fk_2014, fk_2015) of the command's first leg when both are present:
+// every received command with a leg in that group, true once the group count of legs has been received. Else
+// from the member keys of the command's hedge parameters: the group with the highest id whose key list holds the
+// command's own account key, true once every listed account has a received command (true with the group
+// kNoHedgeGroup and no members when no list holds the own key). The out values are reset first.
+bool parseCondHedgeGroup(const COrderCommandPtr& command, const COrderCommandList& received,
+                         COrderCommandMap& members, int& groupId);
+
+// The number of rounds of the command's group: the volume of the counting leg (the one under the active leg key,
+// else the first leg of the lowest command id) over the number per round, rounded up; the group's entries of
+// fk_2012 and fk_2013 take the place of the param's own values. 0 for no command, no received commands, a failed
+// group search or a group without legs.
+int parseTotalRound(const COrderCommandList& received, const COrderCommandPtr& command,
+                    const CCondHedgeParam& param);
+
+// Copies the group's entries of fk_2012 (active leg key) and fk_2013 (number per round) of the param's own
+// parameter document into the param; missing fields or entries leave its values. Always true.
+bool fixActiveKeyAndRoundNum(CCondHedgeParam& param, int groupId);
+
+// A final command status (1, 4, 5, 7, 202) or 3.
+bool isCommandComplete(EOrderCommandStatus status);
+// A complete status other than 4: 1, 3, 5, 7, 202.
+bool isCommandException(EOrderCommandStatus status);
+
+// The key of a leg as the active leg key names it: no account, key integer, operation type, instrument.
+std::string getLegKey(const CCodeOrderParam& leg);
+// The key of a leg's side: its account, key integer, 18 for buying (19 for selling) and instrument; reverse
+// swaps the sides.
+std::string getBinaryKey(const CCodeOrderParam& leg, bool reverse);
+
+// Statistics of one leg in one group. Only the volume is kept by the library; the rest belongs to the host.
+class COrderParamStat {
+public:
+    int64_t m_nVolume = 0;
+    int64_t m_nValue1 = 0;
+    int64_t m_nValue2 = 0;
+    int64_t m_nValue3 = 0;
+    std::map<int64_t, int64_t> m_map1;
+    std::map<int64_t, int64_t> m_map2;
+};
+
+// Leg statistics per hedge group id and leg binary key (without reversal).
+class CCondHedgeStat {
+public:
+    // The entry of the leg in the group, created when missing; its volume becomes the leg's volume.
+    COrderParamStat* addParamStat(int groupId, const CCodeOrderParam& leg);
+    // The entry of the leg in the group, or null; nothing is created. The flag takes no part in the lookup.
+    COrderParamStat* getParamStat(int groupId, const CCodeOrderParam& leg, bool flag = false);
+    const COrderParamStat* getParamStat(int groupId, const CCodeOrderParam& leg, bool flag = false) const;
+
+    std::map<int, std::map<std::string, COrderParamStat>> m_groupStats;
+    int m_nValue1 = 0;
+    int m_nValue2 = 0;
+    std::map<int64_t, int64_t> m_map;
+};
+
+}  // namespace cond_hedge
+}  // namespace qnservice
