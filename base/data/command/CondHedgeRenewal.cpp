@@ -9,6 +9,7 @@
 
 #include "calc/COrderParamHelper.h"
 #include "command/COrderSettingHelper.h"
+#include "command/CondHedgeGroups.h"
 #include "command/CondHedgeHelper.h"
 #include "command/FakeCommandLegs.h"
 #include "command/OtherParamFields.h"
@@ -52,9 +53,7 @@ CCondHedgeParam renewalHedgeParam(const CFutureHedgeParamPair& pair, const CCode
     CCondHedgeParam param;
     param.m_dSecondValue = set.m_dSecondValue;
     param.m_nMode = modeNumber(set);
-    // The leg key of the active leg carries no account.
-    param.m_strActiveKey = CCodeOrderParam::genKey(boost::shared_ptr<CAccountInfo>(), firstLeg.m_nParamKey,
-                                                   firstLeg.m_nOperationType, firstLeg.m_instrument);
+    param.m_strActiveKey = cond_hedge::getLegKey(firstLeg);
     param.m_dTolerance = DBL_MAX;
     param.m_nOperator = conditionOperator(set.m_nCondKind);
     if (param.m_nOperator != CMD_COND_OP_INVALID) {
