@@ -403,14 +403,23 @@ TEST_F(CondHedgeRenewalTest, KeepExistingReturnsACommandThatHoldsHedgeParams)
     EXPECT_NE(command, H::transFromRenewCmd(command, true));
 }
 
-TEST_F(CondHedgeRenewalTest, UnwritableParameterDocumentGivesTheCommandBack)
+TEST_F(CondHedgeRenewalTest, MalformedDocumentsGiveTheCommandBack)
 {
+    // A parameter document the library cannot rebuild: no hedge parameters can be written.
     const CommandPtr command = renewalCommand(renewalPair(false, false));
     const bson::BSONObj good = BSON("a" << 1);
     std::string bytes(good.objdata(), good.objsize());
     bytes[4] = 0x55;  // an element type that does not exist
     command->m_params = bson::BSONObj(bytes.data()).copy();
     EXPECT_EQ(command, H::transFromRenewCmd(command, false));
+
+    // A hedge document that holds no readable pair: sets without instruments.
+    const CommandPtr other = renewalCommand(renewalPair(false, false));
+    other->m_hedgeParams = BSON("first" << 5 << "reverse" << "yes");
+    CLogCapture capture(g_QNStdLogger);
+    EXPECT_EQ(other, H::transFromRenewCmd(other, false));
+    ASSERT_FALSE(capture.messages().empty());
+    EXPECT_EQ("[condhedge] [cmd|77] transHedge [] instrument not found", capture.messages().back());
 }
 
 TEST_F(CondHedgeRenewalTest, TransOrderParamRefusesLegsOutsideTheCommand)
