@@ -161,9 +161,9 @@ public:
                                 int operationType, const std::string& settingText, int volume);
     // The renewal command as a conditional-hedge command: a copy carrying hedge parameters built from the first
     // set in fk_2006 and legs rebuilt from the sets (two; three with multi; four with reverse), each with the
-    // key integer of its set and the business value of the command's first leg. The given
-    // command itself when it is empty, when keepExisting is set and it already holds fk_2006, when it has fewer
-    // legs than the rebuild uses, or when a leg cannot be built. The given command is never changed.
+    // key integer of its set and the business value of the command's first leg. The given command itself when
+    // it is empty, when keepExisting is set and it already holds fk_2006, when it has fewer legs than the
+    // rebuild uses, or when a leg cannot be built. The given command is never changed.
     static boost::shared_ptr<COrderCommand> transFromRenewCmd(const boost::shared_ptr<COrderCommand>& command,
                                                               bool keepExisting);
 };
