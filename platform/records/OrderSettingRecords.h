@@ -11,6 +11,7 @@
 #include <string>
 
 #include "records/AccountInfo.h"
+#include "records/CommandConditionRecords.h"
 #include "records/CommandRecords.h"
 #include "records/RecordIds.h"
 #include "tessor/RecordMacros.h"
@@ -93,11 +94,13 @@ class CFutureHedgeParam : public IData {
         (3332112, std::string, m_strInstrumentKey1, "code1", {})
         (3332113, int, m_nPriceType1, "priceType1", -1)      // EPriceType
         (3332114, int, m_nOperationType1, "opt1", -1)        // EOperationType
+        (3332115, std::string, m_strParam1, "param1", {})    // order-setting text, optionally "^" and more
         (3332116, int, m_nVolume1, "volume1", 0)
         (3332121, std::string, m_strAccountKey2, "account2", {})
         (3332122, std::string, m_strInstrumentKey2, "code2", {})
         (3332123, int, m_nPriceType2, "priceType2", -1)
         (3332124, int, m_nOperationType2, "opt2", -1)
+        (3332125, std::string, m_strParam2, "param2", {})
         (3332126, int, m_nVolume2, "volume2", 0)
         (3332102, int, m_nParamKey, "paramKey", 0)  // key integer of every leg
         (3332103, bool, m_bThirdLeg, "thirdLeg", false)
@@ -106,7 +109,26 @@ class CFutureHedgeParam : public IData {
         (3332132, std::string, m_strInstrumentKey3, "code3", {})
         (3332133, int, m_nPriceType3, "priceType3", -1)
         (3332134, int, m_nOperationType3, "opt3", -1)
-        (3332136, int, m_nVolume3, "volume3", 0))
+        (3332135, std::string, m_strParam3, "param3", {})
+        (3332136, int, m_nVolume3, "volume3", 0)
+        // The condition of a renewal: kind 0 ">", 1 ">=", 2 "<", 3 "<=", any other none.
+        (3332105, int, m_nCondKind, "condKind", -1)
+        (3332106, double, m_dCondValue, "condValue", DBL_MAX)
+        (3332107, int, m_nNumPerRound, "numPerRound", 2147483647)
+        (3332108, double, m_dSecondValue, "secondValue", 0.0)
+        (3332109, int, m_nModeInputA, "modeA", 0)  // equal inputs: mode 0
+        (3332110, int, m_nModeInputB, "modeB", 0)
+        (3332141, boost::shared_ptr<CCommandConditionExpression>, m_condExpression, "condExpr", {}))
+};
+
+// What the user entered for a renewal, kept beside its two hedges: the texts of the strategy and of the
+// condition, the condition's tolerance and per-leg order parameters whose flag words the renewal legs take.
+class CFutureHedgeSourceParam : public IData {
+    VARNEL_RECORD(CFutureHedgeSourceParam, RECORD_FUTURE_HEDGE_SOURCE_PARAM,
+        (3367001, std::string, m_strStrategy, "strategy", {})
+        (3367002, std::string, m_strExpression, "expression", {})
+        (3367003, double, m_dTolerance, "tolerance", DBL_MAX)  // DBL_MAX: none
+        (3367004, CCodeOrderParamVector, m_vecOrderParams, "orderParams", {}))
 };
 
 // The two futures hedges of a renewal command.
@@ -114,7 +136,9 @@ class CFutureHedgeParamPair : public IData {
     VARNEL_RECORD(CFutureHedgeParamPair, RECORD_FUTURE_HEDGE_PARAM_PAIR,
         (3332202, CFutureHedgeParam, m_firstParam, "first", {})
         (3332203, CFutureHedgeParam, m_secondParam, "second", {})
-        (3332201, bool, m_bReverse, "reverse", false))  // both hedges are used
+        (3332201, bool, m_bReverse, "reverse", false)  // both hedges are used
+        (3332204, bool, m_bMulti, "multi", false)  // a renewal takes the first hedge's third leg instead
+        (3332205, boost::shared_ptr<CFutureHedgeSourceParam>, m_sourceParam, "sourceParam", {}))
 };
 
 // The hedge leg of a strategy (basket) command.

@@ -263,6 +263,8 @@ enum ERecordTypeId {
     // Sub-commands of split order commands and shortcut approvals.
     RECORD_SUB_COMMAND = 33610,
     RECORD_SHORTCUT_APPROVAL = 33611,
+    // What the user entered for a renewal command.
+    RECORD_FUTURE_HEDGE_SOURCE_PARAM = 33670,
 };
 
 }  // namespace qnservice

@@ -234,6 +234,7 @@ void registerRecordTypes(TypeManager& m)
     m.registerType<COrderSetting>();
     m.registerType<CFutureHedgeParam>();
     m.registerType<CFutureHedgeParamPair>();
+    m.registerType<CFutureHedgeSourceParam>();
     m.registerType<CBasketHedgeParam>();
     m.registerType<CCreateTaskReq>();
     m.registerType<CDralLoginParam>();
