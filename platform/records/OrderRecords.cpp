@@ -19,7 +19,19 @@ std::string CRepurchaseAgreementContractInfo::getKey() const
 std::string COrderDetail::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                  const std::string& orderSysID)
 {
-    return joinKeyParts({accountKeyOf(account), market, orderSysID});
+    return genKeyOfAccountKey(accountKeyOf(account), market, orderSysID);
+}
+
+std::string COrderDetail::genKeyOfAccountKey(std::string_view accountKey, const std::string& market,
+                                             const std::string& orderSysID)
+{
+    return joinKeyParts({accountKey, market, orderSysID});
+}
+
+uint64_t COrderDetail::genHashKeyOfAccountHash(uint64_t accountKeyHash, const std::string& market,
+                                               const std::string& orderSysID)
+{
+    return continueKeyHash(accountKeyHash, {market, orderSysID});
 }
 
 uint64_t COrderDetail::genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,

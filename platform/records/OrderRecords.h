@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/AccountInfo.h"
@@ -160,6 +161,12 @@ public:
                               const std::string& orderSysID);
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& orderSysID, int flag);
+    // The same key from the account's key text, and its hash from that text's hash (utils::hash(accountKey)),
+    // for callers that keep the account's key.
+    static std::string genKeyOfAccountKey(std::string_view accountKey, const std::string& market,
+                                          const std::string& orderSysID);
+    static uint64_t genHashKeyOfAccountHash(uint64_t accountKeyHash, const std::string& market,
+                                            const std::string& orderSysID);
 };
 
 }  // namespace qnservice

@@ -3,11 +3,13 @@
 // Numbers, character codes included, are written in decimal (a direction '0' is "48").
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "tessor/KeySplitter.h"
+#include "utils/Hash.h"
 
 namespace qnservice {
 
@@ -28,6 +30,18 @@ inline std::string joinKeyParts(std::initializer_list<std::string_view> parts)
         key += part;
     }
     return key;
+}
+
+// The hash of joinKeyParts({head, parts...}) continued from the hash of `head` alone, without building the text:
+// keys of one account share their head, whose hash a caller can keep.
+inline uint64_t continueKeyHash(uint64_t headHash, std::initializer_list<std::string_view> parts)
+{
+    uint64_t hash = headHash;
+    for (const std::string_view part : parts) {
+        hash = utils::crc64(hash, reinterpret_cast<const unsigned char*>(KEY_SPLITTER.data()), KEY_SPLITTER.size());
+        hash = utils::crc64(hash, reinterpret_cast<const unsigned char*>(part.data()), part.size());
+    }
+    return hash;
 }
 
 }  // namespace qnservice

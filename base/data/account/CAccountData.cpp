@@ -15,6 +15,7 @@
 
 #include "account/CostData.h"
 #include "account/PortfolioHelper.h"
+#include "account/StoreRecordKey.h"
 #include "record/AccountMoneyHelper.h"
 #include "record/CDataTranslator.h"
 #include "records/AccountRecords.h"
@@ -470,11 +471,19 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (m_eStartupMode == ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
         translateAccount(data);
     }
-    // Formed once the record carries the store's account, so that it is the key the record is known by. The key
-    // text is built once: the hash key is its hash (what getHashKey gives), and no preparation step below changes
-    // a field that a key is made of.
-    const IDataKey key(typeId, data->getKey());
-    const uint64_t hashKey = utils::hash(key.m_strKey);
+    // Formed once the record carries the store's account, so that it is the key the record is known by. The hash
+    // key is the hash of the key text (what getHashKey gives); the text is built only for a step that needs it,
+    // and no preparation step below changes a field that a key is made of. The record signal is named by the
+    // text, so when it may be raised the text is built before any subscriber sees the record.
+    CStoreRecordKey key(typeId, *data);
+    const uint64_t hashKey = key.hash();
+    // Whether the record signal has ever had a listener is asked once per record (here, or below for a store
+    // that becomes initialised meanwhile).
+    const bool initialisedAtEntry = m_bInitialized;
+    bool signalListened = initialisedAtEntry && TraderCenter::instance()->isRecordSignalConnected();
+    if (initialisedAtEntry && (batch || m_bCaching || signalListened)) {
+        key.key();
+    }
 
     // Orders and deals are indexed and filed under one hold of the record lock, so two versions of one order
     // pushed at once leave the index and the record map agreeing. The instrument fill asks the instrument
@@ -531,8 +540,11 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     }
 
     if (!(typeId == RECORD_POSITION_DETAIL && m_eStartupMode == ACCOUNT_STARTUP_SERVER_POSITION)) {
-        m_subTable->publish(key, data);
-        if (!key.m_strKey.empty()) {
+        // The record's own key first, then the whole type (one publication when the key is empty).
+        if (!key.empty() && m_subscribedTypes.has(typeId, false)) {
+            m_subTable->publish(key.key(), data);
+        }
+        if (m_subscribedTypes.has(typeId, true)) {
             m_subTable->publish(IDataKey(typeId, std::string()), data);
         }
     }
@@ -542,7 +554,10 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     }
     // A single record for a record signal that nobody has ever listened to would be raised for no one: the
     // registration test and the raise are skipped then. Records kept for a batch still go through both.
-    if (!batch && !m_bCaching && !TraderCenter::instance()->isRecordSignalConnected()) {
+    if (!initialisedAtEntry) {
+        signalListened = TraderCenter::instance()->isRecordSignalConnected();
+    }
+    if (!batch && !m_bCaching && !signalListened) {
         return;
     }
     const boost::shared_ptr<IDataCenter> dataCenter = registeredDataCenter();
@@ -561,7 +576,7 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         }
     }
     if (signal) {
-        const CSignalRecordScope named(typeId, key.m_strKey);
+        const CSignalRecordScope named(typeId, key.key().m_strKey);
         dataCenter->onDataUpdate(getAccountInfo(), data, utils::QNError());
     }
 }
@@ -582,6 +597,8 @@ boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, 
             }
         };
     }
+    // Marked before the entry is made, so a record published after this call returns is not skipped.
+    m_subscribedTypes.add(typeId, key.empty());
     const DataSubTable::RequestInfoPtr info = m_subTable->subscribe(IDataKey(typeId, key), guarded);
     return boost::make_shared<SubRequest>(boost::weak_ptr<DataSubTable>(m_subTable), info);
 }

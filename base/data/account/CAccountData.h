@@ -30,6 +30,7 @@
 
 #include "tessor/IDataKey.h"
 #include "account/SingleMarginSum.h"
+#include "account/SubscribedTypes.h"
 #include "net/RPCEngine.h"
 #include "records/AccountInfo.h"
 #include "records/RecordIds.h"
@@ -374,6 +375,7 @@ private:
     std::atomic<bool> m_bCaching;
     double m_dReconversionRate;
     boost::shared_ptr<DataSubTable> m_subTable;
+    CSubscribedTypes m_subscribedTypes;
     std::map<MarketCodeKey, boost::shared_ptr<CQuoteRequest> > m_mapQuoteRequests;
     TypeDataMap m_mapDatas;
     TypeDataMap m_mapCacheDatas;
