@@ -2,6 +2,7 @@
 // Composite record keys: parts joined by KEY_SPLITTER, account-scoped keys led by the account's key.
 // Numbers, character codes included, are written in decimal (a direction '0' is "48").
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -36,12 +37,24 @@ inline std::string joinKeyParts(std::initializer_list<std::string_view> parts)
 // keys of one account share their head, whose hash a caller can keep.
 inline uint64_t continueKeyHash(uint64_t headHash, std::initializer_list<std::string_view> parts)
 {
-    uint64_t hash = headHash;
+    // The tail is hashed in one pass: short pieces hashed one by one cost a call and a byte loop each.
+    std::size_t length = 0;
     for (const std::string_view part : parts) {
-        hash = utils::crc64(hash, reinterpret_cast<const unsigned char*>(KEY_SPLITTER.data()), KEY_SPLITTER.size());
-        hash = utils::crc64(hash, reinterpret_cast<const unsigned char*>(part.data()), part.size());
+        length += KEY_SPLITTER.size() + part.size();
     }
-    return hash;
+    char shortTail[128];
+    std::string longTail;
+    char* tail = shortTail;
+    if (length > sizeof shortTail) {
+        longTail.resize(length);
+        tail = &longTail[0];
+    }
+    char* end = tail;
+    for (const std::string_view part : parts) {
+        end = std::copy(KEY_SPLITTER.begin(), KEY_SPLITTER.end(), end);
+        end = std::copy(part.begin(), part.end(), end);
+    }
+    return utils::crc64(headHash, reinterpret_cast<const unsigned char*>(tail), length);
 }
 
 }  // namespace qnservice
