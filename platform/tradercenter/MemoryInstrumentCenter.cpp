@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <shared_mutex>
 
 #include "records/RecordKey.h"
 #include "records/Records.h"
@@ -83,7 +84,7 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::findLocked(const
 template <class Predicate>
 bool CMemoryInstrumentCenter::hasCodeOn(const std::string& code, Predicate marketTest) const
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto markets = m_codeMarkets.find(code);
     if (markets == m_codeMarkets.end()) {
         return false;
@@ -95,7 +96,7 @@ template <class Predicate>
 CMemoryInstrumentCenter::InstrumentMap CMemoryInstrumentCenter::collect(Predicate keep) const
 {
     InstrumentMap result;
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     for (const auto& entry : m_instruments) {
         if (keep(*entry.second)) {
             result[utils::kpStockKey(entry.first.first, entry.first.second)] = entry.second;
@@ -107,7 +108,7 @@ CMemoryInstrumentCenter::InstrumentMap CMemoryInstrumentCenter::collect(Predicat
 void CMemoryInstrumentCenter::setInstrumentDetail(const std::vector<std::string>& markets,
                                                   const std::vector<InstrumentPtr>& instruments)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     for (const std::string& market : markets) {
         std::vector<MarketCode> doomed;
         for (auto it = m_instruments.lower_bound(MarketCode(market, std::string()));
@@ -127,7 +128,7 @@ void CMemoryInstrumentCenter::setInstrumentDetail(const std::vector<std::string>
 
 void CMemoryInstrumentCenter::updateInstruments(const std::vector<InstrumentPtr>& instruments)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     for (const InstrumentPtr& instrument : instruments) {
         if (instrument) {
             fileInstrument(instrument);
@@ -138,7 +139,7 @@ void CMemoryInstrumentCenter::updateInstruments(const std::vector<InstrumentPtr>
 CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrument(const std::string& market,
                                                                               const std::string& code)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return findLocked(MarketCode(market, code));
 }
 
@@ -148,7 +149,7 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByC
         return InstrumentPtr();
     }
     {
-        std::shared_lock<std::shared_mutex> lock(m_mutex);
+        std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
         auto markets = m_codeMarkets.find(code);
         if (markets != m_codeMarkets.end() && !markets->second.empty()) {
             return findLocked(MarketCode(*markets->second.begin(), code));
@@ -157,7 +158,7 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByC
     if (InstrumentPtr byKey = getInstrumentByKey(code)) {
         return byKey;
     }
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto lower = m_lowerCodes.find(lowerText(code));
     if (lower != m_lowerCodes.end() && !lower->second.empty()) {
         return findLocked(*lower->second.begin());
@@ -172,7 +173,7 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByK
     if (dot == std::string::npos) {
         return InstrumentPtr();
     }
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return findLocked(MarketCode(instrumentKey.substr(0, dot), instrumentKey.substr(dot + 1)));
 }
 
@@ -196,7 +197,7 @@ std::vector<CMemoryInstrumentCenter::InstrumentPtr> CMemoryInstrumentCenter::get
     const std::string& productId)
 {
     std::vector<InstrumentPtr> result;
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     for (const auto& entry : m_instruments) {
         if (entry.second->ProductID == productId) {
             result.push_back(entry.second);
@@ -207,7 +208,7 @@ std::vector<CMemoryInstrumentCenter::InstrumentPtr> CMemoryInstrumentCenter::get
 
 CMemoryInstrumentCenter::InstrumentMap CMemoryInstrumentCenter::getTraderTypeInstruments(int traderType)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto found = m_traderTypeInstruments.find(traderType);
     return found == m_traderTypeInstruments.end() ? InstrumentMap() : found->second;
 }
@@ -229,20 +230,20 @@ CMemoryInstrumentCenter::InstrumentMap CMemoryInstrumentCenter::getInstrumentsBy
 
 std::map<std::string, boost::shared_ptr<CIBankBondInfo>> CMemoryInstrumentCenter::getIBankBondInfos()
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return m_iBankBondInfos;
 }
 
 void CMemoryInstrumentCenter::setConvertibleExpiresInfos(
     const std::map<std::string, boost::shared_ptr<CConvertibleExpires>>& infos)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_convertibleExpires = infos;
 }
 
 boost::shared_ptr<CConvertibleExpires> CMemoryInstrumentCenter::getConvertibleExpiresInfo(const std::string& key)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto found = m_convertibleExpires.find(key);
     if (found != m_convertibleExpires.end()) {
         return found->second;
@@ -262,33 +263,33 @@ boost::shared_ptr<CConvertibleExpires> CMemoryInstrumentCenter::getConvertibleEx
 
 std::map<std::string, boost::shared_ptr<CConvertibleExpires>> CMemoryInstrumentCenter::getConvertibleExpiresInfos()
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return m_convertibleExpires;
 }
 
 void CMemoryInstrumentCenter::setCBondInfos(const std::map<std::string, boost::shared_ptr<CBondInfo>>& infos)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_bondInfos = infos;
 }
 
 boost::shared_ptr<CBondInfo> CMemoryInstrumentCenter::getCBondInfo(const std::string& market, const std::string& code)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto found = m_bondInfos.find(joinKeyParts({market, code}));
     return found == m_bondInfos.end() ? boost::shared_ptr<CBondInfo>() : found->second;
 }
 
 std::map<std::string, boost::shared_ptr<CBondInfo>> CMemoryInstrumentCenter::getCBondInfos()
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return m_bondInfos;
 }
 
 std::map<std::string, std::vector<std::string>> CMemoryInstrumentCenter::getCBondSameIssuer(const std::string& code)
 {
     std::map<std::string, std::vector<std::string>> result;
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     for (const auto& issuer : m_sameIssuer) {
         if (std::find(issuer.second.begin(), issuer.second.end(), code) != issuer.second.end()) {
             result.insert(issuer);
@@ -300,21 +301,21 @@ std::map<std::string, std::vector<std::string>> CMemoryInstrumentCenter::getCBon
 void CMemoryInstrumentCenter::setBondInterestPayInfos(
     const std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>>& infos)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_interestPayInfos = infos;
 }
 
 boost::shared_ptr<CBondInterestPayInfo> CMemoryInstrumentCenter::getBondInterestPayInfo(const std::string& first,
                                                                                         const std::string& code)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto found = m_interestPayInfos.find(utils::hash(joinKeyParts({first, code})));
     return found == m_interestPayInfos.end() ? boost::shared_ptr<CBondInterestPayInfo>() : found->second;
 }
 
 std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>> CMemoryInstrumentCenter::getBondInterestPayInfos()
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return m_interestPayInfos;
 }
 
@@ -335,13 +336,13 @@ bool CMemoryInstrumentCenter::hasCode(const std::string& code) { return hasCodeO
 
 void CMemoryInstrumentCenter::setFundPlanInfos(std::vector<boost::shared_ptr<COTCFundPlanInfo>>& plans)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_fundPlans = plans;
 }
 
 void CMemoryInstrumentCenter::setETFDetails(std::vector<boost::shared_ptr<CETFDetail>>& etfs)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_etfDetails = etfs;
 }
 
@@ -372,80 +373,80 @@ void setCodeMarket(std::map<std::string, int>& table, const std::string& code, i
 
 boost::shared_ptr<CCodeMarketInfo> CMemoryInstrumentCenter::getBondMarketInfo(const std::string& code)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return codeMarketInfo(m_bondMarkets, code);
 }
 
 boost::shared_ptr<CCodeMarketInfo> CMemoryInstrumentCenter::getSubscribeMarketInfo(const std::string& code)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return codeMarketInfo(m_subscribeMarkets, code);
 }
 
 void CMemoryInstrumentCenter::getDCEFirstPairList(InstrumentPairs& pairs)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     pairs = m_dceFirstPairs;
 }
 
 void CMemoryInstrumentCenter::getDCESecondPairList(InstrumentPairs& pairs)
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     pairs = m_dceSecondPairs;
 }
 
 void CMemoryInstrumentCenter::setTraderTypeInstruments(int traderType, const InstrumentMap& instruments)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_traderTypeInstruments[traderType] = instruments;
 }
 
 void CMemoryInstrumentCenter::setIBankBondInfos(const std::map<std::string, boost::shared_ptr<CIBankBondInfo>>& infos)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_iBankBondInfos = infos;
 }
 
 void CMemoryInstrumentCenter::setCBondSameIssuer(const std::map<std::string, std::vector<std::string>>& issuers)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_sameIssuer = issuers;
 }
 
 void CMemoryInstrumentCenter::setBondMarketInfo(const std::string& code, int market)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     setCodeMarket(m_bondMarkets, code, market);
 }
 
 void CMemoryInstrumentCenter::setSubscribeMarketInfo(const std::string& code, int market)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     setCodeMarket(m_subscribeMarkets, code, market);
 }
 
 void CMemoryInstrumentCenter::setDCEPairLists(const InstrumentPairs& first, const InstrumentPairs& second)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_dceFirstPairs = first;
     m_dceSecondPairs = second;
 }
 
 std::vector<boost::shared_ptr<COTCFundPlanInfo>> CMemoryInstrumentCenter::getFundPlanInfos() const
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return m_fundPlans;
 }
 
 std::vector<boost::shared_ptr<CETFDetail>> CMemoryInstrumentCenter::getETFDetails() const
 {
-    std::shared_lock<std::shared_mutex> lock(m_mutex);
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     return m_etfDetails;
 }
 
 void CMemoryInstrumentCenter::clearInstruments()
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
     m_instruments.clear();
     m_codeMarkets.clear();
     m_lowerCodes.clear();

@@ -23,12 +23,12 @@
 #include <list>
 #include <map>
 #include <set>
-#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tradercenter/IInstrumentCenter.h"
+#include "utils/ReadMostlyMutex.h"
 
 namespace qnservice {
 
@@ -112,7 +112,8 @@ private:
     template <class Predicate>
     InstrumentMap collect(Predicate keep) const;
 
-    mutable std::shared_mutex m_mutex;
+    // Asked by every order, deal and statistic that lacks its instrument texts, on every feeding thread.
+    mutable utils::CReadMostlyMutex m_mutex;
     std::map<MarketCode, InstrumentPtr> m_instruments;
     // InstrumentID to the markets that hold it, and the same without case.
     std::map<std::string, std::set<std::string>> m_codeMarkets;
