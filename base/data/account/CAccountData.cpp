@@ -526,9 +526,11 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         break;
     }
 
-    storeData(typeId, hashKey, data);
     if (indexHold.owns_lock()) {
+        m_mapDatas[typeId][hashKey] = data;  // storeData's step, under the hold already taken
         indexHold.unlock();
+    } else {
+        storeData(typeId, hashKey, data);
     }
 
     if (typeId == RECORD_POSITION_DETAIL && isCalcPositionStat()) {

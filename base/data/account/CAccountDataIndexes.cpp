@@ -6,6 +6,8 @@
 
 #include "account/CAccountData.h"
 
+#include <typeinfo>
+
 #include <boost/thread/lock_guard.hpp>
 
 #include "calc/COrderDetailHelper.h"
@@ -129,6 +131,17 @@ void fillInstrumentTexts(Record& record)
     }
 }
 
+// The record as a `Record`, or null. Records are nearly always of the class itself, which a type-info compare
+// answers without the walk of a dynamic cast; derived classes still get the cast.
+template <class Record>
+Record* recordCast(IData* data)
+{
+    if (data == nullptr) {
+        return nullptr;
+    }
+    return typeid(*data) == typeid(Record) ? static_cast<Record*>(data) : dynamic_cast<Record*>(data);
+}
+
 boost::shared_ptr<COrderDetail> asOrder(const boost::shared_ptr<IData>& data)
 {
     return boost::dynamic_pointer_cast<COrderDetail>(data);
@@ -148,11 +161,11 @@ void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>& data
     if (!data) {
         return;
     }
-    if (COrderDetail* order = dynamic_cast<COrderDetail*>(data.get())) {
+    if (COrderDetail* order = recordCast<COrderDetail>(data.get())) {
         fillInstrumentTexts(*order);
-    } else if (CDealDetail* deal = dynamic_cast<CDealDetail*>(data.get())) {
+    } else if (CDealDetail* deal = recordCast<CDealDetail>(data.get())) {
         fillInstrumentTexts(*deal);
-    } else if (CPositionStatics* statics = dynamic_cast<CPositionStatics*>(data.get())) {
+    } else if (CPositionStatics* statics = recordCast<CPositionStatics>(data.get())) {
         fillInstrumentTexts(*statics);
     }
 }
@@ -160,7 +173,7 @@ void CAccountData::fillRecordInstrumentInfo(const boost::shared_ptr<IData>& data
 void CAccountData::updateOrder(const boost::shared_ptr<IData>& data)
 {
     // Every order passes here: the cast takes no reference, the margin sums get one only when they need it.
-    COrderDetail* const order = dynamic_cast<COrderDetail*>(data.get());
+    COrderDetail* const order = recordCast<COrderDetail>(data.get());
     if (order == nullptr || !order->m_accountInfo) {
         return;
     }
