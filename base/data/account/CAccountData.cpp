@@ -481,7 +481,7 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     // that becomes initialised meanwhile).
     const bool initialisedAtEntry = m_bInitialized;
     bool signalListened = initialisedAtEntry && TraderCenter::instance()->isRecordSignalConnected();
-    if (initialisedAtEntry && (batch || m_bCaching || signalListened)) {
+    if (!batch && signalListened) {
         key.key();
     }
 
