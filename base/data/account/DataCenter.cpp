@@ -2,6 +2,8 @@
 
 #include "account/DataCenter.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -9,6 +11,7 @@
 #include <boost/make_shared.hpp>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/locks.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "records/AccountInfo.h"
 #include "utils/QNLog.h"
@@ -29,6 +32,30 @@ const std::string& defaultAccountKey()
     return key;
 }
 
+// Changes of any data center's registry (and data centers made and gone), counted. A thread's last look-up
+// holds while the count is what it was then: the count is read under the registry lock and raised under it.
+std::atomic<uint64_t> g_nRegistryChanges{1};
+
+void noteRegistryChange()
+{
+    g_nRegistryChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// The store a thread found last, so that a thread feeding one account finds it again without the registry's
+// lock and text compares.
+struct CLastFoundStore {
+    const DataCenter* m_pCenter = nullptr;
+    uint64_t m_nRegistryChanges = 0;
+    std::string m_strKey;
+    boost::weak_ptr<CAccountData> m_store;
+};
+
+CLastFoundStore& lastFoundStore()
+{
+    static thread_local CLastFoundStore last;
+    return last;
+}
+
 }  // namespace
 
 DataCenter::DataCenter() : DataCenter(STARTUP_NORMAL) {}
@@ -44,9 +71,14 @@ DataCenter::DataCenter(E_STARTUP_MODE mode)
                                                     static_cast<E_ACCOUNT_STARTUP_MODE>(m_eStartupMode));
     // Not yet shared with anyone: no lock needed. The default store has no account info.
     m_mapAccounts[std::string()] = m_globalData;
+    noteRegistryChange();
 }
 
-DataCenter::~DataCenter() = default;
+// Raised also here: a later data center at the same address must not match a thread's last look-up.
+DataCenter::~DataCenter()
+{
+    noteRegistryChange();
+}
 
 // ---- Accounts ----------------------------------------------------------------------------------------------------
 
@@ -64,6 +96,7 @@ void DataCenter::addAccount(const std::string& accountKey, const boost::shared_p
             boost::shared_ptr<CAccountData>& entry = m_mapAccounts[accountKey];
             previous = entry;
             entry = store;
+            noteRegistryChange();
         }
         if (!accountKey.empty()) {
             WriteGuard guard(m_mtxAccountInfos);
@@ -99,6 +132,7 @@ void DataCenter::removeAccount(const std::string& accountKey)
     {
         AccountsWriteGuard guard(m_mtxAccounts);
         m_mapAccounts.erase(accountKey);
+        noteRegistryChange();
     }
     {
         WriteGuard guard(m_mtxAccountInfos);
@@ -135,9 +169,24 @@ boost::shared_ptr<IDataCenter::DataSubTable::SubRequest> DataCenter::subscribe(c
 
 boost::shared_ptr<CAccountData> DataCenter::findAccount(const std::string& accountKey)
 {
+    CLastFoundStore& last = lastFoundStore();
+    if (last.m_pCenter == this && last.m_nRegistryChanges == g_nRegistryChanges.load(std::memory_order_acquire) &&
+        last.m_strKey == accountKey) {
+        boost::shared_ptr<CAccountData> store = last.m_store.lock();
+        if (store) {
+            return store;
+        }
+    }
     AccountsReadGuard guard(m_mtxAccounts);
     const auto it = m_mapAccounts.find(accountKey);
-    return it == m_mapAccounts.end() ? boost::shared_ptr<CAccountData>() : it->second;
+    if (it == m_mapAccounts.end()) {
+        return boost::shared_ptr<CAccountData>();
+    }
+    last.m_pCenter = this;
+    last.m_nRegistryChanges = g_nRegistryChanges.load(std::memory_order_acquire);
+    last.m_strKey = accountKey;
+    last.m_store = it->second;
+    return it->second;
 }
 
 // ---- Stores ------------------------------------------------------------------------------------------------------
