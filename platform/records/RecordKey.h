@@ -37,7 +37,7 @@ inline std::string joinKeyParts(std::initializer_list<std::string_view> parts)
 // keys of one account share their head, whose hash a caller can keep.
 inline uint64_t continueKeyHash(uint64_t headHash, std::initializer_list<std::string_view> parts)
 {
-    // The tail is hashed in one pass: short pieces hashed one by one cost a call and a byte loop each.
+    // The tail is hashed in one pass: short parts hashed one by one cost a call and a byte loop each.
     std::size_t length = 0;
     for (const std::string_view part : parts) {
         length += KEY_SPLITTER.size() + part.size();
