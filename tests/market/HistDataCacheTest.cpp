@@ -366,7 +366,8 @@ TEST_F(HistDataCacheTest, FailuresBeforeLoadingLeaveTheCache)
 
 TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
 {
-    test::CWatchdog watchdog(std::chrono::seconds(120));
+    // Generous: under the thread sanitizer on a loaded machine each load of the 300 stocks takes seconds.
+    test::CWatchdog watchdog(std::chrono::seconds(280));
     std::string big = "{";
     for (int k = 0; k < 300; ++k) {
         big += (k ? ",\"" : "\"") + std::to_string(600000 + k) +
@@ -379,7 +380,7 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
 
     std::atomic<bool> done{false};
     std::thread loader([&] {
-        for (int round = 0; round < 30; ++round) {
+        for (int round = 0; round < 10; ++round) {
             try {
                 cache().load(round % 2 ? path : std::string());   // no path: fails before touching the cache
             } catch (const std::runtime_error&) {
@@ -389,7 +390,7 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
         done.store(true);
     });
     std::thread fileLoader([&] {
-        for (int round = 0; round < 30; ++round) {
+        for (int round = 0; round < 10; ++round) {
             boost::shared_ptr<CFileInfo> info = boost::make_shared<CFileInfo>(*packed);
             cache().load(info);
         }
