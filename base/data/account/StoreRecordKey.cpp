@@ -36,7 +36,11 @@ struct CAccountKeyMemo {
 // derived from it may form its key otherwise.
 const CAccountKeyMemo* accountKeyMemo(const boost::shared_ptr<CAccountInfo>& account)
 {
-    if (!account || typeid(*account) != typeid(CAccountInfo)) {
+    if (!account) {
+        return nullptr;
+    }
+    const CAccountInfo& info = *account;
+    if (typeid(info) != typeid(CAccountInfo)) {
         return nullptr;
     }
     static thread_local CAccountKeyMemo memo;
