@@ -47,4 +47,6 @@ std::string accountKeyOf(const boost::shared_ptr<CAccountInfo>& account)
     return account ? account->getKey() : std::string();
 }
 
+VARNEL_RECORD_DEFINE(CAccountInfo)
+
 }  // namespace qnservice

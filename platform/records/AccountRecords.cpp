@@ -17,4 +17,11 @@ std::string CAccountCalcInfo::getKey() const
     return accountKeyOf(m_accountInfo);
 }
 
+VARNEL_RECORD_DEFINE(CAccountDetail)
+VARNEL_RECORD_DEFINE(CCreditAccountDetail)
+VARNEL_RECORD_DEFINE(CFtAccountDetail)
+VARNEL_RECORD_DEFINE(CCreditDetail)
+VARNEL_RECORD_DEFINE(CCalcInfo)
+VARNEL_RECORD_DEFINE(CAccountCalcInfo)
+
 }  // namespace qnservice

@@ -22,4 +22,6 @@ std::string CCombinePositionDetail::getKey() const
     return genKey(m_accountInfo, m_strExchangeID, m_strComTradeID, m_nLegId);
 }
 
+VARNEL_RECORD_DEFINE(CCombinePositionDetail)
+
 }  // namespace qnservice

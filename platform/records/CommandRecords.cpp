@@ -33,4 +33,13 @@ std::string CTaskDetail::getKey() const
     return joinKeyParts({command, task, std::to_string(m_nTaskSeq)});
 }
 
+VARNEL_RECORD_DEFINE(CStockInfo)
+VARNEL_RECORD_DEFINE(CSupperPriceSetting)
+VARNEL_RECORD_DEFINE(COrderUserParam)
+VARNEL_RECORD_DEFINE(CCodeOrderParam)
+VARNEL_RECORD_DEFINE(CCodeOrderParamList)
+VARNEL_RECORD_DEFINE(COrderCommand)
+VARNEL_RECORD_DEFINE(CTaskInfo)
+VARNEL_RECORD_DEFINE(CTaskDetail)
+
 }  // namespace qnservice

@@ -41,4 +41,6 @@ std::string CDealDetail::getKey() const
     return genKey(m_accountInfo, m_strExchangeID, m_strOrderSysID, m_strDealID, m_nDirection);
 }
 
+VARNEL_RECORD_DEFINE(CDealDetail)
+
 }  // namespace qnservice

@@ -80,4 +80,9 @@ std::string CPositionSumStatics::getKey() const
     return genKey(m_strExchangeID, m_strInstrumentID, m_nDirection, m_nGroupValue, m_nKeyValue, m_nHedgeFlag);
 }
 
+VARNEL_RECORD_DEFINE(CDealStatics)
+VARNEL_RECORD_DEFINE(CStockDealStatics)
+VARNEL_RECORD_DEFINE(COrderSummary)
+VARNEL_RECORD_DEFINE(CPositionSumStatics)
+
 }  // namespace qnservice

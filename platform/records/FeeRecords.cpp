@@ -16,4 +16,14 @@ std::string CInstrumentFee::getKey() const
     return genKey(m_accountInfo, m_instrumentDetail->ExchangeID, m_instrumentDetail->InstrumentID);
 }
 
+VARNEL_RECORD_DEFINE(CMarginRateDetail)
+VARNEL_RECORD_DEFINE(CCommissionRateDetail)
+VARNEL_RECORD_DEFINE(CStkExchangeRateLimit)
+VARNEL_RECORD_DEFINE(CCustomHGTExchangeRateLimit)
+VARNEL_RECORD_DEFINE(CCustomSgtExchangeRateLimit)
+VARNEL_RECORD_DEFINE(CStockOptionFeeItem)
+VARNEL_RECORD_DEFINE(CStockOptionFeeRate)
+VARNEL_RECORD_DEFINE(CGoldContractUnit)
+VARNEL_RECORD_DEFINE(CInstrumentFee)
+
 }  // namespace qnservice

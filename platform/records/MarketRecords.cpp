@@ -41,4 +41,11 @@ std::string CExchangeRateInfo::getKey() const
     return m_strCurrencyCode;
 }
 
+VARNEL_RECORD_DEFINE(CPriceData)
+VARNEL_RECORD_DEFINE(CInstrumentDetail)
+VARNEL_RECORD_DEFINE(CSOTCInstrumentDetail)
+VARNEL_RECORD_DEFINE(COTCFundPlanInfo)
+VARNEL_RECORD_DEFINE(CExchangeStatus)
+VARNEL_RECORD_DEFINE(CExchangeRateInfo)
+
 }  // namespace qnservice

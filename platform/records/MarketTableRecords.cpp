@@ -21,4 +21,7 @@ std::string CExchangeDetail::getKey() const
     return genKey(m_strExchangeID, std::string(), std::string());
 }
 
+VARNEL_RECORD_DEFINE(CExchangeDetail)
+VARNEL_RECORD_DEFINE(CKLineDataStat)
+
 }  // namespace qnservice

@@ -22,4 +22,7 @@ std::string CStkOptCombPositionDetail::getKey() const
     return genKey(m_accountInfo, m_strExchangeID, m_strCombID);
 }
 
+VARNEL_RECORD_DEFINE(CStkOptCombPositionDetail)
+VARNEL_RECORD_DEFINE(COptionCombStrategyParam)
+
 }  // namespace qnservice

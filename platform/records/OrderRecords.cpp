@@ -45,4 +45,10 @@ std::string COrderDetail::getKey() const
     return genKey(m_accountInfo, m_strExchangeID, m_strOrderSysID);
 }
 
+VARNEL_RECORD_DEFINE(CKpOrderTag)
+VARNEL_RECORD_DEFINE(CRepurchaseAgreementParam)
+VARNEL_RECORD_DEFINE(CRepurchaseAgreementContractInfo)
+VARNEL_RECORD_DEFINE(CRepurchasePendingOrder)
+VARNEL_RECORD_DEFINE(COrderDetail)
+
 }  // namespace qnservice

@@ -66,4 +66,9 @@ std::string CPositionDelta::getKey() const
     return genKey(m_accountInfo, m_strExchangeID, m_strInstrumentID, m_nHedgeFlag, m_nOperationType);
 }
 
+VARNEL_RECORD_DEFINE(CPositionDetail)
+VARNEL_RECORD_DEFINE(CPositionStatics)
+VARNEL_RECORD_DEFINE(GoldQueryStorageResp)
+VARNEL_RECORD_DEFINE(CPositionDelta)
+
 }  // namespace qnservice

@@ -20,4 +20,6 @@ std::string CSecuAccount::getKey() const
     return genKey(m_strExchangeID, m_strSecuAccount);
 }
 
+VARNEL_RECORD_DEFINE(CSecuAccount)
+
 }  // namespace qnservice

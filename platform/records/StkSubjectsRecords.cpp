@@ -26,4 +26,6 @@ std::string CStkSubjects::getKey() const
                   m_accountInfo->m_strAccountID);
 }
 
+VARNEL_RECORD_DEFINE(CStkSubjects)
+
 }  // namespace qnservice

@@ -10,6 +10,10 @@
 //             (54401, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
 //             (54402, std::string, m_strExchangeID, "exchangeID", {}))
 //     };
+//
+// and, once, in a source file that includes tessor/RecordTable.h, in the class's namespace:
+//
+//     VARNEL_RECORD_DEFINE(CDealDetail)
 
 #include <boost/preprocessor/seq/for_each.hpp>
 #include <boost/preprocessor/tuple/elem.hpp>
@@ -43,20 +47,42 @@ public:                                                                         
 public:                                                                       \
     VARNEL_RECORD_COMMON_(Class, Parent, ClassId, StoreTypeId, BaseId, )
 
+// The class body only declares what the field table needs; VARNEL_RECORD_DEFINE(Class), written once in a source
+// file, defines the table, the copy and so the class's virtual table. Inline virtuals would be analysed for
+// devirtualisation in every file that includes a record header, which was most of the build's compile time.
 #define VARNEL_RECORD_COMMON_(Class, Parent, ClassId, StoreTypeId, BaseId, Entries)                          \
     static constexpr int kClassId = ClassId;                                                                  \
-    static const ::qnservice::CRecordTable& recordTable()                                                     \
+    static constexpr int kRecordStoreTypeId_ = StoreTypeId;                                                   \
+    static constexpr int kRecordBaseId_ = BaseId;                                                             \
+    static constexpr const char* kRecordClassName_ = #Class;                                                  \
+    typedef Parent RecordParent_;                                                                             \
+    static const ::qnservice::CRecordTable& recordTable();                                                    \
+    const ::qnservice::CRecordTable& getRecordTable() const override;                                        \
+    boost::shared_ptr<::qnservice::IData> copy() const override;                                              \
+    /* A template, so that the field entries are only instantiated where the table is defined. */             \
+    template <class RecordTable_>                                                                             \
+    static void addRecordFields_(RecordTable_& t)                                                             \
+    {                                                                                                         \
+        (void)t;                                                                                              \
+        Entries                                                                                               \
+    }
+
+// The definitions of a record class declared with one of the macros above, at namespace scope of its source file.
+#define VARNEL_RECORD_DEFINE(Class)                                                                           \
+    const ::qnservice::CRecordTable& Class::recordTable()                                                     \
     {                                                                                                         \
         static const ::qnservice::CRecordTable s_table = [] {                                                 \
-            ::qnservice::CRecordTable t(#Class, ClassId, StoreTypeId, BaseId,                                 \
-                                        ::qnservice::detail::parentTable<Parent>(),                           \
+            ::qnservice::CRecordTable t(Class::kRecordClassName_, Class::kClassId, Class::kRecordStoreTypeId_, \
+                                        Class::kRecordBaseId_,                                                \
+                                        ::qnservice::detail::parentTable<Class::RecordParent_>(),             \
                                         &::qnservice::detail::createRecord<Class>);                           \
-            Entries return t;                                                                                 \
+            Class::addRecordFields_(t);                                                                       \
+            return t;                                                                                         \
         }();                                                                                                  \
         return s_table;                                                                                       \
     }                                                                                                         \
-    const ::qnservice::CRecordTable& getRecordTable() const override { return recordTable(); }              \
-    boost::shared_ptr<::qnservice::IData> copy() const override                                              \
+    const ::qnservice::CRecordTable& Class::getRecordTable() const { return recordTable(); }                \
+    boost::shared_ptr<::qnservice::IData> Class::copy() const                                                 \
     {                                                                                                         \
         boost::shared_ptr<Class> c(new Class(*this));                                                         \
         recordTable().deepen(*c);                                                                             \

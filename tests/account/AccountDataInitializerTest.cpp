@@ -32,12 +32,14 @@ class CPushedRecord : public IData {
 public:
     std::string getKey() const override { return m_strKey; }
 };
+VARNEL_RECORD_DEFINE(CPushedRecord)
 
 // A variant filed under its parent's type id.
 class CPushedVariant : public CPushedRecord {
     VARNEL_RECORD_DERIVED(CPushedVariant, CPushedRecord, 39202, 39201, 39201,
         (3920201, int, m_nExtra, "extra", 0))
 };
+VARNEL_RECORD_DEFINE(CPushedVariant)
 
 boost::shared_ptr<CPushedRecord> pushed(const std::string& key, int value = 0)
 {

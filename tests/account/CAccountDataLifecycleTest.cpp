@@ -43,6 +43,7 @@ class CForeignCalcRecord : public IData {
     VARNEL_RECORD_DERIVED(CForeignCalcRecord, ::qnservice::IData, 39920, RECORD_CALC_INFO, 39920,
         (3992001, int, m_nValue, "value", 0))
 };
+VARNEL_RECORD_DEFINE(CForeignCalcRecord)
 
 // The in-memory fee centre, remembering every question.
 class CRecordingFeeCenter : public CMemoryFeeCenter {

@@ -23,12 +23,14 @@ namespace {
 class COrderVariantRecord : public COrderDetail {
     VARNEL_RECORD_NO_FIELDS(COrderVariantRecord, COrderDetail, 39930, RECORD_ORDER_DETAIL, RECORD_ORDER_DETAIL)
 };
+VARNEL_RECORD_DEFINE(COrderVariantRecord)
 
 // Claims the order's base id without being an order.
 class CImpostorOrderRecord : public IData {
     VARNEL_RECORD_DERIVED(CImpostorOrderRecord, ::qnservice::IData, 39931, -1, RECORD_ORDER_DETAIL,
         (3993101, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {}))
 };
+VARNEL_RECORD_DEFINE(CImpostorOrderRecord)
 
 // A primitive whose account look-up fails.
 class CThrowingPrimitive : public CFakePrimitive {

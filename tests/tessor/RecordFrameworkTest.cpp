@@ -21,6 +21,7 @@ class CTestLeg : public IData {
         (3900101, std::string, m_strCode, "code", {})
         (3900102, double, m_dPrice, "price", DBL_MAX))
 };
+VARNEL_RECORD_DEFINE(CTestLeg)
 
 class CTestRecord : public IData {
     typedef std::map<std::string, int> CountMap;
@@ -40,12 +41,14 @@ class CTestRecord : public IData {
 public:
     std::string getKey() const override { return m_strName + KEY_SPLITTER + std::to_string(m_nVolume); }
 };
+VARNEL_RECORD_DEFINE(CTestRecord)
 
 // A variant filed under its parent's store type.
 class CTestVariant : public CTestRecord {
     VARNEL_RECORD_DERIVED(CTestVariant, CTestRecord, 39003, 39002, 39002,
         (3900301, double, m_dExtra, "extra", 0.0))
 };
+VARNEL_RECORD_DEFINE(CTestVariant)
 
 class RecordFrameworkTest : public ::testing::Test {
 protected:

@@ -1,0 +1,28 @@
+#include "records/RCLimitRecords.h"
+
+#include "tessor/RecordTable.h"
+
+namespace qnservice {
+
+VARNEL_RECORD_DEFINE(CSingleStockPriceLimit)
+VARNEL_RECORD_DEFINE(COrderPriceLimitRule)
+VARNEL_RECORD_DEFINE(COperationTypedStockRC)
+VARNEL_RECORD_DEFINE(COperationRC)
+VARNEL_RECORD_DEFINE(CAssetsIndexItem)
+VARNEL_RECORD_DEFINE(CAssetsLevel)
+VARNEL_RECORD_DEFINE(CAssetsWeightInfo)
+VARNEL_RECORD_DEFINE(CAssetsRC)
+VARNEL_RECORD_DEFINE(CNonStandAssetsRC)
+VARNEL_RECORD_DEFINE(CStkNumericCompliance)
+VARNEL_RECORD_DEFINE(CFtAmountsCompliance)
+VARNEL_RECORD_DEFINE(CStkProductCompliance)
+VARNEL_RECORD_DEFINE(CAccountFreqItem)
+VARNEL_RECORD_DEFINE(CAccountFreqCompliance)
+VARNEL_RECORD_DEFINE(CFtAccountCompliance)
+VARNEL_RECORD_DEFINE(CTradePVLimitItem)
+VARNEL_RECORD_DEFINE(CTradePVLimitLevel)
+VARNEL_RECORD_DEFINE(CTradePriceVolumnLimitInfo)
+VARNEL_RECORD_DEFINE(CAccountMoneyLimit)
+VARNEL_RECORD_DEFINE(CFtAccountMoneyLimit)
+
+}  // namespace qnservice
