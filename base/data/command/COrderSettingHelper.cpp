@@ -38,7 +38,7 @@ enum class EKind {
 };
 
 // One token of the text. Only the member of its kind is set.
-struct CPosition {
+struct CSettingPosition {
     EKind kind;
     int COrderSetting::*intField;
     double COrderSetting::*doubleField;
@@ -47,23 +47,23 @@ struct CPosition {
     unsigned decimals;  // number-format flag of a double
 };
 
-CPosition intAt(int COrderSetting::*field) { return {EKind::Int, field, nullptr, nullptr, nullptr, 0}; }
-CPosition doubleAt(double COrderSetting::*field, unsigned decimals)
+CSettingPosition intAt(int COrderSetting::*field) { return {EKind::Int, field, nullptr, nullptr, nullptr, 0}; }
+CSettingPosition doubleAt(double COrderSetting::*field, unsigned decimals)
 {
     return {EKind::Double, nullptr, field, nullptr, nullptr, decimals};
 }
-CPosition flagAt(bool COrderSetting::*field, EKind kind = EKind::Flag)
+CSettingPosition flagAt(bool COrderSetting::*field, EKind kind = EKind::Flag)
 {
     return {kind, nullptr, nullptr, field, nullptr, 0};
 }
-CPosition textAt(std::string COrderSetting::*field) { return {EKind::Text, nullptr, nullptr, nullptr, field, 0}; }
-CPosition documentAt(EKind kind) { return {kind, nullptr, nullptr, nullptr, nullptr, 2}; }
+CSettingPosition textAt(std::string COrderSetting::*field) { return {EKind::Text, nullptr, nullptr, nullptr, field, 0}; }
+CSettingPosition documentAt(EKind kind) { return {kind, nullptr, nullptr, nullptr, nullptr, 2}; }
 
 // The tokens in text order; index i is position i + 1.
-const std::vector<CPosition>& positions()
+const std::vector<CSettingPosition>& positions()
 {
     using S = COrderSetting;
-    static const std::vector<CPosition> table = {
+    static const std::vector<CSettingPosition> table = {
         intAt(&S::m_nOrderType),                    // 1
         intAt(&S::m_nCarried02),                    // 2
         intAt(&S::m_nPriceType),                    // 3
@@ -150,7 +150,7 @@ std::string algoText(const bson::BSONObj& params)
     return algo.parseBson(params, text) ? algo.toString() : std::string();
 }
 
-std::string tokenOf(const COrderSetting& setting, const CPosition& position)
+std::string tokenOf(const COrderSetting& setting, const CSettingPosition& position)
 {
     switch (position.kind) {
     case EKind::Int:
@@ -173,7 +173,7 @@ std::string tokenOf(const COrderSetting& setting, const CPosition& position)
 }
 
 // Reads one position; `token` is null when the text ended before it.
-void readToken(COrderSetting& setting, const CPosition& position, const std::string* token)
+void readToken(COrderSetting& setting, const CSettingPosition& position, const std::string* token)
 {
     const bool filled = token != nullptr && !token->empty();
     switch (position.kind) {
@@ -225,7 +225,7 @@ std::string COrderSettingHelper::orderSettingToString(const COrderSetting& setti
 {
     std::vector<std::string> tokens;
     tokens.reserve(positions().size());
-    for (const CPosition& position : positions()) {
+    for (const CSettingPosition& position : positions()) {
         tokens.push_back(tokenOf(setting, position));
     }
     return boost::algorithm::join(tokens, "+");
@@ -239,7 +239,7 @@ COrderSetting COrderSettingHelper::stringToOrderSetting(const std::string& text)
     if (tokens.empty()) {
         tokens.emplace_back();  // the empty text is one empty token
     }
-    const std::vector<CPosition>& table = positions();
+    const std::vector<CSettingPosition>& table = positions();
     for (std::size_t i = 0; i < table.size(); ++i) {
         readToken(setting, table[i], i < tokens.size() ? &tokens[i] : nullptr);
     }
