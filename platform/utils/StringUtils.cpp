@@ -1,7 +1,8 @@
 #include "utils/StringUtils.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace utils {
 
@@ -108,9 +109,12 @@ std::string formatDoubleNumber(double value, CFormatNumberFlags flags)
     const bool percent = flags.test(FORMAT_PERCENT);
     const double shown = percent ? value * 100.0 : value;
 
+    // Always the '.' point whatever locale the host has set: the texts are read back by classic-locale readers,
+    // and the trimming and grouping below look for the '.'. The digits are those of printf in the "C" locale.
     char buffer[400];  // DBL_MAX has 309 integer digits
-    const int written = std::snprintf(buffer, sizeof buffer, "%.*f", static_cast<int>(decimals), shown);
-    std::string text(buffer, written > 0 ? static_cast<std::size_t>(written) : 0);
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::fixed, static_cast<int>(decimals));
+    std::string text(buffer, written.ec == std::errc() ? written.ptr : buffer);
 
     if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);  // "-0.00"

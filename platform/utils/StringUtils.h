@@ -50,7 +50,8 @@ using CFormatNumberFlags = CFlags<EFormatNumberFlag>;
 
 // The value with the flag word's number of decimals (printf rounding, at most 20 decimals), e.g. flags 2 gives
 // "1234.50", 0x10002 of 0.125 gives "12.50%", 0x20002 gives "1,234.50". NaN gives "nan", infinities "inf" and
-// "-inf"; a value that rounds to zero is written without a minus sign.
+// "-inf"; a value that rounds to zero is written without a minus sign. The decimal point is '.' whatever the
+// process locale.
 std::string formatDoubleNumber(double value, CFormatNumberFlags flags = CFormatNumberFlags(2));
 
 // The integer in decimal, right-aligned with blanks to at least `width` characters; FORMAT_THOUSANDS groups

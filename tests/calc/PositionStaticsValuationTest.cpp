@@ -76,9 +76,9 @@ TEST_F(PositionStaticsValuationTest, WorkedRecordsPerBrokerType)
         {11, "SGT", "00700", 1, 0.01, '0', 100, 800.0, 8.0, 0.9, 10.0, 10.0, 1000.0, 100.0, 100.0, 100.0 / 800},
         // NEEQ: the general profits, the rate on the position profit.
         {10, "NEEQ", "430001", 1, 0.01, '0', 100, 500.0, 4.0, 1.0, 6.0, 6.0, 600.0, 100.0, 200.0, 100.0 / 500},
-        // A short future: both profits change sign, the rate (float profit / cost) is taken before.
+        // A short future: both profits change sign, and the rate follows the signed float profit.
         {1, "SF", "cu2405", 5, 10.0, '1', 2, 690000.0, 69000.0, 1.0, 70004.0, 70000.0, 700000.0, -10000.0, -10000.0,
-         10000.0 / 690000},
+         -10000.0 / 690000},
         {5, "SF", "cu2405", 5, 10.0, '0', 2, 690000.0, 69000.0, 1.0, 69996.0, 70000.0, 700000.0, 10000.0, 10000.0,
          10000.0 / 690000},
         // An outer account: a Hong Kong instrument counts with the multiple 1 (see the region below).
@@ -118,6 +118,48 @@ TEST_F(PositionStaticsValuationTest, ProfitRateWithoutCost)
         s.m_dProfitRate = 0.5;
         H::refreshByPrice(s, quote(market, "X1", 10.0), kNoFee, kNoSettings, std::string(), false);
         EXPECT_DOUBLE_EQ(brokerType == 7 ? 0.0 : 0.5, s.m_dProfitRate) << brokerType;
+    }
+}
+
+TEST_F(PositionStaticsValuationTest, AShortsProfitRateHasTheSignOfItsProfit)
+{
+    // Every short whose price rose above its average loses; its rate says so whichever profit it is taken from.
+    // Stock options carry the sign in the market value and keep their profits' sign.
+    struct {
+        int brokerType;
+        const char* market;
+        double cost;
+        double oldRate;
+        double positionProfit;
+        double floatProfit;
+        double profitRate;
+    } const cases[] = {
+        {2, "SH", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},      // position profit / cost
+        {3, "SH", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},
+        {7, "HGT", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},
+        {10, "NEEQ", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},
+        {1, "SF", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},      // float profit / cost
+        {5, "SF", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},
+        {11, "SGT", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},
+        {1001, "HKFE", 900.0, 0.5, -100.0, -100.0, -100.0 / 900},
+        {1, "SF", -900.0, 0.5, -1900.0, -100.0, 100.0 / 900},     // a negative cost divides as it stands
+        {6, "SHO", 900.0, 0.5, -1900.0, 100.0, -1900.0 / 900},    // market value -1000: no sign change
+        {1, "SF", 0.0, 0.5, -1000.0, -100.0, 0.5},                // no cost: the old rate stays
+        {11, "SGT", 0.0, 0.5, -1000.0, -100.0, 0.5},
+        {7, "HGT", 0.0, 0.5, -1000.0, -100.0, 0.0},
+        {2, "SH", 1e-6, 0.5, -999.999999, -100.0, 0.0},           // a cost within the tolerance counts as none
+    };
+    for (const auto& c : cases) {
+        list(c.market, "X2", 1, 0.01);
+        CPositionStatics s = statics(c.brokerType, c.market, "X2", 100, c.cost, 9.0);
+        s.m_nDirection = '1';
+        s.m_dExchangeRate = 1.0;
+        s.m_dProfitRate = c.oldRate;
+        H::refreshByPrice(s, quote(c.market, "X2", 10.0), kNoFee, kNoSettings, std::string(), false);
+        const std::string at = std::to_string(c.brokerType) + " cost " + std::to_string(c.cost);
+        EXPECT_NEAR(c.positionProfit, s.m_dPositionProfit, 1e-6) << at;
+        EXPECT_NEAR(c.floatProfit, s.m_dFloatProfit, 1e-6) << at;
+        EXPECT_NEAR(c.profitRate, s.m_dProfitRate, 1e-12) << at;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,23 @@ TEST(AgreeRepurchaseValidation, ByOperationType)
         {1095, "SZ", 0.0, 0, 0.0, false, 0, true, true, nullptr},
         {1094, "SH", 0.0, 0, 0.0, false, 0, true, false, releaseSh},
         {1094, "SZ", 0.0, 0, 0.0, false, 0, true, true, nullptr},
+        // An unset (DBL_MAX) or infinite rate is no rate; the largest finite rate below the unset value is one.
+        {1045, "SH", DBL_MAX, 10, 1000.0, false, 0, false, false, first},
+        {1045, "SZ", INFINITY, 0, 0.0, true, 0, false, false, first},
+        {1045, "SH", std::nextafter(DBL_MAX, 0.0), 10, 1000.0, false, 0, false, true, nullptr},
+        {1048, "SH", DBL_MAX, 0, 0.0, false, 0, false, false, earlyRate},
+        {1048, "SH", INFINITY, 0, 0.0, false, 0, false, false, earlyRate},
+        {1048, "SH", -INFINITY, 0, 0.0, false, 0, false, false, earlyRate},
+        {1048, "SH", NAN, 0, 0.0, false, 0, false, false, earlyRate},
+        {1048, "SH", DBL_MIN, 0, 0.0, false, 0, false, true, nullptr},
+        {1049, "SZ", DBL_MAX, 0, 0.0, true, 0, true, false, earlyRate},
+        {1049, "SH", INFINITY, 0, 0.0, false, 0, false, false, earlyRate},
+        {1049, "SH", DBL_MAX, 0, 0.0, false, 0, true, false, earlySh},
+        {1050, "SZ", DBL_MAX, 0, 100.0, false, 0, false, false, renewal},
+        {1050, "SZ", INFINITY, 0, 100.0, false, 0, false, false, renewal},
+        {1050, "SZ", std::nextafter(DBL_MAX, 0.0), 0, 100.0, false, 0, false, true, nullptr},
+        {1047, "SH", DBL_MAX, 0, 0.0, false, 0, true, true, nullptr},  // no rate check
+        {1069, "SH", DBL_MAX, 1, 0.0, false, 0, false, true, nullptr},
         // Not agreed-repurchase orders: invalid without a reason.
         {1052, "SH", 3.0, 10, 100.0, false, 0, false, false, nullptr},
         {1062, "SH", 3.0, 10, 100.0, false, 0, false, false, nullptr},

@@ -2,7 +2,9 @@
 // the per-group settings, the status tests and the per-group leg statistics.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -235,6 +237,8 @@ TEST_F(CondHedgeMemberKeyTest, TheCommandItselfNotReceivedFindsNoGroup)
 
 TEST_F(CondHedgeGroupTest, RoundsAreTheCountingVolumeOverTheNumberPerRound)
 {
+    const int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+    const int64_t kInt64Min = std::numeric_limits<int64_t>::min();
     struct {
         int64_t volume;
         int numPerRound;
@@ -242,6 +246,12 @@ TEST_F(CondHedgeGroupTest, RoundsAreTheCountingVolumeOverTheNumberPerRound)
     } cases[] = {
         {10, 3, 4}, {9, 3, 3}, {10, 0, 1}, {10, -4, 1}, {1, 3, 1}, {0, 3, 1}, {0, 1, 0}, {10, 1, 10},
         {10, 2147483647, 1}, {-5, 2, -2},
+        // A count beyond the int range saturates.
+        {INT_MAX, 1, INT_MAX}, {int64_t{INT_MAX} + 1, 1, INT_MAX}, {int64_t{1} << 32, 1, INT_MAX},
+        {(int64_t{1} << 32) + 1, 1, INT_MAX}, {kInt64Max, 1, INT_MAX}, {kInt64Max, 2, INT_MAX},
+        {kInt64Max, 0, INT_MAX},  // even the largest number per round leaves more rounds than an int holds
+        {int64_t{INT_MAX} * 3, 3, INT_MAX}, {int64_t{INT_MAX} * 3 + 1, 3, INT_MAX}, {INT_MIN, 1, INT_MIN},
+        {int64_t{INT_MIN} - 1, 1, INT_MIN}, {kInt64Min, 1, INT_MIN}, {kInt64Min, 2, INT_MIN},
     };
     for (const auto& c : cases) {
         CCondHedgeParam rounds;

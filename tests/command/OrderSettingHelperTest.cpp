@@ -14,6 +14,7 @@
 #include "bson/bson.h"
 #include "command/CAlgoPlus2Param.h"
 #include "command/COrderSettingHelper.h"
+#include "support/DecimalCommaLocale.h"
 #include "utils/StringUtils.h"
 
 namespace qnservice {
@@ -267,6 +268,27 @@ TEST(OrderSettingHelperTest, NumbersIgnoreTheProcessLocale)
     const COrderSetting back = H::stringToOrderSetting("0+0+0+1.5");
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(1.5, back.m_dPacingValueA);
+}
+
+TEST(OrderSettingHelperTest, WrittenNumbersIgnoreTheProcessLocale)
+{
+    const COrderSetting setting = filledSetting(true);
+    const std::string classic = H::orderSettingToString(setting);
+    std::string written;
+    COrderSetting back;
+    {
+        test::CDecimalCommaLocale comma;
+        ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+        written = H::orderSettingToString(setting);
+        back = H::stringToOrderSetting(written);
+    }
+    EXPECT_EQ(classic, written);
+    EXPECT_TRUE(back.isEqual(asReadBack(setting))) << "written " << written;
+    const std::vector<std::string> tokens = tokensOf(written);
+    ASSERT_EQ(58u, tokens.size());
+    EXPECT_EQ("1.2500", tokens[3]);
+    EXPECT_EQ("9.875", tokens[50]);
+    EXPECT_EQ("1000.50", tokens[53]);
 }
 
 TEST(OrderSettingHelperTest, TheSystemSingleOrderMaximumIsBitZeroOfTheOptionsWord)

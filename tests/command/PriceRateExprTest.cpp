@@ -9,6 +9,7 @@
 #include "command/CExpressionHelperEx.h"
 #include "command/ExpressionTestSupport.h"
 #include "support/CapturingAppender.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/FakeExprEvalAdaptor.h"
 #include "support/TraderCenterScope.h"
 #include "utils/LogCenter.h"
@@ -84,6 +85,27 @@ TEST_F(PriceRateExpr, ConditionAndDisplayParts)
     EXPECT_EQ(m_parts[1]->m_tokens[0], condition->m_tokens[1]);
     EXPECT_EQ(m_parts[3]->m_tokens[0], condition->m_tokens[5]);
     EXPECT_EQ(m_parts[5]->m_tokens[1], condition->m_tokens[6]);
+}
+
+TEST_F(PriceRateExpr, TextsIgnoreTheProcessLocale)
+{
+    const auto classic = build(true, 10.5, 20.25, 1.25);
+    ASSERT_TRUE(classic);
+    const std::string classicText = CExpressionHelper::toString(*classic);
+    std::string text;
+    std::string factor;
+    {
+        test::CDecimalCommaLocale comma;
+        ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+        const auto condition = build(true, 10.5, 20.25, 1.25);
+        ASSERT_TRUE(condition);
+        ASSERT_EQ(m_parts.size(), 7u);
+        text = CExpressionHelper::toString(*condition);
+        factor = m_parts[6]->m_tokens.at(0)->m_strCode;
+    }
+    EXPECT_EQ(factor, "<= 1.250");
+    EXPECT_EQ(text, classicText);
+    EXPECT_EQ(text, "(((最新价[SH.600000] / 10.5) - 1) <= (((最新价[SZ.000001] / 20.25) - 1) * 1.25))");
 }
 
 TEST_F(PriceRateExpr, AtLeastAndZeroBase)

@@ -175,6 +175,12 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         statics.m_dPositionProfit = volume > 0 ? volume * valuePrice * multiple - cost : 0.0;
     }
 
+    // Shorts gain when the price falls; the rate below is taken from the signed profit, as a position detail's.
+    if (brokerType != BROKER_TYPE_STOCK_OPTION && statics.m_nDirection == ENTRUST_SELL) {
+        statics.m_dPositionProfit = -statics.m_dPositionProfit;
+        statics.m_dFloatProfit = -statics.m_dFloatProfit;
+    }
+
     const bool hasCost = std::fabs(cost) > kDoubleTolerance;
     if (isStockGroup(brokerType) || brokerType == BROKER_TYPE_STOCK_OPTION || brokerType == BROKER_TYPE_HGT ||
         brokerType == BROKER_TYPE_NEEQ) {
@@ -201,11 +207,6 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         } else if (statics.m_bIsToday) {
             statics.m_dMargin = newReference / previousReference * statics.m_dMargin;
         }
-    }
-
-    if (brokerType != BROKER_TYPE_STOCK_OPTION && statics.m_nDirection == ENTRUST_SELL) {
-        statics.m_dPositionProfit = -statics.m_dPositionProfit;
-        statics.m_dFloatProfit = -statics.m_dFloatProfit;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "command/CAgreeRepurchaseHelper.h"
 
 #include <cfloat>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <set>
@@ -156,6 +157,12 @@ bool fail(std::string& error, const char* message)
     return false;
 }
 
+// A rate above zero that is set: DBL_MAX marks an unset rate and must not go out as one, nor may an infinity.
+bool isSetRate(double rate)
+{
+    return rate > 0 && rate != DBL_MAX && std::isfinite(rate);
+}
+
 }  // namespace
 
 std::string CAgreeRepurchaseHelper::genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
@@ -283,7 +290,7 @@ bool CAgreeRepurchaseHelper::isValid(const CCodeOrderParam& param, std::string& 
 
     if (operationType == 1045) {
         const bool funded = agreement.m_dAmount > 0 && quantity > 0;
-        if (!(rate > 0) || !(funded || !agreement.m_vecPledgeBonds.empty())) {
+        if (!isSetRate(rate) || !(funded || !agreement.m_vecPledgeBonds.empty())) {
             return fail(error, "协议回购首期: 回购金额或回购利率或质押券数量无效");
         }
         return true;
@@ -296,16 +303,16 @@ bool CAgreeRepurchaseHelper::isValid(const CCodeOrderParam& param, std::string& 
         return true;
     }
     if (operationType == 1048) {
-        return rate > 0 ? true : fail(error, "协议回购提前终止: 回购利率无效");
+        return isSetRate(rate) ? true : fail(error, "协议回购提前终止: 回购利率无效");
     }
     if (operationType == 1049) {
         if (strict && shanghai) {
             return fail(error, "协议回购: 上海请使用提前购回正回购");
         }
-        return rate > 0 ? true : fail(error, "协议回购提前终止: 回购利率无效");
+        return isSetRate(rate) ? true : fail(error, "协议回购提前终止: 回购利率无效");
     }
     if (operationType == 1050) {
-        return agreement.m_dAmount > 0 && rate > 0 ? true : fail(error, "协议回购到期续做: 回购金额或回购利率无效");
+        return agreement.m_dAmount > 0 && isSetRate(rate) ? true : fail(error, "协议回购到期续做: 回购金额或回购利率无效");
     }
     if (operationType == 1069) {
         if (shanghai) {

@@ -8,6 +8,7 @@
 
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
+#include "record/NumberHelper.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
@@ -195,12 +196,13 @@ int parseTotalRound(const COrderCommandList& received, const COrderCommandPtr& c
         return 0;
     }
     // (volume - 1) / n + 1 truncating toward zero, so a volume of 0 counts one round unless n is 1. The lowest
-    // volume cannot overflow the subtraction in 64 bits when handled apart.
+    // volume cannot overflow the subtraction in 64 bits when handled apart. A count beyond the int range
+    // saturates instead of wrapping.
     const int64_t volume = counting->m_nVolume;
     const int64_t rounds = volume == std::numeric_limits<int64_t>::min()
                                ? volume / numPerRound + 1
                                : (volume - 1) / numPerRound + 1;
-    return static_cast<int>(rounds);
+    return clampToInt(rounds);
 }
 
 bool fixActiveKeyAndRoundNum(CCondHedgeParam& param, int groupId)
