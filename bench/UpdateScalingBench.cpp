@@ -12,7 +12,19 @@
 // Counters: "vs_floor" (one account on one thread, records per second against the floor) and "vs_one_account"
 // (N accounts on N threads, total records per second against one account on one thread of the same arguments).
 // Ratios are taken against the runs made earlier in the same process, so run the whole program.
+//
+// SlotVsNoSlot: one account on one thread, fed in alternate passes through a data center with one slot on its
+// record signal and through one without (each installed for its pass, each with its own store); the counter
+// "slot_vs_no_slot" is records per second with the slot over records per second without.
+//
+// RoundRobin/stores:N: one thread feeds N registered, initialised stores in turn, one record of each before the
+// next of the first, as a broker connection does for the accounts behind it; 64 orders per store, one
+// subscriber of every order per store, nobody on the record signal. Its floor: a std::map of account key ->
+// store, each store a std::map of type id -> (hash of key -> record), all under one mutex, the record's key
+// built and hashed per record. Library and floor feed alternate passes in one run, so that both see the same
+// load of the machine; "vs_floor" is the library's records per second over the floor's.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -180,6 +192,159 @@ void BM_DataCenterUpdate(benchmark::State& state)
     }
 }
 
+template <class Feed>
+double timed(const Feed& feed)
+{
+    const auto start = std::chrono::steady_clock::now();
+    feed();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr int kRoundRobinOrders = 64;
+// Records of one timed pass at least, so that a pass over few stores is not timed in fragments.
+constexpr size_t kRoundRobinMinPass = 16384;
+
+void BM_RoundRobin(benchmark::State& state)
+{
+    const int storeCount = static_cast<int>(state.range(0));
+    const boost::shared_ptr<DataCenter> dataCenter = boost::make_shared<DataCenter>();
+    TraderCenter::instance()->setDataCenter(dataCenter);
+    std::vector<std::string> keys;
+    std::vector<std::vector<boost::shared_ptr<IData>>> orders;
+    std::vector<boost::shared_ptr<CAccountData::SubRequest>> handles;
+    typedef std::map<int, std::map<uint64_t, boost::shared_ptr<IData>>> FloorStore;
+    std::mutex floorMutex;
+    std::map<std::string, FloorStore> floorStores;
+    for (int s = 0; s < storeCount; ++s) {
+        const boost::shared_ptr<CAccountInfo> account = benchAccount(s);
+        keys.push_back(account->getKey());
+        std::vector<boost::shared_ptr<IData>> all = makeOrders(account, true);
+        all.resize(kRoundRobinOrders);
+        orders.push_back(all);
+        const boost::shared_ptr<CAccountData> store =
+            boost::make_shared<CAccountData>(2147483647, ACCOUNT_STARTUP_NORMAL);
+        store->setAccountInfo(account);
+        handles.push_back(store->subscribe(RECORD_ORDER_DETAIL, "", [](const boost::shared_ptr<IData>& record) {
+            benchmark::DoNotOptimize(record.get());
+        }));
+        dataCenter->addAccount(keys.back(), store);
+        store->setCloseInitiaized(true);
+        floorStores[keys.back()];
+    }
+    const size_t perRound = size_t(storeCount) * kRoundRobinOrders;
+    const size_t pass = perRound * std::max<size_t>(1, kRoundRobinMinPass / perRound);
+
+    const auto feedLibrary = [&]() {
+        for (size_t r = 0; r < pass; ++r) {
+            const size_t s = r % storeCount;
+            dataCenter->updateData(keys[s], orders[s][(r / storeCount) % kRoundRobinOrders]);
+        }
+    };
+    const auto feedFloor = [&]() {
+        for (size_t r = 0; r < pass; ++r) {
+            const size_t s = r % storeCount;
+            const boost::shared_ptr<IData>& record = orders[s][(r / storeCount) % kRoundRobinOrders];
+            const int typeId = typeIdOf(*record);
+            const uint64_t hashKey = record->getHashKey(0);
+            std::lock_guard<std::mutex> lock(floorMutex);
+            const auto store = floorStores.find(keys[s]);
+            if (store != floorStores.end()) {
+                store->second[typeId][hashKey] = record;
+            }
+        }
+    };
+    // Both fill their tables once before anything is timed.
+    feedLibrary();
+    feedFloor();
+    double librarySeconds = 0;
+    double floorSeconds = 0;
+    bool libraryFirst = true;
+    for (auto _ : state) {
+        double library = 0;
+        if (libraryFirst) {
+            library = timed(feedLibrary);
+            floorSeconds += timed(feedFloor);
+        } else {
+            floorSeconds += timed(feedFloor);
+            library = timed(feedLibrary);
+        }
+        libraryFirst = !libraryFirst;
+        librarySeconds += library;
+        state.SetIterationTime(library);
+    }
+    const double records = double(state.iterations()) * double(pass);
+    state.SetItemsProcessed(int64_t(records));
+    if (librarySeconds > 0 && records > 0) {
+        state.counters["vs_floor"] = floorSeconds / librarySeconds;
+        state.counters["ns_per_record"] = librarySeconds * 1e9 / records;
+        state.counters["floor_ns_per_record"] = floorSeconds * 1e9 / records;
+    }
+    state.SetLabel(std::to_string(storeCount) + " stores fed in turn by one thread");
+    handles.clear();
+    TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+}
+
+void BM_SlotVsNoSlot(benchmark::State& state)
+{
+    const bool named = state.range(0) != 0;
+    const boost::shared_ptr<CAccountInfo> account = benchAccount(0);
+    const std::string key = account->getKey();
+    const std::vector<boost::shared_ptr<IData>> orders = makeOrders(account, named);
+    struct CSide {
+        boost::shared_ptr<DataCenter> dataCenter = boost::make_shared<DataCenter>();
+        boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>(2147483647, ACCOUNT_STARTUP_NORMAL);
+        boost::shared_ptr<CAccountData::SubRequest> handle;
+        double seconds = 0;
+    };
+    CSide withSlot;
+    CSide without;
+    withSlot.dataCenter->onDataUpdate.connect(
+        [](boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData> record, utils::QNError) {
+            benchmark::DoNotOptimize(record.get());
+        });
+    for (CSide* side : {&withSlot, &without}) {
+        side->store->setAccountInfo(account);
+        side->handle = side->store->subscribe(RECORD_ORDER_DETAIL, "", [](const boost::shared_ptr<IData>& record) {
+            benchmark::DoNotOptimize(record.get());
+        });
+        side->dataCenter->addAccount(key, side->store);
+        side->store->setCloseInitiaized(true);
+    }
+    const auto feed = [&](CSide& side) {
+        TraderCenter::instance()->setDataCenter(side.dataCenter);
+        DataCenter* const dataCenter = side.dataCenter.get();
+        for (size_t i = 0; i < kRoundRobinMinPass; ++i) {
+            dataCenter->updateData(key, orders[i & (kRecordsPerAccount - 1)]);
+        }
+    };
+    feed(withSlot);
+    feed(without);
+    bool slotFirst = true;
+    for (auto _ : state) {
+        double slotSeconds = 0;
+        if (slotFirst) {
+            slotSeconds = timed([&] { feed(withSlot); });
+            without.seconds += timed([&] { feed(without); });
+        } else {
+            without.seconds += timed([&] { feed(without); });
+            slotSeconds = timed([&] { feed(withSlot); });
+        }
+        withSlot.seconds += slotSeconds;
+        state.SetIterationTime(slotSeconds);
+        slotFirst = !slotFirst;
+    }
+    const double records = double(state.iterations()) * double(kRoundRobinMinPass);
+    state.SetItemsProcessed(int64_t(records));
+    if (withSlot.seconds > 0 && records > 0) {
+        state.counters["slot_vs_no_slot"] = without.seconds / withSlot.seconds;
+        state.counters["ns_per_record"] = withSlot.seconds * 1e9 / records;
+        state.counters["no_slot_ns_per_record"] = without.seconds * 1e9 / records;
+    }
+    state.SetLabel(std::string("1 account, one slot on the record signal against none") +
+                   (named ? "" : ", orders without instrument name"));
+    TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+}
+
 // The floor first, then one account before more, so every run finds its ratio base.
 BENCHMARK(BM_Floor)->Threads(1)->UseRealTime();
 BENCHMARK(BM_DataCenterUpdate)
@@ -190,6 +355,8 @@ BENCHMARK(BM_DataCenterUpdate)
     ->Threads(4)
     ->Threads(8)
     ->UseRealTime();
+BENCHMARK(BM_RoundRobin)->ArgName("stores")->Arg(10)->Arg(100)->Arg(1000)->UseManualTime();
+BENCHMARK(BM_SlotVsNoSlot)->ArgName("named")->Arg(1)->Arg(0)->UseManualTime();
 
 }  // namespace
 
