@@ -70,6 +70,14 @@ struct BondInfo {
     std::string m_strGuarantee;
 };
 
+namespace detail {
+// Counts the changes that can turn an answer "no slot ever connected" into a yes, anywhere in the process: a
+// watched signal's first slot, a data center installed in a locator. Such an answer found at one value of the
+// count holds while the count keeps it.
+uint64_t watchedSignalChanges();
+void noteWatchedSignalChange();
+}  // namespace detail
+
 // A boost::signals2 signal that remembers whether a slot was ever connected to it through connect or
 // connect_extended. Raising a signal takes its mutex, one word that every raising thread writes; a raiser that
 // asks everConnected first skips that while nobody listens. Once true it stays true, also after disconnection.
@@ -81,18 +89,26 @@ public:
     template <class... Args>
     boost::signals2::connection connect(Args&&... args)
     {
-        m_bEverConnected.store(true, std::memory_order_release);
+        noteConnected();
         return Base::connect(std::forward<Args>(args)...);
     }
     template <class... Args>
     boost::signals2::connection connect_extended(Args&&... args)
     {
-        m_bEverConnected.store(true, std::memory_order_release);
+        noteConnected();
         return Base::connect_extended(std::forward<Args>(args)...);
     }
     bool everConnected() const { return m_bEverConnected.load(std::memory_order_acquire); }
 
 private:
+    // The flag first, then the count: who sees the count moved sees the flag.
+    void noteConnected()
+    {
+        if (!m_bEverConnected.exchange(true, std::memory_order_acq_rel)) {
+            detail::noteWatchedSignalChange();
+        }
+    }
+
     std::atomic<bool> m_bEverConnected{false};
 };
 

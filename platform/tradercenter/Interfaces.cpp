@@ -1,4 +1,8 @@
-// Out-of-line destructors (one home for the vtables) and the out forms of the look-ups.
+// Out-of-line destructors (one home for the vtables), the out forms of the look-ups, and the count of watched
+// signal changes.
+
+#include <atomic>
+#include <cstdint>
 
 #include "tradercenter/IAccountCalculatorMgr.h"
 #include "tradercenter/ICalculator.h"
@@ -10,6 +14,20 @@
 #include "tradercenter/IPrimitive.h"
 
 namespace qnservice {
+
+namespace {
+std::atomic<uint64_t> g_nWatchedSignalChanges{1};
+}  // namespace
+
+uint64_t detail::watchedSignalChanges()
+{
+    return g_nWatchedSignalChanges.load(std::memory_order_acquire);
+}
+
+void detail::noteWatchedSignalChange()
+{
+    g_nWatchedSignalChanges.fetch_add(1, std::memory_order_acq_rel);
+}
 
 IDataCenter::IDataCenter() = default;
 IDataCenter::~IDataCenter() = default;

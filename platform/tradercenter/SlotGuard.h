@@ -19,6 +19,11 @@ namespace qnservice {
 struct CSignalRecord {
     int m_nTypeId = 0;
     std::string_view m_strKey;
+    // When set, gives the key in place of m_strKey: a text built only for a slot that throws.
+    std::string_view (*m_pfnKey)(void* source) = nullptr;
+    void* m_pKeySource = nullptr;
+
+    std::string_view key() const { return m_pfnKey != nullptr ? m_pfnKey(m_pKeySource) : m_strKey; }
 };
 
 namespace detail {
@@ -46,6 +51,16 @@ public:
     {
         m_record.m_nTypeId = typeId;
         m_record.m_strKey = m_owned;
+        detail::currentSignalRecord() = &m_record;
+    }
+    // Names a key that `key` gives from `source` when a slot throws; the source outlives the scope and gives
+    // the same text whenever it is asked.
+    CSignalRecordScope(int typeId, std::string_view (*key)(void* source), void* source)
+        : m_previous(detail::currentSignalRecord())
+    {
+        m_record.m_nTypeId = typeId;
+        m_record.m_pfnKey = key;
+        m_record.m_pKeySource = source;
         detail::currentSignalRecord() = &m_record;
     }
     ~CSignalRecordScope() { detail::currentSignalRecord() = m_previous; }
@@ -81,7 +96,7 @@ private:
     {
         const CSignalRecord* record = detail::currentSignalRecord();
         QN_LOG_FMT(QN_LOG_ERROR, "[DataCenter] a record signal's slot threw ({}): type {} key {}", what,
-                   record ? record->m_nTypeId : 0, record ? record->m_strKey : std::string_view());
+                   record ? record->m_nTypeId : 0, record ? record->key() : std::string_view());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "tradercenter/TraderCenter.h"
 
+#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -10,6 +11,15 @@
 #include "tradercenter/MemoryPrimitive.h"
 
 namespace qnservice {
+
+namespace {
+
+// The locator and the count of watched signal changes at which this thread last found the record signal never
+// connected: every record asks, and while nobody listens the answer stays no until the count moves.
+__attribute__((tls_model("initial-exec"))) thread_local const TraderCenter* t_pQuietCenter = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local uint64_t t_nQuietAt = 0;
+
+}  // namespace
 
 const boost::shared_ptr<TraderCenter>& TraderCenter::instance()
 {
@@ -25,6 +35,8 @@ TraderCenter::TraderCenter()
       m_feeCenter(new CMemoryFeeCenter()),
       m_exchangeRateCenter(new CMemoryExchangeRateCenter())
 {
+    // A locator made where another was must not meet that one's answers.
+    detail::noteWatchedSignalChange();
 }
 
 template <class T>
@@ -62,11 +74,42 @@ boost::shared_ptr<IExpressionEvaluateAdaptor> TraderCenter::getExprEvalAdaptor()
 
 bool TraderCenter::isRecordSignalConnected() const
 {
+    // Read before the look: a change after it moves the count past the answer kept.
+    const uint64_t changes = detail::watchedSignalChanges();
+    if (t_pQuietCenter == this && t_nQuietAt == changes) {
+        return false;
+    }
     std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
-    return m_dataCenter && m_dataCenter->onDataUpdate.everConnected();
+    const bool connected = m_dataCenter && m_dataCenter->onDataUpdate.everConnected();
+    if (!connected) {
+        t_pQuietCenter = this;
+        t_nQuietAt = changes;
+    }
+    return connected;
 }
 
-void TraderCenter::setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter) { set(m_dataCenter, dataCenter); }
+bool TraderCenter::isRecordSignalConnected(boost::shared_ptr<IDataCenter>& dataCenter) const
+{
+    const uint64_t changes = detail::watchedSignalChanges();
+    if (t_pQuietCenter == this && t_nQuietAt == changes) {
+        return false;
+    }
+    std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
+    if (!m_dataCenter || !m_dataCenter->onDataUpdate.everConnected()) {
+        t_pQuietCenter = this;
+        t_nQuietAt = changes;
+        return false;
+    }
+    dataCenter = m_dataCenter;
+    return true;
+}
+
+void TraderCenter::setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter)
+{
+    set(m_dataCenter, dataCenter);
+    // Installed: its record signal may have slots.
+    detail::noteWatchedSignalChange();
+}
 void TraderCenter::setCalculator(const boost::shared_ptr<ICalculator>& calculator) { set(m_calculator, calculator); }
 void TraderCenter::setCalculatorMgr(const boost::shared_ptr<IAccountCalculatorMgr>& calculatorMgr)
 {
@@ -108,6 +151,7 @@ void TraderCenter::resetToDefaults()
         m_exchangeRateCenter.swap(exchangeRateCenter);
         m_exprEvalAdaptor.swap(adaptor);
     }
+    detail::noteWatchedSignalChange();
     // The replaced services are released here, outside the lock.
 }
 

@@ -45,6 +45,9 @@ public:
     // data center. Takes no reference to the data center, so a path that would raise the signal for every record
     // can ask it first and skip the raise while nobody listens.
     bool isRecordSignalConnected() const;
+    // The same, handing out the data center when the answer is true (and leaving `dataCenter` as it is
+    // otherwise): one look at the locator for a path that goes on to raise the signal.
+    bool isRecordSignalConnected(boost::shared_ptr<IDataCenter>& dataCenter) const;
 
     // An empty pointer removes the service (the getter then answers empty, also for the defaulted ones).
     void setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter);

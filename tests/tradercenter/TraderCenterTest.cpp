@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -203,6 +204,84 @@ TEST(TraderCenterConcurrency, GettersRaceSettersAndEveryHolderKeepsItsService)
     for (std::thread& r : readers) r.join();
     EXPECT_EQ(missing.load(), 0);
     EXPECT_GT(calls.load(), 0);
+}
+
+// Threads that keep asking whether the record signal has a slot, while nobody listens, learn of the first slot
+// connected on another thread, of a data center installed that has one, and of a locator of their own: once the
+// change has returned, every later answer on every thread is yes (and no again for a data center without one).
+TEST(TraderCenterConcurrency, AskersLearnOfAConnectedSlotAndOfEveryDataCenterInstalled)
+{
+    CTraderCenterScope scope;
+    const auto quiet = boost::make_shared<CMinimalDataCenter>();
+    const auto listened = boost::make_shared<CMinimalDataCenter>();
+    const auto later = boost::make_shared<CMinimalDataCenter>();
+    std::atomic<int> raised{0};
+    const auto slot = [&raised](boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError) { ++raised; };
+    const auto batchSlot = [&raised](boost::shared_ptr<CAccountInfo>, std::vector<boost::shared_ptr<IData>>) {
+        ++raised;
+    };
+    listened->onDataUpdate.connect(slot);
+    scope->setDataCenter(quiet);
+
+    // A change's number is published before it is made (started) and after (done): an asker that saw one done
+    // and no later one started must answer as after it.
+    struct CChange {
+        std::function<void()> make;
+        bool connected;
+    };
+    const std::vector<CChange> changes = {
+        {[&] { scope->setDataCenter(listened); }, true},
+        {[&] { scope->setDataCenter(quiet); }, false},
+        {[&] { quiet->onDatasUpdate.connect(batchSlot); }, false},
+        {[&] { scope->setDataCenter(later); }, false},
+        {[&] { later->onDataUpdate.connect(slot); }, true},
+        {[&] { scope->setDataCenter(boost::shared_ptr<IDataCenter>()); }, false},
+    };
+    std::atomic<int> started{-1};
+    std::atomic<int> done{-1};
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::atomic<long> asked{0};
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 3; ++t) {
+        askers.emplace_back([&] {
+            while (!stop.load()) {
+                const int seen = done.load();
+                boost::shared_ptr<IDataCenter> handedOut;
+                const bool plain = TraderCenter::instance()->isRecordSignalConnected();
+                const bool withCenter = TraderCenter::instance()->isRecordSignalConnected(handedOut);
+                const bool expected = seen >= 0 && changes[seen].connected;
+                if (started.load() == seen && (plain != expected || withCenter != expected ||
+                                               static_cast<bool>(handedOut) != expected)) {
+                    ++wrong;
+                }
+                ++asked;
+            }
+        });
+    }
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const long before = asked.load();
+        while (asked.load() < before + 1000) {
+            std::this_thread::yield();
+        }
+        started = static_cast<int>(i);
+        changes[i].make();
+        done = static_cast<int>(i);
+    }
+    const long before = asked.load();
+    while (asked.load() < before + 1000) {
+        std::this_thread::yield();
+    }
+    stop = true;
+    for (std::thread& asker : askers) asker.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ(0, raised.load());
+
+    // A locator of its own answers for itself, also on a thread that asked another one.
+    TraderCenter own;
+    own.setDataCenter(listened);
+    EXPECT_TRUE(own.isRecordSignalConnected());
+    EXPECT_FALSE(TraderCenter::instance()->isRecordSignalConnected());
 }
 
 }  // namespace
