@@ -20,6 +20,7 @@
 #include "account/CAccountData.h"
 #include "account/DataCenter.h"
 #include "records/AccountInfo.h"
+#include "records/OrderRecords.h"
 #include "support/AccountStoreTestRecords.h"
 #include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
@@ -408,6 +409,38 @@ TEST_F(DataCenterTest, AThrowingSubscriberOrSlotIsLoggedAndTheOthersStillRun)
     ASSERT_NO_THROW(store->flushDatas());
     EXPECT_EQ(1, batchSlotsAfter);
     EXPECT_TRUE(capture.contains("a record signal's slot threw (unknown exception): type 39901 key 1 records"));
+}
+
+// The log line of a throwing slot names the key the order was filed under, also when a subscriber changed the
+// order before the slot ran; the text is built only for that line.
+TEST_F(DataCenterTest, AThrowingSlotOfAnOrderNamesTheKeyItWasFiledUnder)
+{
+    TraderCenter::instance()->setDataCenter(m_dataCenter);
+    const auto account = testAccount(2, "8800001");
+    const auto store = accountStore(account);
+    store->setCloseInitiaized(true);
+    m_dataCenter->addAccount(account->getKey(), store);
+    const auto renames = m_dataCenter->subscribe(account->getKey(), RECORD_ORDER_DETAIL, "",
+        [](const boost::shared_ptr<IData>& record) {
+            boost::dynamic_pointer_cast<COrderDetail>(record)->m_strOrderSysID = "renamed";
+        });
+    boost::signals2::scoped_connection throwing = m_dataCenter->onDataUpdate.connect(
+        [](boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError) {
+            throw std::logic_error("slot broke");
+        });
+
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+    for (const std::string& id : {std::string("100001"), std::string(80, '7')}) {
+        const boost::shared_ptr<COrderDetail> record = boost::make_shared<COrderDetail>();
+        record->m_accountInfo = account;
+        record->m_strExchangeID = "SH";
+        record->m_strInstrumentName = "PFYH";
+        record->m_strOrderSysID = id;
+        const std::string filedUnder = record->getKey();
+        ASSERT_NO_THROW(m_dataCenter->updateData(account->getKey(), record));
+        EXPECT_EQ("renamed", record->m_strOrderSysID);
+        EXPECT_TRUE(capture.contains("a record signal's slot threw (slot broke): type 542 key " + filedUnder)) << id;
+    }
 }
 
 // ---- Threads -----------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // lookups a store skips for types nobody subscribed.
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -73,6 +74,10 @@ void expectSameKey(const boost::shared_ptr<IData>& record)
     EXPECT_EQ(storeTypeId(*record), key.key().m_nTypeId);
 }
 
+// An account class of a host's own: it may form its key otherwise, so no memo stands for it.
+class CDerivedAccount : public CAccountInfo {
+};
+
 // An order class of a host's own that forms its key otherwise.
 class CRenamedOrder : public COrderDetail {
 public:
@@ -120,6 +125,83 @@ TEST(CStoreRecordKeyTest, AnAccountChangedInPlaceOrAlternatingAccountsGiveTheirO
     expectSameKey(order(first, "SH", "1"));
     first->m_strAccountID = "8800009";
     expectSameKey(deal(first, "1", 48));
+}
+
+// A store's memo of its own account gives the keys of that account's records; records of other accounts, of a
+// class derived from the account, or of the account changed in place get their own keys all the same.
+TEST(CStoreRecordKeyTest, AStoresMemoOfItsAccountServesOnlyRecordsOfThatAccount)
+{
+    const boost::shared_ptr<CAccountInfo> own = account("broker", "8800001", "");
+    CAccountKeyMemo memo;
+    memo.fill(own.get());
+    ASSERT_TRUE(memo.holds(*own));
+    EXPECT_EQ(own->getKey(), memo.key());
+    EXPECT_EQ(utils::hash(own->getKey()), memo.keyHash());
+
+    const boost::shared_ptr<CAccountInfo> twin = account("broker", "8800001", "");
+    const boost::shared_ptr<CAccountInfo> other = account("broker", "8800002", "");
+    const boost::shared_ptr<CDerivedAccount> derived = boost::make_shared<CDerivedAccount>();
+    derived->m_strAccountID = "8800001";
+    const std::vector<boost::shared_ptr<IData>> records = {
+        order(own, "SH", "1"), order(twin, "SZ", "2"), deal(own, "3", 48), order(other, "SH", "1"),
+        deal(other, "3", 49), order(derived, "SH", "4"), order(boost::shared_ptr<CAccountInfo>(), "SH", "5"),
+    };
+    for (const boost::shared_ptr<IData>& record : records) {
+        CStoreRecordKey key(storeTypeId(*record), *record, &memo);
+        EXPECT_EQ(utils::hash(record->getKey()), key.hash()) << record->getKey();
+        EXPECT_EQ(record->getKey(), key.key(&memo).m_strKey);
+    }
+    own->m_strSubAccount = "sub";
+    EXPECT_FALSE(memo.holds(*own));
+    const boost::shared_ptr<COrderDetail> changed = order(own, "SH", "1");
+    CStoreRecordKey key(RECORD_ORDER_DETAIL, *changed, &memo);
+    EXPECT_EQ(utils::hash(changed->getKey()), key.hash());
+
+    CAccountKeyMemo ofDerived;
+    ofDerived.fill(derived.get());
+    EXPECT_FALSE(ofDerived.holds(*derived));
+    CAccountKeyMemo ofNothing;
+    ofNothing.fill(nullptr);
+    EXPECT_FALSE(ofNothing.holds(*own));
+}
+
+// A held text is the key of the record as it was when held, also when the record changes before the text is
+// asked for: for orders and deals of the store's account (short and long texts) and for any other record.
+TEST(CStoreRecordKeyTest, AHeldTextIsTheKeyOfTheRecordAsItWasWhenHeld)
+{
+    const boost::shared_ptr<CAccountInfo> own = account("broker", "8800001", "");
+    const boost::shared_ptr<CAccountInfo> other = account("broker", "8800002", "");
+    CAccountKeyMemo memo;
+    memo.fill(own.get());
+    const std::string longText(70, 'y');  // more than the held texts' room
+    struct CCase {
+        boost::shared_ptr<IData> record;
+        std::function<void()> change;
+    };
+    const boost::shared_ptr<COrderDetail> ownOrder = order(own, "SH", "100001");
+    const boost::shared_ptr<COrderDetail> longOrder = order(own, "SH", longText);
+    const boost::shared_ptr<CDealDetail> ownDeal = deal(own, "100001", 48);
+    const boost::shared_ptr<CDealDetail> longDeal = deal(own, longText, 49);
+    const boost::shared_ptr<COrderDetail> otherOrder = order(other, "SZ", "7");
+    const boost::shared_ptr<CRenamedOrder> renamed = boost::make_shared<CRenamedOrder>();
+    renamed->m_strOrderSysID = "8";
+    const std::vector<CCase> cases = {
+        {ownOrder, [&] { ownOrder->m_strOrderSysID = "changed"; ownOrder->m_strExchangeID = "SZ"; }},
+        {longOrder, [&] { longOrder->m_strOrderSysID = "changed"; }},
+        {ownDeal, [&] { ownDeal->m_strDealID = "changed"; ownDeal->m_nDirection = 49; }},
+        {longDeal, [&] { longDeal->m_strDealID = "changed"; }},
+        {otherOrder, [&] { otherOrder->m_strOrderSysID = "changed"; }},
+        {renamed, [&] { renamed->m_strOrderSysID = "changed"; }},
+    };
+    for (const CCase& test : cases) {
+        const std::string before = test.record->getKey();
+        CStoreRecordKey key(storeTypeId(*test.record), *test.record, &memo);
+        key.holdText(&memo);
+        test.change();
+        ASSERT_NE(before, test.record->getKey());
+        EXPECT_EQ(before, key.key(&memo).m_strKey);
+        EXPECT_EQ(utils::hash(before), key.hash());
+    }
 }
 
 TEST(CStoreRecordKeyTest, ThreadsKeepTheirOwnAccountsKey)

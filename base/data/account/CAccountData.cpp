@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <shared_mutex>
+#include <typeinfo>
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/make_shared.hpp>
@@ -14,6 +15,7 @@
 #include <boost/thread/locks.hpp>
 
 #include "account/CostData.h"
+#include "account/DataCenter.h"
 #include "account/PortfolioHelper.h"
 #include "account/StoreRecordKey.h"
 #include "record/AccountMoneyHelper.h"
@@ -151,6 +153,12 @@ void CAccountData::setAccountInfo(const boost::shared_ptr<CAccountInfo>& account
     std::unique_lock<utils::CReadMostlyMutex> guard(m_mtxAccountInfo);
     m_accountInfo = accountInfo;
     m_strAccountKey = accountInfo->getKey();
+    if (!m_bAccountKeyMemo.load(std::memory_order_relaxed)) {
+        m_accountKeyMemo.fill(accountInfo.get());
+        m_bAccountKeyMemo.store(true, std::memory_order_release);
+    }
+    // The key the registration test asks for changed.
+    DataCenter::noteRegistryChange();
     bool newCalc = isNewCalcBrokerType(accountInfo->m_nBrokerType);
     if (!newCalc) {
         const boost::shared_ptr<IPrimitive> primitive = TraderCenter::instance()->getPrimitive();
@@ -471,19 +479,26 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (m_eStartupMode == ACCOUNT_STARTUP_LOCAL_ACCOUNT) {
         translateAccount(data);
     }
-    // Formed once the record carries the store's account, so that it is the key the record is known by. The hash
-    // key is the hash of the key text (what getHashKey gives); the text is built only for a step that needs it,
-    // and no preparation step below changes a field that a key is made of. The record signal is named by the
-    // text, so when it may be raised the text is built before any subscriber sees the record.
-    CStoreRecordKey key(typeId, *data);
-    const uint64_t hashKey = key.hash();
     // Whether the record signal has ever had a listener is asked once per record (here, or below for a store
     // that becomes initialised meanwhile).
     const bool initialisedAtEntry = m_bInitialized;
-    bool signalListened = initialisedAtEntry && TraderCenter::instance()->isRecordSignalConnected();
+    // Taken with the answer, for the registration test and the raise of a single record.
+    boost::shared_ptr<IDataCenter> listenedCenter;
+    bool signalListened = initialisedAtEntry &&
+        (batch ? TraderCenter::instance()->isRecordSignalConnected()
+               : TraderCenter::instance()->isRecordSignalConnected(listenedCenter));
+    // Formed once the record carries the store's account, so that it is the key the record is known by. The hash
+    // key is the hash of the key text (what getHashKey gives); the text is built only for a step that needs it,
+    // and no preparation step below changes a field that a key is made of. The record signal is named by the
+    // text, so when it may be raised what the text is made of is kept before any subscriber sees the record.
+    // The store's memo of its own account key serves records of that account.
+    const CAccountKeyMemo* const ownAccount =
+        m_bAccountKeyMemo.load(std::memory_order_acquire) ? &m_accountKeyMemo : nullptr;
+    CStoreRecordKey key(typeId, *data, ownAccount);
     if (!batch && signalListened) {
-        key.key();
+        key.holdText(ownAccount);
     }
+    const uint64_t hashKey = key.hash();
 
     // Orders and deals are indexed and filed under one hold of the record lock, so two versions of one order
     // pushed at once leave the index and the record map agreeing. The instrument fill asks the instrument
@@ -544,7 +559,7 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (!(typeId == RECORD_POSITION_DETAIL && m_eStartupMode == ACCOUNT_STARTUP_SERVER_POSITION)) {
         // The record's own key first, then the whole type (one publication when the key is empty).
         if (!key.empty() && m_subscribedTypes.has(typeId, false)) {
-            m_subTable->publish(key.key(), data);
+            m_subTable->publish(key.key(ownAccount), data);
         }
         if (m_subscribedTypes.has(typeId, true)) {
             m_subTable->publish(IDataKey(typeId, std::string()), data);
@@ -562,15 +577,21 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (!batch && !m_bCaching && !signalListened) {
         return;
     }
-    const boost::shared_ptr<IDataCenter> dataCenter = registeredDataCenter();
+    boost::shared_ptr<IDataCenter> dataCenter;
+    if (!listenedCenter) {
+        dataCenter = registeredDataCenter();
+    } else if (isRegisteredIn(listenedCenter)) {
+        dataCenter.swap(listenedCenter);
+    }
     if (!dataCenter) {
         return;
     }
-    bool signal = false;
-    {
+    // A record for the cache is filed there under the record lock, which flushDatas also holds when it ends
+    // caching: a record either joins the batch being flushed or gets its own signal, and is never left behind
+    // in the cache. One found not caching gets its own signal, as it would after the lock.
+    bool signal = !batch && !m_bCaching;
+    if (!signal) {
         RecordGuard guard(m_mtxData);
-        // Decided under the record lock, which flushDatas also holds when it ends caching: a record either
-        // joins the batch being flushed or gets its own signal, and is never left behind in the cache.
         if (!batch && !m_bCaching) {
             signal = true;
         } else {
@@ -578,7 +599,17 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         }
     }
     if (signal) {
-        const CSignalRecordScope named(typeId, key.key().m_strKey);
+        // The text is built only for the log line of a slot that throws.
+        struct CKeyText {
+            CStoreRecordKey& m_key;
+            const CAccountKeyMemo* m_pOwnAccount;
+            static std::string_view of(void* source)
+            {
+                CKeyText& text = *static_cast<CKeyText*>(source);
+                return text.m_key.key(text.m_pOwnAccount).m_strKey;
+            }
+        } text{key, ownAccount};
+        const CSignalRecordScope named(typeId, &CKeyText::of, &text);
         dataCenter->onDataUpdate(getAccountInfo(), data, utils::QNError());
     }
 }
@@ -651,16 +682,61 @@ void CAccountData::flushDatas()
 
 boost::shared_ptr<IDataCenter> CAccountData::registeredDataCenter() const
 {
-    const std::string key = getKey();
-    if (key.empty()) {
-        return boost::shared_ptr<IDataCenter>();
-    }
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    return isRegisteredIn(dataCenter) ? dataCenter : boost::shared_ptr<IDataCenter>();
+}
+
+bool CAccountData::isRegisteredIn(const boost::shared_ptr<IDataCenter>& dataCenter) const
+{
     if (!dataCenter) {
-        return boost::shared_ptr<IDataCenter>();
+        return false;
     }
-    const boost::shared_ptr<CAccountData> registered = dataCenter->getAccount(key);
-    return registered.get() == this ? dataCenter : boost::shared_ptr<IDataCenter>();
+    // Read after the data center was taken and before the test: a change after this read moves the count past
+    // it, so an answer kept under it is never taken for a later state.
+    const uint64_t changes = DataCenter::registryChanges();
+    bool registered = false;
+    if (!m_registration.find(dataCenter.get(), changes, registered)) {
+        const std::string key = getKey();
+        registered = !key.empty() && dataCenter->getAccount(key).get() == this;
+        // Only DataCenter counts its changes; another data center is asked every time.
+        const IDataCenter& center = *dataCenter;
+        if (typeid(center) == typeid(DataCenter)) {
+            m_registration.keep(dataCenter.get(), changes, registered);
+        }
+    }
+    return registered;
+}
+
+bool CAccountData::CRegistrationMemo::find(const IDataCenter* dataCenter, uint64_t changes, bool& registered) const
+{
+    const uint64_t before = m_nSequence.load(std::memory_order_acquire);
+    if ((before & 1) != 0) {
+        return false;
+    }
+    const IDataCenter* const keptCenter = m_pDataCenter.load(std::memory_order_relaxed);
+    const uint64_t keptChanges = m_nChanges.load(std::memory_order_relaxed);
+    const bool keptAnswer = m_bRegistered.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (m_nSequence.load(std::memory_order_relaxed) != before || keptCenter != dataCenter || keptChanges != changes) {
+        return false;
+    }
+    registered = keptAnswer;
+    return true;
+}
+
+void CAccountData::CRegistrationMemo::keep(const IDataCenter* dataCenter, uint64_t changes, bool registered)
+{
+    uint64_t sequence = m_nSequence.load(std::memory_order_relaxed);
+    if ((sequence & 1) != 0 ||
+        !m_nSequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire)) {
+        return;
+    }
+    // The fields are not written before the odd sequence is visible.
+    std::atomic_thread_fence(std::memory_order_release);
+    m_pDataCenter.store(dataCenter, std::memory_order_relaxed);
+    m_nChanges.store(changes, std::memory_order_relaxed);
+    m_bRegistered.store(registered, std::memory_order_relaxed);
+    m_nSequence.store(sequence + 2, std::memory_order_release);
 }
 
 // ---- Preparation steps ------------------------------------------------------------------------------------------

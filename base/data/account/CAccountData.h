@@ -30,6 +30,7 @@
 
 #include "tessor/IDataKey.h"
 #include "account/SingleMarginSum.h"
+#include "account/StoreRecordKey.h"
 #include "account/SubscribedTypes.h"
 #include "net/RPCEngine.h"
 #include "records/AccountInfo.h"
@@ -348,8 +349,29 @@ protected:
     void onAccountDetailUpdate(const boost::shared_ptr<CAccountDetail>& detail);
 
 private:
-    // The data center when it holds this very store under the account key, else empty.
+    // The data center when it holds this very store under the account key, else empty. The answer is kept
+    // while the data center installed is the same DataCenter and no registration anywhere changed.
     boost::shared_ptr<IDataCenter> registeredDataCenter() const;
+    // The same for a data center the caller took from the locator (empty: none installed).
+    bool isRegisteredIn(const boost::shared_ptr<IDataCenter>& dataCenter) const;
+
+    // The last answer of the registration test, with the data center and the count of registration changes it
+    // holds for (DataCenter::registryChanges). Read and written without a lock, as a sequence lock: a reader
+    // takes the fields only when the sequence was even and did not move meanwhile; a writer that finds it odd
+    // leaves the fields to the writer at work.
+    class CRegistrationMemo {
+    public:
+        // Whether an answer is kept for the data center at that count; if so, `registered` receives it.
+        bool find(const IDataCenter* dataCenter, uint64_t changes, bool& registered) const;
+        void keep(const IDataCenter* dataCenter, uint64_t changes, bool registered);
+
+    private:
+        std::atomic<uint64_t> m_nSequence{0};
+        std::atomic<const IDataCenter*> m_pDataCenter{nullptr};
+        std::atomic<uint64_t> m_nChanges{0};
+        std::atomic<bool> m_bRegistered{false};
+    };
+    mutable CRegistrationMemo m_registration;
     // Cancels a pending wait of the refresh timer on its strand, so that it never races a handler re-arming it.
     // Waits are armed on the strand too, so the cancel reaches every wait armed before it and none armed later.
     void cancelTimer();
@@ -365,6 +387,11 @@ private:
     boost::shared_ptr<boost::asio::deadline_timer> m_timer;
     boost::shared_ptr<CAccountInfo> m_accountInfo;
     std::string m_strAccountKey;
+    // The key of the first account set, for the keys of the account's records: written once, under
+    // m_mtxAccountInfo, before m_bAccountKeyMemo is raised, and never changed after, so the update path reads it
+    // without a lock. Records of an account set later are keyed as those of any other account.
+    CAccountKeyMemo m_accountKeyMemo;
+    std::atomic<bool> m_bAccountKeyMemo{false};
     std::atomic<int> m_nAccountDetailState;
     boost::shared_ptr<CAccountCalcInfo> m_accountCalcInfo;
     mutable boost::shared_mutex m_mtxTradeDate;

@@ -4,9 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <shared_mutex>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 #include <boost/thread/lock_guard.hpp>
@@ -32,28 +35,107 @@ const std::string& defaultAccountKey()
     return key;
 }
 
-// Changes of any data center's registry (and data centers made and gone), counted. A thread's last look-up
-// holds while the count is what it was then: the count is read under the registry lock and raised under it.
+// Changes of any data center's registry, data centers made and gone, and accounts set, counted. A snapshot a
+// thread took holds while the count is what it was then: a registry change raises the count under the registry
+// lock, where the snapshot is read together with it.
 std::atomic<uint64_t> g_nRegistryChanges{1};
 
-void noteRegistryChange()
+}  // namespace
+
+uint64_t DataCenter::registryChanges()
+{
+    return g_nRegistryChanges.load(std::memory_order_acquire);
+}
+
+void DataCenter::noteRegistryChange()
 {
     g_nRegistryChanges.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// The store a thread found last, so that a thread feeding one account finds it again without the registry's
-// lock and text compares.
-struct CLastFoundStore {
-    const DataCenter* m_pCenter = nullptr;
-    uint64_t m_nRegistryChanges = 0;
-    std::string m_strKey;
-    boost::weak_ptr<CAccountData> m_store;
+// Account key to store, in an open-addressed table of a power-of-two size, never changed once made. The keys
+// lie one after another in one text, so that comparing the key asked for seldom leaves the cache. It holds the
+// stores weakly: a thread's copy must not keep a removed store alive.
+class CAccountRegistrySnapshot {
+public:
+    explicit CAccountRegistrySnapshot(const std::map<std::string, boost::shared_ptr<CAccountData>>& accounts)
+    {
+        std::size_t size = 8;
+        while (size < accounts.size() * 2) {
+            size *= 2;
+        }
+        m_entries.resize(size);
+        m_nMask = size - 1;
+        std::size_t textSize = 0;
+        for (const auto& account : accounts) {
+            textSize += account.first.size();
+        }
+        m_strKeys.reserve(textSize);
+        for (const auto& account : accounts) {
+            const uint64_t hash = hashOf(account.first);
+            std::size_t slot = hash & m_nMask;
+            while (m_entries[slot].m_bUsed) {
+                slot = (slot + 1) & m_nMask;
+            }
+            Entry& entry = m_entries[slot];
+            entry.m_bUsed = true;
+            entry.m_nHash = hash;
+            entry.m_nKeyOffset = m_strKeys.size();
+            entry.m_nKeyLength = account.first.size();
+            entry.m_store = account.second;
+            m_strKeys += account.first;
+        }
+    }
+
+    boost::shared_ptr<CAccountData> find(const std::string& key) const
+    {
+        const uint64_t hash = hashOf(key);
+        for (std::size_t slot = hash & m_nMask;; slot = (slot + 1) & m_nMask) {
+            const Entry& entry = m_entries[slot];
+            if (!entry.m_bUsed) {
+                return boost::shared_ptr<CAccountData>();
+            }
+            if (entry.m_nHash == hash && entry.m_nKeyLength == key.size() &&
+                m_strKeys.compare(entry.m_nKeyOffset, entry.m_nKeyLength, key) == 0) {
+                return entry.m_store.lock();
+            }
+        }
+    }
+
+private:
+    struct Entry {
+        uint64_t m_nHash = 0;
+        std::size_t m_nKeyOffset = 0;
+        std::size_t m_nKeyLength = 0;
+        bool m_bUsed = false;
+        boost::weak_ptr<CAccountData> m_store;
+    };
+
+    static uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>()(key); }
+
+    // At most half full, so every probe ends at an unused entry.
+    std::vector<Entry> m_entries;
+    std::size_t m_nMask = 0;
+    std::string m_strKeys;
 };
 
-CLastFoundStore& lastFoundStore()
+namespace {
+
+// The snapshot a thread last took, with its data center and the count of changes then. Plain data, read per
+// record straight from the thread pointer; the reference that keeps the snapshot is touched only when it changes.
+__attribute__((tls_model("initial-exec"))) thread_local const DataCenter* t_pSnapshotCenter = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local uint64_t t_nSnapshotChanges = 0;
+__attribute__((tls_model("initial-exec"))) thread_local const CAccountRegistrySnapshot* t_pSnapshot = nullptr;
+
+struct CSnapshotHold {
+    boost::shared_ptr<const CAccountRegistrySnapshot> m_snapshot;
+    ~CSnapshotHold() { t_pSnapshotCenter = nullptr; }
+};
+
+void holdSnapshot(const boost::shared_ptr<const CAccountRegistrySnapshot>& snapshot)
 {
-    static thread_local CLastFoundStore last;
-    return last;
+    static thread_local CSnapshotHold hold;
+    hold.m_snapshot = snapshot;
+    t_pSnapshot = snapshot.get();
 }
 
 }  // namespace
@@ -71,10 +153,12 @@ DataCenter::DataCenter(E_STARTUP_MODE mode)
                                                     static_cast<E_ACCOUNT_STARTUP_MODE>(m_eStartupMode));
     // Not yet shared with anyone: no lock needed. The default store has no account info.
     m_mapAccounts[std::string()] = m_globalData;
+    renewSnapshot();
     noteRegistryChange();
 }
 
-// Raised also here: a later data center at the same address must not match a thread's last look-up.
+// Raised also here: a later data center at the same address must match neither a thread's snapshot nor an answer
+// a store kept of its registration.
 DataCenter::~DataCenter()
 {
     noteRegistryChange();
@@ -96,6 +180,7 @@ void DataCenter::addAccount(const std::string& accountKey, const boost::shared_p
             boost::shared_ptr<CAccountData>& entry = m_mapAccounts[accountKey];
             previous = entry;
             entry = store;
+            renewSnapshot();
             noteRegistryChange();
         }
         if (!accountKey.empty()) {
@@ -131,7 +216,9 @@ void DataCenter::removeAccount(const std::string& accountKey)
     boost::lock_guard<boost::mutex> writers(m_mtxAccountWriters);
     {
         AccountsWriteGuard guard(m_mtxAccounts);
-        m_mapAccounts.erase(accountKey);
+        if (m_mapAccounts.erase(accountKey) != 0) {
+            renewSnapshot();
+        }
         noteRegistryChange();
     }
     {
@@ -169,24 +256,18 @@ boost::shared_ptr<IDataCenter::DataSubTable::SubRequest> DataCenter::subscribe(c
 
 boost::shared_ptr<CAccountData> DataCenter::findAccount(const std::string& accountKey)
 {
-    CLastFoundStore& last = lastFoundStore();
-    if (last.m_pCenter == this && last.m_nRegistryChanges == g_nRegistryChanges.load(std::memory_order_acquire) &&
-        last.m_strKey == accountKey) {
-        boost::shared_ptr<CAccountData> store = last.m_store.lock();
-        if (store) {
-            return store;
-        }
+    if (t_pSnapshotCenter != this || t_nSnapshotChanges != g_nRegistryChanges.load(std::memory_order_acquire)) {
+        AccountsReadGuard guard(m_mtxAccounts);
+        holdSnapshot(m_snapshot);
+        t_nSnapshotChanges = g_nRegistryChanges.load(std::memory_order_acquire);
+        t_pSnapshotCenter = this;
     }
-    AccountsReadGuard guard(m_mtxAccounts);
-    const auto it = m_mapAccounts.find(accountKey);
-    if (it == m_mapAccounts.end()) {
-        return boost::shared_ptr<CAccountData>();
-    }
-    last.m_pCenter = this;
-    last.m_nRegistryChanges = g_nRegistryChanges.load(std::memory_order_acquire);
-    last.m_strKey = accountKey;
-    last.m_store = it->second;
-    return it->second;
+    return t_pSnapshot->find(accountKey);
+}
+
+void DataCenter::renewSnapshot()
+{
+    m_snapshot = boost::make_shared<const CAccountRegistrySnapshot>(m_mapAccounts);
 }
 
 // ---- Stores ------------------------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 
 namespace qnservice {
 
+class CAccountRegistrySnapshot;
 class CBondValuationInfoDetail;
 
 // How the host started the client; each account store gets the same mode.
@@ -216,6 +217,13 @@ public:
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
     void setMaxTradeDay(const std::string& market, const std::string& tradeDay);
 
+    // ---- Registration changes (not part of the interface) --------------------------------------------------------
+    // A count raised by every change that can change which store a DataCenter holds under a key: a store
+    // registered or removed, a data center made or gone, a store's account set. An answer found at one value of
+    // the count holds while the count keeps it.
+    static uint64_t registryChanges();
+    static void noteRegistryChange();
+
     // ---- Market kinds of the instrument centre (not part of the interface) ---------------------------------------
     bool hasStock(const std::string& code);
     bool hasFuture(const std::string& code);
@@ -231,8 +239,10 @@ public:
     bool hasIBStockFuture(const std::string& code);
 
 private:
-    // The store registered under the key (no fallback), copied under the shared accounts lock.
+    // The store registered under the key (no fallback).
     boost::shared_ptr<CAccountData> findAccount(const std::string& accountKey);
+    // A new snapshot of m_mapAccounts; the caller holds the accounts lock exclusively (or is the constructor).
+    void renewSnapshot();
 
     const E_STARTUP_MODE m_eStartupMode;
     std::atomic<bool> m_bUpToDate;
@@ -241,9 +251,12 @@ private:
     // Serialises addAccount and removeAccount across their two groups; taken before either group lock.
     boost::mutex m_mtxAccountWriters;
 
-    // Read by every pushed record on every thread, changed by registrations only.
+    // Changed by registrations only; read by a thread whenever the registry changed since its last look-up.
     mutable utils::CReadMostlyMutex m_mtxAccounts;
     std::map<std::string, boost::shared_ptr<CAccountData>> m_mapAccounts;
+    // The same entries, hashed and never changed once made: every change of m_mapAccounts makes a new one under
+    // the lock. Threads keep the one they found until the registry changes, and look up in it without the lock.
+    boost::shared_ptr<const CAccountRegistrySnapshot> m_snapshot;
 
     mutable boost::shared_mutex m_mtxAccountInfos;
     std::map<std::string, boost::shared_ptr<CAccountInfo>> m_mapAccountInfos;

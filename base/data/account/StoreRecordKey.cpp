@@ -12,29 +12,10 @@ namespace qnservice {
 
 namespace {
 
-// The last account key a thread built, with the identity fields it was built from.
-struct CAccountKeyMemo {
-    bool m_bValid = false;
-    int m_nBrokerType = 0;
-    int m_nPlatformId = 0;
-    int m_nAccountKind = 0;
-    std::string m_strBrokerID;
-    std::string m_strAccountID;
-    std::string m_strSubAccount;
-    std::string m_strKey;
-    uint64_t m_nKeyHash = 0;
-
-    bool holds(const CAccountInfo& account) const
-    {
-        return m_bValid && m_nBrokerType == account.m_nBrokerType && m_nPlatformId == account.m_nPlatformId &&
-            m_nAccountKind == account.m_nAccountKind && m_strAccountID == account.m_strAccountID &&
-            m_strBrokerID == account.m_strBrokerID && m_strSubAccount == account.m_strSubAccount;
-    }
-};
-
-// The memo of `account`, refilled when it holds another account. Only a plain CAccountInfo qualifies: a class
-// derived from it may form its key otherwise.
-const CAccountKeyMemo* accountKeyMemo(const boost::shared_ptr<CAccountInfo>& account)
+// The memo for `account`: the store's own when it holds the account, else the thread's, refilled when it holds
+// another account. Null for an account whose key the memo cannot stand for.
+const CAccountKeyMemo* accountKeyMemo(const boost::shared_ptr<CAccountInfo>& account,
+                                      const CAccountKeyMemo* ownAccount)
 {
     if (!account) {
         return nullptr;
@@ -43,18 +24,12 @@ const CAccountKeyMemo* accountKeyMemo(const boost::shared_ptr<CAccountInfo>& acc
     if (typeid(info) != typeid(CAccountInfo)) {
         return nullptr;
     }
+    if (ownAccount && ownAccount->holds(info)) {
+        return ownAccount;
+    }
     static thread_local CAccountKeyMemo memo;
-    if (!memo.holds(*account)) {
-        memo.m_bValid = false;
-        memo.m_nBrokerType = account->m_nBrokerType;
-        memo.m_nPlatformId = account->m_nPlatformId;
-        memo.m_nAccountKind = account->m_nAccountKind;
-        memo.m_strBrokerID = account->m_strBrokerID;
-        memo.m_strAccountID = account->m_strAccountID;
-        memo.m_strSubAccount = account->m_strSubAccount;
-        memo.m_strKey = account->getKey();
-        memo.m_nKeyHash = utils::hash(memo.m_strKey);
-        memo.m_bValid = true;
+    if (!memo.holds(info)) {
+        memo.fill(&info);
     }
     return &memo;
 }
@@ -74,20 +49,46 @@ const CDealDetail* plainDeal(int typeId, const IData& data)
 
 }  // namespace
 
-CStoreRecordKey::CStoreRecordKey(int typeId, const IData& data) : m_data(data)
+void CAccountKeyMemo::fill(const CAccountInfo* account)
+{
+    m_bValid = false;
+    if (account == nullptr || typeid(*account) != typeid(CAccountInfo)) {
+        return;
+    }
+    m_nBrokerType = account->m_nBrokerType;
+    m_nPlatformId = account->m_nPlatformId;
+    m_nAccountKind = account->m_nAccountKind;
+    m_strBrokerID = account->m_strBrokerID;
+    m_strAccountID = account->m_strAccountID;
+    m_strSubAccount = account->m_strSubAccount;
+    m_strKey = account->getKey();
+    m_nKeyHash = utils::hash(m_strKey);
+    m_bValid = true;
+}
+
+bool CAccountKeyMemo::holds(const CAccountInfo& account) const
+{
+    return m_bValid && m_nBrokerType == account.m_nBrokerType && m_nPlatformId == account.m_nPlatformId &&
+        m_nAccountKind == account.m_nAccountKind && m_strAccountID == account.m_strAccountID &&
+        m_strBrokerID == account.m_strBrokerID && m_strSubAccount == account.m_strSubAccount;
+}
+
+CStoreRecordKey::CStoreRecordKey(int typeId, const IData& data, const CAccountKeyMemo* ownAccount) : m_data(data)
 {
     m_key.m_nTypeId = typeId;
     if (const COrderDetail* order = plainOrder(typeId, data)) {
-        if (const CAccountKeyMemo* memo = accountKeyMemo(order->m_accountInfo)) {
-            m_nHash = COrderDetail::genHashKeyOfAccountHash(memo->m_nKeyHash, order->m_strExchangeID,
+        if (const CAccountKeyMemo* memo = accountKeyMemo(order->m_accountInfo, ownAccount)) {
+            m_nHash = COrderDetail::genHashKeyOfAccountHash(memo->keyHash(), order->m_strExchangeID,
                                                             order->m_strOrderSysID);
+            m_pKeyMemo = memo;
             return;
         }
     } else if (const CDealDetail* deal = plainDeal(typeId, data)) {
-        if (const CAccountKeyMemo* memo = accountKeyMemo(deal->m_accountInfo)) {
-            m_nHash = CDealDetail::genHashKeyOfAccountHash(memo->m_nKeyHash, deal->m_strExchangeID,
+        if (const CAccountKeyMemo* memo = accountKeyMemo(deal->m_accountInfo, ownAccount)) {
+            m_nHash = CDealDetail::genHashKeyOfAccountHash(memo->keyHash(), deal->m_strExchangeID,
                                                            deal->m_strOrderSysID, deal->m_strDealID,
                                                            deal->m_nDirection);
+            m_pKeyMemo = memo;
             return;
         }
     }
@@ -95,22 +96,66 @@ CStoreRecordKey::CStoreRecordKey(int typeId, const IData& data) : m_data(data)
     m_nHash = utils::hash(m_key.m_strKey);
 }
 
-const IDataKey& CStoreRecordKey::key()
+void CStoreRecordKey::holdText(const CAccountKeyMemo* ownAccount)
+{
+    if (m_bHaveText || m_pHeldAccount != nullptr) {
+        return;
+    }
+    // The constructor found the record's account to be the store's own: its memo does not change.
+    if (ownAccount != nullptr && m_pKeyMemo == ownAccount) {
+        const int typeId = m_key.m_nTypeId;
+        const COrderDetail* order = plainOrder(typeId, m_data);
+        const CDealDetail* deal = order ? nullptr : plainDeal(typeId, m_data);
+        const std::string* market = order ? &order->m_strExchangeID : deal ? &deal->m_strExchangeID : nullptr;
+        const std::string* orderSysID = order ? &order->m_strOrderSysID : deal ? &deal->m_strOrderSysID : nullptr;
+        const std::string* dealID = deal ? &deal->m_strDealID : nullptr;
+        const std::size_t dealLength = dealID ? dealID->size() : 0;
+        if (market && market->size() + orderSysID->size() + dealLength <= kHeldTexts) {
+            market->copy(m_szHeld, market->size());
+            orderSysID->copy(m_szHeld + market->size(), orderSysID->size());
+            if (dealID) {
+                dealID->copy(m_szHeld + market->size() + orderSysID->size(), dealLength);
+                m_nHeldDirection = deal->m_nDirection;
+            }
+            m_nHeldMarket = market->size();
+            m_nHeldOrderSysID = orderSysID->size();
+            m_nHeldDealID = dealLength;
+            m_pHeldAccount = ownAccount;
+            return;
+        }
+    }
+    key(ownAccount);
+}
+
+const IDataKey& CStoreRecordKey::key(const CAccountKeyMemo* ownAccount)
 {
     if (m_bHaveText) {
         return m_key;
     }
     const int typeId = m_key.m_nTypeId;
+    if (m_pHeldAccount != nullptr) {
+        const std::string market(m_szHeld, m_nHeldMarket);
+        const std::string orderSysID(m_szHeld + m_nHeldMarket, m_nHeldOrderSysID);
+        if (typeId == RECORD_ORDER_DETAIL) {
+            m_key.m_strKey = COrderDetail::genKeyOfAccountKey(m_pHeldAccount->key(), market, orderSysID);
+        } else {
+            const std::string dealID(m_szHeld + m_nHeldMarket + m_nHeldOrderSysID, m_nHeldDealID);
+            m_key.m_strKey = CDealDetail::genKeyOfAccountKey(m_pHeldAccount->key(), market, orderSysID, dealID,
+                                                             m_nHeldDirection);
+        }
+        m_bHaveText = true;
+        return m_key;
+    }
     const COrderDetail* order = plainOrder(typeId, m_data);
     const CDealDetail* deal = order ? nullptr : plainDeal(typeId, m_data);
     // The memo is asked again: a callback on this thread may have filled it with another account since.
-    const CAccountKeyMemo* memo =
-        order ? accountKeyMemo(order->m_accountInfo) : deal ? accountKeyMemo(deal->m_accountInfo) : nullptr;
+    const CAccountKeyMemo* memo = order ? accountKeyMemo(order->m_accountInfo, ownAccount)
+        : deal ? accountKeyMemo(deal->m_accountInfo, ownAccount) : nullptr;
     if (order && memo) {
-        m_key.m_strKey = COrderDetail::genKeyOfAccountKey(memo->m_strKey, order->m_strExchangeID,
+        m_key.m_strKey = COrderDetail::genKeyOfAccountKey(memo->key(), order->m_strExchangeID,
                                                           order->m_strOrderSysID);
     } else if (deal && memo) {
-        m_key.m_strKey = CDealDetail::genKeyOfAccountKey(memo->m_strKey, deal->m_strExchangeID,
+        m_key.m_strKey = CDealDetail::genKeyOfAccountKey(memo->key(), deal->m_strExchangeID,
                                                          deal->m_strOrderSysID, deal->m_strDealID,
                                                          deal->m_nDirection);
     } else {
