@@ -466,7 +466,12 @@ constexpr int kMaxDocumentDepth = 64;
 template <>
 struct CFieldTraits<bson::BSONObj> {
     static constexpr EFieldType kType = FIELD_TYPE_OBJECT;
-    static void append(bson::BSONObjBuilder& b, const std::string& name, const bson::BSONObj& v) { b.append(name, v); }
+    // Records packed into the document lose their secrets in stored documents and show the mask in log texts,
+    // as fields of the record itself do.
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const bson::BSONObj& v)
+    {
+        b.append(name, writingStoredDocument() ? documentWithoutSecrets(v) : v);
+    }
     static bool read(const bson::BSONElement& e, bson::BSONObj& v)
     {
         if (e.type() == bson::kNull) {
@@ -478,7 +483,7 @@ struct CFieldTraits<bson::BSONObj> {
         v = e.embeddedObject().getOwned();
         return true;
     }
-    static void write(std::ostream& os, const bson::BSONObj& v) { os << v.jsonString(); }
+    static void write(std::ostream& os, const bson::BSONObj& v) { os << documentWithSecretsMasked(v).jsonString(); }
     static bool equal(const bson::BSONObj& a, const bson::BSONObj& b) { return a.binaryEqual(b); }
     static void deepen(bson::BSONObj& v) { v = v.getOwned(); }
     static void get(const bson::BSONObj&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }
