@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -462,6 +463,54 @@ TEST_F(InstrumentFeeHelperTest, CommissionLogLine)
     ASSERT_TRUE(CInstrumentFeeHelper::calcCommission(fee, '0', '0', '1', 3500.0, 2, commission));
     EXPECT_TRUE(capture.contains("CInstrumentFeeHelper::calcCommission : fee = 10.000000, dPrice = 3500.000000, "
                                  "nVloume = 2, volumeMultiple = 10, dByMoney = 0.000100"));
+}
+
+TEST_F(InstrumentFeeHelperTest, AnUnsetRateIsNamedWhenItFailsTheCalculation)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    // Rates by money only, the by-volume ones left as the records default them.
+    const boost::shared_ptr<CInstrumentFee> byMoneyOnly = makeFee(1, "SF", "cu2405", 10);
+    byMoneyOnly->m_vecMarginRates = {marginRate(0.1, DBL_MAX, 0.2, DBL_MAX)};
+    byMoneyOnly->m_commissionRate = boost::make_shared<CCommissionRateDetail>();
+    byMoneyOnly->m_commissionRate->m_dOpenRateByMoney = 0.0001;
+    byMoneyOnly->m_commissionRate->m_dCloseTodayRateByVolume = 3.0;
+    const boost::shared_ptr<CInstrumentFee> nanRate = makeFee(1, "SF", "cu2405", 10);
+    nanRate->m_commissionRate->m_dCloseRateByMoney = std::numeric_limits<double>::quiet_NaN();
+    const boost::shared_ptr<CInstrumentFee> noShortRatio = makeFee(1, "SF", "cu2405", 10);
+    noShortRatio->m_instrumentDetail->LongMarginRatio = 0.08;
+    noShortRatio->m_instrumentDetail->ShortMarginRatio = DBL_MAX;
+    const boost::shared_ptr<CInstrumentFee> option = makeFee(5, "DF", "m2405-C-3000", 10);
+    option->m_commissionRate->m_dExerciseRateByVolume = DBL_MAX;
+
+    double out = kUntouched;
+    const struct {
+        const char* line;
+        std::function<bool()> calculate;
+    } cases[] = {
+        {"CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcMargin(byMoneyOnly, '0', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcMargin : m_dShortMarginRatioByVolume unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcMargin(byMoneyOnly, '1', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcCommission : m_dOpenRateByVolume unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcCommission(byMoneyOnly, '0', '0', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcCommission : m_dCloseTodayRateByMoney unset (1.79769e+308), instrumentID = "
+         "cu2405",
+         [&] { return CInstrumentFeeHelper::calcCommission(byMoneyOnly, '0', '3', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcCommission : m_dCloseRateByMoney unset (nan), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcCommission(nanRate, '1', '1', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcExchMargin : ShortMarginRatio unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcExchMargin(noShortRatio, '1', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcExecFtOptionCommission : m_dExerciseRateByVolume unset (1.79769e+308), "
+         "instrumentID = m2405-C-3000",
+         [&] { return CInstrumentFeeHelper::calcExecFtOptionCommission(option, '0', 'D', '1', 35.5, 1, out); }},
+    };
+    for (const auto& c : cases) {
+        CLogCapture capture(g_QNStdLogger);
+        EXPECT_FALSE(c.calculate()) << c.line;
+        EXPECT_EQ(capture.messagesAt(log4cxx::Level::DEBUG_INT), std::vector<std::string>{c.line});
+    }
+    EXPECT_EQ(out, kUntouched);
 }
 
 // ---- Commission by account and code ----------------------------------------------------------------------------

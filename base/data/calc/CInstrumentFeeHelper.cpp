@@ -52,34 +52,57 @@ int brokerTypeOf(const CInstrumentFee& fee)
     return fee.m_accountInfo ? fee.m_accountInfo->m_nBrokerType : 0;
 }
 
+// A rate and the name of its field, for the line that says which rate was missing.
+struct CNamedRate {
+    double value = DBL_MAX;
+    const char* name = "";
+};
+
+// Said when a function answers false for an unset rate, which gives the caller nothing else to tell why.
+void logUnsetRate(const char* function, const CNamedRate& rate, const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    QN_LOG_PF(QN_LOG_DEBUG, "CInstrumentFeeHelper::%s : %s unset (%g), instrumentID = %s", function, rate.name,
+              rate.value, fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->InstrumentID.c_str() : "");
+}
+
+// False, after the line above, for an unset (DBL_MAX) or non-finite rate.
+bool isUsableRate(const char* function, const CNamedRate& rate, const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    if (rate.value != DBL_MAX && std::isfinite(rate.value)) {
+        return true;
+    }
+    logUnsetRate(function, rate, fee);
+    return false;
+}
+
 // The account's commission pair (by money, by volume) of an offset flag; false for an offset flag without one.
-bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int brokerType, double& byMoney,
-                       double& byVolume)
+bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int brokerType, CNamedRate& byMoney,
+                       CNamedRate& byVolume)
 {
     switch (offsetFlag) {
     case OFFSET_FLAG_OPEN:
-        byMoney = rates.m_dOpenRateByMoney;
-        byVolume = rates.m_dOpenRateByVolume;
+        byMoney = {rates.m_dOpenRateByMoney, "m_dOpenRateByMoney"};
+        byVolume = {rates.m_dOpenRateByVolume, "m_dOpenRateByVolume"};
         return true;
     case OFFSET_FLAG_CLOSE:
     case OFFSET_FLAG_FORCE_CLOSE:
     case OFFSET_FLAG_CLOSE_YESTERDAY:
     case OFFSET_FLAG_FORCE_OFF:
     case OFFSET_FLAG_LOCAL_FORCE_CLOSE:
-        byMoney = rates.m_dCloseRateByMoney;
-        byVolume = rates.m_dCloseRateByVolume;
+        byMoney = {rates.m_dCloseRateByMoney, "m_dCloseRateByMoney"};
+        byVolume = {rates.m_dCloseRateByVolume, "m_dCloseRateByVolume"};
         return true;
     case OFFSET_FLAG_CLOSE_TODAY:
-        byMoney = rates.m_dCloseTodayRateByMoney;
-        byVolume = rates.m_dCloseTodayRateByVolume;
+        byMoney = {rates.m_dCloseTodayRateByMoney, "m_dCloseTodayRateByMoney"};
+        byVolume = {rates.m_dCloseTodayRateByVolume, "m_dCloseTodayRateByVolume"};
         return true;
     case OFFSET_FLAG_EXERCISE:
         // Only futures options are exercised.
         if (brokerType != BROKER_TYPE_FUTURE_OPTION) {
             return false;
         }
-        byMoney = rates.m_dExerciseRateByMoney;
-        byVolume = rates.m_dExerciseRateByVolume;
+        byMoney = {rates.m_dExerciseRateByMoney, "m_dExerciseRateByMoney"};
+        byVolume = {rates.m_dExerciseRateByVolume, "m_dExerciseRateByVolume"};
         return true;
     default:
         return false;
@@ -189,11 +212,16 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const bool isLong = direction == ENTRUST_BUY;
-    const double byMoney = isLong ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
-    const double byVolume = isLong ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
-    if (byMoney == DBL_MAX || byVolume == DBL_MAX || !std::isfinite(byMoney) || !std::isfinite(byVolume)) {
+    const CNamedRate moneyRate = isLong ? CNamedRate{rates->m_dLongMarginRatioByMoney, "m_dLongMarginRatioByMoney"}
+                                        : CNamedRate{rates->m_dShortMarginRatioByMoney, "m_dShortMarginRatioByMoney"};
+    const CNamedRate volumeRate = isLong
+        ? CNamedRate{rates->m_dLongMarginRatioByVolume, "m_dLongMarginRatioByVolume"}
+        : CNamedRate{rates->m_dShortMarginRatioByVolume, "m_dShortMarginRatioByVolume"};
+    if (!isUsableRate("calcMargin", moneyRate, fee) || !isUsableRate("calcMargin", volumeRate, fee)) {
         return false;
     }
+    const double byMoney = moneyRate.value;
+    const double byVolume = volumeRate.value;
     // Both are needed for the formulas; the fee centre always supplies them.
     if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
         return false;
@@ -236,6 +264,8 @@ bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee
     }
     const double ratio = direction == ENTRUST_BUY ? instrument.LongMarginRatio : instrument.ShortMarginRatio;
     if (ratio == DBL_MAX) {
+        logUnsetRate("calcExchMargin", {ratio, direction == ENTRUST_BUY ? "LongMarginRatio" : "ShortMarginRatio"},
+                     fee);
         return false;
     }
     margin = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
@@ -258,14 +288,16 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     }
     const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
     const int brokerType = fee->m_accountInfo->m_nBrokerType;
-    double byMoney = DBL_MAX;
-    double byVolume = DBL_MAX;
-    if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, byMoney, byVolume)) {
+    CNamedRate moneyRate;
+    CNamedRate volumeRate;
+    if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, moneyRate, volumeRate)) {
         return false;
     }
-    if (byMoney == DBL_MAX || byVolume == DBL_MAX || !std::isfinite(byMoney) || !std::isfinite(byVolume)) {
+    if (!isUsableRate("calcCommission", moneyRate, fee) || !isUsableRate("calcCommission", volumeRate, fee)) {
         return false;
     }
+    const double byMoney = moneyRate.value;
+    const double byVolume = volumeRate.value;
     const int multiple = instrument.VolumeMultiple;
     const double v = volume;
     double value = 0.0;
@@ -466,6 +498,10 @@ bool CInstrumentFeeHelper::calcExecFtOptionCommission(const boost::shared_ptr<CI
     const double byMoney = fee->m_commissionRate->m_dExerciseRateByMoney;
     const double byVolume = fee->m_commissionRate->m_dExerciseRateByVolume;
     if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+        logUnsetRate("calcExecFtOptionCommission",
+                     byMoney == DBL_MAX ? CNamedRate{byMoney, "m_dExerciseRateByMoney"}
+                                        : CNamedRate{byVolume, "m_dExerciseRateByVolume"},
+                     fee);
         return false;
     }
     const int multiple = fee->m_instrumentDetail->VolumeMultiple;
