@@ -203,12 +203,18 @@ bool CInstrumentFeeHelper::getMarginRateByVolume(const boost::shared_ptr<CInstru
 bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                       double price, int volume, double& margin)
 {
+    return calcMargin(fee, direction, hedgeFlag, price, volume, margin, fee && isAccountFtOption(*fee));
+}
+
+bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                                      double price, int volume, double& margin, bool ftOptionInstrument)
+{
     const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
     // An unset or non-finite price has no margin, like an unset rate.
     if (!rates || !std::isfinite(price) || price == DBL_MAX) {
         return false;
     }
-    if (isAccountFtOption(*fee)) {
+    if (ftOptionInstrument && fee->m_accountInfo && fee->m_instrumentDetail) {
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const bool isLong = direction == ENTRUST_BUY;

@@ -92,7 +92,7 @@ void CPositionDetailHelper::refreshPfRevovingByPrice(CPositionDetail& position, 
     const int platformId = position.m_accountInfo->m_nPlatformId;
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
-    const CValuedInstrument found = findInstrument(market, code, fee);
+    CValuedInstrument found = findInstrument(market, code, fee);
     if (!isValuedByPrice(position, found, "refreshPfRevovingByPrice")) {
         return;
     }
