@@ -23,9 +23,19 @@ void appendName(std::string& out, const BSONElement& element, JsonStringFormat f
     out.append(named, 0, named.size() - 4);
 }
 
+// The driver's text of a code element's code, as it writes it inside a code element with a scope.
+std::string codeText(const BSONElement& element, JsonStringFormat format)
+{
+    BSONObjBuilder builder;
+    builder.appendCode("", mongo::StringData(element.codeWScopeCode(), element.codeWScopeCodeLen() - 1));
+    return builder.obj().firstElement().jsonString(format, false, 0);
+}
+
 struct CFrame {
     BSONObjIterator elements;
     bool isArray;
+    JsonStringFormat format;   // the driver writes a scope in the strict form, whatever the form around it
+    const char* close;
     bool first;
 };
 
@@ -56,14 +66,15 @@ std::string jsonText(const BSONObj& document, JsonStringFormat format)
     if (document.isEmpty()) {
         return "{}";
     }
-    // Objects and arrays are opened here, with the driver's spacing; every other value is the driver's own text.
+    // Objects, arrays and the scopes of code elements are opened here, with the driver's spacing; every other
+    // value is the driver's own text.
     std::string out = "{ ";
     std::vector<CFrame> stack;
-    stack.push_back(CFrame{BSONObjIterator(document), false, true});
+    stack.push_back(CFrame{BSONObjIterator(document), false, format, " }", true});
     while (!stack.empty()) {
         CFrame& frame = stack.back();
         if (!frame.elements.more()) {
-            out += frame.isArray ? " ]" : " }";
+            out += frame.close;
             stack.pop_back();
             continue;
         }
@@ -73,26 +84,25 @@ std::string jsonText(const BSONObj& document, JsonStringFormat format)
         }
         frame.first = false;
         const bool names = !frame.isArray;
-        const int depth = static_cast<int>(stack.size());
+        const JsonStringFormat elementFormat = frame.format;
         const int type = e.type();
-        if (!opensLevel(type)) {
-            out += e.jsonString(format, names, 0);
+        // A code element without a scope is written as plain code.
+        if (!opensLevel(type) || (type == mongo::CodeWScope && e.codeWScopeObject().isEmpty())) {
+            out += e.jsonString(elementFormat, names, 0);
             continue;
         }
-        if (depth >= kMaxDocumentDepth ||
-            (type == mongo::CodeWScope && !documentDepthWithin(e.codeWScopeObject(), kMaxDocumentDepth - depth))) {
-            if (names) {
-                appendName(out, e, format);
-            }
+        if (names) {
+            appendName(out, e, elementFormat);
+        }
+        if (static_cast<int>(stack.size()) >= kMaxDocumentDepth) {
             out += kTruncatedJson;
             continue;
         }
         if (type == mongo::CodeWScope) {
-            out += e.jsonString(format, names, 0);   // its scope lies within the bound
+            out += "{ \"$code\" : " + codeText(e, elementFormat) + " , \"$scope\" : { ";
+            // `frame` is not used after a push
+            stack.push_back(CFrame{BSONObjIterator(e.codeWScopeObject()), false, mongo::Strict, " } }", true});
             continue;
-        }
-        if (names) {
-            appendName(out, e, format);
         }
         const BSONObj inner = e.embeddedObject();
         if (inner.isEmpty()) {
@@ -100,7 +110,7 @@ std::string jsonText(const BSONObj& document, JsonStringFormat format)
             continue;
         }
         out += type == kArray ? "[ " : "{ ";
-        stack.push_back(CFrame{BSONObjIterator(inner), type == kArray, true});   // `frame` is not used after this
+        stack.push_back(CFrame{BSONObjIterator(inner), type == kArray, elementFormat, type == kArray ? " ]" : " }", true});
     }
     return out;
 }

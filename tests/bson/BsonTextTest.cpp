@@ -69,6 +69,7 @@ std::vector<bson::BSONObj> ordinaryDocuments()
         texts.appendSymbol("symbol", "sym");
         texts.appendCodeWScope("scoped", "f()", BSON("z" << BSON("q" << BSON_ARRAY(1 << 2))));
         texts.appendCodeWScope("unscoped", "g()", bson::BSONObj());
+        texts.appendCodeWScope("numbers", "h(\"\\n\")", BSON("l" << 5LL << "in" << BSON("x" << 7LL)));
         documents.push_back(texts.obj());
     }
     documents.push_back(BSON("rows" << BSON_ARRAY(BSON("0" << "600000" << "1" << 10.5)
@@ -124,7 +125,9 @@ TEST(BsonTextTest, ValuesPastTheBoundAreMarked)
     EXPECT_EQ(bson::jsonText(within), within.jsonString());
     bson::BSONObjBuilder past;
     past.appendCodeWScope("f", "f()", nestedDocument(100000));
-    EXPECT_EQ(bson::jsonText(past.obj()), "{ \"f\" : " + marker + " }");
+    EXPECT_EQ(bson::jsonText(past.obj()), "{ \"f\" : { \"$code\" : \"f()\" , \"$scope\" : { " +
+                                              repeated("\"a\" : { ", bson::kMaxDocumentDepth - 2) + "\"a\" : " + marker +
+                                              repeated(" }", bson::kMaxDocumentDepth - 2) + " } } }");
 }
 
 TEST(BsonTextTest, ArraysAreWrittenInOrderWhateverTheirElementNames)
@@ -145,7 +148,12 @@ TEST(BsonTextTest, ArraysAreWrittenInOrderWhateverTheirElementNames)
             array.append(c.names[i], static_cast<int>(i + 1));
         }
         array.done();
-        EXPECT_EQ(bson::jsonText(document.obj()), c.text);
+        const bson::BSONObj arrayDocument = document.obj();
+        EXPECT_EQ(bson::jsonText(arrayDocument), c.text);
+        // The same in the scope of a code element.
+        bson::BSONObjBuilder scoped;
+        scoped.appendCodeWScope("f", "f()", arrayDocument);
+        EXPECT_EQ(bson::jsonText(scoped.obj()), "{ \"f\" : { \"$code\" : \"f()\" , \"$scope\" : " + c.text + " } }");
     }
 }
 
