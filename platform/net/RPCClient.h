@@ -6,9 +6,10 @@
 //
 // One TCP connection per client, opened by the connect request (CONNECT_FUNC) or by the first request that
 // needs it. Requests may come from several threads at once: they go out one at a time, each waiting for its
-// reply, on the caller's thread. A failed request throws an error document (bson::BSONObj, see RPCMessage.h)
-// whose code and message name the cause; after a timeout, a lost connection or a malformed reply the
-// connection is closed, and the next request opens a new one.
+// reply, on the caller's thread. The timeout counts from the call, the wait for the requests ahead of it
+// included. A failed request throws an error document (bson::BSONObj, see RPCMessage.h) whose code and
+// message name the cause; after a timeout on the wire, a lost connection or a malformed reply (one nested
+// deeper than bson::kMaxDocumentDepth included) the connection is closed, and the next request opens a new one.
 
 #include <atomic>
 #include <chrono>
@@ -57,13 +58,16 @@ private:
     void runLocked(Start start, Clock::time_point deadline, const char* step);
     void closeLocked();
     [[noreturn]] void failLocked(int code, const std::string& message);
+    // Logs the failure and throws its error document; the connection is left as it is.
+    [[noreturn]] void fail(int code, const std::string& message) const;
+    std::string timeoutText(const char* step) const;
 
     const std::string m_name;
     const std::string m_host;
     const int m_port;
     const std::chrono::milliseconds m_timeout;
 
-    std::mutex m_mutex;   // one request on the wire at a time
+    std::timed_mutex m_mutex;   // one request on the wire at a time
     boost::asio::io_context m_io;
     boost::asio::ip::tcp::socket m_socket;
     long long m_nextSeq = 1;
