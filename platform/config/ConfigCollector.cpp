@@ -1,6 +1,7 @@
 #include "config/ConfigCollector.h"
 
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -265,8 +266,16 @@ bool ConfigCollector::loadFromJson(const std::string& text)
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;     // text after the document is a mistake, not a comment
     builder["rejectDupKeys"] = true;   // a name given twice would silently lose one of its values
+    builder["stackLimit"] = 1000;      // far beyond any configuration; the reader recurses once per level
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors) || !root.isObject()) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors);
+    } catch (const std::exception& e) {
+        // The reader throws, instead of reporting, for nesting deeper than its stack limit.
+        parseErrors = e.what();
+    }
+    if (!parsed || !root.isObject()) {
         const std::string problem = parseErrors.empty() ? std::string("the document is not a JSON object")
                                                         : "the document is not valid JSON: " + parseErrors;
         QN_LOG_FMT(QN_LOG_WARN, "ConfigCollector: configuration not loaded, {}", problem);

@@ -103,8 +103,8 @@ public:
 
     // ---- loading -------------------------------------------------------------------------------------------
     // Replaces the whole store with the document. False when the text is not one JSON object (invalid JSON,
-    // text after it, a name given twice in one object, another type at the top); the store is then left as it
-    // was. True otherwise, also when entries of the wrong type were left out (see lastLoadProblems).
+    // text after it, a name given twice in one object, nesting deeper than the JSON reader's limit of 1000
+    // levels, another type at the top); the store is then left as it was. True otherwise, also when entries of the wrong type were left out (see lastLoadProblems).
     bool loadFromJson(const std::string& text);
     // Reads the file and loads it as above; false (store unchanged) when the file cannot be read.
     bool loadFromFile(const std::string& path);

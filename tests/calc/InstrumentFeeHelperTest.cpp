@@ -13,8 +13,10 @@
 
 #include "account/CAccountData.h"
 #include "calc/CInstrumentFeeHelper.h"
+#include "calc/CPositionDetailHelper.h"
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
+#include "records/PositionRecords.h"
 #include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "support/RecordingCalculator.h"
@@ -264,6 +266,47 @@ TEST_F(InstrumentFeeHelperTest, ExchangeMarginByRatio)
     EXPECT_FALSE(CInstrumentFeeHelper::calcExchMargin(fee, '0', '1', 70000.0, 3, margin));
     EXPECT_FALSE(CInstrumentFeeHelper::calcExchMargin(boost::shared_ptr<CInstrumentFee>(), '0', '1', 1.0, 1, margin));
     EXPECT_EQ(margin, kUntouched);
+}
+
+TEST_F(InstrumentFeeHelperTest, ExchangeMarginRefusesUnusablePricesAndRatios)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* label;
+        double price;
+        double ratio;
+        int volume;
+    } cases[] = {
+        {"unset price", DBL_MAX, 0.08, 3},
+        {"infinite price", inf, 0.08, 3},
+        {"negative infinite price", -inf, 0.08, 3},
+        {"NaN price", nan, 0.08, 3},
+        {"NaN ratio", 70000.0, nan, 3},
+        {"infinite ratio", 70000.0, inf, 3},
+        {"result beyond double", 1e305, 0.08, 1000000},
+    };
+    for (const auto& c : cases) {
+        const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "cu2405", 5);
+        fee->m_instrumentDetail->LongMarginRatio = c.ratio;
+        double margin = kUntouched;
+        EXPECT_FALSE(CInstrumentFeeHelper::calcExchMargin(fee, '0', '1', c.price, c.volume, margin)) << c.label;
+        EXPECT_EQ(kUntouched, margin) << c.label;
+    }
+
+    // A position whose open price was never set has no exchange margin either.
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "cu2405", 5);
+    fee->m_instrumentDetail->LongMarginRatio = 0.08;
+    CPositionDetail position;
+    position.m_nDirection = '0';
+    position.m_nVolume = 3;
+    position.m_dOpenPrice = DBL_MAX;
+    double margin = kUntouched;
+    EXPECT_FALSE(CPositionDetailHelper::calcExchMargin(position, margin, fee));
+    EXPECT_EQ(kUntouched, margin);
+    position.m_dOpenPrice = 70000.0;
+    ASSERT_TRUE(CPositionDetailHelper::calcExchMargin(position, margin, fee));
+    EXPECT_DOUBLE_EQ(3 * 70000.0 * 5 * 0.08, margin);
 }
 
 // ---- Commission ----------------------------------------------------------------------------------------------

@@ -383,6 +383,7 @@ TEST_F(ExpressionEvaluate, ReferenceFieldsStatusesAndVolumes)
 
 TEST_F(ExpressionEvaluate, LongChainsEvaluateIteratively)
 {
+    const test::CConditionTextLimit limit(1 << 20);
     std::string text;
     std::string chain = "1";
     for (int i = 0; i < 100000; ++i) {

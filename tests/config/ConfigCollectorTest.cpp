@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -312,9 +313,17 @@ TEST(ConfigCollectorTest, TextThatIsNoJsonObjectKeepsTheStore)
     ConfigCollector config;
     ASSERT_TRUE(config.loadFromJson(kDocument));
     CLogCapture capture(g_QNStdLogger, log4cxx::Level::getWarn());
-    for (const char* bad : {"not json", "[1, 2]", "{\"groups\": ", "", "42", "{} {}",
-                            "{\"groups\": {}, \"groups\": {}}"}) {
-        SCOPED_TRACE(bad);
+    // Nesting past what the JSON reader takes, as a bare array and inside a section.
+    const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepSetting = "{\"settings\": ";
+    for (int i = 0; i < 5000; ++i) {
+        deepSetting += "{\"a\": ";
+    }
+    deepSetting += "1" + std::string(5001, '}');
+    for (const std::string& bad : {std::string("not json"), std::string("[1, 2]"), std::string("{\"groups\": "),
+                                   std::string(), std::string("42"), std::string("{} {}"),
+                                   std::string("{\"groups\": {}, \"groups\": {}}"), deepArray, deepSetting}) {
+        SCOPED_TRACE(bad.substr(0, 40));
         EXPECT_FALSE(config.loadFromJson(bad));
         EXPECT_TRUE(config.isSomePt("kdmid", 10001));
         EXPECT_EQ(1u, config.lastLoadProblems().size());

@@ -269,12 +269,17 @@ bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const double ratio = direction == ENTRUST_BUY ? instrument.LongMarginRatio : instrument.ShortMarginRatio;
-    if (ratio == DBL_MAX) {
-        logUnsetRate("calcExchMargin", {ratio, direction == ENTRUST_BUY ? "LongMarginRatio" : "ShortMarginRatio"},
-                     fee);
+    // An unset or non-finite ratio or price has no margin, as for the account's margin.
+    if (!isUsableRate("calcExchMargin", {ratio, direction == ENTRUST_BUY ? "LongMarginRatio" : "ShortMarginRatio"},
+                      fee)
+        || price == DBL_MAX || !std::isfinite(price)) {
         return false;
     }
-    margin = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
+    const double value = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    margin = value;
     return true;
 }
 

@@ -51,7 +51,8 @@ public:
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin, bool ftOptionInstrument);
     // Margin by the exchange's margin ratio of the instrument (futures options of a futures-option account: the
-    // exchange's option margin). The hedge flag matters only for options.
+    // exchange's option margin). The hedge flag matters only for options. False, margin untouched, for an unset
+    // (DBL_MAX) or non-finite price or ratio, or a margin beyond the double range.
     static bool calcExchMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                double price, int volume, double& margin);
 
