@@ -635,6 +635,51 @@ TEST(PlatformPredicates, FormatPrice)
     }
 }
 
+// Prices with trailing zeros cut, across the format words: few or many decimals, units, separators, percent, and
+// the values where the short and the exact conversion part (rounding, spacing of large values, exponents).
+TEST(PlatformPredicates, FormatPriceDecimalsAndUnits)
+{
+    struct Case {
+        double price;
+        int format;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 9, "0"},
+        {-4e-10, 9, "-0"},
+        {-4e-10, 2, "-0"},
+        {0.1 + 0.2, 9, "0.3"},
+        {0.1 + 0.2, 16, "0.3"},
+        {0.1 + 0.2, 17, "0.30000000000000004"},
+        {1.0 / 3.0, 2, "0.33"},
+        {1.0 / 3.0, 9, "0.333333333"},
+        {1.0 / 3.0, 15, "0.333333333333333"},
+        {2.675, 2, "2.67"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {-1234.5678, 2, "-1234.57"},
+        {1e-5, 9, "0.00001"},
+        {1e-5, 4, "0"},
+        {224999.123456789, 9, "224999.123456789"},
+        {225000.123456789, 9, "225000.123456789"},
+        {2.25e14, 0, "225000000000000"},
+        {123456789.123, 9, "123456789.122999996"},
+        {1e20, 9, "100000000000000000000"},
+        {12345.678, 0x40009, "1.234567800万"},
+        {-123456789.5, 0x40002, "-1.23亿"},
+        {9999.5, 0x40002, "9999.5"},
+        {1234567.125, 0x20009, "1,234,567.125"},
+        {-1234.5, 0x20002, "-1,234.5"},
+        {0.125, 0x10002, "12.50%"},
+        {1e36, 9, ""},
+        {9.99e35, 0, "998999999999999954276567040607125504"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, DataHelper::formatPrice(c.price, c.format, 0))
+            << c.price << " format 0x" << std::hex << c.format;
+    }
+}
+
 // ---- Algorithm services -----------------------------------------------------------------------------------------
 
 struct CAlgoRow {
