@@ -1,11 +1,13 @@
 // Evaluation of postfix expressions with a description of every step.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <fmt/compile.h>
 #include <fmt/format.h>
 
@@ -15,6 +17,7 @@
 #include "command/CExpressionHelper.h"
 #include "helper/DataHelper.h"
 #include "record/CPriceDataHelper.h"
+#include "record/ClassicNumberText.h"
 #include "utils/DateTime.h"
 #include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
@@ -29,10 +32,23 @@ const int kQuoteFieldLast = 54899;
 const int kInstrumentFieldFirst = 55000;
 const int kInstrumentFieldLast = 55099;
 
+// Room reserved for the steps per token of the expression: most steps fit, so the text is seldom moved.
+const std::size_t kStepBytesPerToken = 32;
+
 std::string keyOf(const CCommandConditionToken& token) { return utils::kpStockKey(token.m_strMarket, token.m_strCode); }
 
 // Descriptions are written on every evaluation: their formats are compiled, not parsed at each call.
 #define APPENDF(out, format, ...) fmt::format_to(std::back_inserter(out), FMT_COMPILE(format), __VA_ARGS__)
+
+// "name[market.code", the opening of a quote operand's text.
+void appendNamedKey(std::string& out, const char* name, const CCommandConditionToken& token)
+{
+    out += name;
+    out += '[';
+    out += token.m_strMarket;
+    out += '.';
+    out += token.m_strCode;
+}
 
 // A numeric field of a record by field id; DBL_MAX for a missing or non-numeric field.
 double fieldValue(const IData& record, int fieldId)
@@ -124,14 +140,22 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
         const boost::shared_ptr<CPriceData> record = param.getPrice(token.m_strMarket, token.m_strCode);
         std::string note;
         if (!record || !adaptor->checkPriceData(record, adaptorFlags, &note)) {
-            APPENDF(out, "{}[{} nan {}]", name, keyOf(token), note);
+            appendNamedKey(out, name, token);
+            out += " nan ";
+            out += note;
+            out += ']';
             return DBL_MAX;
         }
         std::string note2;
         const EPriceType priceType = static_cast<EPriceType>(token.m_nPriceType);
         const double value = price ? CExpressionHelper::getPrice(record, priceType, &note2)
                                    : CExpressionHelper::getVolume(record, priceType, &note2);
-        APPENDF(out, "{}[{} {}({})]", name, keyOf(token), value, note2);
+        appendNamedKey(out, name, token);
+        out += ' ';
+        appendClassicShortest(value, out);
+        out += '(';
+        out += note2;
+        out += ")]";
         return value;
     }
     case CMD_COND_TOKEN_FLOAT_SHARES: {
@@ -202,38 +226,24 @@ double appendValue(const CCommandConditionToken& token, std::string& out, int64_
 }
 
 // An entry of the operand stack: an operand token of the expression, or the result of an operation. Results
-// carry their value and their text; they become token records only when a hook for constants must see them.
+// carry their value, and their text stays where the steps wrote it; they become token records only when a hook
+// for constants must see them.
 struct COperand {
     CCommandConditionToken* token = nullptr;
     double value = DBL_MAX;
-    std::string text;
+    std::size_t textPos = 0;
+    std::size_t textSize = 0;
 };
 
-class CPieces {
-public:
-    explicit CPieces(std::string& out) : m_out(out) {}
-    void add(const char* piece)
-    {
-        separate();
-        m_out += piece;
+// The steps grow only at their end, so a result's text is copied from its place without a temporary; the room
+// is made first so that the copy never reads from a buffer being replaced.
+void appendOwnText(std::string& steps, std::size_t pos, std::size_t size)
+{
+    if (steps.capacity() - steps.size() < size) {
+        steps.reserve(std::max(steps.size() + size, 2 * steps.capacity()));
     }
-    void add(const std::string& piece)
-    {
-        separate();
-        m_out += piece;
-    }
-
-private:
-    void separate()
-    {
-        if (m_any) {
-            m_out += ' ';
-        }
-        m_any = true;
-    }
-    std::string& m_out;
-    bool m_any = false;
-};
+    steps.append(steps.data() + pos, size);
+}
 
 }  // namespace
 
@@ -262,23 +272,23 @@ double CExpressionHelper::evaluateExpression(const CCommandConditionExpression& 
     const int64_t lookupFlags = expression.m_nFlags;
     const bool hookedConstants = param.hasHookFunc(CMD_COND_TOKEN_CONST);
 
-    std::vector<COperand> stack;
+    // Short expressions keep their operands on the stack of the thread.
+    boost::container::small_vector<COperand, 16> stack;
     stack.reserve(tokens.size());
     std::vector<boost::shared_ptr<CCommandConditionToken>> results;  // result tokens a hook may see
+    // Every step is "( left symbol right ) = result ,", the steps joined with blanks: one text written in place.
     std::string steps;
-    CPieces pieces(steps);
-    std::string leftText;
-    std::string rightText;
+    steps.reserve(kStepBytesPerToken * tokens.size());
 
-    // The value of a popped operand; operand tokens keep it as their cached value.
-    auto valueOf = [&](COperand& operand, std::string& text) -> double {
-        text.clear();
+    // The value of a popped operand and its text appended to the steps; operand tokens keep the value as their
+    // cached value.
+    auto valueOf = [&](const COperand& operand) -> double {
         if (operand.token == nullptr) {
-            text = operand.text;
+            appendOwnText(steps, operand.textPos, operand.textSize);
             return operand.value;
         }
         bool described = false;
-        const double value = appendValue(*operand.token, text, lookupFlags, param, described);
+        const double value = appendValue(*operand.token, steps, lookupFlags, param, described);
         operand.token->m_dCachedValue = value;
         return value;
     };
@@ -291,7 +301,7 @@ double CExpressionHelper::evaluateExpression(const CCommandConditionExpression& 
         if (token.m_nTokenType != CMD_COND_TOKEN_OPERATOR) {
             COperand operand;
             operand.token = pointer.get();
-            stack.push_back(std::move(operand));
+            stack.push_back(operand);
             continue;
         }
         if (stack.size() < 2) {
@@ -302,28 +312,36 @@ double CExpressionHelper::evaluateExpression(const CCommandConditionExpression& 
             return param.getFailValue();
         }
         const double tolerance = token.m_dValue == DBL_MAX ? param.getTick() : token.m_dValue;
-        const double r = valueOf(stack.back(), rightText);
+        if (!steps.empty()) {
+            steps += ' ';
+        }
+        steps += "( ";
+        // The right operand is looked up first: its text is written first, then moved behind the left one.
+        const std::size_t rightPos = steps.size();
+        const double r = valueOf(stack.back());
         stack.pop_back();
-        const double l = valueOf(stack.back(), leftText);
+        const std::size_t leftPos = steps.size();
+        const double l = valueOf(stack.back());
         stack.pop_back();
-        pieces.add("(");
-        pieces.add(leftText);
-        pieces.add(CCmdCondEnumsDataHelper::operatorSymbol(token.m_nOperator));
-        pieces.add(rightText);
-        pieces.add(")");
+        steps += ' ';
+        steps += CCmdCondEnumsDataHelper::operatorSymbol(token.m_nOperator);
+        steps += ' ';
+        std::rotate(steps.begin() + static_cast<std::ptrdiff_t>(rightPos),
+                    steps.begin() + static_cast<std::ptrdiff_t>(leftPos), steps.end());
+        steps += " ) = ";
 
         COperand operand;
         operand.value = operate(token.m_nOperator, l, r, tolerance, result);
-        operand.text = DataHelper::formatPrice(operand.value, 9, 0);
+        operand.textPos = steps.size();
+        DataHelper::appendPrice(operand.value, 9, 0, steps);
+        operand.textSize = steps.size() - operand.textPos;
+        steps += " ,";
         if (hookedConstants) {
             results.push_back(genConstToken(operand.value));
             results.back()->m_dCachedValue = operand.value;
             operand.token = results.back().get();
         }
-        pieces.add("=");
-        pieces.add(operand.text);
-        pieces.add(",");
-        stack.push_back(std::move(operand));
+        stack.push_back(operand);
     }
     description.swap(steps);
 
@@ -334,10 +352,17 @@ double CExpressionHelper::evaluateExpression(const CCommandConditionExpression& 
         }
         return param.getFailValue();
     }
-    std::string lastText;
-    const double value = valueOf(stack.back(), lastText);
-    if (description.empty()) {
-        description.swap(lastText);
+    // A result's text is already part of the description, which is not empty then.
+    const COperand& last = stack.back();
+    double value = last.value;
+    if (last.token != nullptr) {
+        std::string lastText;
+        bool described = false;
+        value = appendValue(*last.token, lastText, lookupFlags, param, described);
+        last.token->m_dCachedValue = value;
+        if (description.empty()) {
+            description.swap(lastText);
+        }
     }
     if (isInvalidValue(value)) {
         result |= EXPR_RESULT_INVALID;

@@ -1,7 +1,8 @@
 #pragma once
 // Leading numbers of texts that the client's modules exchange. Those texts are always written in the "C"
 // form, so they are read in the classic locale whatever the process locale is, and a number past the range
-// saturates instead of wrapping or being undefined.
+// saturates instead of wrapping or being undefined. The writers append numbers in that form to a text, without
+// temporary texts: condition descriptions write several numbers per evaluation.
 
 #include <string>
 
@@ -22,5 +23,17 @@ bool classicReadWholeDouble(const std::string& text, double& value);
 // strtoll of a whole text: `value` takes what it reads (held to the 64-bit range), and the result says whether
 // the text was exactly one number that fits 64 bits.
 bool classicReadWholeInt64(const std::string& text, long long& value);
+
+// The fixed text of printf's "%.<decimals>f" (the exact value rounded half to even, a "-" also on negative values
+// that round to zero); "nan" or "-nan" for a NaN, "inf" or "-inf" for an infinity.
+void appendClassicFixed(double value, unsigned decimals, std::string& out);
+
+// The shortest text that reads back as the value, as fmt writes "{}": plain digits for magnitudes from 1e-4 to
+// below 1e16, an exponent outside, "-0" for negative zero.
+void appendClassicShortest(double value, std::string& out);
+
+// The same text for values that read back from a plain text of at most `maxDecimals` decimals (at most 4 are
+// looked for), magnitudes from 1e-4 to below 1e13 and positive zero; false, and nothing appended, for others.
+bool appendClassicFewDecimals(double value, unsigned maxDecimals, std::string& out);
 
 }  // namespace qnservice
