@@ -159,6 +159,9 @@ public:
     static std::string formatPrice(double price, int format, int options);
     // The same text appended to `out`.
     static void appendPrice(double price, int format, int options, std::string& out);
+    // The text of formatPrice with `decimals` (0 to 15) and no options for the finite prices below 1e17, written
+    // into a buffer of kClassicNumberRoom chars: the end of the text, or null (nothing written) for the others.
+    static char* writePrice(double price, int decimals, char* out);
 
     // Algorithm services by order type; order types without a service give empty names and platform 3.
     static std::string getAlgoName(EOrderType orderType);

@@ -61,6 +61,27 @@ struct CShortestLimits {
 };
 constexpr CShortestLimits kShortestLimits;
 
+// The trimmed fixed text of a value already moved off "-0", for at most 15 decimals and magnitudes below 1e17;
+// null otherwise. Below the limit the value's spacing is under a tenth of the last decimal, so rounding it to
+// `decimals` gives the digits of its shortest text when that has no more decimals: the same text, cheaply.
+char* writeTrimmedFixed(double value, unsigned decimals, char* out)
+{
+    if (decimals < kShortestLimitCount && std::fabs(value) < kShortestLimits.limits[decimals]) {
+        char* const end = writeClassicFewDecimals(value, decimals, out);
+        if (end != nullptr) {
+            return end;
+        }
+    }
+    char* end = writeClassicFixed(value, decimals, out);
+    if (end == nullptr || std::find(out, end, '.') == end) {
+        return end;
+    }
+    while (end[-1] == '0') {
+        --end;
+    }
+    return end[-1] == '.' ? end - 1 : end;
+}
+
 // The cut of trailing zeros after the point, and of the point when nothing stays behind it, in the text from
 // `start` on.
 void trimZeros(std::string& text, std::size_t start)
@@ -541,14 +562,16 @@ void DataHelper::appendNumberWithUnit(double value, unsigned int format, std::st
             appendClassicFixed(value / 10000.0, decimals, out);
             out += "万";
         }
-    } else if ((format & kFormatTrimZeros) && decimals < kShortestLimitCount &&
-               std::fabs(value) < kShortestLimits.limits[decimals] && appendClassicFewDecimals(value, decimals, out)) {
-        // Below the limit the value's spacing is under a tenth of the last decimal, so rounding it to `decimals`
-        // gives the digits of its shortest text when that has no more decimals: the trimmed fixed text, cheaply.
     } else {
-        appendClassicFixed(value, decimals, out);
-        if (format & kFormatTrimZeros) {
-            trimZeros(out, start);
+        char text[kClassicNumberRoom];
+        const char* const end = (format & kFormatTrimZeros) ? writeTrimmedFixed(value, decimals, text) : nullptr;
+        if (end != nullptr) {
+            out.append(text, static_cast<std::size_t>(end - text));
+        } else {
+            appendClassicFixed(value, decimals, out);
+            if (format & kFormatTrimZeros) {
+                trimZeros(out, start);
+            }
         }
     }
     if (format & kFormatThousands) {
@@ -561,6 +584,14 @@ std::string DataHelper::formatPrice(double price, int format, int options)
     std::string text;
     appendPrice(price, format, options, text);
     return text;
+}
+
+char* DataHelper::writePrice(double price, int decimals, char* out)
+{
+    if (decimals < 0 || price == DBL_MAX || !std::isfinite(price) || std::fabs(price) - 1e36 > -kDoubleTolerance) {
+        return nullptr;
+    }
+    return writeTrimmedFixed(std::fabs(price) < 1e-15 ? 0.0 : price, static_cast<unsigned>(decimals), out);
 }
 
 void DataHelper::appendPrice(double price, int format, int options, std::string& out)

@@ -60,6 +60,7 @@ constexpr double kDoublePowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
 
 // The most decimals the shortest text is written for from whole numbers.
 constexpr unsigned kFewDecimals = 4;
+static_assert(kClassicNumberRoom >= 36, "the room of the writers holds a sign, 32 digits, a point and a zero");
 
 // The fixed conversion is done in integers below these bounds: 2^53 times 10^15 times 2^4 stays inside 128 bits,
 // and whole parts below 2^64.
@@ -69,40 +70,45 @@ constexpr double kFastFixedLimit = 1e17;
 typedef unsigned __int128 CWide;
 
 // The sign, then the digits of `scaled` with a point before the last `decimals` of them (and zeros before the
-// digits when fewer are there): printf's layout of scaled / 10^decimals.
-void appendWithPoint(bool negative, CWide scaled, unsigned decimals, std::string& out)
+// digits when fewer are there): printf's layout of scaled / 10^decimals. Below 10^32 it takes at most 35 places.
+char* writeWithPoint(bool negative, CWide scaled, unsigned decimals, char* out)
 {
-    char digits[48];  // 2^128 has 39 digits
+    char digits[40];  // 2^128 has 39 digits
     char* end = digits;
     if ((scaled >> 64) == 0) {
         end = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(scaled)).ptr;
     } else {
         const uint64_t power19 = 10000000000000000000ull;
         end = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(scaled / power19)).ptr;
-        const uint64_t low = static_cast<uint64_t>(scaled % power19);
+        uint64_t low = static_cast<uint64_t>(scaled % power19);
         char* const lowEnd = end + 19;
-        uint64_t rest = low;
         for (char* p = lowEnd; p != end;) {
-            *--p = static_cast<char>('0' + rest % 10);
-            rest /= 10;
+            *--p = static_cast<char>('0' + low % 10);
+            low /= 10;
         }
         end = lowEnd;
     }
     const std::size_t count = static_cast<std::size_t>(end - digits);
     if (negative) {
-        out += '-';
+        *out++ = '-';
     }
     if (decimals == 0) {
-        out.append(digits, count);
-    } else if (count > decimals) {
-        out.append(digits, count - decimals);
-        out += '.';
-        out.append(end - decimals, decimals);
-    } else {
-        out += "0.";
-        out.append(decimals - count, '0');
-        out.append(digits, count);
+        std::memcpy(out, digits, count);
+        return out + count;
     }
+    if (count > decimals) {
+        const std::size_t whole = count - decimals;
+        std::memcpy(out, digits, whole);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, digits + whole, decimals);
+        return out + count + 1;
+    }
+    *out++ = '0';
+    *out++ = '.';
+    std::memset(out, '0', decimals - count);
+    out += decimals - count;
+    std::memcpy(out, digits, count);
+    return out + count;
 }
 
 // The bits of a double.
@@ -125,12 +131,11 @@ const uint64_t kFractionBits = 0x000fffffffffffffull;
 
 }  // namespace
 
-void appendClassicFixed(double value, unsigned decimals, std::string& out)
+char* writeClassicFixed(double value, unsigned decimals, char* out)
 {
     const double magnitude = std::fabs(value);
     if (decimals > kFastFixedDecimals || !(magnitude < kFastFixedLimit)) {
-        fmt::format_to(std::back_inserter(out), "{:.{}f}", value, decimals);
-        return;
+        return nullptr;
     }
     // magnitude = mantissa * 2^exponent exactly; then magnitude * 10^decimals rounded half to even, in integers.
     const uint64_t bits = bitsOf(magnitude);
@@ -149,39 +154,70 @@ void appendClassicFixed(double value, unsigned decimals, std::string& out)
         const CWide half = static_cast<CWide>(1) << (shift - 1);
         scaled = quotient + ((rest > half || (rest == half && (quotient & 1) != 0)) ? 1 : 0);
     }
-    appendWithPoint(std::signbit(value), scaled, decimals, out);
+    return writeWithPoint(std::signbit(value), scaled, decimals, out);
 }
 
-bool appendClassicFewDecimals(double value, unsigned maxDecimals, std::string& out)
+void appendClassicFixed(double value, unsigned decimals, std::string& out)
+{
+    char text[kClassicNumberRoom];
+    const char* const end = writeClassicFixed(value, decimals, text);
+    if (end == nullptr) {
+        fmt::format_to(std::back_inserter(out), "{:.{}f}", value, decimals);
+        return;
+    }
+    out.append(text, static_cast<std::size_t>(end - text));
+}
+
+char* writeClassicFewDecimals(double value, unsigned maxDecimals, char* out)
 {
     // Such a value m / 10^k (k the fewest decimals that read back as the value) is the shortest text when the
     // value's spacing is below 10^-(k+1): no other text with as few digits then reads back as the value.
     const double magnitude = std::fabs(value);
+    if (magnitude >= 1.0 && magnitude < 1e13) {
+        const int64_t whole = static_cast<int64_t>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {  // whole numbers, the most frequent
+            if (value < 0) {
+                *out++ = '-';
+            }
+            return std::to_chars(out, out + kClassicNumberRoom - 1, whole).ptr;
+        }
+    }
     if (magnitude >= 1e-4 && magnitude < 1e13) {
         const double spacing = doubleOf(bitsOf(magnitude) & kExponentBits) * 0x1p-52;
         const unsigned last = maxDecimals < kFewDecimals ? maxDecimals : kFewDecimals;
         for (unsigned k = 0; k <= last && spacing * kDoublePowersOfTen[k + 1] < 1.0; ++k) {
             // Below 2^50 here, so adding the half is exact and the cast rounds to the nearest whole number.
-            const int64_t digits = static_cast<int64_t>(magnitude * kDoublePowersOfTen[k] + 0.5);
-            if (static_cast<double>(digits) / kDoublePowersOfTen[k] == magnitude) {
-                appendWithPoint(value < 0, static_cast<CWide>(digits), k, out);
-                return true;
+            const double scaled = magnitude * kDoublePowersOfTen[k];
+            const int64_t digits = static_cast<int64_t>(scaled + 0.5);
+            const double whole = static_cast<double>(digits);
+            // A value that reads back from digits / 10^k lies within half its spacing of it, and the product
+            // adds at most one spacing (both times 10^k): farther off, the division need not be tried. The
+            // difference and the bound are exact.
+            if (std::fabs(scaled - whole) > 1.5 * spacing * kDoublePowersOfTen[k]) {
+                continue;
+            }
+            if ((k == 0 ? whole : whole / kDoublePowersOfTen[k]) == magnitude) {
+                return writeWithPoint(value < 0, static_cast<CWide>(digits), k, out);
             }
         }
-        return false;
+        return nullptr;
     }
     if (value == 0.0 && !std::signbit(value)) {
-        out += '0';
-        return true;
+        *out = '0';
+        return out + 1;
     }
-    return false;
+    return nullptr;
 }
 
 void appendClassicShortest(double value, std::string& out)
 {
-    if (!appendClassicFewDecimals(value, kFewDecimals, out)) {
+    char text[kClassicNumberRoom];
+    const char* const end = writeClassicFewDecimals(value, kFewDecimals, text);
+    if (end == nullptr) {
         fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), value);
+        return;
     }
+    out.append(text, static_cast<std::size_t>(end - text));
 }
 
 int classicAtoi(const std::string& text)

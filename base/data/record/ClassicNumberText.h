@@ -4,6 +4,7 @@
 // saturates instead of wrapping or being undefined. The writers append numbers in that form to a text, without
 // temporary texts: condition descriptions write several numbers per evaluation.
 
+#include <cstddef>
 #include <string>
 
 namespace qnservice {
@@ -32,8 +33,12 @@ void appendClassicFixed(double value, unsigned decimals, std::string& out);
 // below 1e16, an exponent outside, "-0" for negative zero.
 void appendClassicShortest(double value, std::string& out);
 
-// The same text for values that read back from a plain text of at most `maxDecimals` decimals (at most 4 are
-// looked for), magnitudes from 1e-4 to below 1e13 and positive zero; false, and nothing appended, for others.
-bool appendClassicFewDecimals(double value, unsigned maxDecimals, std::string& out);
+// The same texts written into a buffer of kClassicNumberRoom chars, for the usual values: they return the end of
+// the text, or null (and write nothing) for the others. The fixed text for at most 15 decimals and magnitudes
+// below 1e17; the shortest text for values that read back from a plain text of at most `maxDecimals` decimals
+// (at most 4 are looked for) with magnitudes from 1e-4 to below 1e13, and for positive zero.
+constexpr std::size_t kClassicNumberRoom = 48;
+char* writeClassicFixed(double value, unsigned decimals, char* out);
+char* writeClassicFewDecimals(double value, unsigned maxDecimals, char* out);
 
 }  // namespace qnservice
