@@ -184,20 +184,33 @@ char* writeClassicFewDecimals(double value, unsigned maxDecimals, char* out)
     }
     if (magnitude >= 1e-4 && magnitude < 1e13) {
         const double spacing = doubleOf(bitsOf(magnitude) & kExponentBits) * 0x1p-52;
-        const unsigned last = maxDecimals < kFewDecimals ? maxDecimals : kFewDecimals;
-        for (unsigned k = 0; k <= last && spacing * kDoublePowersOfTen[k + 1] < 1.0; ++k) {
-            // Below 2^50 here, so adding the half is exact and the cast rounds to the nearest whole number.
+        unsigned last = maxDecimals < kFewDecimals ? maxDecimals : kFewDecimals;
+        while (last > 0 && !(spacing * kDoublePowersOfTen[last + 1] < 1.0)) {
+            --last;
+        }
+        if (!(spacing * kDoublePowersOfTen[last + 1] < 1.0)) {
+            return nullptr;
+        }
+        // A value that reads back from m / 10^k lies within half its spacing of it, and the product with 10^k
+        // adds at most one spacing (both times 10^k): farther off a whole number, the division need not be
+        // tried. The difference and the bound are exact, and below 2^50 adding the half is exact and the cast
+        // rounds to the nearest whole number. A value of k decimals is also one of `last` decimals, so a value
+        // that fails there has none of the fewer decimals either.
+        auto near = [&](unsigned k, int64_t& digits) {
             const double scaled = magnitude * kDoublePowersOfTen[k];
-            const int64_t digits = static_cast<int64_t>(scaled + 0.5);
-            const double whole = static_cast<double>(digits);
-            // A value that reads back from digits / 10^k lies within half its spacing of it, and the product
-            // adds at most one spacing (both times 10^k): farther off, the division need not be tried. The
-            // difference and the bound are exact.
-            if (std::fabs(scaled - whole) > 1.5 * spacing * kDoublePowersOfTen[k]) {
-                continue;
-            }
-            if ((k == 0 ? whole : whole / kDoublePowersOfTen[k]) == magnitude) {
-                return writeWithPoint(value < 0, static_cast<CWide>(digits), k, out);
+            digits = static_cast<int64_t>(scaled + 0.5);
+            return std::fabs(scaled - static_cast<double>(digits)) <= 1.5 * spacing * kDoublePowersOfTen[k];
+        };
+        int64_t digits = 0;
+        if (!near(last, digits)) {
+            return nullptr;
+        }
+        for (unsigned k = 0; k <= last; ++k) {
+            if (near(k, digits)) {
+                const double whole = static_cast<double>(digits);
+                if ((k == 0 ? whole : whole / kDoublePowersOfTen[k]) == magnitude) {
+                    return writeWithPoint(value < 0, static_cast<CWide>(digits), k, out);
+                }
             }
         }
         return nullptr;
