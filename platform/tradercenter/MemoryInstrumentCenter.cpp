@@ -150,7 +150,8 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::findLocked(std::
     const std::size_t mask = m_hashSlots.size() - 1;
     for (std::size_t i = hash & mask; m_hashSlots[i].entry; i = (i + 1) & mask) {
         const CHashSlot& slot = m_hashSlots[i];
-        if (slot.hash == hash && slot.entry->first.second == code && slot.entry->first.first == market) {
+        if (slot.hash == hash && utils::sameText(slot.entry->first.second, code) &&
+            utils::sameText(slot.entry->first.first, market)) {
             return slot.entry->second;
         }
     }

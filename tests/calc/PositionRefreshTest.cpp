@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "../support/CapturingAppender.h"
 #include "../support/PositionValuationFixture.h"
 #include "calc/CGoldInstrumentFeeHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
@@ -20,6 +22,7 @@
 #include "helper/DataHelper.h"
 #include "record/NumberHelper.h"
 #include "records/Records.h"
+#include "utils/LogCenter.h"
 
 namespace {
 
@@ -742,6 +745,11 @@ TEST_F(PositionRefreshTest, RefreshLeavesTheHoldingAsTheBaseStepThenThePriceStep
         const char* sfDay;
         int status;
     } states[] = {{"open", "20240105", '2'}, {"closed", "20240105", '6'}, {"night", "20240108", '2'}};
+    // The refresh with the DEBUG lines off, as in production; the two steps with them on, which has every step
+    // compute all it logs.
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
     for (const auto& state : states) {
         for (const int brokerType : {1, 5}) {
             const auto store = registerStore(holding(brokerType, "SF", "cu2405", 1, 0.0), state.sfDay, "20240105");
@@ -755,8 +763,10 @@ TEST_F(PositionRefreshTest, RefreshLeavesTheHoldingAsTheBaseStepThenThePriceStep
                 CPositionDetail once = c.position;
                 H::refresh(once, c.price, f, c.settings, useSettlementPrice);
                 CPositionDetail stepwise = c.position;
+                g_QNStdLogger->setLevel(log4cxx::Level::getDebug());
                 H::refreshBase(stepwise, f, c.settings);
                 H::refreshByPrice(stepwise, c.price, f, c.settings, useSettlementPrice);
+                g_QNStdLogger->setLevel(log4cxx::Level::getInfo());
                 EXPECT_TRUE(once.isEqual(stepwise)) << state.label << ", " << c.label << ", " << useSettlementPrice;
                 EXPECT_FALSE(once.isEqual(c.position)) << state.label << ", " << c.label;  // it was valued
             }
@@ -768,6 +778,96 @@ TEST_F(PositionRefreshTest, RefreshLeavesTheHoldingAsTheBaseStepThenThePriceStep
     const double otherTick = DataHelper::getPriceTick("SZ", "000001", 10.123);
     ASSERT_NE(0.05, otherTick);
     EXPECT_DOUBLE_EQ(roundToStep(10.123, otherTick), other.m_dLastPrice);
+}
+
+// A refresh computes the margin three times (the base step's valuation, the price step, its valuation). Each step
+// takes the margin price of the holding as that step finds it: the last one decides.
+TEST_F(PositionRefreshTest, EachMarginStepTakesThePriceAsItFindsIt)
+{
+    const auto stock = list("SH", "600000", 1, 0.01);
+    const auto byLastPrice = boost::make_shared<CCalcInfo>();
+    byLastPrice->m_nMarginPriceType = '2';   // today holdings: the settlement price, which the quote sets
+    const auto byLastSettlement = boost::make_shared<CCalcInfo>();
+    byLastSettlement->m_nMarginPriceType = '1';
+    const auto unsetRates = fee(stock, holding(2, "SH", "600000", 1, 1.0).m_accountInfo);
+    unsetRates->m_vecMarginRates[0] = boost::make_shared<CMarginRateDetail>();   // every rate unset
+
+    struct {
+        const char* label;
+        bool today;
+        boost::shared_ptr<CCalcInfo> settings;
+        bool unset;
+        double margin;
+    } cases[] = {
+        {"today, new settlement price", true, byLastPrice, false, 300 * 10.12 * 0.1},
+        {"today, last settlement price", true, byLastSettlement, false, 300 * 9.5 * 0.1},
+        {"yesterday: last settlement price", false, byLastPrice, false, 300 * 9.5 * 0.1},
+        {"unset rates keep the margin", true, byLastPrice, true, 123.0},
+    };
+    // With the DEBUG lines off, as in production, and on.
+    for (const log4cxx::LevelPtr& level : {log4cxx::Level::getInfo(), log4cxx::Level::getDebug()}) {
+        test::CLogCenterGuard centre;
+        utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+        test::CLogCapture capture(g_QNStdLogger, level);
+        for (const auto& c : cases) {
+            CPositionDetail position = holding(2, "SH", "600000", 300, 9.5);
+            position.m_bIsToday = c.today;
+            position.m_dSettlementPrice = 9.0;   // the base step's valuation sees this one
+            position.m_dMargin = 123.0;
+            position.m_nHedgeFlag = '1';
+            const auto f = c.unset ? unsetRates : fee(stock, position.m_accountInfo);
+            H::refresh(position, quote("SH", "600000", 10.123), f, c.settings, false);
+            EXPECT_DOUBLE_EQ(10.12, position.m_dSettlementPrice) << c.label << ", " << level->toInt();
+            EXPECT_NEAR(c.margin, position.m_dMargin, 1e-9) << c.label << ", " << level->toInt();
+        }
+    }
+}
+
+// With the fee helper's DEBUG lines on, every margin step writes its line, in the order of the steps, and the
+// holding ends as with the lines off.
+TEST_F(PositionRefreshTest, EveryMarginStepWritesItsLineWhenDebugIsOn)
+{
+    const auto stock = list("SH", "600000", 1, 0.01);
+    CPositionDetail start = holding(2, "SH", "600000", 300, 9.5);
+    start.m_nHedgeFlag = '1';
+    const auto f = fee(stock, start.m_accountInfo);
+    const auto price = quote("SH", "600000", 10.123);
+
+    CPositionDetail quiet = start;
+    {
+        test::CLogCenterGuard centre;
+        utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+        test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+        H::refresh(quiet, price, f, boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_TRUE(capture.messages().empty());
+    }
+
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    CPositionDetail loud = start;
+    H::refresh(loud, price, f, boost::shared_ptr<CCalcInfo>(), false);
+    std::vector<std::string> steps;
+    for (const std::string& message : capture.messages()) {
+        for (const char* step : {"qnservice::CPositionDetailHelper::refreshDynamic,",
+                                 "qnservice::CPositionDetailHelper::refreshByPrice,",
+                                 "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000"}) {
+            if (message.compare(0, std::char_traits<char>::length(step), step) == 0) {
+                steps.push_back(step);
+            }
+        }
+    }
+    const std::vector<std::string> expected = {
+        "qnservice::CPositionDetailHelper::refreshDynamic,",
+        "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000",
+        "qnservice::CPositionDetailHelper::refreshByPrice,",
+        "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000",
+        "qnservice::CPositionDetailHelper::refreshDynamic,",
+        "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000",
+    };
+    EXPECT_EQ(expected, steps);
+    EXPECT_TRUE(loud.isEqual(quiet));
+    EXPECT_DOUBLE_EQ(285.0, loud.m_dMargin);
 }
 
 // The margin step asks the fee helper with the futures-option form of the fee record's own instrument, which need

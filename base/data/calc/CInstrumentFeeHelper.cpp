@@ -47,6 +47,18 @@ bool isAccountFtOption(const CInstrumentFee& fee)
                                                      fee.m_instrumentDetail->InstrumentID);
 }
 
+// The fee record's margin rates of the hedge flag, where the record keeps them; null when it has none. The margin
+// of every holding reads them: a pointer to the record's own, not a copy of it.
+const boost::shared_ptr<CMarginRateDetail>* marginRateOf(const CInstrumentFee& fee, int hedgeFlag)
+{
+    // In 64 bits: a hedge flag far below '1' must not overflow the subtraction.
+    const int64_t index = static_cast<int64_t>(hedgeFlag) - '1';
+    if (index < 0 || static_cast<uint64_t>(index) >= fee.m_vecMarginRates.size()) {
+        return nullptr;
+    }
+    return &fee.m_vecMarginRates[static_cast<size_t>(index)];
+}
+
 int brokerTypeOf(const CInstrumentFee& fee)
 {
     return fee.m_accountInfo ? fee.m_accountInfo->m_nBrokerType : 0;
@@ -65,10 +77,16 @@ void logUnsetRate(const char* function, const CNamedRate& rate, const boost::sha
               rate.value, fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->InstrumentID.c_str() : "");
 }
 
+// Neither unset (DBL_MAX) nor non-finite.
+inline bool isUsableRateValue(double rate)
+{
+    return rate != DBL_MAX && std::isfinite(rate);
+}
+
 // False, after the line above, for an unset (DBL_MAX) or non-finite rate.
 bool isUsableRate(const char* function, const CNamedRate& rate, const boost::shared_ptr<CInstrumentFee>& fee)
 {
-    if (rate.value != DBL_MAX && std::isfinite(rate.value)) {
+    if (isUsableRateValue(rate.value)) {
         return true;
     }
     logUnsetRate(function, rate, fee);
@@ -165,15 +183,8 @@ std::string CInstrumentFeeHelper::genKey(const std::string& accountKey, const st
 boost::shared_ptr<CMarginRateDetail> CInstrumentFeeHelper::getMarginRate(const boost::shared_ptr<CInstrumentFee>& fee,
                                                                          int hedgeFlag)
 {
-    if (!fee) {
-        return boost::shared_ptr<CMarginRateDetail>();
-    }
-    // In 64 bits: a hedge flag far below '1' must not overflow the subtraction.
-    const int64_t index = static_cast<int64_t>(hedgeFlag) - '1';
-    if (index < 0 || static_cast<uint64_t>(index) >= fee->m_vecMarginRates.size()) {
-        return boost::shared_ptr<CMarginRateDetail>();
-    }
-    return fee->m_vecMarginRates[static_cast<size_t>(index)];
+    const boost::shared_ptr<CMarginRateDetail>* const rates = fee ? marginRateOf(*fee, hedgeFlag) : nullptr;
+    return rates ? *rates : boost::shared_ptr<CMarginRateDetail>();
 }
 
 bool CInstrumentFeeHelper::getMarginRateByMoney(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
@@ -209,7 +220,8 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
 bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                       double price, int volume, double& margin, bool ftOptionInstrument)
 {
-    const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
+    const boost::shared_ptr<CMarginRateDetail>* const rateSlot = fee ? marginRateOf(*fee, hedgeFlag) : nullptr;
+    const CMarginRateDetail* const rates = rateSlot ? rateSlot->get() : nullptr;
     // An unset or non-finite price has no margin, like an unset rate.
     if (!rates || !std::isfinite(price) || price == DBL_MAX) {
         return false;
@@ -218,16 +230,18 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const bool isLong = direction == ENTRUST_BUY;
-    const CNamedRate moneyRate = isLong ? CNamedRate{rates->m_dLongMarginRatioByMoney, "m_dLongMarginRatioByMoney"}
-                                        : CNamedRate{rates->m_dShortMarginRatioByMoney, "m_dShortMarginRatioByMoney"};
-    const CNamedRate volumeRate = isLong
-        ? CNamedRate{rates->m_dLongMarginRatioByVolume, "m_dLongMarginRatioByVolume"}
-        : CNamedRate{rates->m_dShortMarginRatioByVolume, "m_dShortMarginRatioByVolume"};
-    if (!isUsableRate("calcMargin", moneyRate, fee) || !isUsableRate("calcMargin", volumeRate, fee)) {
-        return false;
+    const double byMoney = isLong ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
+    const double byVolume = isLong ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
+    if (!isUsableRateValue(byMoney) || !isUsableRateValue(byVolume)) {
+        // The same tests again, with the names for the line that says which rate is unset.
+        const CNamedRate moneyRate = isLong ? CNamedRate{byMoney, "m_dLongMarginRatioByMoney"}
+                                            : CNamedRate{byMoney, "m_dShortMarginRatioByMoney"};
+        const CNamedRate volumeRate = isLong ? CNamedRate{byVolume, "m_dLongMarginRatioByVolume"}
+                                             : CNamedRate{byVolume, "m_dShortMarginRatioByVolume"};
+        if (!isUsableRate("calcMargin", moneyRate, fee) || !isUsableRate("calcMargin", volumeRate, fee)) {
+            return false;
+        }
     }
-    const double byMoney = moneyRate.value;
-    const double byVolume = volumeRate.value;
     // Both are needed for the formulas; the fee centre always supplies them.
     if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
         return false;

@@ -10,6 +10,7 @@
 #include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "utils/QNLog.h"
+#include "utils/StringUtils.h"
 #include "utils/StockTypeCenter.h"
 
 namespace qnservice {
@@ -124,7 +125,8 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
 
     const bool futures = isFutureGroup(brokerType);
     // The quote is normally the holding's own instrument: its tick is then the one already looked up.
-    const bool ownQuote = quote.m_strExchangeID == market && quote.m_strInstrumentID == code;
+    const bool ownQuote =
+        utils::sameText(quote.m_strExchangeID, market) && utils::sameText(quote.m_strInstrumentID, code);
     const auto quoteTick = [&](double quoted) {
         return ownQuote ? onHoldingTick(market, code, quoted, &found)
                         : onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quoted,
@@ -222,7 +224,7 @@ bool CPositionDetailHelper::isValuedByPrice(const CPositionDetail& position, CVa
         return false;
     }
     // A Shenzhen stock on its first trading day is not valued.
-    if (market == "SZ" && found.instrument->DayCountFromIPO == 0) {
+    if (utils::textIs(market, "SZ") && found.instrument->DayCountFromIPO == 0) {
         return false;
     }
     const CAccountInfo& account = *position.m_accountInfo;

@@ -1,7 +1,7 @@
 #include "calc/CPositionDetailHelper.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
 
 #include "account/CAccountData.h"
 #include "account/PortfolioHelper.h"
@@ -16,6 +16,7 @@
 #include "record/CPriceDataHelper.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
+#include "utils/StringUtils.h"
 #include "utils/StockTypeCenter.h"
 
 namespace qnservice {
@@ -31,17 +32,24 @@ constexpr int kStockQuotePlatform = 10000;
 constexpr int kExchangeClosed = '6';
 
 // The futures-option test the fee helper makes of the fee record's instrument (for an account's record with an
-// instrument): answered from the holding's look-up when the record is of the holding's market and code.
+// instrument): answered from the holding's look-up when the record is of the holding's market and code. The three
+// margin steps of a refresh ask it of the same record: the first answer serves them all.
 bool feeFtOption(const CPositionDetail& position, const CInstrumentFee& fee, CValuedInstrument& found)
 {
+    if (found.feeOptionOf == &fee) {
+        return found.feeOption;
+    }
     const CInstrumentDetail* const instrument = fee.m_instrumentDetail.get();
-    if (!fee.m_accountInfo || !instrument) {
-        return false;
+    bool answer = false;
+    if (fee.m_accountInfo && instrument) {
+        answer = utils::sameText(instrument->InstrumentID, position.m_strInstrumentID) &&
+                         utils::sameText(instrument->ExchangeID, position.m_strExchangeID)
+                     ? isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, &found)
+                     : CFtOptionDataHelper::isFtOptionInstrument(instrument->ExchangeID, instrument->InstrumentID);
     }
-    if (instrument->InstrumentID == position.m_strInstrumentID && instrument->ExchangeID == position.m_strExchangeID) {
-        return isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, &found);
-    }
-    return CFtOptionDataHelper::isFtOptionInstrument(instrument->ExchangeID, instrument->InstrumentID);
+    found.feeOptionOf = &fee;
+    found.feeOption = answer;
+    return answer;
 }
 
 // isFutureMarketOpen of a futures holding, asked once per look-up: the steps of one refresh share the answer.
@@ -58,6 +66,16 @@ bool holdingMarketOpen(const CPositionDetail& position, const CInstrumentDetail&
     return open;
 }
 
+// getSettlementPrice, inline for the dynamic valuation.
+inline double settlementPriceOf(const CPositionDetail& position)
+{
+    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
+    if (isFutureGroup(brokerType) || isOuterGroup(brokerType)) {
+        return position.m_dLastPrice;
+    }
+    return isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+}
+
 }  // namespace
 
 bool isUseMidRateCalcProfit(int platformId)
@@ -67,11 +85,7 @@ bool isUseMidRateCalcProfit(int platformId)
 
 double CPositionDetailHelper::getSettlementPrice(const CPositionDetail& position)
 {
-    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
-    if (isFutureGroup(brokerType) || isOuterGroup(brokerType)) {
-        return position.m_dLastPrice;
-    }
-    return isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+    return settlementPriceOf(position);
 }
 
 void CPositionDetailHelper::refreshDynamic(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
@@ -102,7 +116,7 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
     const int brokerType = account.m_nBrokerType;
     const int platformId = account.m_nPlatformId;
 
-    const double price = onHoldingTick(market, code, getSettlementPrice(position), found);
+    const double price = onHoldingTick(market, code, settlementPriceOf(position), found);
     double multiple = instrument->VolumeMultiple;
     const int64_t volume = position.m_nVolume;
 
@@ -308,7 +322,7 @@ bool CPositionDetailHelper::marginOf(const CPositionDetail& position, double& ma
         return CGoldInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
                                                     position.m_dOpenPrice, volume, margin);
     }
-    if (feeInstrument && feeInstrument->ProductClass == std::string_view("STK")) {
+    if (feeInstrument && utils::textIs(feeInstrument->ProductClass, "STK")) {
         return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, 0.0, volume,
                                                 margin);
     }
@@ -326,8 +340,35 @@ bool CPositionDetailHelper::marginOf(const CPositionDetail& position, double& ma
         return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice,
                                                 volume, margin);
     }
-    return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice, volume,
-                                            margin, feeFtOption(position, *fee, *found));
+    const bool ftOption = feeFtOption(position, *fee, *found);
+    if (ftOption) {
+        return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice,
+                                                volume, margin, true);
+    }
+    // From the rates, the margin is a function of these arguments and of the fee record, which the refresh does
+    // not change: asked again with the same ones, it is the one already computed. Only while the fee helper's
+    // DEBUG lines are off, so that every step still writes its line when they are on.
+    CValuedInstrument::CMarginAsked& asked = found->lastMargin;
+    std::uint64_t priceBits = 0;
+    std::memcpy(&priceBits, &marginPrice, sizeof priceBits);
+    if (asked.fee == fee.get() && asked.priceBits == priceBits && asked.volume == volume &&
+        asked.direction == position.m_nDirection && asked.hedgeFlag == position.m_nHedgeFlag &&
+        !qnlog::isStdLogOn(QN_LOG_DEBUG)) {
+        if (asked.result) {
+            margin = asked.margin;
+        }
+        return asked.result;
+    }
+    const bool result = CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
+                                                         marginPrice, volume, margin, false);
+    asked.fee = fee.get();
+    asked.priceBits = priceBits;
+    asked.volume = volume;
+    asked.direction = position.m_nDirection;
+    asked.hedgeFlag = position.m_nHedgeFlag;
+    asked.result = result;
+    asked.margin = result ? margin : 0.0;
+    return result;
 }
 
 bool CPositionDetailHelper::calcCommission(const CPositionDetail& position, double& commission,

@@ -57,21 +57,49 @@ inline double onTick(const std::string& market, const std::string& code, double 
 // each is asked once (-1: not yet).
 struct CValuedInstrument {
     boost::shared_ptr<CInstrumentDetail> instrument;
-    boost::shared_ptr<CInstrumentDetail> listed;  // empty when the instrument came from the fee record
+    bool fromDataCenter = false;  // false when the instrument came from the fee record (or there is none)
+    // The data center's instrument; empty when it has none.
+    const boost::shared_ptr<CInstrumentDetail>& listed() const { return fromDataCenter ? instrument : kNoInstrument; }
+    static inline const boost::shared_ptr<CInstrumentDetail> kNoInstrument{};
     int ftOption = -1;    // CFtOptionDataHelper::isFtOptionInstrument (market, code)
     int marketOpen = -1;  // isFutureMarketOpen of a futures holding
-    int connect = -1;     // isConnectMarket (market)
+    int connect = -1;     // isConnectMarket (market); every refresh asks it, so the look-up answers it at once
     int fixedFund = -1;   // isFixedValueFund
     bool stockTypeKnown = false;
     StockTypeCache stockType;
+    // The futures-option test of a fee record's instrument that the margin steps make (feeFtOption), for the
+    // record feeOptionOf.
+    const CInstrumentFee* feeOptionOf = nullptr;
+    bool feeOption = false;
+    // The last margin the margin steps had the fee helper compute from the rates (not for futures options): the
+    // steps of one refresh mostly ask it again with the same price and volume.
+    struct CMarginAsked {
+        const CInstrumentFee* fee = nullptr;  // none asked yet
+        std::uint64_t priceBits = 0;          // the margin price, bit for bit
+        int volume = 0;
+        int direction = 0;
+        int hedgeFlag = 0;
+        bool result = false;
+        double margin = 0.0;  // written when result is true
+    } lastMargin;
 };
+
+inline bool isConnectMarket(const std::string& market)
+{
+    return isHGTMarket(market) || isSGTMarket(market);
+}
 
 inline CValuedInstrument findInstrument(const std::string& market, const std::string& code,
                                         const boost::shared_ptr<CInstrumentFee>& fee)
 {
     CValuedInstrument found;
-    found.listed = CInstrumentDetailHelper::getInstrument(market, code);
-    found.instrument = found.listed ? found.listed : CInstrumentDetailHelper::getInstrument(market, code, fee);
+    // CInstrumentDetailHelper::getInstrument (market, code, fee), with one look-up.
+    found.instrument = CInstrumentDetailHelper::getInstrument(market, code);
+    found.fromDataCenter = static_cast<bool>(found.instrument);
+    if (!found.fromDataCenter && fee) {
+        found.instrument = fee->m_instrumentDetail;
+    }
+    found.connect = isConnectMarket(market) ? 1 : 0;
     return found;
 }
 
@@ -91,11 +119,6 @@ inline bool isOuterGroup(int brokerType)
 {
     return brokerType == BROKER_TYPE_OUTER_FUTURE || brokerType == BROKER_TYPE_OUTER_STOCK;
 }
-inline bool isConnectMarket(const std::string& market)
-{
-    return isHGTMarket(market) || isSGTMarket(market);
-}
-
 // The answer `ask` gives, kept in `found` for the later steps of the refresh; asked every time without `found`.
 template <class Ask>
 bool askedOnce(CValuedInstrument* found, int CValuedInstrument::*answer, Ask ask)
@@ -120,12 +143,12 @@ inline bool isFtOptionHolding(const std::string& market, const std::string& code
         return CFtOptionDataHelper::isFtOptionInstrument(market, code);
     }
     return askedOnce(found, &CValuedInstrument::ftOption,
-                     [&] { return CFtOptionDataHelper::isFtOptionInstrument(market, code, found->listed); });
+                     [&] { return CFtOptionDataHelper::isFtOptionInstrument(market, code, found->listed()); });
 }
 
-inline bool isConnectHolding(const std::string& market, CValuedInstrument* found)
+inline bool isConnectHolding(const std::string& market, const CValuedInstrument* found)
 {
-    return askedOnce(found, &CValuedInstrument::connect, [&] { return isConnectMarket(market); });
+    return found && found->connect >= 0 ? found->connect != 0 : isConnectMarket(market);
 }
 
 // A money-market fund that is not traded and that the platform values at 1 per unit.
@@ -133,9 +156,9 @@ inline bool isFixedValueFund(const std::string& market, const std::string& code,
                              CValuedInstrument* found)
 {
     return askedOnce(found, &CValuedInstrument::fixedFund, [&] {
-        const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
-        return config->isNeedFixPriceByNonTradeMonetaryFund(market, code) &&
-               config->isNeedFixMonetaryFundValue(platformId);
+        const ConfigCollector& config = *ConfigCollector::instance();
+        return config.isNeedFixPriceByNonTradeMonetaryFund(market, code) &&
+               config.isNeedFixMonetaryFundValue(platformId);
     });
 }
 
@@ -156,10 +179,10 @@ inline StockTypeCache stockTypeOf(const std::string& market, const std::string& 
 inline double onHoldingTick(const std::string& market, const std::string& code, double price,
                             CValuedInstrument* found)
 {
-    if (found && found->listed && !isConnectHolding(market, found)) {
-        return onTick(price, found->listed->PriceTick);
+    if (found && found->fromDataCenter && !isConnectHolding(market, found)) {
+        return onTick(price, found->instrument->PriceTick);
     }
-    return onTick(market, code, price, found ? found->listed : boost::shared_ptr<CInstrumentDetail>());
+    return onTick(market, code, price, found ? found->listed() : CValuedInstrument::kNoInstrument);
 }
 
 // Volumes reach the fee functions as ints; a larger holding saturates instead of wrapping.
