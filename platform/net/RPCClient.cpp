@@ -32,8 +32,29 @@ RPCClient::RPCClient(const std::string& name, const std::string& host, int port,
 
 RPCClient::~RPCClient()
 {
-    std::lock_guard<std::timed_mutex> lock(m_mutex);
+    // A request still on the wire keeps the socket until it ends.
+    std::unique_lock<std::mutex> lock(m_turnMutex);
+    m_turnFree.wait(lock, [this] { return !m_turnTaken; });
     closeLocked();
+}
+
+bool RPCClient::takeTurn(Clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> lock(m_turnMutex);
+    if (!m_turnFree.wait_until(lock, deadline, [this] { return !m_turnTaken; })) {
+        return false;
+    }
+    m_turnTaken = true;
+    return true;
+}
+
+void RPCClient::releaseTurn()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_turnMutex);
+        m_turnTaken = false;
+    }
+    m_turnFree.notify_one();
 }
 
 std::string RPCClient::address() const
@@ -163,10 +184,13 @@ bson::BSONObj RPCClient::request(const std::string& method, const bson::BSONObj&
 {
     // One deadline for the whole request: the wait for the requests ahead of it, connecting, sending and the reply.
     const Clock::time_point deadline = Clock::now() + m_timeout;
-    std::unique_lock<std::timed_mutex> lock(m_mutex, deadline);
-    if (!lock.owns_lock()) {
+    if (!takeTurn(deadline)) {
         fail(RPC_ERROR_TIMEOUT, timeoutText("reply"));   // the connection belongs to the request on the wire
     }
+    struct CTurn {
+        RPCClient& client;
+        ~CTurn() { client.releaseTurn(); }
+    } turn{*this};
     if (!m_socket.is_open()) {
         connectLocked(deadline);
     }

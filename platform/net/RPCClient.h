@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,7 +52,11 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // With m_mutex held:
+    // Waits until no other request holds the connection, or until the deadline (false).
+    bool takeTurn(Clock::time_point deadline);
+    void releaseTurn();
+
+    // With the turn held:
     void connectLocked(Clock::time_point deadline);
     bson::BSONObj exchangeLocked(const bson::BSONObj& message, long long seq, Clock::time_point deadline);
     template <class Start>
@@ -67,7 +72,11 @@ private:
     const int m_port;
     const std::chrono::milliseconds m_timeout;
 
-    std::timed_mutex m_mutex;   // one request on the wire at a time
+    // One request on the wire at a time. A flag under a plain mutex rather than a timed mutex, so that a waiting
+    // caller's deadline is a steady-clock wait every tool understands.
+    std::mutex m_turnMutex;
+    std::condition_variable m_turnFree;
+    bool m_turnTaken = false;   // guarded by m_turnMutex
     boost::asio::io_context m_io;
     boost::asio::ip::tcp::socket m_socket;
     long long m_nextSeq = 1;
