@@ -1,4 +1,4 @@
-#include "Varnel.h"
+#include "VarnelVersion.h"
 
 namespace qnservice {
 const char* varnelVersion()

@@ -7,8 +7,9 @@
 //   c  muparser Eval of the compiled expression,
 //   d  evaluateExpression of the built expression (with its description of every step),
 // and, to split d, the bare value lookups of its operands (quote, price check, price). Before each muparser
-// evaluation its variables are refreshed from the quotes, as our tokens look them up. Counters are nanoseconds
-// per expression and the ratios b/a and d/c; results are compared before anything is timed.
+// evaluation the variables its text uses, and only those, are refreshed from the quotes through the same adaptor
+// our tokens ask. Counters are nanoseconds per expression and the ratios b/a and d/c; results are compared before
+// anything is timed.
 
 #include <chrono>
 #include <cmath>
@@ -71,11 +72,12 @@ const CPriceVar kPrices[] = {{'A', "600000", 11.0}, {'B', "600001", 21.0}, {'C',
                              {'D', "600003", 25.0}, {'E', "600004", 3.0},  {'F', "600005", 7.0}};
 const std::pair<char, double> kConstants[] = {{'a', 10.0}, {'b', 20.0}, {'n', 1.5}};
 
-std::string chain30()
+// A sum of alternating signs over the six prices, `operators` long.
+std::string chain(int operators)
 {
     std::string text = "A";
     const char letters[] = "BCDEFA";
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < operators; ++i) {
         text += i % 2 == 0 ? " + " : " - ";
         text += letters[i % 6];
     }
@@ -84,11 +86,18 @@ std::string chain30()
 
 const std::vector<std::pair<const char*, std::string>>& expressions()
 {
+    // 1, 2, 3, 5, 7, 7, 9, 12, 20 and 30 operators.
     static const std::vector<std::pair<const char*, std::string>> s_expressions = {
+        {"Compare", "A > 10"},
+        {"Spread", "A - B > 1"},
+        {"Band", "A >= 10 && A <= 12"},
+        {"BandOr", "A > 10 && A < 12 || B > 20"},
         {"AndOr", "A > 10 && B < 20 || C >= 5 && D <= 30"},
-        {"Arithmetic", "A * 2 + B / 4 - C * 3 + D - E / 2"},
         {"PriceRatio", "(A / a - 1) <= (B / b - 1) * n"},
-        {"Chain30", chain30()},
+        {"Arithmetic", "A * 2 + B / 4 - C * 3 + D - E / 2"},
+        {"Basket", "(A * 2 + B * 3 + C * 5 + D * 4) / 14 - E * n > F - 1"},
+        {"Chain20", chain(20)},
+        {"Chain30", chain(30)},
     };
     return s_expressions;
 }
@@ -126,15 +135,36 @@ struct CFixture {
             parser.DefineVar(std::string(1, v.first), &v.second);
         }
     }
-    // The price variables of muparser from the same quotes our tokens read.
-    void refreshMuVars()
-    {
+};
+
+// The price variables one muparser text uses, with the market and code our tokens hand to the adaptor.
+struct CMuPriceVar {
+    double* value;
+    std::string market;
+    std::string code;
+};
+
+std::vector<CMuPriceVar> usedPriceVars(CFixture& f, const mu::Parser& parser)
+{
+    std::vector<CMuPriceVar> used;
+    for (const auto& var : parser.GetUsedVar()) {
         for (const CPriceVar& p : kPrices) {
-            const boost::shared_ptr<CPriceData> quote = adaptor.getPriceData("SH", p.code, 0);
-            muVars[p.letter] = quote ? quote->m_dLastPrice : NAN;
+            if (var.first == std::string(1, p.letter)) {
+                used.push_back(CMuPriceVar{&f.muVars[p.letter], "SH", p.code});
+            }
         }
     }
-};
+    return used;
+}
+
+// Those variables from the same quotes our tokens read.
+void refreshMuVars(CFixture& f, const std::vector<CMuPriceVar>& used)
+{
+    for (const CMuPriceVar& var : used) {
+        const boost::shared_ptr<CPriceData> quote = f.adaptor.getPriceData(var.market, var.code, 0);
+        *var.value = quote ? quote->m_dLastPrice : NAN;
+    }
+}
 
 CFixture& fixture()
 {
@@ -175,9 +205,10 @@ void BM_ConditionExpression(benchmark::State& state)
     mu::Parser compiled;
     f.defineMuVars(compiled);
     compiled.SetExpr(text);
+    const std::vector<CMuPriceVar> used = usedPriceVars(f, compiled);
 
     // Agreement before timing (bit 1 of the flags only tells that an "||" had a true side).
-    f.refreshMuVars();
+    refreshMuVars(f, used);
     std::string description;
     int flags = 0;
     const double ours = CExpressionHelper::evaluateExpression(*built, description, f.param, &flags);
@@ -198,7 +229,7 @@ void BM_ConditionExpression(benchmark::State& state)
     double sink = 0;
     for (auto _ : state) {
         a += timeBatch(batch, [&] {
-            f.refreshMuVars();
+            refreshMuVars(f, used);
             reused.SetExpr(text);
             sink += reused.Eval();
         });
@@ -209,7 +240,7 @@ void BM_ConditionExpression(benchmark::State& state)
             sink += CExpressionHelper::evaluateExpression(*e, desc, f.param, nullptr);
         });
         c += timeBatch(batch, [&] {
-            f.refreshMuVars();
+            refreshMuVars(f, used);
             sink += compiled.Eval();
         });
         d += timeBatch(batch, [&] {
@@ -237,7 +268,7 @@ void BM_ConditionExpression(benchmark::State& state)
     state.counters["d_over_c"] = d / c;
 }
 
-BENCHMARK(BM_ConditionExpression)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(false);
+BENCHMARK(BM_ConditionExpression)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 }  // namespace
 

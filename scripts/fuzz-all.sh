@@ -4,10 +4,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
+begun=$(date +%s)
 bash "$root/scripts/fuzz.sh" --build
+echo "fuzz build: $(( $(date +%s) - begun )) s"
 logs="${FUZZ_BUILD_DIR:-$root/build-fuzz}/logs"
 mkdir -p "$logs"
 parallel="${FUZZ_PARALLEL:-$(bash "$root/scripts/jobs.sh")}"
+begun=$(date +%s)
 
 declare -A pids=()
 failed=0
@@ -32,4 +35,5 @@ done
 for pid in "${!pids[@]}"; do
   wait_one "$pid"
 done
+echo "fuzz runs: $(( $(date +%s) - begun )) s"
 exit "$failed"

@@ -2,7 +2,8 @@
 # Runs every test of build/: the suites, then a host project built against the installed package.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build}"
+# Absolute, since the host project below is configured in another directory.
+build="$(cd "${1:-$root/build}" && pwd)"
 jobs="$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 

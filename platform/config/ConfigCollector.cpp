@@ -1,6 +1,7 @@
 #include "config/ConfigCollector.h"
 
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -235,6 +236,23 @@ bool isKnownGroup(const std::string& name)
     return names.count(name) != 0;
 }
 
+// Names of the groups with a bit in m_hotGroups, made once (the store may be used during static initialisation).
+const std::string& fixFundPriceGroup()
+{
+    static const std::string name = "isNeedFixPriceByNonTradeMonetaryFund";
+    return name;
+}
+const std::string& fixFundValueGroup()
+{
+    static const std::string name = "isNeedFixMonetaryFundValue";
+    return name;
+}
+const std::string& ftOptionDealPriceGroup()
+{
+    static const std::string name = "isFtOptionMarginUseDealPrice";
+    return name;
+}
+
 // Leading letters of an instrument id: its product ("IO2306-C-4000" -> "IO").
 std::string productOf(const std::string& instrumentId)
 {
@@ -250,7 +268,7 @@ std::string productOf(const std::string& instrumentId)
 ConfigCollector::ConfigCollector() = default;
 ConfigCollector::~ConfigCollector() = default;
 
-boost::shared_ptr<ConfigCollector> ConfigCollector::instance()
+const boost::shared_ptr<ConfigCollector>& ConfigCollector::instance()
 {
     // Neither the store nor its handle is ever destroyed, so users during shutdown stay safe.
     static const boost::shared_ptr<ConfigCollector>* const s_handle =
@@ -265,8 +283,16 @@ bool ConfigCollector::loadFromJson(const std::string& text)
     Json::CharReaderBuilder builder;
     builder["failIfExtra"] = true;     // text after the document is a mistake, not a comment
     builder["rejectDupKeys"] = true;   // a name given twice would silently lose one of its values
+    builder["stackLimit"] = 1000;      // far beyond any configuration; the reader recurses once per level
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors) || !root.isObject()) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &parseErrors);
+    } catch (const std::exception& e) {
+        // The reader throws, instead of reporting, for nesting deeper than its stack limit.
+        parseErrors = e.what();
+    }
+    if (!parsed || !root.isObject()) {
         const std::string problem = parseErrors.empty() ? std::string("the document is not a JSON object")
                                                         : "the document is not valid JSON: " + parseErrors;
         QN_LOG_FMT(QN_LOG_WARN, "ConfigCollector: configuration not loaded, {}", problem);
@@ -363,6 +389,7 @@ bool ConfigCollector::loadFromJson(const std::string& text)
     m_store = std::move(store);
     m_loadProblems = std::move(problems);
     syncPreOrderLocked();
+    syncHotGroupsLocked();
     return true;
 }
 
@@ -392,6 +419,7 @@ void ConfigCollector::clear()
     m_store = CStore();
     m_loadProblems.clear();
     syncPreOrderLocked();
+    syncHotGroupsLocked();
 }
 
 void ConfigCollector::setPlatformGroup(const std::string& name, const std::set<int>& platformIds)
@@ -402,18 +430,21 @@ void ConfigCollector::setPlatformGroup(const std::string& name, const std::set<i
     }
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_store.groups[name] = std::move(members);
+    syncHotGroupsLocked();
 }
 
 void ConfigCollector::setGroup(const std::string& name, const std::set<std::string>& members)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_store.groups[name] = std::unordered_set<std::string>(members.begin(), members.end());
+    syncHotGroupsLocked();
 }
 
 void ConfigCollector::addGroupMember(const std::string& name, const std::string& member)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_store.groups[name].insert(member);
+    syncHotGroupsLocked();
 }
 
 void ConfigCollector::removeGroupMember(const std::string& name, const std::string& member)
@@ -423,12 +454,14 @@ void ConfigCollector::removeGroupMember(const std::string& name, const std::stri
     if (group != m_store.groups.end()) {
         group->second.erase(member);
     }
+    syncHotGroupsLocked();
 }
 
 void ConfigCollector::removeGroup(const std::string& name)
 {
     std::unique_lock<std::shared_mutex> lock(m_mutex);
     m_store.groups.erase(name);
+    syncHotGroupsLocked();
 }
 
 void ConfigCollector::setFlag(const std::string& name, int platformId, bool on)
@@ -471,6 +504,25 @@ void ConfigCollector::syncPreOrderLocked()
     preOrderEndTime.store(endTime != nullptr && std::holds_alternative<std::int64_t>(*endTime)
                               ? static_cast<int>(std::get<std::int64_t>(*endTime))
                               : 0);
+}
+
+void ConfigCollector::syncHotGroupsLocked()
+{
+    const auto hasMembers = [this](const std::string& name) {
+        const auto group = m_store.groups.find(name);
+        return group != m_store.groups.end() && !group->second.empty();
+    };
+    unsigned bits = 0;
+    if (hasMembers(fixFundPriceGroup())) {
+        bits |= HOT_FIX_FUND_PRICE;
+    }
+    if (hasMembers(fixFundValueGroup())) {
+        bits |= HOT_FIX_FUND_VALUE;
+    }
+    if (hasMembers(ftOptionDealPriceGroup())) {
+        bits |= HOT_FT_OPTION_DEAL_PRICE;
+    }
+    m_hotGroups.store(bits, std::memory_order_release);
 }
 
 const ConfigCollector::Value* ConfigCollector::findLocked(const std::string& name, const std::string& key,
@@ -584,14 +636,14 @@ bool ConfigCollector::isMonetaryFundUseSloBalanceFirst(int platformId, const std
     return isInGroup("isMonetaryFundUseSloBalanceFirst", std::to_string(platformId) + "/" + market + "/" + code);
 }
 
-bool ConfigCollector::isNeedFixPriceByNonTradeMonetaryFund(const std::string& market, const std::string& code) const
+bool ConfigCollector::isInHotGroup(EHotGroup group, const std::string& key) const
 {
-    return isInGroup("isNeedFixPriceByNonTradeMonetaryFund", market + "/" + code);
-}
-
-bool ConfigCollector::isFtOptionMarginUseDealPrice(const std::string& accountText) const
-{
-    return isInGroup("isFtOptionMarginUseDealPrice", accountText);
+    switch (group) {
+    case HOT_FIX_FUND_PRICE: return isInGroup(fixFundPriceGroup(), key);
+    case HOT_FIX_FUND_VALUE: return isInGroup(fixFundValueGroup(), key);
+    case HOT_FT_OPTION_DEAL_PRICE: return isInGroup(ftOptionDealPriceGroup(), key);
+    }
+    return false;
 }
 
 int ConfigCollector::getMarginCalcMethod(int platformId) const

@@ -2,9 +2,10 @@
 // Configuration store of the client: named groups of platform ids (or of other keys), global switches and
 // settings by platform id, market, code or product.
 //
-// Every answer is read from the store at the moment of the call (a shared lock and hash lookups, no parsing),
-// so a reload or a change made in code is seen by the next call. A name that is not configured answers the
-// documented default of its method.
+// Every answer is read from the store at the moment of the call (a shared lock and hash lookups, no parsing;
+// the groups asked for every holding answer from one atomic word while they have no members), so a reload or a
+// change made in code is seen by the next call. A name that is not configured answers the documented default of
+// its method.
 //
 // JSON document (loadFromJson / loadFromFile); every section and every entry is optional:
 //
@@ -98,13 +99,13 @@ public:
     ConfigCollector(const ConfigCollector&) = delete;
     ConfigCollector& operator=(const ConfigCollector&) = delete;
 
-    // The process-wide store; never empty.
-    static boost::shared_ptr<ConfigCollector> instance();
+    // The process-wide store; never empty, never destroyed (so a reference to the handle stays valid).
+    static const boost::shared_ptr<ConfigCollector>& instance();
 
     // ---- loading -------------------------------------------------------------------------------------------
     // Replaces the whole store with the document. False when the text is not one JSON object (invalid JSON,
-    // text after it, a name given twice in one object, another type at the top); the store is then left as it
-    // was. True otherwise, also when entries of the wrong type were left out (see lastLoadProblems).
+    // text after it, a name given twice in one object, nesting deeper than the JSON reader's limit of 1000
+    // levels, another type at the top); the store is then left as it was. True otherwise, also when entries of the wrong type were left out (see lastLoadProblems).
     bool loadFromJson(const std::string& text);
     // Reads the file and loads it as above; false (store unchanged) when the file cannot be read.
     bool loadFromFile(const std::string& path);
@@ -215,7 +216,7 @@ public:
     bool isNewEtf(int platformId) const { return isSomePt("isNewEtf", platformId); }
     bool isNeedFixMonetaryFundValue(int platformId) const
     {
-        return isSomePt("isNeedFixMonetaryFundValue", platformId);
+        return hotGroupHasMembers(HOT_FIX_FUND_VALUE) && isInHotGroup(HOT_FIX_FUND_VALUE, std::to_string(platformId));
     }
     bool isNeedUseMidRateCalcProfit(int platformId) const
     {
@@ -231,9 +232,15 @@ public:
     // Group key platform id "/" market "/" code.
     bool isMonetaryFundUseSloBalanceFirst(int platformId, const std::string& market, const std::string& code) const;
     // Group key market "/" code.
-    bool isNeedFixPriceByNonTradeMonetaryFund(const std::string& market, const std::string& code) const;
+    bool isNeedFixPriceByNonTradeMonetaryFund(const std::string& market, const std::string& code) const
+    {
+        return hotGroupHasMembers(HOT_FIX_FUND_PRICE) && isInHotGroup(HOT_FIX_FUND_PRICE, market + "/" + code);
+    }
     // Group key: the configuration text of the account (third part of its key).
-    bool isFtOptionMarginUseDealPrice(const std::string& accountText) const;
+    bool isFtOptionMarginUseDealPrice(const std::string& accountText) const
+    {
+        return hotGroupHasMembers(HOT_FT_OPTION_DEAL_PRICE) && isInHotGroup(HOT_FT_OPTION_DEAL_PRICE, accountText);
+    }
     // Group keys: markets.
     bool useNewBondRules(const std::string& market) const { return isInGroup("useNewBondRules", market); }
     bool isExemptTradingday(const std::string& market) const { return isInGroup("isExemptTradingday", market); }
@@ -303,6 +310,21 @@ private:
         }
     }
 
+    // Groups that the position valuations ask for every holding. Each has a bit in m_hotGroups, set while the
+    // group has members: without members a group answers false for every key, so the question needs neither the
+    // lock nor the key text. Every change of the groups brings the bits up to date under the exclusive lock.
+    enum EHotGroup : unsigned {
+        HOT_FIX_FUND_PRICE = 1u,        // isNeedFixPriceByNonTradeMonetaryFund
+        HOT_FIX_FUND_VALUE = 2u,        // isNeedFixMonetaryFundValue
+        HOT_FT_OPTION_DEAL_PRICE = 4u,  // isFtOptionMarginUseDealPrice
+    };
+    bool hotGroupHasMembers(EHotGroup group) const
+    {
+        return (m_hotGroups.load(std::memory_order_acquire) & group) != 0;
+    }
+    bool isInHotGroup(EHotGroup group, const std::string& key) const;  // isInGroup of the group's name
+    void syncHotGroupsLocked();
+
     void setValue(const std::string& name, const std::string& key, Value value);
     // Under the shared lock: the value of the setting for the key after the fallbacks (leading parts, and "*"
     // unless withFallback is false), or null.
@@ -312,6 +334,7 @@ private:
 
     mutable std::shared_mutex m_mutex;
     CStore m_store;
+    std::atomic<unsigned> m_hotGroups{0};
     std::vector<std::string> m_loadProblems;
 };
 

@@ -269,15 +269,26 @@ void CFakeQuoteServer::setTable(const std::string& method, int metaId, const std
 void CFakeQuoteServer::setError(const std::string& method, int metaId, const std::string& market, int code,
                                 const std::string& message)
 {
+    setError(method, metaId, market, rpcErrorDocument(code, message));
+}
+
+void CFakeQuoteServer::setError(const std::string& method, int metaId, const std::string& market,
+                                const bson::BSONObj& error)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_tables[Key(method, metaId, market)] = CEntry{bson::BSONObj(), rpcErrorDocument(code, message)};
+    m_tables[Key(method, metaId, market)] = CEntry{bson::BSONObj(), error.getOwned()};
 }
 
 void CFakeQuoteServer::failNext(int count, int code, const std::string& message)
 {
+    failNext(count, rpcErrorDocument(code, message));
+}
+
+void CFakeQuoteServer::failNext(int count, const bson::BSONObj& error)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_failCount = count;
-    m_failError = rpcErrorDocument(code, message);
+    m_failError = error.getOwned();
 }
 
 void CFakeQuoteServer::setReplyDelay(std::chrono::milliseconds delay)

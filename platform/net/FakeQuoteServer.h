@@ -59,11 +59,14 @@ public:
     // ---- what it serves ------------------------------------------------------------------------------------
     void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,
                   EForm form = FORM_PLAIN);
-    // Requests of this table fail with the error document { code, message }.
+    // Requests of this table fail with the error document { code, message }, or with the document given.
     void setError(const std::string& method, int metaId, const std::string& market, int code,
                   const std::string& message);
-    // The next `count` requests of any method (the connect request too) fail with { code, message }.
+    void setError(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& error);
+    // The next `count` requests of any method (the connect request too) fail with { code, message }, or with
+    // the document given.
     void failNext(int count, int code, const std::string& message);
+    void failNext(int count, const bson::BSONObj& error);
 
     // ---- transport faults (sockets only) ---------------------------------------------------------------------
     // Every reply waits this long before it goes out.

@@ -32,8 +32,29 @@ RPCClient::RPCClient(const std::string& name, const std::string& host, int port,
 
 RPCClient::~RPCClient()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // A request still on the wire keeps the socket until it ends.
+    std::unique_lock<std::mutex> lock(m_turnMutex);
+    m_turnFree.wait(lock, [this] { return !m_turnTaken; });
     closeLocked();
+}
+
+bool RPCClient::takeTurn(Clock::time_point deadline)
+{
+    std::unique_lock<std::mutex> lock(m_turnMutex);
+    if (!m_turnFree.wait_until(lock, deadline, [this] { return !m_turnTaken; })) {
+        return false;
+    }
+    m_turnTaken = true;
+    return true;
+}
+
+void RPCClient::releaseTurn()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_turnMutex);
+        m_turnTaken = false;
+    }
+    m_turnFree.notify_one();
 }
 
 std::string RPCClient::address() const
@@ -51,11 +72,21 @@ void RPCClient::closeLocked()
     m_connected.store(false);
 }
 
+void RPCClient::fail(int code, const std::string& message) const
+{
+    QN_LOG_FMT(QN_LOG_WARN, "RPCClient {}: {}", m_name, message);
+    throw rpcErrorDocument(code, message);
+}
+
 void RPCClient::failLocked(int code, const std::string& message)
 {
     closeLocked();
-    QN_LOG_FMT(QN_LOG_WARN, "RPCClient {}: {}", m_name, message);
-    throw rpcErrorDocument(code, message);
+    fail(code, message);
+}
+
+std::string RPCClient::timeoutText(const char* step) const
+{
+    return std::string("no ") + step + " from " + address() + " within " + std::to_string(m_timeout.count()) + " ms";
 }
 
 // Runs one asynchronous step on the client's own context, on this thread, until it completes or the deadline
@@ -72,8 +103,7 @@ void RPCClient::runLocked(Start start, Clock::time_point deadline, const char* s
         m_socket.close(ignored);
         m_io.restart();
         m_io.run();   // lets the aborted step finish before its buffers go
-        failLocked(RPC_ERROR_TIMEOUT, std::string("no ") + step + " from " + address() + " within " +
-                                          std::to_string(m_timeout.count()) + " ms");
+        failLocked(RPC_ERROR_TIMEOUT, timeoutText(step));
     }
     if (result) {
         if (std::strcmp(step, "connection") == 0) {
@@ -139,32 +169,28 @@ bson::BSONObj RPCClient::exchangeLocked(const bson::BSONObj& message, long long 
         },
         deadline, "reply");
 
-    bson::BSONObj reply;
-    if (!bson::documentFromBytes(frame.data(), frame.size(), reply)) {
-        failLocked(RPC_ERROR_MALFORMED_REPLY, "reply from " + address() + " is no valid BSON document");
+    bson::BSONObj document;
+    std::string problem;
+    switch (rpcReadReply(frame.data(), frame.size(), seq, document, problem)) {
+    case RPC_REPLY_RESULT: return document;
+    case RPC_REPLY_ERROR: throw document;   // the server's own error: the connection stays usable
+    case RPC_REPLY_MALFORMED: break;
     }
-    const bson::BSONElement replySeq = reply.getField("seq");
-    if (replySeq.type() != bson::kNumberLong || replySeq.Long() != seq) {
-        failLocked(RPC_ERROR_MALFORMED_REPLY, "reply from " + address() + " answers another request");
-    }
-    const bson::BSONElement error = reply.getField("error");
-    if (error.type() == bson::kObject) {
-        // The server's own error: the connection stays usable.
-        throw error.embeddedObject().getOwned();
-    }
-    const bson::BSONElement result = reply.getField("result");
-    if (result.type() != bson::kObject) {
-        failLocked(RPC_ERROR_MALFORMED_REPLY, "reply from " + address() + " carries no result");
-    }
-    return result.embeddedObject().getOwned();
+    failLocked(RPC_ERROR_MALFORMED_REPLY, "reply from " + address() + " " + problem);
 }
 
 bson::BSONObj RPCClient::request(const std::string& method, const bson::BSONObj& document, unsigned char flags,
                                  unsigned int option)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // One deadline for the whole request: connecting, sending and the reply.
+    // One deadline for the whole request: the wait for the requests ahead of it, connecting, sending and the reply.
     const Clock::time_point deadline = Clock::now() + m_timeout;
+    if (!takeTurn(deadline)) {
+        fail(RPC_ERROR_TIMEOUT, timeoutText("reply"));   // the connection belongs to the request on the wire
+    }
+    struct CTurn {
+        RPCClient& client;
+        ~CTurn() { client.releaseTurn(); }
+    } turn{*this};
     if (!m_socket.is_open()) {
         connectLocked(deadline);
     }

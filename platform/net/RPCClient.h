@@ -6,12 +6,14 @@
 //
 // One TCP connection per client, opened by the connect request (CONNECT_FUNC) or by the first request that
 // needs it. Requests may come from several threads at once: they go out one at a time, each waiting for its
-// reply, on the caller's thread. A failed request throws an error document (bson::BSONObj, see RPCMessage.h)
-// whose code and message name the cause; after a timeout, a lost connection or a malformed reply the
-// connection is closed, and the next request opens a new one.
+// reply, on the caller's thread. The timeout counts from the call, the wait for the requests ahead of it
+// included. A failed request throws an error document (bson::BSONObj, see RPCMessage.h) whose code and
+// message name the cause; after a timeout on the wire, a lost connection or a malformed reply (one nested
+// deeper than bson::kMaxDocumentDepth included) the connection is closed, and the next request opens a new one.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,20 +52,31 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // With m_mutex held:
+    // Waits until no other request holds the connection, or until the deadline (false).
+    bool takeTurn(Clock::time_point deadline);
+    void releaseTurn();
+
+    // With the turn held:
     void connectLocked(Clock::time_point deadline);
     bson::BSONObj exchangeLocked(const bson::BSONObj& message, long long seq, Clock::time_point deadline);
     template <class Start>
     void runLocked(Start start, Clock::time_point deadline, const char* step);
     void closeLocked();
     [[noreturn]] void failLocked(int code, const std::string& message);
+    // Logs the failure and throws its error document; the connection is left as it is.
+    [[noreturn]] void fail(int code, const std::string& message) const;
+    std::string timeoutText(const char* step) const;
 
     const std::string m_name;
     const std::string m_host;
     const int m_port;
     const std::chrono::milliseconds m_timeout;
 
-    std::mutex m_mutex;   // one request on the wire at a time
+    // One request on the wire at a time. A flag under a plain mutex rather than a timed mutex, so that a waiting
+    // caller's deadline is a steady-clock wait every tool understands.
+    std::mutex m_turnMutex;
+    std::condition_variable m_turnFree;
+    bool m_turnTaken = false;   // guarded by m_turnMutex
     boost::asio::io_context m_io;
     boost::asio::ip::tcp::socket m_socket;
     long long m_nextSeq = 1;

@@ -1,6 +1,7 @@
 #include "net/RPCMessage.h"
 
 #include "bson/BsonBytes.h"
+#include "bson/BsonText.h"
 
 namespace net {
 
@@ -48,6 +49,38 @@ bool rpcFrameLength(const unsigned char* header, std::size_t& length)
     }
     length = declared;
     return true;
+}
+
+ERPCReplyKind rpcReadReply(const unsigned char* message, std::size_t size, long long seq, bson::BSONObj& document,
+                           std::string& problem)
+{
+    bson::BSONObj reply;
+    if (!bson::documentFromBytes(message, size, reply)) {
+        problem = "is no valid BSON document";
+        return RPC_REPLY_MALFORMED;
+    }
+    const bson::BSONElement replySeq = reply.getField("seq");
+    if (replySeq.type() != bson::kNumberLong || replySeq.Long() != seq) {
+        problem = "answers another request";
+        return RPC_REPLY_MALFORMED;
+    }
+    ERPCReplyKind kind = RPC_REPLY_ERROR;
+    bson::BSONElement carried = reply.getField("error");
+    if (carried.type() != bson::kObject) {
+        kind = RPC_REPLY_RESULT;
+        carried = reply.getField("result");
+        if (carried.type() != bson::kObject) {
+            problem = "carries no result";
+            return RPC_REPLY_MALFORMED;
+        }
+    }
+    // Whoever takes the document on may render or read it recursively.
+    if (!bson::documentDepthWithin(carried.embeddedObject(), bson::kMaxDocumentDepth)) {
+        problem = "is nested deeper than " + std::to_string(bson::kMaxDocumentDepth) + " levels";
+        return RPC_REPLY_MALFORMED;
+    }
+    document = carried.embeddedObject().getOwned();
+    return kind;
 }
 
 }  // namespace net

@@ -36,4 +36,17 @@ bson::BSONObj rpcErrorReplyMessage(long long seq, const bson::BSONObj& error);
 // The whole length of a message from its first 4 bytes; false when it is out of bounds.
 bool rpcFrameLength(const unsigned char* header, std::size_t& length);
 
+// What a reply message says to the request it should answer.
+enum ERPCReplyKind {
+    RPC_REPLY_RESULT,      // `document` is the result
+    RPC_REPLY_ERROR,       // `document` is the server's error document
+    RPC_REPLY_MALFORMED,   // `problem` says what is wrong with the reply
+};
+
+// Reads one whole reply message of `size` bytes (its length as rpcFrameLength gave it) sent for the request
+// `seq`. The result or error document handed out is owned and nested no deeper than bson::kMaxDocumentDepth:
+// one nested deeper is a malformed reply. `document` is only set for a result or an error.
+ERPCReplyKind rpcReadReply(const unsigned char* message, std::size_t size, long long seq, bson::BSONObj& document,
+                           std::string& problem);
+
 }  // namespace net

@@ -74,11 +74,14 @@ class CCustomHGTExchangeRateLimit : public CStkExchangeRateLimit {
         (3001811, double, m_dTransactionLevy, "transactionLevy", 0.0))
 };
 
-// Hong Kong connect fee rates (Shenzhen connect): bounded fees have a floor and a cap per side.
+// Hong Kong connect fee rates (Shenzhen connect): the record carries a floor and a cap of the bounded fee for the
+// sell side too.
 class CCustomSgtExchangeRateLimit : public CCustomHGTExchangeRateLimit {
     VARNEL_RECORD_DERIVED(CCustomSgtExchangeRateLimit, CCustomHGTExchangeRateLimit,
                           RECORD_CUSTOM_SGT_EXCHANGE_RATE_LIMIT, -1, RECORD_STK_EXCHANGE_RATE_LIMIT,
-        (3001901, double, m_dAskBoundedMin, "askBoundedMin", 0.0)  // the buy side uses m_dBoundedMin / Max
+        // Carried and stored only: no calculation reads them, because one floor and cap (m_dBoundedMin /
+        // m_dBoundedMax) serve the bounded fee of both sides, as on the Shanghai connect.
+        (3001901, double, m_dAskBoundedMin, "askBoundedMin", 0.0)
         (3001902, double, m_dAskBoundedMax, "askBoundedMax", 0.0))
 };
 

@@ -1,6 +1,9 @@
 #include "tessor/IData.h"
 
+#include <cstdint>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "tessor/RecordTable.h"
 #include "tessor/TypeManager.h"
@@ -33,7 +36,81 @@ bool isSecret(const IFieldAccessor& field)
 {
     return (field.des().m_nFlags & FIELD_FLAG_SECRET) != 0;
 }
+
+// The class a document names by a numeric "_typeId" (as the sub-record reader takes it); null for a document
+// that names none or a class that is not registered.
+const CRecordTable* recordClassOf(const bson::BSONObj& document)
+{
+    const bson::BSONElement typeId = document.getField("_typeId");
+    if (!detail::isNumeric(typeId)) return nullptr;
+    const int64_t classId = detail::elementToInt64(typeId);
+    if (classId < INT32_MIN || classId > INT32_MAX) return nullptr;
+    return TypeManager::instance()->getTable(static_cast<int>(classId));
+}
+
+bool isSecretIn(const CRecordTable* table, const char* fieldName)
+{
+    if (!table) return false;
+    const IFieldAccessor* field = table->byName(fieldName);
+    return field && isSecret(*field);
+}
+
+// The document rebuilt with each secret left out (masked false) or replaced by kSecretMask (masked true);
+// the document itself when it holds none. The walk keeps its own stack instead of recursing: a document put
+// together in code is not bounded by the depth the document readers accept.
+bson::BSONObj withSecretsCut(const bson::BSONObj& document, bool masked)
+{
+    struct CLevel {
+        bson::BSONObjIterator it;
+        const CRecordTable* table;
+        std::unique_ptr<bson::BSONObjBuilder> builder;   // empty for the document itself
+    };
+    bson::BSONObjBuilder root;
+    bool cut = false;
+    std::vector<CLevel> stack;
+    stack.push_back(CLevel{bson::BSONObjIterator(document), recordClassOf(document), nullptr});
+    while (!stack.empty()) {
+        CLevel& level = stack.back();
+        bson::BSONObjBuilder& out = level.builder ? *level.builder : root;
+        if (!level.it.more()) {
+            if (level.builder) level.builder->done();
+            stack.pop_back();
+            continue;
+        }
+        const bson::BSONElement e = level.it.next();
+        if (isSecretIn(level.table, e.fieldName())) {
+            cut = true;
+            if (masked) out.append(e.fieldName(), kSecretMask);
+        } else if (e.type() == bson::kObject) {
+            const bson::BSONObj sub = e.embeddedObject();
+            std::unique_ptr<bson::BSONObjBuilder> builder(new bson::BSONObjBuilder(out.subobjStart(e.fieldName())));
+            stack.push_back(CLevel{bson::BSONObjIterator(sub), recordClassOf(sub), std::move(builder)});
+        } else if (e.type() == bson::kArray) {
+            std::unique_ptr<bson::BSONObjBuilder> builder(
+                new bson::BSONObjBuilder(out.subarrayStart(e.fieldName())));
+            stack.push_back(CLevel{bson::BSONObjIterator(e.embeddedObject()), nullptr, std::move(builder)});
+        } else {
+            out.append(e);
+        }
+    }
+    return cut ? root.obj() : document;
+}
 }  // namespace
+
+bool detail::writingStoredDocument()
+{
+    return omittingSecrets();
+}
+
+bson::BSONObj documentWithoutSecrets(const bson::BSONObj& document)
+{
+    return withSecretsCut(document, false);
+}
+
+bson::BSONObj documentWithSecretsMasked(const bson::BSONObj& document)
+{
+    return withSecretsCut(document, true);
+}
 
 IData::Lock::Lock(const IData& data) : m_mutex(data.m_mtxRecord)
 {

@@ -122,4 +122,19 @@ typedef boost::shared_ptr<IData> IDataPtr;
 
 std::ostream& operator<<(std::ostream& os, const IData& data);
 
+// Free-form documents (the parameter documents of commands, legs and tasks) may hold whole records, packed
+// with their secret fields. A sub-document, or the document itself, is taken for a record when it has a
+// numeric "_typeId" of a registered class; the fields marked secret in that class are its secrets.
+//
+// The document with every such secret left out, at every depth: what a stored document holds. The document
+// itself, unchanged, when it holds none.
+bson::BSONObj documentWithoutSecrets(const bson::BSONObj& document);
+// The same with kSecretMask in place of each secret value: what a log text shows.
+bson::BSONObj documentWithSecretsMasked(const bson::BSONObj& document);
+
+namespace detail {
+// True while a document for storage is written on this thread (toStoredBson, appendStoredElements).
+bool writingStoredDocument();
+}  // namespace detail
+
 }  // namespace qnservice

@@ -16,6 +16,7 @@
 #include <boost/shared_ptr.hpp>
 #include <fmt/format.h>
 
+#include "bson/BsonText.h"
 #include "bson/bson.h"
 #include "tessor/IData.h"
 
@@ -439,34 +440,20 @@ struct CFieldTraits<R, typename std::enable_if<std::is_base_of<IData, R>::value>
     }
 };
 
-// Whether no element of the document lies deeper than `maxDepth` levels of sub-documents and arrays. Walks
-// without recursion, so a hostile document cannot exhaust the stack here either.
-inline bool documentDepthWithin(const bson::BSONObj& document, int maxDepth)
-{
-    std::vector<bson::BSONObjIterator> stack;
-    stack.emplace_back(document);
-    while (!stack.empty()) {
-        if (!stack.back().more()) {
-            stack.pop_back();
-            continue;
-        }
-        bson::BSONElement e = stack.back().next();
-        if (e.type() == bson::kObject || e.type() == bson::kArray) {
-            if (static_cast<int>(stack.size()) >= maxDepth) return false;
-            stack.emplace_back(e.embeddedObject());
-        }
-    }
-    return true;
-}
-
 // A free-form document (parameter documents of commands, tasks and legs), kept as it came. Documents nested
-// deeper than kMaxDocumentDepth are refused: the log text and the readers of these documents recurse.
-constexpr int kMaxDocumentDepth = 64;
+// deeper than kMaxDocumentDepth are refused: the readers of these documents recurse.
+using bson::documentDepthWithin;
+using bson::kMaxDocumentDepth;
 
 template <>
 struct CFieldTraits<bson::BSONObj> {
     static constexpr EFieldType kType = FIELD_TYPE_OBJECT;
-    static void append(bson::BSONObjBuilder& b, const std::string& name, const bson::BSONObj& v) { b.append(name, v); }
+    // Records packed into the document lose their secrets in stored documents and show the mask in log texts,
+    // as fields of the record itself do.
+    static void append(bson::BSONObjBuilder& b, const std::string& name, const bson::BSONObj& v)
+    {
+        b.append(name, writingStoredDocument() ? documentWithoutSecrets(v) : v);
+    }
     static bool read(const bson::BSONElement& e, bson::BSONObj& v)
     {
         if (e.type() == bson::kNull) {
@@ -478,7 +465,10 @@ struct CFieldTraits<bson::BSONObj> {
         v = e.embeddedObject().getOwned();
         return true;
     }
-    static void write(std::ostream& os, const bson::BSONObj& v) { os << v.jsonString(); }
+    static void write(std::ostream& os, const bson::BSONObj& v)
+    {
+        os << bson::jsonText(documentWithSecretsMasked(v));
+    }
     static bool equal(const bson::BSONObj& a, const bson::BSONObj& b) { return a.binaryEqual(b); }
     static void deepen(bson::BSONObj& v) { v = v.getOwned(); }
     static void get(const bson::BSONObj&, CFieldValue& out) { out.m_eKind = CFieldValue::NONE; }

@@ -48,17 +48,82 @@ bool anyMarket(const std::string&)
 CMemoryInstrumentCenter::CMemoryInstrumentCenter() = default;
 CMemoryInstrumentCenter::~CMemoryInstrumentCenter() = default;
 
+uint64_t CMemoryInstrumentCenter::hashOf(std::string_view market, std::string_view code)
+{
+    const std::hash<std::string_view> hasher;
+    const uint64_t first = hasher(market);
+    return first ^ (hasher(code) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+}
+
+void CMemoryInstrumentCenter::indexEntry(const InstrumentTable::value_type* entry, uint64_t hash)
+{
+    if ((m_hashFilled + 1) * 2 > m_hashSlots.size()) {
+        std::vector<CHashSlot> old(std::max<std::size_t>(64, m_hashSlots.size() * 2));
+        old.swap(m_hashSlots);
+        m_hashFilled = 0;
+        for (const CHashSlot& slot : old) {
+            if (slot.entry) {
+                indexEntry(slot.entry, slot.hash);
+            }
+        }
+    }
+    const std::size_t mask = m_hashSlots.size() - 1;
+    std::size_t i = hash & mask;
+    while (m_hashSlots[i].entry) {
+        i = (i + 1) & mask;
+    }
+    m_hashSlots[i].hash = hash;
+    m_hashSlots[i].entry = entry;
+    ++m_hashFilled;
+}
+
+void CMemoryInstrumentCenter::unindexEntry(const InstrumentTable::value_type* entry, uint64_t hash)
+{
+    if (m_hashSlots.empty()) {
+        return;
+    }
+    const std::size_t mask = m_hashSlots.size() - 1;
+    std::size_t hole = hash & mask;
+    while (m_hashSlots[hole].entry != entry) {
+        if (!m_hashSlots[hole].entry) {
+            return;
+        }
+        hole = (hole + 1) & mask;
+    }
+    // Later slots of the probe run move up into the hole unless their home slot lies after the hole, so that
+    // every entry stays reachable from its home slot without passing an empty one.
+    for (std::size_t next = (hole + 1) & mask; m_hashSlots[next].entry; next = (next + 1) & mask) {
+        const std::size_t home = m_hashSlots[next].hash & mask;
+        const bool staysPut = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+        if (!staysPut) {
+            m_hashSlots[hole] = m_hashSlots[next];
+            hole = next;
+        }
+    }
+    m_hashSlots[hole] = CHashSlot();
+    --m_hashFilled;
+}
+
 void CMemoryInstrumentCenter::fileInstrument(const InstrumentPtr& instrument)
 {
     const MarketCode marketCode(instrument->ExchangeID, instrument->InstrumentID);
-    m_instruments[marketCode] = instrument;
+    const auto filed = m_instruments.insert(InstrumentTable::value_type(marketCode, instrument));
+    if (filed.second) {
+        indexEntry(&*filed.first, hashOf(marketCode.first, marketCode.second));
+    } else {
+        filed.first->second = instrument;
+    }
     m_codeMarkets[marketCode.second].insert(marketCode.first);
     m_lowerCodes[lowerText(marketCode.second)].insert(marketCode);
 }
 
 void CMemoryInstrumentCenter::unfileInstrument(const MarketCode& marketCode)
 {
-    m_instruments.erase(marketCode);
+    const auto filed = m_instruments.find(marketCode);
+    if (filed != m_instruments.end()) {
+        unindexEntry(&*filed, hashOf(marketCode.first, marketCode.second));
+        m_instruments.erase(filed);
+    }
     auto markets = m_codeMarkets.find(marketCode.second);
     if (markets != m_codeMarkets.end()) {
         markets->second.erase(marketCode.first);
@@ -75,10 +140,22 @@ void CMemoryInstrumentCenter::unfileInstrument(const MarketCode& marketCode)
     }
 }
 
-CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::findLocked(const MarketCode& marketCode) const
+CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::findLocked(std::string_view market,
+                                                                           std::string_view code) const
 {
-    auto found = m_instruments.find(marketCode);
-    return found == m_instruments.end() ? InstrumentPtr() : found->second;
+    if (m_hashSlots.empty()) {
+        return InstrumentPtr();
+    }
+    const uint64_t hash = hashOf(market, code);
+    const std::size_t mask = m_hashSlots.size() - 1;
+    for (std::size_t i = hash & mask; m_hashSlots[i].entry; i = (i + 1) & mask) {
+        const CHashSlot& slot = m_hashSlots[i];
+        if (slot.hash == hash && utils::sameText(slot.entry->first.second, code) &&
+            utils::sameText(slot.entry->first.first, market)) {
+            return slot.entry->second;
+        }
+    }
+    return InstrumentPtr();
 }
 
 template <class Predicate>
@@ -140,7 +217,7 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrument(co
                                                                               const std::string& code)
 {
     std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
-    return findLocked(MarketCode(market, code));
+    return findLocked(market, code);
 }
 
 CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByCode(const std::string& code)
@@ -152,7 +229,7 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByC
         std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
         auto markets = m_codeMarkets.find(code);
         if (markets != m_codeMarkets.end() && !markets->second.empty()) {
-            return findLocked(MarketCode(*markets->second.begin(), code));
+            return findLocked(*markets->second.begin(), code);
         }
     }
     if (InstrumentPtr byKey = getInstrumentByKey(code)) {
@@ -161,7 +238,8 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByC
     std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
     auto lower = m_lowerCodes.find(lowerText(code));
     if (lower != m_lowerCodes.end() && !lower->second.empty()) {
-        return findLocked(*lower->second.begin());
+        const MarketCode& marketCode = *lower->second.begin();
+        return findLocked(marketCode.first, marketCode.second);
     }
     return InstrumentPtr();
 }
@@ -173,8 +251,9 @@ CMemoryInstrumentCenter::InstrumentPtr CMemoryInstrumentCenter::getInstrumentByK
     if (dot == std::string::npos) {
         return InstrumentPtr();
     }
+    const std::string_view key(instrumentKey);
     std::shared_lock<utils::CReadMostlyMutex> lock(m_mutex);
-    return findLocked(MarketCode(instrumentKey.substr(0, dot), instrumentKey.substr(dot + 1)));
+    return findLocked(key.substr(0, dot), key.substr(dot + 1));
 }
 
 CMemoryInstrumentCenter::InstrumentMap CMemoryInstrumentCenter::getInstruments()
@@ -447,6 +526,8 @@ std::vector<boost::shared_ptr<CETFDetail>> CMemoryInstrumentCenter::getETFDetail
 void CMemoryInstrumentCenter::clearInstruments()
 {
     std::unique_lock<utils::CReadMostlyMutex> lock(m_mutex);
+    m_hashSlots.clear();
+    m_hashFilled = 0;
     m_instruments.clear();
     m_codeMarkets.clear();
     m_lowerCodes.clear();

@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,10 +104,20 @@ public:
 
 private:
     typedef std::pair<std::string, std::string> MarketCode;
+    typedef std::map<MarketCode, InstrumentPtr> InstrumentTable;
 
+    // One slot of the hash index: an entry of m_instruments and the hashOf of its key; empty without entry.
+    struct CHashSlot {
+        uint64_t hash = 0;
+        const InstrumentTable::value_type* entry = nullptr;
+    };
+
+    static uint64_t hashOf(std::string_view market, std::string_view code);
+    void indexEntry(const InstrumentTable::value_type* entry, uint64_t hash);    // under the exclusive lock
+    void unindexEntry(const InstrumentTable::value_type* entry, uint64_t hash);  // under the exclusive lock
     void fileInstrument(const InstrumentPtr& instrument);  // under the exclusive lock
     void unfileInstrument(const MarketCode& marketCode);   // under the exclusive lock
-    InstrumentPtr findLocked(const MarketCode& marketCode) const;
+    InstrumentPtr findLocked(std::string_view market, std::string_view code) const;
     template <class Predicate>
     bool hasCodeOn(const std::string& code, Predicate marketTest) const;
     template <class Predicate>
@@ -114,7 +125,13 @@ private:
 
     // Asked by every order, deal and statistic that lacks its instrument texts, on every feeding thread.
     mutable utils::CReadMostlyMutex m_mutex;
-    std::map<MarketCode, InstrumentPtr> m_instruments;
+    // In (market, code) order, which the listings and the replacement of a market follow.
+    InstrumentTable m_instruments;
+    // The entries of m_instruments by hashOf(market, code), open addressing: linear probing from hash & (size - 1)
+    // in a table of a power of two slots, at most half of them filled. A look-up hashes the pair once and compares
+    // the texts of the entries of that hash only, instead of text pairs along a path of the tree.
+    std::vector<CHashSlot> m_hashSlots;
+    std::size_t m_hashFilled = 0;
     // InstrumentID to the markets that hold it, and the same without case.
     std::map<std::string, std::set<std::string>> m_codeMarkets;
     std::map<std::string, std::set<MarketCode>> m_lowerCodes;

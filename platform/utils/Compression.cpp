@@ -38,20 +38,26 @@ bool zlibCompress(const std::vector<unsigned char>& in, std::vector<unsigned cha
 bool zlibDecompress(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
                     int maxSize)
 {
+    const std::size_t limit = maxSize < 0 ? kMaxInflatedBytes : static_cast<std::size_t>(maxSize);
+    return zlibInflate(data, length, out, limit) == EInflateResult::eInflated;
+}
+
+EInflateResult zlibInflate(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
+                           std::size_t limit)
+{
     out.clear();
     if (data == nullptr && length != 0) {
-        return false;
+        return EInflateResult::eCorrupt;
     }
-    const std::size_t limit = maxSize < 0 ? kMaxInflatedBytes : static_cast<std::size_t>(maxSize);
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 32) != Z_OK) {  // zlib or gzip header
-        return false;
+        return EInflateResult::eCorrupt;
     }
     unsigned long long remaining = length;
     const unsigned char* next = data;
     unsigned char buffer[kChunk];
     int rc = Z_OK;
-    bool ok = true;
+    EInflateResult result = EInflateResult::eInflated;
     while (rc != Z_STREAM_END) {
         if (stream.avail_in == 0 && remaining > 0) {
             const uInt take = remaining > UINT_MAX ? UINT_MAX : static_cast<uInt>(remaining);
@@ -64,25 +70,25 @@ bool zlibDecompress(const unsigned char* data, unsigned long long length, std::v
         stream.avail_out = sizeof buffer;
         rc = inflate(&stream, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
-            ok = false;  // corrupt data, or input ended before the stream did (Z_BUF_ERROR)
+            result = EInflateResult::eCorrupt;  // corrupt data, or input ended before the stream did (Z_BUF_ERROR)
             break;
         }
         const std::size_t produced = sizeof buffer - stream.avail_out;
         if (out.size() + produced > limit) {
-            ok = false;
+            result = EInflateResult::eTooLarge;
             break;
         }
         out.insert(out.end(), buffer, buffer + produced);
         if (rc == Z_OK && produced == 0 && stream.avail_in == 0 && remaining == 0) {
-            ok = false;  // truncated
+            result = EInflateResult::eCorrupt;  // truncated
             break;
         }
     }
     inflateEnd(&stream);
-    if (!ok) {
+    if (result != EInflateResult::eInflated) {
         out.clear();
     }
-    return ok;
+    return result;
 }
 
 bool zlibDecompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out)

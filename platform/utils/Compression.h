@@ -2,8 +2,8 @@
 // Compression of stored files and server replies.
 //
 // zlib: the zlib format (RFC 1950); the inflaters also take gzip. LZMA: the .xz container; the decoder also
-// takes the legacy .lzma format. Every function returns true with the whole result in `out`, or false with
-// `out` emptied; none throws. Inflated output is capped (kMaxInflatedBytes) so that a hostile stream cannot
+// takes the legacy .lzma format. Every function returns true (zlibInflate: eInflated) with the whole result in
+// `out`, or false with `out` emptied; none throws. Inflated output is capped (kMaxInflatedBytes) so that a hostile stream cannot
 // exhaust memory.
 
 #include <cstddef>
@@ -19,6 +19,12 @@ bool zlibDecompress(const std::vector<unsigned char>& in, std::vector<unsigned c
 // non-zero length fails.
 bool zlibDecompress(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
                     int maxSize);
+
+// The same inflate, telling why it failed. A stream that would inflate past `maxSize` bytes is given up as soon
+// as its output passes that size, so a bomb costs no more than the limit.
+enum class EInflateResult { eInflated, eCorrupt, eTooLarge };
+EInflateResult zlibInflate(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
+                           std::size_t maxSize);
 
 bool LzmaComp(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
 bool LzmaDecomp(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -81,11 +82,21 @@ struct CivilTime {
     int second;
 };
 
+// Local times saturate at the ends of the 64-bit second range (years -292277022657 to 292277026596), which the
+// day arithmetic below handles without overflow.
 CivilTime civilFromSeconds(long long seconds, long long offset)
 {
-    const long long local = seconds + offset;
-    const long long days = floorDiv(local, kSecondsPerDay);
-    const long long inDay = local - days * kSecondsPerDay;
+    long long local = 0;
+    if (__builtin_add_overflow(seconds, offset, &local)) {
+        local = offset > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+    }
+    // The remainder first: days * kSecondsPerDay would leave the range at its lower end.
+    long long inDay = local % kSecondsPerDay;
+    long long days = local / kSecondsPerDay;
+    if (inDay < 0) {
+        inDay += kSecondsPerDay;
+        --days;
+    }
     const CivilDate date = civilFromDays(days);
     return {date.year, date.month, date.day, static_cast<int>(inDay / 3600), static_cast<int>((inDay / 60) % 60),
             static_cast<int>(inDay % 60)};

@@ -7,7 +7,8 @@
 //
 // Date and time arguments are not checked; they are normalised as the C library's mktime does: a month of 13
 // is January of the next year, day 0 the last day of the month before, 240000 midnight of the next day. Every
-// valid date and time round-trips exactly. Times before 1970 give negative seconds.
+// valid date and time round-trips exactly. Times before 1970 give negative seconds. A local time beyond the
+// 64-bit second range (the last hours before the largest count in China time) reads as the range's last second.
 
 #include <functional>
 #include <string>

@@ -14,6 +14,19 @@
 
 log4cxx::LoggerPtr g_QNStdLogger = log4cxx::Logger::getLogger("QNStdLogger");
 
+bool qnlog::isLevelEnabledBeyondThreshold(const log4cxx::LoggerPtr& logger, int level)
+{
+    const log4cxx::spi::LoggerRepository* repository = logger->getLoggerRepository();
+    if (repository == nullptr) {
+        return false;
+    }
+    if (repository->isDisabled(level)) {
+        return false;
+    }
+    const log4cxx::LevelPtr& effective = logger->getEffectiveLevel();
+    return effective && effective->toInt() <= level;
+}
+
 namespace utils {
 
 namespace {
@@ -41,7 +54,7 @@ CLogCenter::~CLogCenter()
     stop();
 }
 
-bool CLogCenter::fileLogEnabled(int area) const
+bool CLogCenter::fileLogEnabledLocked(int area) const
 {
     std::shared_lock<std::shared_mutex> lock(m_areaMutex);
     return m_enabledAreas.count(area) != 0;
@@ -54,6 +67,15 @@ void CLogCenter::setFileLogEnabled(int area, bool enabled)
         m_enabledAreas.insert(area);
     } else {
         m_enabledAreas.erase(area);
+    }
+    if (area >= 0 && area < kFastAreas) {
+        const std::uint64_t bit = std::uint64_t(1) << (area % 64);
+        std::atomic<std::uint64_t>& word = m_areaBits[area / 64];
+        if (enabled) {
+            word.fetch_or(bit, std::memory_order_relaxed);
+        } else {
+            word.fetch_and(~bit, std::memory_order_relaxed);
+        }
     }
 }
 

@@ -49,8 +49,15 @@ public:
     bool isAsyncLog() const { return m_asyncLog.load(std::memory_order_relaxed); }
     void setAsyncLog(bool async) { m_asyncLog.store(async, std::memory_order_relaxed); }
 
-    // Switch of one debug area (all areas are off by default).
-    bool fileLogEnabled(int area) const;
+    // Switch of one debug area (all areas are off by default). Asked by every debug statement, so the areas
+    // below kFastAreas answer from bits without the lock.
+    bool fileLogEnabled(int area) const
+    {
+        if (area >= 0 && area < kFastAreas) {
+            return (m_areaBits[area / 64].load(std::memory_order_relaxed) >> (area % 64) & 1u) != 0;
+        }
+        return fileLogEnabledLocked(area);
+    }
     void setFileLogEnabled(int area, bool enabled);
 
     // Queue a finished text for the standard logger / for the given logger; the worker writes it as it stands.
@@ -69,6 +76,9 @@ private:
         std::string text;
     };
 
+    static constexpr int kFastAreas = 256;
+
+    bool fileLogEnabledLocked(int area) const;
     bool startWorkerLocked();   // m_queueMutex held
     void run();
     static void write(const CEntry& entry);
@@ -78,6 +88,8 @@ private:
 
     mutable std::shared_mutex m_areaMutex;
     std::set<int> m_enabledAreas;
+    // Areas 0 to kFastAreas - 1 of m_enabledAreas, one bit each; written under m_areaMutex.
+    std::atomic<std::uint64_t> m_areaBits[kFastAreas / 64] = {};
 
     std::mutex m_stopMutex;          // one stop at a time
     std::mutex m_queueMutex;

@@ -65,97 +65,91 @@
 
 #include <string>
 
-// Markets.
-bool isShanghaiMarket(const std::string& market);
-bool isShenzhenMarket(const std::string& market);
-bool isStockMarket(const std::string& market);
-bool isBJMarket(const std::string& market);
-bool isNew3BoardMarket(const std::string& market);
-bool isHGTMarket(const std::string& market);
-bool isSGTMarket(const std::string& market);
-bool isHKMarket(const std::string& market);
-bool isShFiMarket(const std::string& market);
-bool isGoldMarket(const std::string& market);
-bool isStockOptionMarket(const std::string& market);
-bool isBankMarket(const std::string& market);
-bool isIBStockMarket(const std::string& market);
-bool isOtcMarket(const std::string& market);
-bool isOpenFund(const std::string& market);
-bool isFutureMarket(const std::string& market);
-bool isFutureOptionMarket(const std::string& market);
-bool isForeignFuture(const std::string& market);
-bool isForeignMarket(const std::string& market);
-bool isZhongjinFuture(const std::string& market);
-bool isShanghaiFuture(const std::string& market);
-bool isIntlEnergyFuture(const std::string& market);
-bool isDalianFuture(const std::string& market);
-bool isZhengzhouFuture(const std::string& market);
-bool isGuangzhouFuture(const std::string& market);
-bool isCommodityFuture(const std::string& market);
+#include "utils/StringUtils.h"
+
+// Markets: compared inline, since most predicates and valuations ask one or two per record.
+inline bool isShanghaiMarket(const std::string& market) { return utils::textIsOneOf(market, "SH", "SHFI"); }
+inline bool isShenzhenMarket(const std::string& market) { return utils::textIs(market, "SZ"); }
+inline bool isStockMarket(const std::string& market) { return utils::textIsOneOf(market, "SH", "SZ", "BJ"); }
+inline bool isBJMarket(const std::string& market) { return utils::textIs(market, "BJ"); }
+inline bool isNew3BoardMarket(const std::string& market) { return utils::textIs(market, "NEEQ"); }
+inline bool isHGTMarket(const std::string& market) { return utils::textIs(market, "HGT"); }
+inline bool isSGTMarket(const std::string& market) { return utils::textIs(market, "SGT"); }
+inline bool isHKMarket(const std::string& market) { return utils::textIs(market, "HK"); }
+inline bool isShFiMarket(const std::string& market) { return utils::textIs(market, "SHFI"); }
+inline bool isGoldMarket(const std::string& market) { return utils::textIs(market, "SHGE"); }
+inline bool isStockOptionMarket(const std::string& market) { return utils::textIsOneOf(market, "SHO", "SZO"); }
+inline bool isBankMarket(const std::string& market) { return utils::textIs(market, "BANK"); }
+inline bool isIBStockMarket(const std::string& market) { return utils::textIs(market, "BANK"); }
+inline bool isOtcMarket(const std::string& market) { return utils::textIsOneOf(market, "SOTC", "OTC"); }
+inline bool isOpenFund(const std::string& market) { return utils::textIsOneOf(market, "OF", "OTC"); }
+
+inline bool isFutureMarket(const std::string& market)
+{
+    return utils::textIsOneOf(market, "IF", "SF", "DF", "ZF", "GF", "INE", "CFFEX", "SHFE", "DCE", "CZCE", "GFEX");
+}
+
+inline bool isFutureOptionMarket(const std::string& market)
+{
+    return utils::textIsOneOf(market, "IFO", "SFO", "DFO", "ZFO", "GFO");
+}
+
+inline bool isForeignFuture(const std::string& market)
+{
+    return utils::textIsOneOf(market, "WP", "YSWP", "HKIF", "HKEX", "GLOBEX", "CBOT", "CME", "COMEX", "NYMEX", "NYBOT",
+                              "IPE", "LME", "MYX", "SGX", "SGX-A", "SGX-B", "TOCOM");
+}
+
+inline bool isForeignMarket(const std::string& market)
+{
+    return isForeignFuture(market) || utils::textIsOneOf(market, "NYSE", "NASDAQ");
+}
+
+inline bool isZhongjinFuture(const std::string& market) { return utils::textIsOneOf(market, "IF", "CFFEX", "IFO"); }
+inline bool isShanghaiFuture(const std::string& market) { return utils::textIsOneOf(market, "SF", "SHFE", "SFO"); }
+inline bool isIntlEnergyFuture(const std::string& market) { return utils::textIs(market, "INE"); }
+inline bool isDalianFuture(const std::string& market) { return utils::textIsOneOf(market, "DF", "DCE", "DFO"); }
+inline bool isZhengzhouFuture(const std::string& market) { return utils::textIsOneOf(market, "ZF", "CZCE", "ZFO"); }
+inline bool isGuangzhouFuture(const std::string& market) { return utils::textIsOneOf(market, "GF", "GFEX", "GFO"); }
+inline bool isCommodityFuture(const std::string& market)
+{
+    return isFutureMarket(market) && !isZhongjinFuture(market);
+}
 
 // Shanghai codes.
 bool isShanghaiStockA(const std::string& code);
-bool isShanghaiStockA(const std::string& market, const std::string& code);
 bool isShanghaiStockB(const std::string& code);
-bool isShanghaiStockB(const std::string& market, const std::string& code);
 bool isShanghaiTechBoard(const std::string& code);
-bool isShanghaiTechBoard(const std::string& market, const std::string& code);
 bool isShanghaiTechBoardCDR(const std::string& code);
-bool isShanghaiTechBoardCDR(const std::string& market, const std::string& code);
 bool isShanghaiSubscriptionTechBoard(const std::string& code);
-bool isShanghaiSubscriptionTechBoard(const std::string& market, const std::string& code);
 bool isShanghaiTechBoardCDRSubscribe(const std::string& code);
-bool isShanghaiTechBoardCDRSubscribe(const std::string& market, const std::string& code);
 bool isShanghaiStockIPO(const std::string& code);
-bool isShanghaiStockIPO(const std::string& market, const std::string& code);
 bool isShanghaiLoan(const std::string& code);
-bool isShanghaiLoan(const std::string& market, const std::string& code);
 bool isShanghaiConvertibleBond(const std::string& code);
-bool isShanghaiConvertibleBond(const std::string& market, const std::string& code);
 bool isShanghaiConvertibleBondStock(const std::string& code);
-bool isShanghaiConvertibleBondStock(const std::string& market, const std::string& code);
 bool isShanghaiConvertibaleBondResale(const std::string& code);
-bool isShanghaiConvertibaleBondResale(const std::string& market, const std::string& code);
 bool isShanghaiPledge(const std::string& code);
-bool isShanghaiPledge(const std::string& market, const std::string& code);
 bool isShanghaiCorporateLoanPledge(const std::string& code);
-bool isShanghaiCorporateLoanPledge(const std::string& market, const std::string& code);
 bool isShanghaiGovernmentLoanRepurchaseImpawn(const std::string& code);
-bool isShanghaiGovernmentLoanRepurchaseImpawn(const std::string& market, const std::string& code);
 bool isShanghaiETF(const std::string& code);
-bool isShanghaiETF(const std::string& market, const std::string& code);
 bool isShanghaiPublicInfrastructureFund(const std::string& code);
-bool isShanghaiPublicInfrastructureFund(const std::string& market, const std::string& code);
 bool isShanghaiIndex(const std::string& code);
 
 // Shenzhen codes.
 bool isShenzhenStockA(const std::string& code);
-bool isShenzhenStockA(const std::string& market, const std::string& code);
 bool isShenzhenStockB(const std::string& code);
-bool isShenzhenStockB(const std::string& market, const std::string& code);
 bool isShenzhenStartup(const std::string& code);
-bool isShenzhenStartup(const std::string& market, const std::string& code);
 bool isShenzhenGemBoard(const std::string& code);
-bool isShenzhenGemBoard(const std::string& market, const std::string& code);
 bool isShenzhenLoan(const std::string& code);
-bool isShenzhenLoan(const std::string& market, const std::string& code);
 bool isShenzhenConvertibleBond(const std::string& code);
-bool isShenzhenConvertibleBond(const std::string& market, const std::string& code);
 bool isShenzhenCorporateBond(const std::string& code);
-bool isShenzhenCorporateBond(const std::string& market, const std::string& code);
 bool isShenzhenAssetsSupportedSecurities(const std::string& code);
-bool isShenzhenAssetsSupportedSecurities(const std::string& market, const std::string& code);
 bool isShenzhenGovernmentLoanRepurchase(const std::string& code);
-bool isShenzhenGovernmentLoanRepurchase(const std::string& market, const std::string& code);
 bool isShenzhenPublicInfrastructureFund(const std::string& code);
-bool isShenzhenPublicInfrastructureFund(const std::string& market, const std::string& code);
 
 // Codes of any market.
 bool isStock(const std::string& market, const std::string& code);
 bool isTranableStock(const std::string& market, const std::string& code);
-bool isLoan(const std::string& market, const std::string& code, int kind = 0);  // kind: reserved, pass 0
-bool isGovernmentLoanRepurchase(const std::string& market, const std::string& code);
-bool isLoanRepurchaseImpawn(const std::string& market, const std::string& code);
 bool isStandardBond(const std::string& market, const std::string& code);
 bool isDirectionalConvertibleBond(const std::string& code);
 bool isDirectionalConvertibleBond(const std::string& market, const std::string& code);
@@ -173,6 +167,126 @@ std::string getMarketByStockCode(const std::string& code);
 double getPricePrecision(const std::string& market, const std::string& code);
 // The same tick, also for the stock exchanges given by their own names (SSE for SH, SZSE for SZ).
 double getPricePrecisionByRealMarket(const std::string& market, const std::string& code);
+
+// The code predicates of one market, with the market: false outside it.
+inline bool isShanghaiStockA(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiStockA(code);
+}
+inline bool isShanghaiStockB(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiStockB(code);
+}
+inline bool isShanghaiTechBoard(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiTechBoard(code);
+}
+inline bool isShanghaiTechBoardCDR(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiTechBoardCDR(code);
+}
+inline bool isShanghaiSubscriptionTechBoard(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiSubscriptionTechBoard(code);
+}
+inline bool isShanghaiTechBoardCDRSubscribe(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiTechBoardCDRSubscribe(code);
+}
+inline bool isShanghaiStockIPO(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiStockIPO(code);
+}
+inline bool isShanghaiLoan(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiLoan(code);
+}
+inline bool isShanghaiConvertibleBond(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiConvertibleBond(code);
+}
+inline bool isShanghaiConvertibleBondStock(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiConvertibleBondStock(code);
+}
+inline bool isShanghaiConvertibaleBondResale(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiConvertibaleBondResale(code);
+}
+inline bool isShanghaiPledge(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiPledge(code);
+}
+inline bool isShanghaiCorporateLoanPledge(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiCorporateLoanPledge(code);
+}
+inline bool isShanghaiGovernmentLoanRepurchaseImpawn(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiGovernmentLoanRepurchaseImpawn(code);
+}
+inline bool isShanghaiETF(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiETF(code);
+}
+inline bool isShanghaiPublicInfrastructureFund(const std::string& market, const std::string& code)
+{
+    return isShanghaiMarket(market) && isShanghaiPublicInfrastructureFund(code);
+}
+inline bool isShenzhenStockA(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenStockA(code);
+}
+inline bool isShenzhenStockB(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenStockB(code);
+}
+inline bool isShenzhenStartup(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenStartup(code);
+}
+inline bool isShenzhenGemBoard(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenGemBoard(code);
+}
+inline bool isShenzhenLoan(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenLoan(code);
+}
+inline bool isShenzhenConvertibleBond(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenConvertibleBond(code);
+}
+inline bool isShenzhenCorporateBond(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenCorporateBond(code);
+}
+inline bool isShenzhenAssetsSupportedSecurities(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenAssetsSupportedSecurities(code);
+}
+inline bool isShenzhenGovernmentLoanRepurchase(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenGovernmentLoanRepurchase(code);
+}
+inline bool isShenzhenPublicInfrastructureFund(const std::string& market, const std::string& code)
+{
+    return isShenzhenMarket(market) && isShenzhenPublicInfrastructureFund(code);
+}
+
+// Asked for every holding valued from a price: inline, so a code of another market costs no call.
+inline bool isLoan(const std::string& market, const std::string& code, int /*kind*/ = 0)  // kind: reserved, pass 0
+{
+    return isShanghaiLoan(market, code) || isShenzhenLoan(market, code);
+}
+inline bool isGovernmentLoanRepurchase(const std::string& market, const std::string& code)
+{
+    return isShanghaiGovernmentLoanRepurchaseImpawn(market, code) || isShenzhenGovernmentLoanRepurchase(market, code);
+}
+inline bool isLoanRepurchaseImpawn(const std::string& market, const std::string& code)
+{
+    return isGovernmentLoanRepurchase(market, code);
+}
 
 namespace utils {
 using ::getMarketByStockCode;

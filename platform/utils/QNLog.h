@@ -32,21 +32,27 @@ constexpr int QN_DBG_AREA_POSITION_PRICE = 103;          // price refresh of pos
 constexpr int QN_DBG_AREA_AMOUNT_INTEREST = 105;         // instrument list: accrued interest read
 constexpr int QN_DBG_AREA_AMOUNT_INTEREST_INVALID = 107; // instrument list: accrued interest missing or invalid
 
-// Level test of a logger; each unit has its own copy so the test is a direct, inlinable call.
+namespace qnlog {
+// The level test of a logger after the quick one below: the repository's threshold and the logger's effective
+// level. Defined once, in the logging centre.
+bool isLevelEnabledBeyondThreshold(const log4cxx::LoggerPtr& logger, int level);
+}  // namespace qnlog
+
+// Level test of a logger. The quick part is inline in every unit: log4cxx keeps each logger's effective level as
+// a number, which its static isXEnabledFor tests read before anything else, so a DEBUG or INFO statement below
+// that number is off after this one read (the hot paths' disabled statements cost no call). Then the full test.
 static inline bool isLogLevelEnabled(const log4cxx::LoggerPtr& logger, int level)
 {
     if (!logger) {
         return false;
     }
-    const log4cxx::spi::LoggerRepository* repository = logger->getLoggerRepository();
-    if (repository == nullptr) {
+    if (level == log4cxx::Level::DEBUG_INT && !log4cxx::Logger::isDebugEnabledFor(logger)) {
         return false;
     }
-    if (repository->isDisabled(level)) {
+    if (level == log4cxx::Level::INFO_INT && !log4cxx::Logger::isInfoEnabledFor(logger)) {
         return false;
     }
-    const log4cxx::LevelPtr& effective = logger->getEffectiveLevel();
-    return effective && effective->toInt() <= level;
+    return qnlog::isLevelEnabledBeyondThreshold(logger, level);
 }
 
 namespace qnlog {
@@ -54,6 +60,13 @@ namespace qnlog {
 inline utils::CLogCenter& center()
 {
     return *utils::CSingletonT<utils::CLogCenter>::instance();
+}
+
+// The test every ordinary statement of `level` makes before it builds its text: the centre's switch and the
+// standard logger's level.
+inline bool isStdLogOn(int level)
+{
+    return center().logEnabled() && ::isLogLevelEnabled(::g_QNStdLogger, level);
 }
 
 // "[thread] [time] " in front of every asynchronous text.
@@ -106,7 +119,7 @@ std::string fmtText(fmt::format_string<Args...> format, Args&&... args)
 #define QN_LOG_IMPL_(level, textExpr)                                                                          \
     do {                                                                                                       \
         const int qn_log_level_ = (level);                                                                     \
-        if (::qnlog::center().logEnabled() && ::isLogLevelEnabled(::g_QNStdLogger, qn_log_level_)) {            \
+        if (::qnlog::isStdLogOn(qn_log_level_)) {                                                              \
             const ::log4cxx::LevelPtr qn_log_lvl_ = ::log4cxx::Level::toLevel(qn_log_level_);                  \
             if (qn_log_lvl_) {                                                                                 \
                 ::qnlog::writeStd(qn_log_lvl_, qn_log_level_, (textExpr), QN_LOG_LOCATION_);                   \
@@ -119,7 +132,7 @@ std::string fmtText(fmt::format_string<Args...> format, Args&&... args)
 #define QN_LOG_FORCED(level, textExpr)                                                                         \
     do {                                                                                                       \
         const int qn_log_level_ = (level);                                                                     \
-        if (::qnlog::center().logEnabled() && ::isLogLevelEnabled(::g_QNStdLogger, qn_log_level_)) {            \
+        if (::qnlog::isStdLogOn(qn_log_level_)) {                                                              \
             const ::log4cxx::LevelPtr qn_log_lvl_ = ::log4cxx::Level::toLevel(qn_log_level_);                  \
             if (qn_log_lvl_) {                                                                                 \
                 ::qnlog::writeStdForced(qn_log_lvl_, (textExpr), QN_LOG_LOCATION_);                            \
@@ -139,7 +152,7 @@ std::string fmtText(fmt::format_string<Args...> format, Args&&... args)
 #define QN_LOG_PF(level, ...)                                                                                  \
     do {                                                                                                       \
         const int qn_log_level_ = (level);                                                                     \
-        if (::qnlog::center().logEnabled() && ::isLogLevelEnabled(::g_QNStdLogger, qn_log_level_)) {            \
+        if (::qnlog::isStdLogOn(qn_log_level_)) {                                                              \
             if (::log4cxx::Level::toLevel(qn_log_level_)) {                                                    \
                 ::qnStdLogNewAt(QN_LOG_LOCATION_, ::g_QNStdLogger, qn_log_level_, __VA_ARGS__);                \
             }                                                                                                  \

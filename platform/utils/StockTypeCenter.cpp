@@ -76,8 +76,3 @@ bool StockTypeCenter::isTypedStock(int stockType, const std::string& market, con
         return false;
     }
 }
-
-StockTypeCache StockTypeCacheCenter::getTypeStockCache(const std::string& market, const std::string& code)
-{
-    return StockTypeCache(isLoanRepurchaseImpawn(market, code), isStandardBond(market, code));
-}

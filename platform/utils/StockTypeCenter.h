@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "utils/MarketPredicates.h"
 #include "utils/Singleton.h"
 
 // Market of a version 2 record. The numbers are fixed by the records already stored and exchanged; markets
@@ -91,7 +92,10 @@ private:
 class StockTypeCacheCenter : public utils::CSingletonT<StockTypeCacheCenter> {
 public:
     // The classifications of (market, code), as isLoanRepurchaseImpawn and isStandardBond answer them.
-    static StockTypeCache getTypeStockCache(const std::string& market, const std::string& code);
+    static StockTypeCache getTypeStockCache(const std::string& market, const std::string& code)
+    {
+        return StockTypeCache(isLoanRepurchaseImpawn(market, code), isStandardBond(market, code));
+    }
 };
 
 namespace utils {

@@ -2,10 +2,66 @@
 // Text and number helpers.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace utils {
+
+// Whether the text is the literal, or one of the literals, or begins with the literal. The lengths are known at
+// compile time, so each comparison is a few inline instructions instead of a call to the library's compare:
+// market and product codes are compared several times per record.
+template <std::size_t N>
+inline bool textIs(const std::string& text, const char (&literal)[N])
+{
+    return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+}
+
+template <std::size_t... N>
+inline bool textIsOneOf(const std::string& text, const char (&... literals)[N])
+{
+    return (textIs(text, literals) || ...);
+}
+
+template <std::size_t N>
+inline bool textStartsWith(const std::string& text, const char (&prefix)[N])
+{
+    return text.size() >= N - 1 && std::memcmp(text.data(), prefix, N - 1) == 0;
+}
+
+// Whether two texts are equal, inline for the short texts that records carry (market and instrument codes):
+// up to 16 bytes are compared as two overlapping words each way, longer texts by memcmp.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* const x = a.data();
+    const char* const y = b.data();
+    if (n >= 8) {
+        if (n > 16) {
+            return std::memcmp(x, y, n) == 0;
+        }
+        std::uint64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::memcpy(&x0, x, 8);
+        std::memcpy(&y0, y, 8);
+        std::memcpy(&x1, x + n - 8, 8);
+        std::memcpy(&y1, y + n - 8, 8);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    if (n >= 4) {
+        std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::memcpy(&x0, x, 4);
+        std::memcpy(&y0, y, 4);
+        std::memcpy(&x1, x + n - 4, 4);
+        std::memcpy(&y1, y + n - 4, 4);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
+    // 0 to 3 bytes: the first, middle and last byte are all of them.
+    return n == 0 || (x[0] == y[0] && x[n / 2] == y[n / 2] && x[n - 1] == y[n - 1]);
+}
 
 // Splits `text` at every occurrence of the whole `separator` into `parts` (cleared first) and returns the
 // number of parts. Empty parts (adjacent separators, a separator at either end) are kept unless `skipEmpty`.

@@ -19,8 +19,10 @@
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/LogCenter.h"
 
 namespace qnservice {
 namespace test {
@@ -217,6 +219,58 @@ TEST_F(CRegisteredStoreTest, BeforeInitialisationRecordsAreOnlyStoredAndPublishe
     m_store->setCloseInitiaized(true);
     m_store->flushDatas();
     EXPECT_TRUE(m_dataCenter->batches().empty());
+}
+
+TEST_F(CRegisteredStoreTest, AStoreSaysOnceThatItRaisesNoSignalBeforeItIsInitialised)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    const auto linesOf = [&capture](const std::string& accountKey) {
+        const std::string line = "[AccountData][account|" + accountKey
+            + "] not initialised: onDataUpdate/onDatasUpdate not raised until setInitialized, subscriptions still "
+              "receive the records";
+        const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT);
+        return std::count(infos.begin(), infos.end(), line);
+    };
+
+    const boost::shared_ptr<CAccountInfo> otherAccount = testAccount(2, "8800002");
+    const boost::shared_ptr<CAccountData> other = newStore();
+    other->setAccountInfo(otherAccount);
+    m_dataCenter->addAccount(otherAccount->getKey(), other);
+    m_store->setCloseInitiaized(false);
+
+    m_store->updateData(order(m_account, "1"), false);
+    m_store->updateData(order(m_account, "2"), true);
+    other->updateData(order(otherAccount, "1"), false);
+    m_store->updateData(order(m_account, "3"), false);
+    EXPECT_EQ(1, linesOf(m_account->getKey()));
+    EXPECT_EQ(1, linesOf(otherAccount->getKey()));
+
+    // Initialised, the record is signalled and nothing is said; lowered again, the store has said it already.
+    m_store->setCloseInitiaized(true);
+    m_store->updateData(order(m_account, "4"), false);
+    EXPECT_EQ(1u, m_dataCenter->singles().size());
+    m_store->setCloseInitiaized(false);
+    m_store->updateData(order(m_account, "5"), false);
+    EXPECT_EQ(1, linesOf(m_account->getKey()));
+
+    // First records racing on several threads: still one line.
+    const boost::shared_ptr<CAccountInfo> racedAccount = testAccount(2, "8800003");
+    const boost::shared_ptr<CAccountData> raced = newStore();
+    raced->setAccountInfo(racedAccount);
+    std::vector<std::thread> pushers;
+    for (int t = 0; t < 4; ++t) {
+        pushers.emplace_back([&raced, &racedAccount, t] {
+            for (int i = 0; i < 100; ++i) {
+                raced->updateData(order(racedAccount, std::to_string(t * 1000 + i)), false);
+            }
+        });
+    }
+    for (std::thread& pusher : pushers) {
+        pusher.join();
+    }
+    EXPECT_EQ(1, linesOf(racedAccount->getKey()));
 }
 
 TEST_F(CRegisteredStoreTest, ABatchFlagKeepsTheRecordForTheNextFlush)

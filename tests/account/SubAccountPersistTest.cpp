@@ -2,8 +2,6 @@
 // of the trade date. Every test works on its own database file and reopens it to stand for a restart.
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -179,20 +177,12 @@ TEST_F(SubAccountPersistTest, LoginTextsReachNoByteOfTheDatabaseFile)
         sub.saveRepurchaseDeal(repo);
     }
     restart();
-    ASSERT_TRUE(persistence()->flush());
-    ASSERT_TRUE(persistence()->openInMemory()) << "closes the file";
-
-    std::string bytes;
-    for (const std::string& file : {m_path, m_path + "-wal", m_path + "-journal"}) {
-        std::ifstream in(file, std::ios::binary);
-        bytes += std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string bytes = fileBytes();
     ASSERT_NE(std::string::npos, bytes.find(repo->m_strDealID + std::string(1, '\0'))) << "the deal was stored";
     EXPECT_NE(std::string::npos, bytes.find("O1")) << "the order snapshot was stored";
     EXPECT_EQ(std::string::npos, bytes.find(secret));
     EXPECT_EQ(std::string::npos, bytes.find("loginText"));
 
-    ASSERT_TRUE(persistence()->open(m_path));
     const auto reloaded = store();
     CTestSubAccount sub(reloaded, CFtConfigAccount());
     sub.loadRepurchaseDeal();

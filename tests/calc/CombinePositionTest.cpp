@@ -2,6 +2,7 @@
 // combination together with its leg's holding.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -219,6 +220,17 @@ TEST_F(CombinePositionTest, MarginRefWithoutRatesOfTheHedgeFlag)
     CCombinePositionDetailHelper::setMarginRef(leg.get(), boost::shared_ptr<CInstrumentFee>(), true);
     EXPECT_DOUBLE_EQ(7.0, leg->m_dMargin);
     CCombinePositionDetailHelper::setMarginRef(nullptr, fee, true);
+}
+
+TEST_F(CombinePositionTest, MarginRefOfALegWithoutAPrice)
+{
+    const auto fee = addFee("m2405");
+    auto leg = makeLeg("m2405", 0, '0', 3, DBL_MAX, 0.0);
+    CCombinePositionDetailHelper::setMarginRef(leg.get(), fee, true);
+    EXPECT_EQ(0.0, leg->m_dMargin);
+    EXPECT_EQ(0.0, leg->m_dExchangeMargin);
+    EXPECT_DOUBLE_EQ(0.1, leg->m_dMarginRateByMoney);   // the rates do not depend on the price
+    EXPECT_EQ(10, leg->m_nVolumeMultiple);
 }
 
 TEST_F(CombinePositionTest, LegIds)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -12,8 +13,10 @@
 
 #include "account/CAccountData.h"
 #include "calc/CInstrumentFeeHelper.h"
+#include "calc/CPositionDetailHelper.h"
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
+#include "records/PositionRecords.h"
 #include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "support/RecordingCalculator.h"
@@ -265,6 +268,47 @@ TEST_F(InstrumentFeeHelperTest, ExchangeMarginByRatio)
     EXPECT_EQ(margin, kUntouched);
 }
 
+TEST_F(InstrumentFeeHelperTest, ExchangeMarginRefusesUnusablePricesAndRatios)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* label;
+        double price;
+        double ratio;
+        int volume;
+    } cases[] = {
+        {"unset price", DBL_MAX, 0.08, 3},
+        {"infinite price", inf, 0.08, 3},
+        {"negative infinite price", -inf, 0.08, 3},
+        {"NaN price", nan, 0.08, 3},
+        {"NaN ratio", 70000.0, nan, 3},
+        {"infinite ratio", 70000.0, inf, 3},
+        {"result beyond double", 1e305, 0.08, 1000000},
+    };
+    for (const auto& c : cases) {
+        const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "cu2405", 5);
+        fee->m_instrumentDetail->LongMarginRatio = c.ratio;
+        double margin = kUntouched;
+        EXPECT_FALSE(CInstrumentFeeHelper::calcExchMargin(fee, '0', '1', c.price, c.volume, margin)) << c.label;
+        EXPECT_EQ(kUntouched, margin) << c.label;
+    }
+
+    // A position whose open price was never set has no exchange margin either.
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "cu2405", 5);
+    fee->m_instrumentDetail->LongMarginRatio = 0.08;
+    CPositionDetail position;
+    position.m_nDirection = '0';
+    position.m_nVolume = 3;
+    position.m_dOpenPrice = DBL_MAX;
+    double margin = kUntouched;
+    EXPECT_FALSE(CPositionDetailHelper::calcExchMargin(position, margin, fee));
+    EXPECT_EQ(kUntouched, margin);
+    position.m_dOpenPrice = 70000.0;
+    ASSERT_TRUE(CPositionDetailHelper::calcExchMargin(position, margin, fee));
+    EXPECT_DOUBLE_EQ(3 * 70000.0 * 5 * 0.08, margin);
+}
+
 // ---- Commission ----------------------------------------------------------------------------------------------
 
 TEST_F(InstrumentFeeHelperTest, CommissionPairByOffsetFlag)
@@ -462,6 +506,54 @@ TEST_F(InstrumentFeeHelperTest, CommissionLogLine)
     ASSERT_TRUE(CInstrumentFeeHelper::calcCommission(fee, '0', '0', '1', 3500.0, 2, commission));
     EXPECT_TRUE(capture.contains("CInstrumentFeeHelper::calcCommission : fee = 10.000000, dPrice = 3500.000000, "
                                  "nVloume = 2, volumeMultiple = 10, dByMoney = 0.000100"));
+}
+
+TEST_F(InstrumentFeeHelperTest, AnUnsetRateIsNamedWhenItFailsTheCalculation)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    // Rates by money only, the by-volume ones left as the records default them.
+    const boost::shared_ptr<CInstrumentFee> byMoneyOnly = makeFee(1, "SF", "cu2405", 10);
+    byMoneyOnly->m_vecMarginRates = {marginRate(0.1, DBL_MAX, 0.2, DBL_MAX)};
+    byMoneyOnly->m_commissionRate = boost::make_shared<CCommissionRateDetail>();
+    byMoneyOnly->m_commissionRate->m_dOpenRateByMoney = 0.0001;
+    byMoneyOnly->m_commissionRate->m_dCloseTodayRateByVolume = 3.0;
+    const boost::shared_ptr<CInstrumentFee> nanRate = makeFee(1, "SF", "cu2405", 10);
+    nanRate->m_commissionRate->m_dCloseRateByMoney = std::numeric_limits<double>::quiet_NaN();
+    const boost::shared_ptr<CInstrumentFee> noShortRatio = makeFee(1, "SF", "cu2405", 10);
+    noShortRatio->m_instrumentDetail->LongMarginRatio = 0.08;
+    noShortRatio->m_instrumentDetail->ShortMarginRatio = DBL_MAX;
+    const boost::shared_ptr<CInstrumentFee> option = makeFee(5, "DF", "m2405-C-3000", 10);
+    option->m_commissionRate->m_dExerciseRateByVolume = DBL_MAX;
+
+    double out = kUntouched;
+    const struct {
+        const char* line;
+        std::function<bool()> calculate;
+    } cases[] = {
+        {"CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcMargin(byMoneyOnly, '0', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcMargin : m_dShortMarginRatioByVolume unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcMargin(byMoneyOnly, '1', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcCommission : m_dOpenRateByVolume unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcCommission(byMoneyOnly, '0', '0', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcCommission : m_dCloseTodayRateByMoney unset (1.79769e+308), instrumentID = "
+         "cu2405",
+         [&] { return CInstrumentFeeHelper::calcCommission(byMoneyOnly, '0', '3', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcCommission : m_dCloseRateByMoney unset (nan), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcCommission(nanRate, '1', '1', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcExchMargin : ShortMarginRatio unset (1.79769e+308), instrumentID = cu2405",
+         [&] { return CInstrumentFeeHelper::calcExchMargin(noShortRatio, '1', '1', 3500.0, 1, out); }},
+        {"CInstrumentFeeHelper::calcExecFtOptionCommission : m_dExerciseRateByVolume unset (1.79769e+308), "
+         "instrumentID = m2405-C-3000",
+         [&] { return CInstrumentFeeHelper::calcExecFtOptionCommission(option, '0', 'D', '1', 35.5, 1, out); }},
+    };
+    for (const auto& c : cases) {
+        CLogCapture capture(g_QNStdLogger);
+        EXPECT_FALSE(c.calculate()) << c.line;
+        EXPECT_EQ(capture.messagesAt(log4cxx::Level::DEBUG_INT), std::vector<std::string>{c.line});
+    }
+    EXPECT_EQ(out, kUntouched);
 }
 
 // ---- Commission by account and code ----------------------------------------------------------------------------

@@ -8,16 +8,21 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "../support/CapturingAppender.h"
 #include "../support/PositionValuationFixture.h"
 #include "calc/CGoldInstrumentFeeHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "calc/CPositionDetailHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
+#include "helper/DataHelper.h"
+#include "record/NumberHelper.h"
 #include "records/Records.h"
+#include "utils/LogCenter.h"
 
 namespace {
 
@@ -676,6 +681,243 @@ TEST_F(PositionRefreshTest, VolumeChangesOfStockHoldings)
     empty.m_dMarketValue = 50.0;
     H::refreshByVolChange(empty, 10, true);
     EXPECT_DOUBLE_EQ(0.0, empty.m_dMarketValue);
+}
+
+// refresh looks the instrument up once and shares what it asks about the holding between its two steps: every kind
+// of holding must come out as from the base step followed by the price step, in every state of the futures market.
+TEST_F(PositionRefreshTest, RefreshLeavesTheHoldingAsTheBaseStepThenThePriceStep)
+{
+    const auto cu = list("SF", "cu2405", 5, 10.0);
+    const auto option = list("DF", "m2405-C-3000", 10, 0.5);
+    const auto stock = list("SH", "600000", 1, 0.05);
+    const auto hk = list("HGT", "00700", 100, 0.2);
+    list("SH", "010107", 10, 0.001);
+    ConfigCollector::instance()->setGroup("isNeedFixPriceByNonTradeMonetaryFund", {"SH/511990"});
+    ConfigCollector::instance()->setPlatformGroup("isNeedFixMonetaryFundValue", {11});
+    list("SH", "511990", 1, 0.001);
+    // Known to the fee record only.
+    const auto unlisted = boost::make_shared<CInstrumentDetail>();
+    unlisted->ExchangeID = "DF";
+    unlisted->InstrumentID = "m2409-P-2800";
+    unlisted->VolumeMultiple = 10;
+    unlisted->PriceTick = 0.5;
+    unlisted->DayCountFromIPO = 100;
+
+    const auto optionSettings = boost::make_shared<CCalcInfo>();
+    optionSettings->m_nOptionPriceType = '5';
+    optionSettings->m_nMarginPriceType = '2';
+    const auto none = boost::shared_ptr<CCalcInfo>();
+
+    struct {
+        const char* label;
+        CPositionDetail position;
+        boost::shared_ptr<CInstrumentDetail> feeInstrument;
+        boost::shared_ptr<CPriceData> price;
+        boost::shared_ptr<CCalcInfo> settings;
+    } cases[] = {
+        {"stock", holding(2, "SH", "600000", 300, 9.5), stock, quote("SH", "600000", 10.123), none},
+        {"stock, quote of another code", holding(2, "SH", "600000", 300, 9.5), stock, quote("SZ", "000001", 10.123),
+         none},
+        {"bond with interest", holding(2, "SH", "010107", 10, 99.0), boost::shared_ptr<CInstrumentDetail>(),
+         quote("SH", "010107", 100.25), none},
+        {"money-market fund", holding(2, "SH", "511990", 100, 100.0), stock, quote("SH", "511990", 100.2), none},
+        {"future", holding(1, "SF", "cu2405", 2, 69000.0), cu, quote("SF", "cu2405", 70123.0, 70100.0), none},
+        {"future, fee record of an option", holding(1, "SF", "cu2405", 2, 69000.0), option,
+         quote("SF", "cu2405", 70123.0), optionSettings},
+        {"written option", holding(5, "DF", "m2405-C-3000", 2, 80.0), option, quote("DF", "m2405-C-3000", 95.5),
+         optionSettings},
+        {"bought option, fee record of a future", holding(5, "DF", "m2405-C-3000", 2, 80.0), cu,
+         quote("DF", "m2405-C-3000", 95.5), none},
+        {"option known to the fee record only", holding(1, "DF", "m2409-P-2800", 3, 40.0), unlisted,
+         quote("DF", "m2409-P-2800", 42.0), optionSettings},
+        {"connect", holding(7, "HGT", "00700", 100, 300.0), hk, quote("HGT", "00700", 320.2), none},
+    };
+    cases[1].position.m_bIsToday = true;
+    cases[4].position.m_bIsToday = true;
+    cases[4].position.m_nCloseVolume = 1;
+    cases[4].position.m_dCloseAmount = 350000.0;
+    cases[4].position.m_dMargin = DBL_MAX;
+    cases[6].position.m_nDirection = '1';
+    cases[8].position.m_dMargin = 0.0;
+
+    const struct {
+        const char* label;
+        const char* sfDay;
+        int status;
+    } states[] = {{"open", "20240105", '2'}, {"closed", "20240105", '6'}, {"night", "20240108", '2'}};
+    // The refresh with the DEBUG lines off, as in production; the two steps with them on, which has every step
+    // compute all it logs.
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    for (const auto& state : states) {
+        for (const int brokerType : {1, 5}) {
+            const auto store = registerStore(holding(brokerType, "SF", "cu2405", 1, 0.0), state.sfDay, "20240105");
+            setStatus(store, "SF", state.status);
+            setStatus(store, "DF", state.status);
+        }
+        for (const bool useSettlementPrice : {false, true}) {
+            for (const auto& c : cases) {
+                const auto f = c.feeInstrument ? fee(c.feeInstrument, c.position.m_accountInfo)
+                                               : boost::shared_ptr<CInstrumentFee>();
+                CPositionDetail once = c.position;
+                H::refresh(once, c.price, f, c.settings, useSettlementPrice);
+                CPositionDetail stepwise = c.position;
+                g_QNStdLogger->setLevel(log4cxx::Level::getDebug());
+                H::refreshBase(stepwise, f, c.settings);
+                H::refreshByPrice(stepwise, c.price, f, c.settings, useSettlementPrice);
+                g_QNStdLogger->setLevel(log4cxx::Level::getInfo());
+                EXPECT_TRUE(once.isEqual(stepwise)) << state.label << ", " << c.label << ", " << useSettlementPrice;
+                EXPECT_FALSE(once.isEqual(c.position)) << state.label << ", " << c.label;  // it was valued
+            }
+        }
+    }
+    // A quote of another code goes on the tick of that code, not on the holding's.
+    CPositionDetail other = cases[1].position;
+    H::refresh(other, cases[1].price, fee(stock, other.m_accountInfo), none, false);
+    const double otherTick = DataHelper::getPriceTick("SZ", "000001", 10.123);
+    ASSERT_NE(0.05, otherTick);
+    EXPECT_DOUBLE_EQ(roundToStep(10.123, otherTick), other.m_dLastPrice);
+}
+
+// A refresh computes the margin three times (the base step's valuation, the price step, its valuation). Each step
+// takes the margin price of the holding as that step finds it: the last one decides.
+TEST_F(PositionRefreshTest, EachMarginStepTakesThePriceAsItFindsIt)
+{
+    const auto stock = list("SH", "600000", 1, 0.01);
+    const auto byLastPrice = boost::make_shared<CCalcInfo>();
+    byLastPrice->m_nMarginPriceType = '2';   // today holdings: the settlement price, which the quote sets
+    const auto byLastSettlement = boost::make_shared<CCalcInfo>();
+    byLastSettlement->m_nMarginPriceType = '1';
+    const auto unsetRates = fee(stock, holding(2, "SH", "600000", 1, 1.0).m_accountInfo);
+    unsetRates->m_vecMarginRates[0] = boost::make_shared<CMarginRateDetail>();   // every rate unset
+
+    struct {
+        const char* label;
+        bool today;
+        boost::shared_ptr<CCalcInfo> settings;
+        bool unset;
+        double margin;
+    } cases[] = {
+        {"today, new settlement price", true, byLastPrice, false, 300 * 10.12 * 0.1},
+        {"today, last settlement price", true, byLastSettlement, false, 300 * 9.5 * 0.1},
+        {"yesterday: last settlement price", false, byLastPrice, false, 300 * 9.5 * 0.1},
+        {"unset rates keep the margin", true, byLastPrice, true, 123.0},
+    };
+    // With the DEBUG lines off, as in production, and on.
+    for (const log4cxx::LevelPtr& level : {log4cxx::Level::getInfo(), log4cxx::Level::getDebug()}) {
+        test::CLogCenterGuard centre;
+        utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+        test::CLogCapture capture(g_QNStdLogger, level);
+        for (const auto& c : cases) {
+            CPositionDetail position = holding(2, "SH", "600000", 300, 9.5);
+            position.m_bIsToday = c.today;
+            position.m_dSettlementPrice = 9.0;   // the base step's valuation sees this one
+            position.m_dMargin = 123.0;
+            position.m_nHedgeFlag = '1';
+            const auto f = c.unset ? unsetRates : fee(stock, position.m_accountInfo);
+            H::refresh(position, quote("SH", "600000", 10.123), f, c.settings, false);
+            EXPECT_DOUBLE_EQ(10.12, position.m_dSettlementPrice) << c.label << ", " << level->toInt();
+            EXPECT_NEAR(c.margin, position.m_dMargin, 1e-9) << c.label << ", " << level->toInt();
+        }
+    }
+}
+
+// With the fee helper's DEBUG lines on, every margin step writes its line, in the order of the steps, and the
+// holding ends as with the lines off.
+TEST_F(PositionRefreshTest, EveryMarginStepWritesItsLineWhenDebugIsOn)
+{
+    const auto stock = list("SH", "600000", 1, 0.01);
+    CPositionDetail start = holding(2, "SH", "600000", 300, 9.5);
+    start.m_nHedgeFlag = '1';
+    const auto f = fee(stock, start.m_accountInfo);
+    const auto price = quote("SH", "600000", 10.123);
+
+    CPositionDetail quiet = start;
+    {
+        test::CLogCenterGuard centre;
+        utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+        test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+        H::refresh(quiet, price, f, boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_TRUE(capture.messages().empty());
+    }
+
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    CPositionDetail loud = start;
+    H::refresh(loud, price, f, boost::shared_ptr<CCalcInfo>(), false);
+    std::vector<std::string> steps;
+    for (const std::string& message : capture.messages()) {
+        for (const char* step : {"qnservice::CPositionDetailHelper::refreshDynamic,",
+                                 "qnservice::CPositionDetailHelper::refreshByPrice,",
+                                 "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000"}) {
+            if (message.compare(0, std::char_traits<char>::length(step), step) == 0) {
+                steps.push_back(step);
+            }
+        }
+    }
+    const std::vector<std::string> expected = {
+        "qnservice::CPositionDetailHelper::refreshDynamic,",
+        "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000",
+        "qnservice::CPositionDetailHelper::refreshByPrice,",
+        "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000",
+        "qnservice::CPositionDetailHelper::refreshDynamic,",
+        "CInstrumentFeeHelper::calcMargin : fee = 285.000000, dPrice = 9.500000",
+    };
+    EXPECT_EQ(expected, steps);
+    EXPECT_TRUE(loud.isEqual(quiet));
+    EXPECT_DOUBLE_EQ(285.0, loud.m_dMargin);
+}
+
+// The margin step asks the fee helper with the futures-option form of the fee record's own instrument, which need
+// not be the holding's.
+TEST_F(PositionRefreshTest, MarginFollowsTheFormOfTheFeeRecordsInstrument)
+{
+    const auto cu = list("SF", "cu2405", 5, 10.0);
+    const auto option = list("DF", "m2405-C-3000", 10, 0.5);
+    const auto unlisted = boost::make_shared<CInstrumentDetail>();
+    unlisted->ExchangeID = "DF";
+    unlisted->InstrumentID = "m2409-P-2800";
+    unlisted->VolumeMultiple = 10;
+    unlisted->DayCountFromIPO = 100;
+
+    struct {
+        const char* label;
+        CPositionDetail position;
+        boost::shared_ptr<CInstrumentDetail> feeInstrument;
+        double margin;
+    } cases[] = {
+        {"future, its own fee record: 10% of the value", holding(1, "SF", "cu2405", 2, 69000.0), cu,
+         2 * 69000.0 * 5 * 0.1},
+        {"future, the record of an option: a bought option holds none", holding(1, "SF", "cu2405", 2, 69000.0),
+         option, 0.0},
+        {"option, the record of a future: by the rates", holding(5, "DF", "m2405-C-3000", 2, 80.0), cu,
+         2 * 80.0 * 5 * 0.1},
+        {"option known to the fee record only: a bought option holds none", holding(1, "DF", "m2409-P-2800", 3, 40.0),
+         unlisted, 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto f = fee(c.feeInstrument, c.position.m_accountInfo);
+        // The fee helper answering the question itself.
+        double direct = -1.0;
+        ASSERT_TRUE(CInstrumentFeeHelper::calcMargin(f, c.position.m_nDirection, c.position.m_nHedgeFlag,
+                                                     c.position.m_dLastSettlementPrice,
+                                                     static_cast<int>(c.position.m_nVolume), direct))
+            << c.label;
+        EXPECT_DOUBLE_EQ(c.margin, direct) << c.label;
+
+        CPositionDetail dynamic = c.position;
+        dynamic.m_dMargin = 123.0;
+        H::refreshDynamic(dynamic, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+        EXPECT_DOUBLE_EQ(c.margin, dynamic.m_dMargin) << c.label;
+
+        CPositionDetail refreshed = c.position;
+        refreshed.m_dMargin = 123.0;
+        H::refresh(refreshed, quote(c.position.m_strExchangeID, c.position.m_strInstrumentID, 1.0), f,
+                   boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_DOUBLE_EQ(c.margin, refreshed.m_dMargin) << c.label;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -381,8 +382,147 @@ TEST_F(ExpressionEvaluate, ReferenceFieldsStatusesAndVolumes)
     EXPECT_EQ(description, "kept");
 }
 
+// The number texts of the steps, as hosts log and show them: results and constants with nine decimals at most and
+// trailing zeros cut, nothing for unset, non-finite and too large values; prices in their shortest form.
+TEST_F(ExpressionEvaluate, NumberTextsOfTheSteps)
+{
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    struct CCase {
+        double value;
+        const char* text;
+    };
+    const CCase cases[] = {
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1e-16, "0"},
+        {-1e-16, "0"},
+        {5e-324, "0"},
+        {1e-15, "0"},
+        {-4e-10, "-0"},  // rounds to zero, keeps its sign
+        {1.5e-9, "0.000000001"},  // just below the half,
+        {1e-5, "0.00001"},
+        {0.000123456789, "0.000123457"},
+        {0.1, "0.1"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3.0, "0.333333333"},
+        {-2.0 / 3.0, "-0.666666667"},
+        {10.5, "10.5"},
+        {-10.5, "-10.5"},
+        {12.0, "12"},
+        {-1234.5678, "-1234.5678"},
+        {1.0000000005, "1.000000001"},
+        {224999.123456789, "224999.123456789"},
+        {225000.123456789, "225000.123456789"},
+        {123456789.123, "123456789.122999996"},  // nine decimals show the double,
+        {-98765432.1, "-98765432.099999994"},
+        {1e15, "1000000000000000"},
+        {1e20, "100000000000000000000"},
+        {123456789012345678.0, "123456789012345680"},
+        {9.99e35, "998999999999999954276567040607125504"},
+        {1e36, ""},
+        {-1e36, ""},
+        {1e300, ""},
+        {DBL_MAX, ""},
+        {-DBL_MAX, ""},
+        {kNaN, ""},
+        {kInf, ""},
+        {-kInf, ""},
+    };
+    for (const CCase& k : cases) {
+        evaluate({c(k.value), c(1), op(CMD_COND_OP_MUL)});
+        const std::string text = k.text;
+        EXPECT_EQ(m_description, "( " + text + " * 1 ) = " + text + " ,") << k.value;
+    }
+
+    struct CPriceCase {
+        double last;
+        const char* text;
+        const char* twice;
+    };
+    const CPriceCase prices[] = {
+        {10.5, "10.5", "21"},
+        {12.0, "12", "24"},
+        {0.00002, "2e-05", "0.00004"},
+        {0.1 + 0.2, "0.30000000000000004", "0.6"},
+        {123456.789, "123456.789", "246913.578"},
+        {1e15, "1000000000000000", "2000000000000000"},
+        {1e16, "1e+16", "20000000000000000"},
+        {1e20, "1e+20", "200000000000000000000"},
+        {DBL_MAX, "1.7976931348623157e+308", ""},
+    };
+    for (const CPriceCase& k : prices) {
+        m_adaptor.prices[{"SH", "600000"}] = makeQuote("SH", "600000", k.last);
+        evaluate({m_vars['A'], c(2), op(CMD_COND_OP_MUL)});
+        EXPECT_EQ(m_description,
+                  std::string("( 最新价[SH.600000 ") + k.text + "()] * 2 ) = " + k.twice + " ,")
+            << k.last;
+    }
+    // At or below 0.00001 a price is refused: the unset value, with the note.
+    m_adaptor.prices[{"SH", "600000"}] = makeQuote("SH", "600000", 0.00001);
+    evaluate({m_vars['A'], c(2), op(CMD_COND_OP_MUL)});
+    EXPECT_EQ(m_description, "( 最新价[SH.600000 1.7976931348623157e+308(price <= 0 use Nan)] * 2 ) =  ,");
+}
+
+// Whole descriptions: results stand in for their operations when popped, left operand first.
+TEST_F(ExpressionEvaluate, DescriptionsOfWholeExpressions)
+{
+    m_adaptor.prices[{"SH", "600001"}] = makeQuote("SH", "600001", 0.3);
+    m_adaptor.prices[{"SH", "600002"}] = makeQuote("SH", "600002", 1.0 / 3.0);
+    CCommandConditionVarMap vars = m_vars;
+    vars['a'] = c(10.0);
+    vars['b'] = c(0.25);
+    vars['n'] = c(1.5);
+    vars['D'] = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_LATEST, "SH", "600003");  // no quote
+    struct CCase {
+        const char* text;
+        double value;
+        int flags;
+        const char* description;
+    };
+    const CCase cases[] = {
+        {"A * 2 + B / 4 - C * 3", 20.075, 0,
+         "( 最新价[SH.600000 10.5()] * 2 ) = 21 , ( 最新价[SH.600001 0.3()] / 4 ) = 0.075 , ( 21 + 0.075 ) = 21.075 "
+         ", ( 最新价[SH.600002 0.3333333333333333()] * 3 ) = 1 , ( 21.075 - 1 ) = 20.075 ,"},
+        {"(A / a - 1) <= (B / b - 1) * n", 1.0, 0,
+         "( 最新价[SH.600000 10.5()] / 10 ) = 1.05 , ( 1.05 - 1 ) = 0.05 , ( 最新价[SH.600001 0.3()] / 0.25 ) = 1.2 "
+         ", ( 1.2 - 1 ) = 0.2 , ( 0.2 * 1.5 ) = 0.3 , ( 0.05 <= 0.3 ) = 1 ,"},
+        {"A - 10.5 - 0.0000000004 < 1", 1.0, 0,
+         "( 最新价[SH.600000 10.5()] - 10.5 ) = 0 , ( 0 - 0 ) = -0 , ( -0 < 1 ) = 1 ,"},
+        {"A / 0 > 1 || C > 0.3", 1.0, EXPR_RESULT_INVALID_OPERAND,
+         "( 最新价[SH.600000 10.5()] / 0 ) =  , (  > 1 ) =  , ( 最新价[SH.600002 0.3333333333333333()] > 0.3 ) = 1 , "
+         "(  || 1 ) = 1 ,"},
+        {"A > 1 && D > 1", -7.0, EXPR_RESULT_INVALID | EXPR_RESULT_INVALID_OPERAND,
+         "( 最新价[SH.600000 10.5()] > 1 ) = 1 , ( 最新价[SH.600003 nan ] > 1 ) =  , ( 1 &&  ) =  ,"},
+        {"A", 10.5, 0, "最新价[SH.600000 10.5()]"},
+    };
+    for (const CCase& k : cases) {
+        std::string message;
+        const auto expression = CExpressionHelperEx::genExpr(k.text, vars, message);
+        ASSERT_TRUE(expression) << k.text << ": " << message;
+        int flags = -1;
+        EXPECT_EQ(CExpressionHelper::evaluateExpression(*expression, m_description, m_param, &flags), k.value)
+            << k.text;
+        EXPECT_EQ(flags, k.flags) << k.text;
+        EXPECT_EQ(m_description, k.description) << k.text;
+    }
+
+    // A hook for constants answers for results as well: its value and mark replace their texts when popped.
+    m_param.setHookFunc(CMD_COND_TOKEN_CONST, [](const CCommandConditionToken& token, double* out) {
+        if (token.m_dValue != 21.0) {
+            return false;
+        }
+        *out = 100.0;
+        return true;
+    });
+    const auto expression = expressionOf({m_vars['A'], c(2), op(CMD_COND_OP_MUL), c(1), op(CMD_COND_OP_SUB)});
+    EXPECT_EQ(CExpressionHelper::evaluateExpression(*expression, m_description, m_param, nullptr), 99.0);
+    EXPECT_EQ(m_description, "( 最新价[SH.600000 10.5()] * 2 ) = 21 , ( 21 [h|100] - 1 ) = 99 ,");
+}
+
 TEST_F(ExpressionEvaluate, LongChainsEvaluateIteratively)
 {
+    const test::CConditionTextLimit limit(1 << 20);
     std::string text;
     std::string chain = "1";
     for (int i = 0; i < 100000; ++i) {

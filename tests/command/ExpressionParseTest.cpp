@@ -304,8 +304,40 @@ TEST(ExpressionParse, EmptyTextGivesAnEmptyExpression)
     EXPECT_EQ(text, "");
 }
 
+TEST(ExpressionParse, TextsOverTheLengthLimitAreRefusedBeforeTokenising)
+{
+    const CCommandConditionVarMap vars = priceVars();
+    const auto refusal = [](std::size_t size, std::size_t limit) {
+        return "text too long [" + std::to_string(size) + "], limit [" + std::to_string(limit) + "]";
+    };
+    // The default limit of 64 KiB; the character that would fail first lies inside the text.
+    const std::size_t defaultLimit = 64 * 1024;
+    CCommandConditionTokenList infix{vars.at('C')};
+    std::string error;
+    EXPECT_TRUE(CExpressionHelper::parseInfix("1" + std::string(defaultLimit - 1, ' '), infix, vars, error));
+    EXPECT_EQ(listText(infix, vars), "1");
+    EXPECT_FALSE(CExpressionHelper::parseInfix("%" + std::string(defaultLimit, ' '), infix, vars, error));
+    EXPECT_EQ(error, refusal(defaultLimit + 1, defaultLimit));
+    EXPECT_TRUE(infix.empty());
+
+    const struct {
+        long long setting;
+        std::size_t limit;
+    } limits[] = {{11, 11}, {1, 1}, {0, defaultLimit}, {-5, defaultLimit}};
+    for (const auto& l : limits) {
+        test::CConditionTextLimit scope(l.setting);
+        const std::string fits = "A" + std::string(l.limit - 1, ' ');
+        const std::string over = fits + " ";
+        std::string text;
+        EXPECT_TRUE(CExpressionHelperEx::genExpr(fits, vars, text)) << l.setting;
+        EXPECT_FALSE(CExpressionHelperEx::genExpr(over, vars, text)) << l.setting;
+        EXPECT_EQ(text, refusal(over.size(), l.limit)) << l.setting;
+    }
+}
+
 TEST(ExpressionParse, DeepNestingAndLongChainsInLinearTime)
 {
+    const test::CConditionTextLimit limit(1 << 20);
     const CCommandConditionVarMap vars = priceVars();
     const int depth = 100000;
     const std::string nested = std::string(depth, '(') + "A" + std::string(depth, ')') + ">1";

@@ -7,11 +7,24 @@
 
 #include "command/CCmdCondEnumsDataHelper.h"
 #include "command/CExpressionHelper.h"
+#include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
 #include "records/Records.h"
 
 namespace qnservice {
 namespace test {
+
+// Sets the longest condition text the parser takes for the lifetime of the object.
+class CConditionTextLimit {
+public:
+    explicit CConditionTextLimit(long long bytes)
+    {
+        ConfigCollector::instance()->setSetting("conditionTextLengthLimit", bytes);
+    }
+    ~CConditionTextLimit() { ConfigCollector::instance()->removeSetting("conditionTextLengthLimit"); }
+    CConditionTextLimit(const CConditionTextLimit&) = delete;
+    CConditionTextLimit& operator=(const CConditionTextLimit&) = delete;
+};
 
 // A, B and C are last prices of three Shanghai stocks, e a constant.
 inline CCommandConditionVarMap priceVars()

@@ -176,6 +176,7 @@ TEST_F(ExpressionText, ChineseShortListsAndStops)
 
 TEST_F(ExpressionText, DeepNestingRendersInLinearTime)
 {
+    const test::CConditionTextLimit limit(1 << 20);
     std::string chain = "A";
     for (int i = 0; i < 100000; ++i) {
         chain += i % 2 == 0 ? "&&B" : "||C";

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 #include "config/ConfigCollector.h"
 #include "support/CapturingAppender.h"
+#include "support/RoundsAcrossThreads.h"
 #include "utils/LogCenter.h"
 
 namespace {
@@ -312,9 +315,17 @@ TEST(ConfigCollectorTest, TextThatIsNoJsonObjectKeepsTheStore)
     ConfigCollector config;
     ASSERT_TRUE(config.loadFromJson(kDocument));
     CLogCapture capture(g_QNStdLogger, log4cxx::Level::getWarn());
-    for (const char* bad : {"not json", "[1, 2]", "{\"groups\": ", "", "42", "{} {}",
-                            "{\"groups\": {}, \"groups\": {}}"}) {
-        SCOPED_TRACE(bad);
+    // Nesting past what the JSON reader takes, as a bare array and inside a section.
+    const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepSetting = "{\"settings\": ";
+    for (int i = 0; i < 5000; ++i) {
+        deepSetting += "{\"a\": ";
+    }
+    deepSetting += "1" + std::string(5001, '}');
+    for (const std::string& bad : {std::string("not json"), std::string("[1, 2]"), std::string("{\"groups\": "),
+                                   std::string(), std::string("42"), std::string("{} {}"),
+                                   std::string("{\"groups\": {}, \"groups\": {}}"), deepArray, deepSetting}) {
+        SCOPED_TRACE(bad.substr(0, 40));
         EXPECT_FALSE(config.loadFromJson(bad));
         EXPECT_TRUE(config.isSomePt("kdmid", 10001));
         EXPECT_EQ(1u, config.lastLoadProblems().size());
@@ -447,6 +458,78 @@ TEST(ConfigCollectorTest, ReadsDuringReloadsSeeWholeValues)
         reader.join();
     }
     EXPECT_EQ(0, bad.load());
+}
+
+// The groups the valuations ask for every holding answer from a bit while they have no members: every way of
+// changing the groups is seen by the next question.
+TEST(ConfigCollectorTest, HoldingGroupsFollowEveryChangeOfTheGroups)
+{
+    ConfigCollector config;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool fundPrice;   // isNeedFixPriceByNonTradeMonetaryFund("SH", "511990")
+        bool fundValue;   // isNeedFixMonetaryFundValue(11)
+        bool dealPrice;   // isFtOptionMarginUseDealPrice("cfg7")
+    };
+    const Step steps[] = {
+        {"empty store", [] {}, false, false, false},
+        {"setGroup", [&] { config.setGroup("isNeedFixPriceByNonTradeMonetaryFund", {"SH/511990"}); }, true, false,
+         false},
+        {"addGroupMember", [&] { config.addGroupMember("isFtOptionMarginUseDealPrice", "cfg7"); }, true, false, true},
+        {"setFlag on", [&] { config.setFlag("isNeedFixMonetaryFundValue", 11, true); }, true, true, true},
+        {"setFlag off takes the last member", [&] { config.setFlag("isNeedFixMonetaryFundValue", 11, false); }, true,
+         false, true},
+        {"setPlatformGroup", [&] { config.setPlatformGroup("isNeedFixMonetaryFundValue", {11, 12}); }, true, true,
+         true},
+        {"another member only", [&] { config.setGroup("isFtOptionMarginUseDealPrice", {"cfg8"}); }, true, true, false},
+        {"removeGroupMember of the last member",
+         [&] { config.removeGroupMember("isFtOptionMarginUseDealPrice", "cfg8"); }, true, true, false},
+        {"a member again", [&] { config.addGroupMember("isFtOptionMarginUseDealPrice", "*"); }, true, true, true},
+        {"removeGroup", [&] { config.removeGroup("isNeedFixPriceByNonTradeMonetaryFund"); }, false, true, true},
+        {"setGroup without members", [&] { config.setGroup("isNeedFixMonetaryFundValue", {}); }, false, false, true},
+        {"loadFromJson",
+         [&] {
+             ASSERT_TRUE(config.loadFromJson(R"({"groups": {"isNeedFixPriceByNonTradeMonetaryFund": ["SH"],
+                                                        "isNeedFixMonetaryFundValue": [11]}})"));
+         },
+         true, true, false},
+        {"a failed load keeps the store", [&] { ASSERT_FALSE(config.loadFromJson("{")); }, true, true, false},
+        {"clear", [&] { config.clear(); }, false, false, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(step.fundPrice, config.isNeedFixPriceByNonTradeMonetaryFund("SH", "511990")) << step.name;
+        EXPECT_FALSE(config.isNeedFixPriceByNonTradeMonetaryFund("SZ", "511990")) << step.name;
+        EXPECT_EQ(step.fundValue, config.isNeedFixMonetaryFundValue(11)) << step.name;
+        EXPECT_EQ(step.dealPrice, config.isFtOptionMarginUseDealPrice("cfg7")) << step.name;
+    }
+}
+
+// One thread changes a holding group; the threads that learn of a change afterwards get the new answer at once,
+// while all of them keep asking.
+TEST(ConfigCollectorTest, HoldingGroupChangesReachOtherThreads)
+{
+    ConfigCollector config;
+    // Odd rounds have "SH/511990" and platform 11 as members.
+    const qnservice::test::CRoundsResult result = qnservice::test::runRoundsAgainstReaders(
+        300, 4,
+        [&](int round) {
+            if (round % 2 == 1) {
+                config.addGroupMember("isNeedFixPriceByNonTradeMonetaryFund", "SH/511990");
+                config.setFlag("isNeedFixMonetaryFundValue", 11, true);
+            } else {
+                config.removeGroupMember("isNeedFixPriceByNonTradeMonetaryFund", "SH/511990");
+                config.setFlag("isNeedFixMonetaryFundValue", 11, false);
+            }
+        },
+        [&](int round) {
+            const bool members = round % 2 == 1;
+            return config.isNeedFixPriceByNonTradeMonetaryFund("SH", "511990") != members ||
+                   config.isNeedFixMonetaryFundValue(11) != members;
+        });
+    EXPECT_TRUE(result.inTime) << "readers did not answer every round within 60 s";
+    EXPECT_EQ(0, result.wrong);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
-// Condition texts from users: any bytes parse or fail cleanly, and what parses renders and evaluates, in time
-// linear in the text.
+// Condition texts from users: any bytes parse or fail cleanly, a text over the length limit is refused, and what
+// parses renders and evaluates, in time linear in the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include <boost/make_shared.hpp>
 
+#include "FuzzSupport.h"
 #include "command/CExpressionEvaluateParam.h"
 #include "command/CExpressionHelper.h"
 #include "command/CExpressionHelperEx.h"
+#include "config/ConfigCollector.h"
 #include "records/Records.h"
 #include "utils/LogCenter.h"
 #include "utils/QNLog.h"
@@ -71,6 +73,8 @@ private:
     unsigned m_checks = 0;
 };
 
+constexpr std::size_t kTextLimit = 4096;
+
 // All 52 letters: prices and volumes of several levels, highest and lowest prices, constants.
 CCommandConditionVarMap makeVars()
 {
@@ -103,17 +107,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool quiet = [] {
         qnlog::center().setLogEnabled(false);
+        // A limit the fuzzer's inputs reach, so the refusal is exercised next to texts just inside it.
+        ConfigCollector::instance()->setSetting("conditionTextLengthLimit", kTextLimit);
         return true;
     }();
     (void)quiet;
     static const CCommandConditionVarMap vars = makeVars();
     static CFuzzAdaptor adaptor;
-    if (size > 4096) {
-        return 0;
-    }
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string message;
     const boost::shared_ptr<CCommandConditionExpression> expression = CExpressionHelperEx::genExpr(text, vars, message);
+    if (size > kTextLimit) {
+        fuzz::require(!expression && message == "text too long [" + std::to_string(size) + "], limit [" +
+                                                     std::to_string(kTextLimit) + "]",
+                      "a text over the limit is refused before tokenising");
+        return 0;
+    }
     if (!expression) {
         return 0;
     }

@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+
+#include <log4cxx/appenderskeleton.h>
+#include <log4cxx/level.h>
+#include <log4cxx/logger.h>
 
 #include "bson/bson.h"
 
@@ -20,6 +25,26 @@ namespace fuzz {
 inline void silenceLogs()
 {
     qnlog::center().setLogEnabled(false);
+}
+
+// Takes every line and drops it.
+class CDroppingAppender : public log4cxx::AppenderSkeleton {
+public:
+    void close() override {}
+    bool requiresLayout() const override { return false; }
+
+protected:
+    void append(const log4cxx::spi::LoggingEventPtr&, log4cxx::helpers::Pool&) override {}
+};
+
+// Every statement down to DEBUG makes its text, as under a host that logs everything, and the texts go nowhere;
+// setLogEnabled switches between this and silence.
+inline void logEverythingToNowhere()
+{
+    g_QNStdLogger->addAppender(std::make_shared<CDroppingAppender>());
+    g_QNStdLogger->setAdditivity(false);
+    g_QNStdLogger->setLevel(log4cxx::Level::getDebug());
+    qnlog::center().setLogEnabled(true);
 }
 
 // A property that does not hold is a finding like a crash: report it and abort so libFuzzer keeps the input.

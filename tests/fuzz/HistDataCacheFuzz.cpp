@@ -1,18 +1,22 @@
-// History files of the historical volume cache: text handed to loadFromString, and file infos of compression
-// types 0, 1 and 3 carried directly or inside the binary document.
+// History files of the historical volume cache: text handed to loadFromString and written to a file loaded by
+// its path, and file infos of compression types 0, 1 and 3 carried directly or inside the binary document.
 //
 // The first byte picks the way in (its low two bits) and the type (the next bits); the rest is the file. Properties: no crash, hang or unbounded memory; a
-// failed load leaves the cache empty; a successful one hands the same plain text back; packing the plain text
-// with a type and loading it back gives the same outcome as loading the text itself.
+// failed load leaves the cache empty; a successful one hands the same plain text back; the file loaded by its
+// path gives the outcome of its text; packing the plain text with a type and loading it back gives the same
+// outcome as loading the text itself.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
+#include <unistd.h>
 
 #include "market/HistDataCache.h"
 #include "records/HistDataRecords.h"
@@ -48,6 +52,47 @@ bool loadChecked(const boost::shared_ptr<CFileInfo>& info)
     return true;
 }
 
+// The file the text is written to for a load by path: one per process, removed at exit.
+const std::string& historyFilePath()
+{
+    static const std::string path = [] {
+        const std::string name = "/tmp/varnel-fuzz-history-" + std::to_string(getpid()) + ".json";
+        std::atexit([] { std::remove(historyFilePath().c_str()); });
+        return name;
+    }();
+    return path;
+}
+
+// Loads the text and then the file of the text by its path: both load or both fail, to the same stocks.
+void loadTextAndFile(const std::string& text)
+{
+    HistDataCache& cache = *HistDataCache::instance();
+    bool textLoaded = true;
+    try {
+        cache.loadFromString(text);
+    } catch (const std::exception&) {
+        textLoaded = false;
+    }
+    const int count = cache.getHistStockCount();
+    HistDataCache::release();
+    if (text.empty()) {
+        return;   // an empty file is refused as such
+    }
+    {
+        std::ofstream file(historyFilePath().c_str(), std::ios::binary | std::ios::trunc);
+        file.write(text.data(), static_cast<std::streamsize>(text.size()));
+        check(static_cast<bool>(file));
+    }
+    bool fileLoaded = true;
+    try {
+        HistDataCache::instance()->load(historyFilePath());
+    } catch (const std::exception&) {
+        fileLoaded = false;
+    }
+    check(fileLoaded == textLoaded);
+    check(HistDataCache::instance()->getHistStockCount() == count);
+}
+
 bool packed(int type, const std::string& text, std::string& out)
 {
     const std::vector<unsigned char> in(text.begin(), text.end());
@@ -72,10 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     HistDataCache& cache = *HistDataCache::instance();
     switch (mode % 4) {
     case 0:
-        try {
-            cache.loadFromString(file);
-        } catch (const std::exception&) {
-        }
+        loadTextAndFile(file);
         break;
     case 1: {
         // The raw bytes as the file of the type.

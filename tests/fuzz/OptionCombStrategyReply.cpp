@@ -7,7 +7,7 @@
 #include <boost/make_shared.hpp>
 
 #include "FuzzSupport.h"
-#include "bson/BsonBytes.h"
+#include "QuoteFuzzSupport.h"
 #include "helper/DataHelper.h"
 #include "records/InstrumentTableRecords.h"
 #include "tradercenter/IDataCenter.h"
@@ -17,12 +17,8 @@ using namespace qnservice;
 
 namespace {
 
-class CCountingDataCenter : public IDataCenter {
+class CCountingDataCenter : public fuzz::CNoAccountsDataCenter {
 public:
-    boost::shared_ptr<CAccountData> getAccount(const std::string&) override
-    {
-        return boost::shared_ptr<CAccountData>();
-    }
     void setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& strategies) override
     {
         ++m_calls;
@@ -48,14 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    bson::BSONObj reply;
-    if (!bson::documentFromBytes(data, size, reply)) {
-        // Not a document: as the compressed bytes of a daily reply.
-        bson::BSONObjBuilder builder;
-        builder.appendBinData("Z", static_cast<int>(size), mongo::BinDataGeneral, data);
-        builder.append("market", "SZO");
-        reply = builder.obj();
-    }
+    const bson::BSONObj reply = fuzz::replyFromBytes(data, size, "SZO");
     g_dataCenter->m_calls = 0;
     int callbacks = 0;
     DataHelper::getOptionCombStrategyByDateTime([&reply](bson::BSONObj) { return reply; }, 1704157200000LL, "SZO",

@@ -18,6 +18,7 @@
 #include "../support/TraderCenterScope.h"
 #include "../support/Watchdog.h"
 #include "../support/PersistFileTest.h"
+#include "AllocationFailure.h"
 #include "account/CAccountData.h"
 #include "helper/DataHelper.h"
 #include "records/Records.h"
@@ -325,6 +326,32 @@ TEST_F(RepurchasePositionsTest, EntriesThatCannotBeRemovedStayUncredited)
     EXPECT_TRUE(capture.contains("persist_ipawn_test : repurchaseDataChange error 2 bson parse price error"));
     EXPECT_TRUE(capture.contains("persist_ipawn_test : repurchaseDataChange error 2 bson parse date error"));
     EXPECT_TRUE(capture.contains("persist_ipawn_test : repurchaseDataChange error 2 bson parse key error"));
+}
+
+TEST_F(RepurchasePositionsTest, AFailedRemovalIsLoggedOnceAndNotCredited)
+{
+    // A key long enough that only the removal's own texts reach the failing size: memory runs out inside the
+    // removal and nowhere before it.
+    const std::string key(4096, 'k');
+    const std::string stored = setKey(m_account) + "-" + key;
+    writeEntry(m_account, stored, BSON("date" << "20240101" << "price" << 9.0 << "key" << key));
+    restart();
+
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+    {
+        test::CAllocationFailure failure(stored.size() + 50);
+        DataHelper::repurchaseDataChange(m_store, "20240106");
+        ASSERT_TRUE(failure.happened());
+    }
+    EXPECT_EQ(capture.messages(),
+              std::vector<std::string>{"persist_ipawn_test : repurchaseDataChange error 2 delete from persist error"});
+    EXPECT_DOUBLE_EQ(1000.0, preBalance(m_store));
+    EXPECT_EQ((std::set<std::string>{stored}), members(m_account));
+
+    // The next maturity removes and credits it.
+    DataHelper::repurchaseDataChange(m_store, "20240106");
+    EXPECT_DOUBLE_EQ(1009.0, preBalance(m_store));
+    EXPECT_TRUE(members(m_account).empty());
 }
 
 TEST_F(RepurchasePositionsTest, MaturityWhileAnotherThreadUpdatesTheStore)

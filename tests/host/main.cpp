@@ -1,10 +1,15 @@
-// A host built against the installed package with nothing but <Varnel.h>: it installs a data center, registers
-// an account store, subscribes to records by key, pushes an order, a deal and a position through the data center
-// and prints what reached it, then loads a trade calendar from a quote server. One function per step, so that a
-// host start-up step can slot in between.
+// A host built against the installed package with nothing but <Varnel.h> (and log4cxx's own headers for its
+// logging set-up): it configures logging, installs a data center, registers an account store and initialises it,
+// subscribes to records by key and connects a slot to the record signal, pushes an order, a deal and a position
+// through the data center and prints what reached it; then computes a futures margin and commission from a fee
+// record, evaluates a condition through a minimal expression adaptor, and loads a trade calendar from a quote
+// server. One function per step, so that a host start-up step can slot in between. docs/HostGuide.md explains
+// each step.
 #include <Varnel.h>
 
+#include <cmath>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -12,6 +17,9 @@
 
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
+#include <log4cxx/consoleappender.h>
+#include <log4cxx/logger.h>
+#include <log4cxx/patternlayout.h>
 
 namespace {
 
@@ -28,6 +36,17 @@ struct CReceived {
         lines.push_back(line);
     }
 };
+
+// The library writes through log4cxx and configures none of it: without an appender log4cxx warns once and drops
+// every line. The host's own configuration goes here (a file with log4cxx::PropertyConfigurator works as well).
+void configureLogging()
+{
+    const log4cxx::LayoutPtr layout =
+        std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"));
+    const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(layout));
+    root->setLevel(log4cxx::Level::getWarn());
+}
 
 boost::shared_ptr<DataCenter> installDataCenter()
 {
@@ -46,6 +65,9 @@ boost::shared_ptr<CAccountInfo> registerAccount()
     const boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>();
     store->setAccountInfo(account);
     TraderCenter::instance()->getDataCenter()->addAccount(store->getKey(), store);
+    // Until then the store raises no record signal (its subscriptions by key do not wait). False: no refresh
+    // timer, as this host pushes no prices.
+    store->setInitialized(true, false);
     return account;
 }
 
@@ -108,6 +130,19 @@ std::vector<boost::shared_ptr<IDataCenter::DataSubTable::SubRequest>> subscribeB
     return handles;
 }
 
+// The data center's record signal: every record of every initialised store, on the thread that pushed it. The
+// connection lasts while the returned object lives.
+boost::signals2::scoped_connection connectRecordSignal(CReceived& signalled)
+{
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    return boost::signals2::scoped_connection(dataCenter->onDataUpdate.connect(
+        [&signalled](boost::shared_ptr<CAccountInfo> account, boost::shared_ptr<IData> record, utils::QNError error) {
+            signalled.add("signal " + accountDisplay(account) + " type "
+                          + std::to_string(record ? record->getTypeId() : 0) + " error "
+                          + std::to_string(error.errorID()));
+        }));
+}
+
 void pushTrades(const std::string& accountKey, const CTrades& trades)
 {
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
@@ -117,7 +152,7 @@ void pushTrades(const std::string& accountKey, const CTrades& trades)
 }
 
 // Prints what arrived and what the store answers; false when something is missing.
-bool report(const std::string& accountKey, CReceived& received)
+bool report(const std::string& accountKey, CReceived& received, CReceived& signalled)
 {
     const boost::shared_ptr<CAccountData> store = TraderCenter::instance()->getDataCenter()->getAccount(accountKey);
     const boost::shared_ptr<CAccountInfo> account = keyToAccountInfo(accountKey);
@@ -127,12 +162,122 @@ bool report(const std::string& accountKey, CReceived& received)
     for (const std::string& line : received.lines) {
         std::cout << "host: received " << line << "\n";
     }
+    std::lock_guard<std::mutex> signalGuard(signalled.mutex);
+    for (const std::string& line : signalled.lines) {
+        std::cout << "host: " << line << "\n";
+    }
     CAccountData::DealVector deals;
     if (store) {
         store->getDeals("1001", "SH", deals);
     }
     std::cout << "host: order 1001 has " << deals.size() << " deal(s)\n";
-    return store && received.lines.size() == 3 && deals.size() == 1 && store->getOrderById("1001");
+    // Positions read back as their own class, with their log text.
+    std::vector<boost::shared_ptr<CPositionDetail>> positions;
+    getDataListAs(store, RECORD_POSITION_DETAIL, positions);
+    for (const boost::shared_ptr<CPositionDetail>& position : positions) {
+        std::cout << "host: position " << CPositionDetailHelper::getLogString(position) << "\n";
+    }
+    return store && received.lines.size() == 3 && signalled.lines.size() == 3 && deals.size() == 1
+        && store->getOrderById("1001") && positions.size() == 1 && positions[0];
+}
+
+// Margin and commission of 2 lots of copper at 70000 (5 t a lot) from a fee record. Every rate the formula takes
+// must be set: a rate left unset (DBL_MAX, as the records default them) makes the calculation answer false, so
+// the per-lot rates are set to 0 where the broker charges by money only.
+bool futuresFees()
+{
+    const boost::shared_ptr<CInstrumentFee> fee = boost::make_shared<CInstrumentFee>();
+    fee->m_accountInfo = boost::make_shared<CAccountInfo>();
+    fee->m_accountInfo->m_nBrokerType = BROKER_TYPE_FUTURE;
+    fee->m_accountInfo->m_nPlatformId = 20001;
+    fee->m_accountInfo->m_strAccountID = "9001";
+    fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
+    fee->m_instrumentDetail->ExchangeID = "SF";
+    fee->m_instrumentDetail->InstrumentID = "cu2405";
+    fee->m_instrumentDetail->VolumeMultiple = 5;
+    // One margin-rate record per hedge flag, from '1' (speculation) up.
+    const boost::shared_ptr<CMarginRateDetail> speculation = boost::make_shared<CMarginRateDetail>();
+    speculation->m_dLongMarginRatioByMoney = 0.1;
+    speculation->m_dLongMarginRatioByVolume = 0.0;
+    speculation->m_dShortMarginRatioByMoney = 0.12;
+    speculation->m_dShortMarginRatioByVolume = 0.0;
+    fee->m_vecMarginRates.push_back(speculation);
+    fee->m_commissionRate = boost::make_shared<CCommissionRateDetail>();
+    fee->m_commissionRate->m_dOpenRateByMoney = 0.00005;
+    fee->m_commissionRate->m_dOpenRateByVolume = 0.0;
+
+    double margin = 0.0;
+    double commission = 0.0;
+    const bool marginOk =
+        CInstrumentFeeHelper::calcMargin(fee, ENTRUST_BUY, HEDGE_FLAG_SPECULATION, 70000.0, 2, margin);
+    const bool commissionOk = CInstrumentFeeHelper::calcCommission(fee, ENTRUST_BUY, OFFSET_FLAG_OPEN,
+                                                                   HEDGE_FLAG_SPECULATION, 70000.0, 2, commission);
+    std::cout << "host: SF.cu2405 2 lots at 70000: margin " << margin << ", commission " << commission << "\n";
+    return marginOk && commissionOk && std::fabs(margin - 70000.0) < 1e-6 && std::fabs(commission - 35.0) < 1e-6;
+}
+
+// The least an expression adaptor does for conditions on prices: it accepts every quote. The evaluator asks it
+// even when the prices come from the parameters' own price map; without an adaptor every price is invalid.
+class CHostExpressionAdaptor : public IExpressionEvaluateAdaptor {
+public:
+    boost::shared_ptr<IData> getInstrumentData(const std::string&, const std::string&) override
+    {
+        return boost::shared_ptr<IData>();
+    }
+    boost::shared_ptr<CPriceData> getPriceData(const std::string&, const std::string&, int) override
+    {
+        return boost::shared_ptr<CPriceData>();
+    }
+    bool checkPriceData(const boost::shared_ptr<CPriceData>& price, int64_t, std::string*) override
+    {
+        return static_cast<bool>(price);
+    }
+    void queryExchangeStatus(const std::string&, const std::string&, int*) override {}
+    bool isExchangeStatusOf(const std::string&, const std::string&, const std::string&) override { return false; }
+    double getOrderableVolume(const std::string&, const std::string&, const std::string&, int, int,
+                              std::string*) override
+    {
+        return 0.0;
+    }
+};
+
+// "A > 7.5" with A the last price of SH.600000, at 7.6 in the parameters' price map.
+bool evaluateCondition()
+{
+    CCommandConditionVarMap vars;
+    vars['A'] = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_LATEST, "SH", "600000");
+    std::string text;
+    const boost::shared_ptr<CCommandConditionExpression> expression =
+        CExpressionHelperEx::genExpr("A > 7.5", vars, text);
+    if (!expression) {
+        std::cerr << "host: condition not parsed: " << text << "\n";
+        return false;
+    }
+    const boost::shared_ptr<CPriceData> quote = boost::make_shared<CPriceData>();
+    quote->m_strExchangeID = "SH";
+    quote->m_strInstrumentID = "600000";
+    quote->m_dLastPrice = 7.6;
+
+    CHostExpressionAdaptor adaptor;
+    CExpressionEvaluateParam param;
+    param.setAdaptor(&adaptor);
+    param.setUsePriceMap(true);
+    param.setPrice("SH", "600000", quote);
+    std::string description;
+    int flags = 0;
+    const double value = CExpressionHelper::evaluateExpression(*expression, description, param, &flags);
+    std::cout << "host: condition " << text << " = " << value << ": " << description << "\n";
+
+    // The same without an adaptor: invalid, and the description says why.
+    CExpressionEvaluateParam bare;
+    bare.setAdaptor(nullptr);
+    bare.setUsePriceMap(true);
+    bare.setPrice("SH", "600000", quote);
+    std::string bareDescription;
+    int bareFlags = 0;
+    CExpressionHelper::evaluateExpression(*expression, bareDescription, bare, &bareFlags);
+    return value == 1.0 && flags == 0 && (bareFlags & EXPR_RESULT_INVALID) != 0
+        && bareDescription.find("adaptor is null") != std::string::npos;
 }
 
 // The SH calendar through the quote-server client, as a host binds it; the fake server stands in for the quote
@@ -165,17 +310,31 @@ bool loadCalendar()
 
 int main()
 {
+    configureLogging();
     installDataCenter();
     const boost::shared_ptr<CAccountInfo> account = registerAccount();
     const std::string accountKey = account->getKey();
     const CTrades trades = makeTrades(account);
     CReceived received;
-    const auto handles = subscribeByKey(accountKey, trades, received);
-    pushTrades(accountKey, trades);
-    const bool complete = report(accountKey, received);
+    CReceived signalled;
+    bool complete = false;
+    {
+        const auto handles = subscribeByKey(accountKey, trades, received);
+        const boost::signals2::scoped_connection connection = connectRecordSignal(signalled);
+        pushTrades(accountKey, trades);
+        complete = report(accountKey, received, signalled);
+    }
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
     if (!complete) {
         std::cerr << "host: the data center did not deliver the flow\n";
+        return 1;
+    }
+    if (!futuresFees()) {
+        std::cerr << "host: no margin or commission from the fee record\n";
+        return 1;
+    }
+    if (!evaluateCondition()) {
+        std::cerr << "host: the condition did not evaluate as expected\n";
         return 1;
     }
     if (!loadCalendar()) {

@@ -52,6 +52,16 @@ TEST(LevelTest, AnswersPerLoggerStateAndLevel)
              parent->setLevel(log4cxx::Level::getWarn());
          },
          {false, false, true, true}},
+        // The child was asked at WARN: the parent's later changes are its answers at once.
+        {"parent lowered to DEBUG after the child was asked", child,
+         [&] { parent->setLevel(log4cxx::Level::getDebug()); }, {true, true, true, true}},
+        {"parent raised to ERROR", child, [&] { parent->setLevel(log4cxx::Level::getError()); },
+         {false, false, false, true}},
+        {"parent at INFO", child, [&] { parent->setLevel(log4cxx::Level::getInfo()); }, {false, true, true, true}},
+        {"the child's own DEBUG over the parent's INFO", child, [&] { child->setLevel(log4cxx::Level::getDebug()); },
+         {true, true, true, true}},
+        {"the child's own level taken away again", child, [&] { child->setLevel(log4cxx::LevelPtr()); },
+         {false, true, true, true}},
         {"effective level DEBUG", plain, [&] { plain->setLevel(log4cxx::Level::getDebug()); },
          {true, true, true, true}},
         {"repository disables below ERROR although the logger is at DEBUG", plain,

@@ -1,5 +1,6 @@
 // The logging centre: switches and the asynchronous writer.
 
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CapturingAppender.h"
+#include "support/RoundsAcrossThreads.h"
 #include "utils/LogCenter.h"
 
 namespace qnservice {
@@ -29,6 +31,51 @@ TEST(LogCenter, DefaultsAndAreaSwitches)
     EXPECT_TRUE(centre.fileLogEnabled(94));
     EXPECT_FALSE(centre.fileLogEnabled(103));
     EXPECT_FALSE(centre.fileLogEnabled(95));
+}
+
+// Areas of the quick bits (0 to 255) and beyond them, switched in any order: each answers its own switch.
+TEST(LogCenter, AreaSwitchesAnswerEachArea)
+{
+    utils::CLogCenter centre;
+    const int areas[] = {0, 1, 63, 64, 103, 127, 128, 255, 256, 1000, -1, -64, 2147483647, -2147483647 - 1};
+    std::set<int> on;
+    auto check = [&](const char* step) {
+        for (int area : areas) {
+            EXPECT_EQ(on.count(area) != 0, centre.fileLogEnabled(area)) << step << ", area " << area;
+        }
+    };
+    for (int area : areas) {
+        centre.setFileLogEnabled(area, true);
+        on.insert(area);
+        check("switched on");
+    }
+    centre.setFileLogEnabled(64, true);   // twice on, then off once: off
+    for (int area : {63, 64, 256, -1}) {
+        centre.setFileLogEnabled(area, false);
+        on.erase(area);
+        check("switched off");
+    }
+    centre.setFileLogEnabled(65, false);  // off when it was never on
+    check("switched off twice");
+}
+
+// One thread switches areas; threads that learn of a switch afterwards see it at once, while all of them ask.
+TEST(LogCenter, AreaSwitchesReachOtherThreads)
+{
+    utils::CLogCenter centre;
+    // Odd rounds have areas 103 (quick bits) and 300 (beyond them) on; area 94 stays off.
+    const test::CRoundsResult result = test::runRoundsAgainstReaders(
+        300, 4,
+        [&](int round) {
+            centre.setFileLogEnabled(103, round % 2 == 1);
+            centre.setFileLogEnabled(300, round % 2 == 1);
+        },
+        [&](int round) {
+            const bool on = round % 2 == 1;
+            return centre.fileLogEnabled(103) != on || centre.fileLogEnabled(300) != on || centre.fileLogEnabled(94);
+        });
+    EXPECT_TRUE(result.inTime) << "readers did not answer every round within 60 s";
+    EXPECT_EQ(0, result.wrong);
 }
 
 // Texts from many threads all arrive, each thread's in its own order, at the level they were queued with.

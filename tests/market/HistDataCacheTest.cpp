@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -11,8 +12,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/ConfigCollector.h"
 #include "market/HistDataCache.h"
 #include "records/HistDataRecords.h"
 #include "support/CapturingAppender.h"
@@ -362,6 +365,37 @@ TEST_F(HistDataCacheTest, FailuresBeforeLoadingLeaveTheCache)
     test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
     EXPECT_NO_THROW(cache().init("/no/such/dir/h.json"));
     EXPECT_TRUE(capture.contains("[HDT] history data cache init FAILED, error: create file info Failed"));
+}
+
+TEST_F(HistDataCacheTest, FilesThatAreNotRegularOrTooLargeAreRefused)
+{
+    cache().loadFromString(R"({"A": {}})");
+    const std::string fifo = ::testing::TempDir() + std::to_string(::getpid()) + "_history.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    m_files.push_back(fifo);
+    const std::string directory = ::testing::TempDir();
+    // The bound comes from the settings: nine bytes hold {"B": {}} exactly.
+    const std::string fits = writeFile("fits.json", R"({"B": {}})");
+    const std::string over = writeFile("over.json", R"({"B": {} })");
+    struct CSizeLimit {
+        CSizeLimit() { ConfigCollector::instance()->setSetting("histDataFileSizeLimit", 9); }
+        ~CSizeLimit() { ConfigCollector::instance()->removeSetting("histDataFileSizeLimit"); }
+    };
+    std::optional<CSizeLimit> limit;
+    limit.emplace();
+    for (const std::string& path : {std::string("/dev/zero"), fifo, directory, over}) {
+        try {
+            cache().load(path);
+            ADD_FAILURE() << "no exception for " << path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), "create file info Failed, file of [" + path + "] is empty");
+        }
+        EXPECT_EQ(cache().getHistStockCount(), 1) << path;
+    }
+    EXPECT_NO_THROW(cache().load(fits));
+    EXPECT_TRUE(stock("", "B"));
+    limit.reset();
+    EXPECT_NO_THROW(cache().load(over));   // the default bound is far larger
 }
 
 TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)

@@ -25,7 +25,9 @@
 #include "persist/PersistService.h"
 #include "quoter/KLineData.h"
 #include "records/MarketTableRecords.h"
+#include "bson/BsonText.h"
 #include "support/CapturingAppender.h"
+#include "support/DeepDocument.h"
 #include "support/FakeDataCenter.h"
 #include "support/TraderCenterScope.h"
 #include "support/Watchdog.h"
@@ -339,6 +341,35 @@ TEST_F(KLineLoadTest, ErrorRepliesAreLoggedAndDropped)
     drainKlineStrand();
     EXPECT_EQ(status(), KLINE_DATA_STATUS_LOADED);
     EXPECT_TRUE(m_dataCenter->getKLineDatas("SH", "600000").empty());
+}
+
+TEST_F(KLineLoadTest, DeepDocumentsAreLoggedWithinTheBound)
+{
+    const bson::BSONObj error = test::deepErrorDocument(100000);
+    bson::BSONObjBuilder reply;
+    reply.appendElements(klineReply("SH", "600001", {{"20240102", 3.0}}, true));
+    reply.append("extra", test::nestedDocument(100000));
+    const bson::BSONObj deepReply = reply.obj();
+    for (const bool logging : {true, false}) {
+        SCOPED_TRACE(logging ? "logging at DEBUG" : "logging off");
+        qnlog::center().setLogEnabled(logging);
+        m_log.appender().clear();
+        load();
+        // An error reply is dropped; a reply with a deep document beside its rows is read like any other.
+        m_transport.deliver(klineReply("SH", "600000", {{"20240102", 10.0}}, true), error);
+        m_transport.deliver(deepReply);
+        drainKlineStrand();
+        EXPECT_EQ(status(), KLINE_DATA_STATUS_LOADED);
+        EXPECT_TRUE(m_dataCenter->getKLineDatas("SH", "600000").empty());
+        EXPECT_EQ(m_dataCenter->getKLineDatas("SH", "600001").size(), 1u);
+        if (logging) {
+            EXPECT_EQ(countLines("[doOnKlineDataReceived] message: " + bson::jsonText(error)), 1u);
+            EXPECT_EQ(countLines("[doOnKlineDataReceived] received: " + bson::jsonText(deepReply)), 1u);
+            EXPECT_NE(bson::jsonText(deepReply).find(bson::kTruncatedJson), std::string::npos);
+        } else {
+            EXPECT_TRUE(m_log.messages().empty());
+        }
+    }
 }
 
 TEST_F(KLineLoadTest, AFailedRequestPutsTheStatusBack)

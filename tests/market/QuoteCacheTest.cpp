@@ -54,6 +54,38 @@ void drainQuoteThread()
     ASSERT_EQ(reached.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
+// Keeps the quote thread busy from construction until release(), so that quotes handed over meanwhile wait.
+class CQuoteThreadHold {
+public:
+    CQuoteThreadHold()
+    {
+        std::shared_future<void> held = m_hold.get_future().share();
+        std::promise<void> blocking;
+        std::future<void> blocked = blocking.get_future();
+        boost::asio::post(utils::CSingletonT<net::RPCEngine>::instance()->getIO("quotecache"),
+                          [held, &blocking] {
+                              blocking.set_value();
+                              held.wait();
+                          });
+        blocked.wait();
+    }
+    ~CQuoteThreadHold() { release(); }
+    CQuoteThreadHold(const CQuoteThreadHold&) = delete;
+    CQuoteThreadHold& operator=(const CQuoteThreadHold&) = delete;
+
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_hold.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_hold;
+    bool m_released = false;
+};
+
 class QuoteCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -450,27 +482,120 @@ TEST_F(QuoteCacheTest, ReleaseWithLiveHandlesEndsSubscriptionsFirst)
     pushAll({makeQuote(kCode, 10, 5.0, 100)});
 
     // Hold the quote thread so that a quote is still queued when the cache goes.
-    std::promise<void> hold;
-    std::shared_future<void> held = hold.get_future().share();
-    std::promise<void> blocking;
-    boost::asio::post(utils::CSingletonT<net::RPCEngine>::instance()->getIO("quotecache"), [held, &blocking] {
-        blocking.set_value();
-        held.wait();
-    });
-    blocking.get_future().wait();
+    CQuoteThreadHold hold;
     cache().onQuote(kMarket, makeQuote(kCode, 11, 5.0, 200));
 
     QuoteCache::release();
     EXPECT_EQ(m_primitive->unsubscribes().size(), 2u);
     EXPECT_EQ(m_primitive->getSubscriptionCount(kType, kMarket, kCode), 0u);
     EXPECT_EQ(m_primitive->getSubscriptionCount(kType, "SZ", "000001"), 0u);
-    hold.set_value();
+    hold.release();
     drainQuoteThread();
 
     // Handles released after the cache is gone do nothing.
     handle.reset();
     other.reset();
     EXPECT_EQ(m_primitive->unsubscribes().size(), 2u);
+}
+
+TEST_F(QuoteCacheTest, LongRunsKeepTheirOrderAndContainAFailure)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    std::vector<int> seen;
+    cache().addObserverOnceQuote(kMarket + kCode, [&](const boost::shared_ptr<CPriceData>&,
+                                                      const boost::shared_ptr<CPriceData>& quote) {
+        seen.push_back(quote->m_nUpdateTime);
+        return false;
+    });
+
+    // Hold the quote thread so that all the quotes arrive as one hand-over, processed in one go.
+    CQuoteThreadHold hold;
+    const int count = 300;
+    const int unreadableAt = 129;
+    std::vector<boost::shared_ptr<CPriceData>> quotes;
+    for (int k = 1; k <= count; ++k) {
+        auto quote = makeQuote(kCode, k, 5.0 + k * 0.01, 10 * k);
+        if (k == unreadableAt) {
+            quote->m_nUpdateTime = 0;
+            quote->m_strUpdateTime = "9h30";
+        }
+        quotes.push_back(quote);
+        push(quote);
+    }
+    hold.release();
+    drainQuoteThread();
+
+    std::vector<int> expectedSeen;
+    QuoteSeries expected;
+    for (int k = 1; k <= count; ++k) {
+        expectedSeen.push_back(k == unreadableAt ? 0 : k);
+        // The failed quote neither adds a tick nor becomes the last quote: the next one counts from the one
+        // before it.
+        if (k > 1 && k != unreadableAt) {
+            expected.emplace_back(k, std::make_pair(quotes[k - 1]->m_dLastPrice, k == unreadableAt + 1 ? 20 : 10));
+        }
+    }
+    EXPECT_EQ(seen, expectedSeen);
+    EXPECT_EQ(ticks(), expected);
+    EXPECT_EQ(capture.entries().size(), 1u);
+}
+
+TEST_F(QuoteCacheTest, QuotesLandInTheEntryRegisteredAtTheirTurn)
+{
+    test::CWatchdog watchdog(std::chrono::seconds(120));
+    const std::string other = "SZ";
+    // One instrument stays; the other is subscribed and released over and over, a new entry every time, while
+    // quotes of both flow.
+    boost::shared_ptr<SubscHandler> keep = cache().subsc(kType, kMarket, kCode);
+    std::atomic<bool> stop{false};
+    std::atomic<int> fed{0};
+    std::thread feeder([&] {
+        for (int k = 1; !stop.load(); ++k) {
+            cache().onQuote(kMarket, makeQuote(kCode, k, 5.0, 10 * static_cast<int64_t>(k)));
+            cache().onQuote(other, makeQuote(kCode, k, 6.0, 10 * static_cast<int64_t>(k)));
+            fed.store(k);
+            // Keep the backlog small: wait for the quote thread now and then.
+            if (k % 64 == 0) {
+                drainQuoteThread();
+            }
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int lastSecond = 0;
+    for (int round = 0; round < 200; ++round) {
+        boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, other, kCode);
+        QuoteSeries out;
+        while (out.size() < 3 && std::chrono::steady_clock::now() < deadline) {
+            out.clear();
+            cache().getPriceCache(out, other, kCode, 0);
+        }
+        ASSERT_GE(out.size(), 3u) << "round " << round;
+        // A fresh series of this entry alone: later seconds than any of the entry before, one quote after the
+        // other, the other market's price.
+        EXPECT_GT(out.front().first, lastSecond) << "round " << round;
+        for (std::size_t k = 0; k < out.size(); ++k) {
+            EXPECT_EQ(out[k].second, std::make_pair(6.0, 10LL)) << "round " << round;
+            if (k > 0) {
+                EXPECT_EQ(out[k].first, out[k - 1].first + 1) << "round " << round;
+            }
+        }
+        handle.reset();
+        QuoteSeries gone{{1, {1.0, 1}}};
+        cache().getPriceCache(gone, other, kCode, 0);
+        EXPECT_EQ(gone.size(), 1u);   // forgotten at once
+        lastSecond = out.back().first;
+    }
+    stop.store(true);
+    feeder.join();
+    drainQuoteThread();
+
+    // The instrument that stayed saw every quote of its own, and only those.
+    const QuoteSeries series = ticks();
+    ASSERT_EQ(static_cast<int>(series.size()), fed.load() - 1);
+    for (std::size_t k = 0; k < series.size(); ++k) {
+        ASSERT_EQ(series[k], (QuoteSample(static_cast<int>(k) + 2, {5.0, 10}))) << k;
+    }
 }
 
 TEST_F(QuoteCacheTest, SubscribersComeAndGoWhileQuotesFlow)

@@ -11,7 +11,9 @@
 #include "market/QuoteServerRequest.h"
 #include "net/FakeQuoteServer.h"
 #include "record/BsonGlue.h"
+#include "support/CapturingAppender.h"
 #include "utils/Compression.h"
+#include "utils/QNLog.h"
 #include "zentar/Zentar.h"
 
 namespace qnservice {
@@ -161,6 +163,38 @@ TEST(QuoteServerReplyTest, CorruptRepliesAndRowsRaiseErrors)
     EXPECT_THROW(CQuoteServerReply::dailyTable("SH", zentar::zentarDailyCompress("SZ", sampleTable())),
                  zentar::CZentarError);
     EXPECT_THROW(CQuoteServerReply::tableRows(BSON("a" << BSON("0" << 1) << "b" << 5)), std::runtime_error);
+}
+
+TEST(QuoteServerReplyTest, ZlibBombsStopInflatingAtTheDocumentLimit)
+{
+    // 40 MiB that deflate to some 40 KiB; cut at three quarters the stream still inflates well past 16 MiB
+    // before it breaks off, so only an inflater that stops at the limit names the limit.
+    std::vector<unsigned char> packed;
+    ASSERT_TRUE(utils::zlibCompress(std::vector<unsigned char>(40u << 20, 0), packed));
+    ASSERT_LT(packed.size(), 1u << 20);
+    const std::vector<unsigned char> cut(packed.begin(), packed.begin() + packed.size() * 3 / 4);
+    std::vector<unsigned char> inflated;
+    ASSERT_FALSE(utils::zlibDecompress(cut, inflated));
+
+    const std::string refusal = "zlib reply: \"Z\" inflates past the BSON limit of 16777216 bytes";
+    const std::vector<unsigned char>* const bombs[] = {&packed, &cut};
+    for (const std::vector<unsigned char>* bomb : bombs) {
+        SCOPED_TRACE(bomb == &packed ? "whole" : "cut");
+        bson::BSONObjBuilder builder;
+        builder.appendBinData("Z", static_cast<int>(bomb->size()), mongo::BinDataGeneral, bomb->data());
+        const bson::BSONObj reply = builder.obj();
+        test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());
+        try {
+            CQuoteServerReply::zlibTable(reply);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), refusal);
+        }
+        EXPECT_EQ(capture.messages(), std::vector<std::string>{refusal});
+        std::vector<unsigned char> bytes{1, 2, 3};
+        EXPECT_THROW(CQuoteServerReply::zlibBytes(reply, bytes), std::runtime_error);
+        EXPECT_EQ(bytes, (std::vector<unsigned char>{1, 2, 3}));
+    }
 }
 
 TEST(QuoteServerReplyTest, ColumnReadersTakeOnlyTheirTypes)

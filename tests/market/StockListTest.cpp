@@ -392,8 +392,7 @@ TEST_F(StockListTest, OversizedOrMisdeclaredReplyTablesAreRefusedWithAClearError
         const std::vector<std::string> errors = lines(log4cxx::Level::ERROR_INT);
         ASSERT_EQ(errors.size(), 3u);   // twice the cause, once the give-up
         EXPECT_EQ(errors[0], errors[1]);
-        EXPECT_EQ(errors[0], inflated == &huge ? "zlib reply: the 17825792 inflated bytes exceed the BSON limit of "
-                                                 "16777216 bytes"
+        EXPECT_EQ(errors[0], inflated == &huge ? "zlib reply: \"Z\" inflates past the BSON limit of 16777216 bytes"
                                                : "zlib reply: the " + std::to_string(trailing.size()) +
                                                      " inflated bytes declare a document of " +
                                                      std::to_string(valid.objsize()) + " bytes");

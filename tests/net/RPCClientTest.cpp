@@ -9,10 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "bson/BsonText.h"
 #include "config/ConfigCollector.h"
 #include "net/FakeQuoteServer.h"
 #include "net/RPCClient.h"
 #include "net/RPCEngine.h"
+#include "support/DeepDocument.h"
 #include "support/Watchdog.h"
 #include "utils/Singleton.h"
 
@@ -21,6 +23,7 @@ namespace {
 using net::CFakeQuoteServer;
 using net::RPCClient;
 using qnservice::test::CWatchdog;
+using qnservice::test::nestedDocument;
 
 class RPCClientTest : public ::testing::Test {
 protected:
@@ -199,6 +202,80 @@ TEST_F(RPCClientTest, SeveralThreadsShareOneClient)
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(failed.load(), 0);
     EXPECT_EQ(server.requests().size(), static_cast<std::size_t>(kThreads * kRequests));
+}
+
+TEST_F(RPCClientTest, RepliesNestedPastTheBoundAreMalformed)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    const boost::shared_ptr<RPCClient> rpc = client();
+    ASSERT_TRUE(rpc);
+    const bson::BSONObj request = BSON("metaId" << 7 << "market" << "SH");
+    const bson::BSONObj atTheBound = nestedDocument(bson::kMaxDocumentDepth);
+
+    // Error documents and results up to the bound come through as they are.
+    server.setTable("requestByDaily", 7, "SH", atTheBound);
+    EXPECT_TRUE(rpc->request("requestByDaily", request, 0, 0).binaryEqual(atTheBound));
+    server.failNext(1, atTheBound);
+    EXPECT_TRUE(failureOf(rpc, "requestByDaily").binaryEqual(atTheBound));
+    EXPECT_TRUE(rpc->isConnected());
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"error one level past", [&] { server.failNext(1, nestedDocument(bson::kMaxDocumentDepth + 1)); }},
+        {"error 100,000 levels", [&] { server.failNext(1, qnservice::test::deepErrorDocument(100000)); }},
+        {"result one level past",
+         [&] { server.setTable("requestByDaily", 7, "SH", nestedDocument(bson::kMaxDocumentDepth + 1)); }},
+        {"result 100,000 levels", [&] { server.setTable("requestByDaily", 7, "SH", nestedDocument(100000)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const bson::BSONObj error = failureOf(rpc, "requestByDaily");
+        EXPECT_EQ(error.getIntField("code"), net::RPC_ERROR_MALFORMED_REPLY);
+        EXPECT_EQ(std::string(error.getStringField("message")),
+                  "reply from " + server.address() + " is nested deeper than 64 levels");
+        EXPECT_FALSE(rpc->isConnected());
+        // The next request works again, on a new connection.
+        server.setTable("requestByDaily", 7, "SH", table(1));
+        EXPECT_EQ(rpc->request("requestByDaily", request, 0, 0).woCompare(table(1)), 0);
+    }
+}
+
+TEST_F(RPCClientTest, QueuedCallersKeepTheirOwnDeadline)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    server.setReplyDelay(std::chrono::seconds(60));   // silent for longer than the whole test
+    constexpr int kCallers = 12;
+    const std::chrono::milliseconds timeout(300);
+    // Queued one behind the other, the last of them would wait kCallers * 300 ms; the slack is generous for a
+    // loaded machine and still far below that.
+    const std::chrono::milliseconds bound = timeout + std::chrono::milliseconds(2000);
+    const boost::shared_ptr<RPCClient> rpc(new RPCClient("verevava", "127.0.0.1", server.port(), timeout));
+
+    std::vector<std::chrono::milliseconds> elapsed(kCallers);
+    std::vector<bson::BSONObj> errors(kCallers);
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kCallers; ++i) {
+        callers.emplace_back([&, i] {
+            const auto start = std::chrono::steady_clock::now();
+            errors[i] = failureOf(rpc, "requestByDaily");
+            elapsed[i] = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    for (int i = 0; i < kCallers; ++i) {
+        SCOPED_TRACE("caller " + std::to_string(i));
+        EXPECT_LE(elapsed[i].count(), bound.count());
+        EXPECT_GE(elapsed[i].count(), timeout.count() - 50);   // no caller gives up early
+        EXPECT_EQ(errors[i].getIntField("code"), net::RPC_ERROR_TIMEOUT);
+        EXPECT_NE(std::string(errors[i].getStringField("message")).find("within 300 ms"), std::string::npos);
+    }
 }
 
 }  // namespace

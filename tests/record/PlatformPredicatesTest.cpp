@@ -4,9 +4,12 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -633,6 +636,100 @@ TEST(PlatformPredicates, FormatPrice)
         EXPECT_EQ(c.expected, DataHelper::formatPrice(c.price, c.format, c.options))
             << c.price << " format " << c.format << " options " << c.options;
     }
+}
+
+// Prices with trailing zeros cut, across the format words: few or many decimals, units, separators, percent, and
+// the values where the short and the exact conversion part (rounding, spacing of large values, exponents).
+TEST(PlatformPredicates, FormatPriceDecimalsAndUnits)
+{
+    struct Case {
+        double price;
+        int format;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0.0, 9, "0"},
+        {-4e-10, 9, "-0"},
+        {-4e-10, 2, "-0"},
+        {0.1 + 0.2, 9, "0.3"},
+        {0.1 + 0.2, 16, "0.3"},
+        {0.1 + 0.2, 17, "0.30000000000000004"},
+        {1.0 / 3.0, 2, "0.33"},
+        {1.0 / 3.0, 9, "0.333333333"},
+        {1.0 / 3.0, 15, "0.333333333333333"},
+        {2.675, 2, "2.67"},
+        {2.5, 0, "2"},
+        {3.5, 0, "4"},
+        {-1234.5678, 2, "-1234.57"},
+        {1e-5, 9, "0.00001"},
+        {1e-5, 4, "0"},
+        {224999.123456789, 9, "224999.123456789"},
+        {225000.123456789, 9, "225000.123456789"},
+        {2.25e14, 0, "225000000000000"},
+        {123456789.123, 9, "123456789.122999996"},
+        {1e20, 9, "100000000000000000000"},
+        {12345.678, 0x40009, "1.234567800万"},
+        {-123456789.5, 0x40002, "-1.23亿"},
+        {9999.5, 0x40002, "9999.5"},
+        {1234567.125, 0x20009, "1,234,567.125"},
+        {-1234.5, 0x20002, "-1,234.5"},
+        {0.125, 0x10002, "12.50%"},
+        {1e36, 9, ""},
+        {9.99e35, 0, "998999999999999954276567040607125504"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, DataHelper::formatPrice(c.price, c.format, 0))
+            << c.price << " format 0x" << std::hex << c.format;
+    }
+}
+
+// The trimmed price is printf's "%.<decimals>f" with trailing zeros cut (and "-0" kept), for random prices, results of
+// price arithmetic and any doubles; the in-place writer gives the same text wherever it writes one.
+TEST(PlatformPredicates, FormatPriceIsTrimmedPrintf)
+{
+    auto trimmedPrintf = [](double value, int decimals) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value) < 1e-15 ? 0.0 : value);
+        std::string text = buffer;
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') {
+                text.pop_back();
+            }
+        }
+        return text;
+    };
+    std::mt19937_64 random(20240613);
+    std::uniform_int_distribution<int> cents(0, 9999999);
+    std::uniform_int_distribution<int> decimalsOf(0, 15);
+    std::uniform_int_distribution<int> exponents(-30, 55);
+    for (int i = 0; i < 100000; ++i) {
+        double value = cents(random) / 1000.0;
+        if (i % 3 == 1) {
+            value = value / (cents(random) / 100.0 + 1.0) - 1.0;
+        } else if (i % 3 == 2) {
+            value = std::ldexp(0.5 + cents(random) / 20000000.0, exponents(random));
+        }
+        if (i % 4 == 0) {
+            value = -value;
+        }
+        const int decimals = decimalsOf(random);
+        const std::string text = DataHelper::formatPrice(value, decimals, 0);
+        ASSERT_EQ(text, trimmedPrintf(value, decimals)) << value << " with " << decimals;
+        char written[64];
+        const char* const end = DataHelper::writePrice(value, decimals, written);
+        if (std::fabs(value) < 1e17) {
+            ASSERT_NE(end, nullptr) << value;
+        }
+        if (end != nullptr) {
+            ASSERT_EQ(std::string(static_cast<const char*>(written), end), text) << value << " with " << decimals;
+        }
+    }
+    char written[64];
+    EXPECT_EQ(DataHelper::writePrice(DBL_MAX, 9, written), nullptr);
+    EXPECT_EQ(DataHelper::writePrice(std::numeric_limits<double>::quiet_NaN(), 9, written), nullptr);
+    EXPECT_EQ(DataHelper::writePrice(1e36, 9, written), nullptr);
+    EXPECT_EQ(DataHelper::writePrice(1.5, 16, written), nullptr);
 }
 
 // ---- Algorithm services -----------------------------------------------------------------------------------------

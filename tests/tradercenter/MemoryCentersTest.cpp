@@ -1,8 +1,15 @@
 // The in-memory instrument, fee and exchange-rate centres.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -229,6 +236,145 @@ TEST(MemoryInstrumentCenterConcurrency, ReadersRaceUpdates)
     writer.join();
     for (std::thread& r : readers) r.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// Look-ups by market and code agree with what was filed through many filings, replacements of a market, updates of
+// the same key and a clearing: enough instruments for the index to grow several times and for removals from the
+// middle of its probe runs.
+TEST(MemoryInstrumentCenterIndex, LookUpsFollowEveryFilingAndRemoval)
+{
+    CMemoryInstrumentCenter center;
+    const std::vector<std::string> markets = {"SF", "DF", "ZF", "SH", "SZ"};
+    const int codes = 400;
+    std::map<std::pair<std::string, std::string>, boost::shared_ptr<CInstrumentDetail>> filed;
+    const auto check = [&](const std::string& when) {
+        int mismatches = 0;
+        for (const std::string& market : markets) {
+            for (int i = 0; i < codes; ++i) {
+                const std::string code = "c" + std::to_string(i);
+                const auto it = filed.find({market, code});
+                const auto expected = it == filed.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
+                mismatches += center.getInstrument(market, code) != expected;
+                mismatches += center.getInstrumentByKey(market + "." + code) != expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << when;
+        EXPECT_EQ(center.getInstruments().size(), filed.size()) << when;
+    };
+    std::mt19937 random(54);
+
+    // Filed in a shuffled order, in batches.
+    std::vector<boost::shared_ptr<CInstrumentDetail>> all;
+    for (const std::string& market : markets) {
+        for (int i = 0; i < codes; ++i) {
+            all.push_back(makeInstrument(market, "c" + std::to_string(i)));
+        }
+    }
+    std::shuffle(all.begin(), all.end(), random);
+    for (std::size_t begin = 0; begin < all.size(); begin += 97) {
+        const std::vector<boost::shared_ptr<CInstrumentDetail>> batch(
+            all.begin() + static_cast<std::ptrdiff_t>(begin),
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), begin + 97)));
+        center.updateInstruments(batch);
+        for (const auto& instrument : batch) {
+            filed[{instrument->ExchangeID, instrument->InstrumentID}] = instrument;
+        }
+    }
+    check("filed");
+
+    // A market replaced by a random part of its codes, or emptied; then an update of codes of another market.
+    for (int round = 0; round < 12; ++round) {
+        const std::string& market = markets[random() % markets.size()];
+        std::vector<boost::shared_ptr<CInstrumentDetail>> kept;
+        const unsigned share = round % 4 == 3 ? 0 : random() % 100;
+        for (int i = 0; i < codes; ++i) {
+            if (random() % 100 < share) {
+                kept.push_back(makeInstrument(market, "c" + std::to_string(i)));
+            }
+        }
+        center.setInstrumentDetail({market}, kept);
+        for (auto it = filed.begin(); it != filed.end();) {
+            it = it->first.first == market ? filed.erase(it) : std::next(it);
+        }
+        for (const auto& instrument : kept) {
+            filed[{market, instrument->InstrumentID}] = instrument;
+        }
+        check("market " + market + " replaced in round " + std::to_string(round));
+
+        const std::string& other = markets[(round + 1) % markets.size()];
+        const auto replacement = makeInstrument(other, "c" + std::to_string(random() % codes));
+        center.updateInstruments({replacement});
+        filed[{other, replacement->InstrumentID}] = replacement;
+        check("update of " + other + " in round " + std::to_string(round));
+    }
+
+    center.clearInstruments();
+    filed.clear();
+    check("cleared");
+    const auto again = makeInstrument("SF", "c7");
+    center.updateInstruments({again});
+    filed[{"SF", "c7"}] = again;
+    check("filed after the clearing");
+}
+
+// Look-ups race filings and removals that grow the index and move entries within it: an instrument that stays
+// filed is found every time, one that comes and goes is found whole or not at all.
+TEST(MemoryInstrumentCenterConcurrency, LookUpsRaceFilingsAndRemovals)
+{
+    CMemoryInstrumentCenter center;
+    std::vector<boost::shared_ptr<CInstrumentDetail>> stable;
+    for (int i = 0; i < 200; ++i) {
+        stable.push_back(makeInstrument("SH", std::to_string(600000 + i)));
+    }
+    center.updateInstruments(stable);
+    const auto churnCode = [](int i) { return "cu" + std::to_string(2400 + i); };
+
+    constexpr int kReaders = 3;
+    std::atomic<int> started{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kReaders; ++t) {
+        readers.emplace_back([&] {
+            ++started;
+            while (!stop.load()) {
+                for (const auto& instrument : stable) {
+                    if (center.getInstrument("SH", instrument->InstrumentID) != instrument) {
+                        ++wrong;
+                    }
+                }
+                for (int i = 0; i < 300; ++i) {
+                    const auto found = center.getInstrument("SF", churnCode(i));
+                    if (found && (found->ExchangeID != "SF" || found->InstrumentID != churnCode(i))) {
+                        ++wrong;
+                    }
+                }
+            }
+        });
+    }
+    // The readers are running before the writer starts.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (started.load() < kReaders && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(started.load(), kReaders);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<boost::shared_ptr<CInstrumentDetail>> churn;
+        for (int i = round % 7; i < 300; i += 1 + round % 5) {
+            churn.push_back(makeInstrument("SF", churnCode(i)));
+        }
+        center.setInstrumentDetail({"SF"}, churn);
+        center.updateInstruments({makeInstrument("SF", churnCode(round % 300))});
+        if (round % 50 == 49) {
+            center.setInstrumentDetail({"SF"}, {});
+        }
+    }
+    stop = true;
+    for (std::thread& r : readers) {
+        r.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(center.getInstrument("SH", "600199"), stable.back());
 }
 
 TEST(MemoryFeeCenter, AccountRecordsWinOverTheRecordForEveryAccount)

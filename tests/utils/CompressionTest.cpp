@@ -71,6 +71,16 @@ TEST(CompressionTest, InflationStopsAtTheCap)
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(utils::zlibDecompress(packed.data(), packed.size(), out, 1 << 20));
     EXPECT_EQ(zeros.size(), out.size());
+
+    // The reason of a failure: past the limit (also when the stream breaks off after it), or broken before it.
+    using utils::EInflateResult;
+    const Bytes cut(packed.begin(), packed.begin() + packed.size() * 3 / 4);
+    EXPECT_EQ(EInflateResult::eTooLarge, utils::zlibInflate(packed.data(), packed.size(), out, (1 << 20) - 1));
+    EXPECT_EQ(EInflateResult::eTooLarge, utils::zlibInflate(cut.data(), cut.size(), out, 1000));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(EInflateResult::eCorrupt, utils::zlibInflate(cut.data(), cut.size(), out, 1 << 20));
+    EXPECT_EQ(EInflateResult::eInflated, utils::zlibInflate(packed.data(), packed.size(), out, 1 << 20));
+    EXPECT_EQ(zeros.size(), out.size());
 }
 
 }  // namespace

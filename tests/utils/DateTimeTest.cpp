@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,35 @@ TEST(DateTimeTest, TextsOfATime)
     // anything that was not passed.
     EXPECT_EQ("[2023|5     |100%|%s|%x|%*]", utils::getFullTextTimeByTime(t, 1, "[%2d|%-6d|100%%|%s|%x|%*]"));
     EXPECT_EQ("2023 5 8 14 59 59 %d %d", utils::getFullTextTimeByTime(t, 1, "%d %d %d %d %d %d %d %d"));
+}
+
+TEST(DateTimeTest, TextsSaturateAtTheEndsOfTheSecondRange)
+{
+    const long long max = std::numeric_limits<long long>::max();
+    const long long min = std::numeric_limits<long long>::min();
+    const char* const format = "%04d-%02d-%02d %02d:%02d:%02d";
+    const struct {
+        long long seconds;
+        int zone;
+        const char* text;
+    } cases[] = {
+        // China time: the last eight hours of the range all write the last second.
+        {max, 1, "292277026596-12-04 15:30:07"},
+        {max - 8 * 3600, 1, "292277026596-12-04 15:30:07"},
+        {max - 8 * 3600 - 1, 1, "292277026596-12-04 15:30:06"},
+        {min, 1, "-292277022657-01-27 16:29:52"},
+        {min + 1, 1, "-292277022657-01-27 16:29:53"},
+        // UTC reaches both ends unshifted.
+        {max, 0, "292277026596-12-04 15:30:07"},
+        {min, 0, "-292277022657-01-27 08:29:52"},
+        {min + 1, 0, "-292277022657-01-27 08:29:53"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text, utils::getFullTextTimeByTime(c.seconds, c.zone, format)) << c.seconds << " " << c.zone;
+        if (c.zone == 1) {
+            EXPECT_EQ(c.text, utils::d8_secondToDateTimeString(c.seconds)) << c.seconds;
+        }
+    }
 }
 
 TEST(DateTimeTest, CalendarIgnoresTheMachineTimeZone)

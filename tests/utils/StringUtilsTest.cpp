@@ -67,6 +67,37 @@ TEST(StringUtilsTest, StockKeyIsUnambiguous)
     EXPECT_NE(utils::kpStockKey("SF", "O123"), utils::kpStockKey("SFO", "123"));
 }
 
+// Whole texts only, byte for byte: a prefix, a longer text, a case variant or an embedded NUL is another text.
+TEST(StringUtilsTest, LiteralComparisons)
+{
+    struct Case {
+        std::string text;
+        bool isSH;        // textIs(text, "SH")
+        bool isEmpty;     // textIs(text, "")
+        bool oneOfThree;  // textIsOneOf(text, "SF", "SHFE", "S")
+        bool startsSH;    // textStartsWith(text, "SH")
+    };
+    const Case cases[] = {
+        {"SH", true, false, false, true},
+        {"SHFE", false, false, true, true},
+        {"S", false, false, true, false},
+        {"SF", false, false, true, false},
+        {"", false, true, false, false},
+        {"sh", false, false, false, false},
+        {"SHF", false, false, false, true},
+        {std::string("SH\0", 3), false, false, false, true},
+        {std::string("S\0", 2), false, false, false, false},
+        {"XSH", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.isSH, utils::textIs(c.text, "SH")) << c.text;
+        EXPECT_EQ(c.isEmpty, utils::textIs(c.text, "")) << c.text;
+        EXPECT_EQ(c.oneOfThree, utils::textIsOneOf(c.text, "SF", "SHFE", "S")) << c.text;
+        EXPECT_EQ(c.startsSH, utils::textStartsWith(c.text, "SH")) << c.text;
+        EXPECT_TRUE(utils::textStartsWith(c.text, "")) << c.text;
+    }
+}
+
 // A number, its flag word and its text.
 struct FormatCase {
     double value;

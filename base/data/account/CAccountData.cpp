@@ -567,6 +567,14 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     }
 
     if (!m_bInitialized) {
+        // Once per store: a host listening to the signal before the store is initialised would wait in silence.
+        if (!m_bUninitialisedSignalLogged.load(std::memory_order_relaxed)
+            && !m_bUninitialisedSignalLogged.exchange(true)) {
+            QN_LOG_FMT(QN_LOG_INFO,
+                       "[AccountData][account|{0}] not initialised: onDataUpdate/onDatasUpdate not raised until "
+                       "setInitialized, subscriptions still receive the records",
+                       getKey());
+        }
         return;
     }
     // A single record for a record signal that nobody has ever listened to would be raised for no one: the

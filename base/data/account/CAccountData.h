@@ -169,6 +169,8 @@ public:
 
     // ---- Update path and publication -------------------------------------------------------------------------
     // Prepares, files and publishes a record; batch keeps it for the next flushDatas instead of the record signal.
+    // Subscriptions receive it at once; the data center's record signals only once the store is initialised
+    // (setInitialized(true, ...)): until then they are not raised, and the first such record says so at INFO.
     void updateData(const boost::shared_ptr<IData>& data, bool batch);
     // An empty key subscribes to every record of the type. The subscription lasts while the handle lives.
     boost::shared_ptr<SubRequest> subscribe(int typeId, const std::string& key, const DataCallback& callback);
@@ -400,6 +402,8 @@ private:
     std::atomic<int> m_nPriceUpdateInterval;
     std::atomic<bool> m_bInitialized;
     std::atomic<bool> m_bCaching;
+    // Set by the first record whose signal was not raised because the store was not initialised yet.
+    std::atomic<bool> m_bUninitialisedSignalLogged{false};
     double m_dReconversionRate;
     boost::shared_ptr<DataSubTable> m_subTable;
     CSubscribedTypes m_subscribedTypes;

@@ -68,11 +68,16 @@ bool CFtOptionDataHelper::isFtOptionInstrument(const std::string& market, const 
     if (market.empty() || code.empty()) {
         return false;
     }
-    const boost::shared_ptr<CInstrumentDetail> instrument = dataCenterInstrument(market, code);
-    if (instrument) {
-        return isFutureOptionCode(instrument);
+    return isFtOptionInstrument(market, code, dataCenterInstrument(market, code));
+}
+
+bool CFtOptionDataHelper::isFtOptionInstrument(const std::string& market, const std::string& code,
+                                               const boost::shared_ptr<CInstrumentDetail>& listed)
+{
+    if (market.empty() || code.empty()) {
+        return false;
     }
-    return ::isFutureOptionInstrument(code);
+    return listed ? isFutureOptionCode(listed) : ::isFutureOptionInstrument(code);
 }
 
 std::string CFtOptionDataHelper::getFtObjInstrumentFromOption(const std::string& code)

@@ -32,6 +32,10 @@ public:
     // By the data center's instrument, or by the form of the code when the data center does not know it; false
     // when either text is empty.
     static bool isFtOptionInstrument(const std::string& market, const std::string& code);
+    // The same when the caller has already asked the data center: `listed` is its instrument of (market, code),
+    // empty when it has none.
+    static bool isFtOptionInstrument(const std::string& market, const std::string& code,
+                                     const boost::shared_ptr<CInstrumentDetail>& listed);
     // The underlying: the index of the CFFEX index options ("IO", "HO", "MO"), else the product and month
     // before the call or put letter; empty for an empty code.
     static std::string getFtObjInstrumentFromOption(const std::string& code);

@@ -47,39 +47,80 @@ bool isAccountFtOption(const CInstrumentFee& fee)
                                                      fee.m_instrumentDetail->InstrumentID);
 }
 
+// The fee record's margin rates of the hedge flag, where the record keeps them; null when it has none. The margin
+// of every holding reads them: a pointer to the record's own, not a copy of it.
+const boost::shared_ptr<CMarginRateDetail>* marginRateOf(const CInstrumentFee& fee, int hedgeFlag)
+{
+    // In 64 bits: a hedge flag far below '1' must not overflow the subtraction.
+    const int64_t index = static_cast<int64_t>(hedgeFlag) - '1';
+    if (index < 0 || static_cast<uint64_t>(index) >= fee.m_vecMarginRates.size()) {
+        return nullptr;
+    }
+    return &fee.m_vecMarginRates[static_cast<size_t>(index)];
+}
+
 int brokerTypeOf(const CInstrumentFee& fee)
 {
     return fee.m_accountInfo ? fee.m_accountInfo->m_nBrokerType : 0;
 }
 
+// A rate and the name of its field, for the line that says which rate was missing.
+struct CNamedRate {
+    double value = DBL_MAX;
+    const char* name = "";
+};
+
+// Said when a function answers false for an unset rate, which gives the caller nothing else to tell why.
+void logUnsetRate(const char* function, const CNamedRate& rate, const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    QN_LOG_PF(QN_LOG_DEBUG, "CInstrumentFeeHelper::%s : %s unset (%g), instrumentID = %s", function, rate.name,
+              rate.value, fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->InstrumentID.c_str() : "");
+}
+
+// Neither unset (DBL_MAX) nor non-finite.
+inline bool isUsableRateValue(double rate)
+{
+    return rate != DBL_MAX && std::isfinite(rate);
+}
+
+// False, after the line above, for an unset (DBL_MAX) or non-finite rate.
+bool isUsableRate(const char* function, const CNamedRate& rate, const boost::shared_ptr<CInstrumentFee>& fee)
+{
+    if (isUsableRateValue(rate.value)) {
+        return true;
+    }
+    logUnsetRate(function, rate, fee);
+    return false;
+}
+
 // The account's commission pair (by money, by volume) of an offset flag; false for an offset flag without one.
-bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int brokerType, double& byMoney,
-                       double& byVolume)
+bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int brokerType, CNamedRate& byMoney,
+                       CNamedRate& byVolume)
 {
     switch (offsetFlag) {
     case OFFSET_FLAG_OPEN:
-        byMoney = rates.m_dOpenRateByMoney;
-        byVolume = rates.m_dOpenRateByVolume;
+        byMoney = {rates.m_dOpenRateByMoney, "m_dOpenRateByMoney"};
+        byVolume = {rates.m_dOpenRateByVolume, "m_dOpenRateByVolume"};
         return true;
     case OFFSET_FLAG_CLOSE:
     case OFFSET_FLAG_FORCE_CLOSE:
     case OFFSET_FLAG_CLOSE_YESTERDAY:
     case OFFSET_FLAG_FORCE_OFF:
     case OFFSET_FLAG_LOCAL_FORCE_CLOSE:
-        byMoney = rates.m_dCloseRateByMoney;
-        byVolume = rates.m_dCloseRateByVolume;
+        byMoney = {rates.m_dCloseRateByMoney, "m_dCloseRateByMoney"};
+        byVolume = {rates.m_dCloseRateByVolume, "m_dCloseRateByVolume"};
         return true;
     case OFFSET_FLAG_CLOSE_TODAY:
-        byMoney = rates.m_dCloseTodayRateByMoney;
-        byVolume = rates.m_dCloseTodayRateByVolume;
+        byMoney = {rates.m_dCloseTodayRateByMoney, "m_dCloseTodayRateByMoney"};
+        byVolume = {rates.m_dCloseTodayRateByVolume, "m_dCloseTodayRateByVolume"};
         return true;
     case OFFSET_FLAG_EXERCISE:
         // Only futures options are exercised.
         if (brokerType != BROKER_TYPE_FUTURE_OPTION) {
             return false;
         }
-        byMoney = rates.m_dExerciseRateByMoney;
-        byVolume = rates.m_dExerciseRateByVolume;
+        byMoney = {rates.m_dExerciseRateByMoney, "m_dExerciseRateByMoney"};
+        byVolume = {rates.m_dExerciseRateByVolume, "m_dExerciseRateByVolume"};
         return true;
     default:
         return false;
@@ -142,15 +183,8 @@ std::string CInstrumentFeeHelper::genKey(const std::string& accountKey, const st
 boost::shared_ptr<CMarginRateDetail> CInstrumentFeeHelper::getMarginRate(const boost::shared_ptr<CInstrumentFee>& fee,
                                                                          int hedgeFlag)
 {
-    if (!fee) {
-        return boost::shared_ptr<CMarginRateDetail>();
-    }
-    // In 64 bits: a hedge flag far below '1' must not overflow the subtraction.
-    const int64_t index = static_cast<int64_t>(hedgeFlag) - '1';
-    if (index < 0 || static_cast<uint64_t>(index) >= fee->m_vecMarginRates.size()) {
-        return boost::shared_ptr<CMarginRateDetail>();
-    }
-    return fee->m_vecMarginRates[static_cast<size_t>(index)];
+    const boost::shared_ptr<CMarginRateDetail>* const rates = fee ? marginRateOf(*fee, hedgeFlag) : nullptr;
+    return rates ? *rates : boost::shared_ptr<CMarginRateDetail>();
 }
 
 bool CInstrumentFeeHelper::getMarginRateByMoney(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
@@ -180,19 +214,33 @@ bool CInstrumentFeeHelper::getMarginRateByVolume(const boost::shared_ptr<CInstru
 bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                       double price, int volume, double& margin)
 {
-    const boost::shared_ptr<CMarginRateDetail> rates = getMarginRate(fee, hedgeFlag);
+    return calcMargin(fee, direction, hedgeFlag, price, volume, margin, fee && isAccountFtOption(*fee));
+}
+
+bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
+                                      double price, int volume, double& margin, bool ftOptionInstrument)
+{
+    const boost::shared_ptr<CMarginRateDetail>* const rateSlot = fee ? marginRateOf(*fee, hedgeFlag) : nullptr;
+    const CMarginRateDetail* const rates = rateSlot ? rateSlot->get() : nullptr;
     // An unset or non-finite price has no margin, like an unset rate.
     if (!rates || !std::isfinite(price) || price == DBL_MAX) {
         return false;
     }
-    if (isAccountFtOption(*fee)) {
+    if (ftOptionInstrument && fee->m_accountInfo && fee->m_instrumentDetail) {
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const bool isLong = direction == ENTRUST_BUY;
     const double byMoney = isLong ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
     const double byVolume = isLong ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
-    if (byMoney == DBL_MAX || byVolume == DBL_MAX || !std::isfinite(byMoney) || !std::isfinite(byVolume)) {
-        return false;
+    if (!isUsableRateValue(byMoney) || !isUsableRateValue(byVolume)) {
+        // The same tests again, with the names for the line that says which rate is unset.
+        const CNamedRate moneyRate = isLong ? CNamedRate{byMoney, "m_dLongMarginRatioByMoney"}
+                                            : CNamedRate{byMoney, "m_dShortMarginRatioByMoney"};
+        const CNamedRate volumeRate = isLong ? CNamedRate{byVolume, "m_dLongMarginRatioByVolume"}
+                                             : CNamedRate{byVolume, "m_dShortMarginRatioByVolume"};
+        if (!isUsableRate("calcMargin", moneyRate, fee) || !isUsableRate("calcMargin", volumeRate, fee)) {
+            return false;
+        }
     }
     // Both are needed for the formulas; the fee centre always supplies them.
     if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
@@ -235,10 +283,17 @@ bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
     const double ratio = direction == ENTRUST_BUY ? instrument.LongMarginRatio : instrument.ShortMarginRatio;
-    if (ratio == DBL_MAX) {
+    // An unset or non-finite ratio or price has no margin, as for the account's margin.
+    if (!isUsableRate("calcExchMargin", {ratio, direction == ENTRUST_BUY ? "LongMarginRatio" : "ShortMarginRatio"},
+                      fee)
+        || price == DBL_MAX || !std::isfinite(price)) {
         return false;
     }
-    margin = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
+    const double value = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
+    if (!std::isfinite(value)) {
+        return false;
+    }
+    margin = value;
     return true;
 }
 
@@ -258,14 +313,16 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     }
     const CInstrumentDetail& instrument = *fee->m_instrumentDetail;
     const int brokerType = fee->m_accountInfo->m_nBrokerType;
-    double byMoney = DBL_MAX;
-    double byVolume = DBL_MAX;
-    if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, byMoney, byVolume)) {
+    CNamedRate moneyRate;
+    CNamedRate volumeRate;
+    if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, moneyRate, volumeRate)) {
         return false;
     }
-    if (byMoney == DBL_MAX || byVolume == DBL_MAX || !std::isfinite(byMoney) || !std::isfinite(byVolume)) {
+    if (!isUsableRate("calcCommission", moneyRate, fee) || !isUsableRate("calcCommission", volumeRate, fee)) {
         return false;
     }
+    const double byMoney = moneyRate.value;
+    const double byVolume = volumeRate.value;
     const int multiple = instrument.VolumeMultiple;
     const double v = volume;
     double value = 0.0;
@@ -466,6 +523,10 @@ bool CInstrumentFeeHelper::calcExecFtOptionCommission(const boost::shared_ptr<CI
     const double byMoney = fee->m_commissionRate->m_dExerciseRateByMoney;
     const double byVolume = fee->m_commissionRate->m_dExerciseRateByVolume;
     if (byMoney == DBL_MAX || byVolume == DBL_MAX) {
+        logUnsetRate("calcExecFtOptionCommission",
+                     byMoney == DBL_MAX ? CNamedRate{byMoney, "m_dExerciseRateByMoney"}
+                                        : CNamedRate{byVolume, "m_dExerciseRateByVolume"},
+                     fee);
         return false;
     }
     const int multiple = fee->m_instrumentDetail->VolumeMultiple;

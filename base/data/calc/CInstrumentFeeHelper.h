@@ -46,8 +46,13 @@ public:
     // margin instead. False, margin untouched, when a rate is missing or unset. Not rounded.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
+    // The same with the futures-option test of the fee record's instrument (CFtOptionDataHelper::
+    // isFtOptionInstrument of its market and code) answered by a caller that has looked that instrument up.
+    static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
+                           int volume, double& margin, bool ftOptionInstrument);
     // Margin by the exchange's margin ratio of the instrument (futures options of a futures-option account: the
-    // exchange's option margin). The hedge flag matters only for options.
+    // exchange's option margin). The hedge flag matters only for options. False, margin untouched, for an unset
+    // (DBL_MAX) or non-finite price or ratio, or a margin beyond the double range.
     static bool calcExchMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                double price, int volume, double& margin);
 

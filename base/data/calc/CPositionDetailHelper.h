@@ -137,26 +137,29 @@ private:
     // refreshBase and refreshByPrice after the instrument look-up; refresh looks it up once for both. A null
     // `found` makes refreshByPrice look it up itself.
     static void refreshBaseWith(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
-                                const boost::shared_ptr<CCalcInfo>& settings, const valuation::CValuedInstrument& found);
+                                const boost::shared_ptr<CCalcInfo>& settings, valuation::CValuedInstrument& found);
     static void refreshByPriceWith(CPositionDetail& position, const boost::shared_ptr<CPriceData>& price,
                                    const boost::shared_ptr<CInstrumentFee>& fee,
                                    const boost::shared_ptr<CCalcInfo>& settings, bool useSettlementPrice,
-                                   const valuation::CValuedInstrument* found);
-    // refreshDynamic with the instrument found; `listed` is the data center's instrument of the holding when the
-    // caller has looked it up (empty otherwise), so its tick is not looked up again.
+                                   valuation::CValuedInstrument* found);
+    // refreshDynamic with the instrument found; `found` is the caller's look-up of the holding's instrument (null
+    // when it made none): its tick, its futures-option answer and the market state are then not asked again.
     static void valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
                              const boost::shared_ptr<CCalcInfo>& settings,
                              const boost::shared_ptr<CInstrumentDetail>& instrument,
-                             const boost::shared_ptr<CInstrumentDetail>& listed);
+                             valuation::CValuedInstrument* found);
     // The margin of the holding; a stock-option holding takes its underlying price and, when it carries margin
     // and the platform calculates margins, its option margin and real holding margin.
     static void refreshHoldingMargin(CPositionDetail& position, const boost::shared_ptr<CInstrumentDetail>& instrument,
                                      const boost::shared_ptr<CInstrumentFee>& fee,
-                                     const boost::shared_ptr<CCalcInfo>& settings);
+                                     const boost::shared_ptr<CCalcInfo>& settings, valuation::CValuedInstrument* found);
+    // calcMargin with the caller's look-up (may be null), which answers the futures-option tests.
+    static bool marginOf(const CPositionDetail& position, double& margin, const boost::shared_ptr<CInstrumentFee>& fee,
+                         const boost::shared_ptr<CCalcInfo>& settings, valuation::CValuedInstrument* found);
     // Whether a price refresh values the position: false, with a log line, when the instrument was not found
     // (`caller` names the refresh) or for a money-market fund whose price the platform fixes; false as well for a
     // Shenzhen stock on its first trading day.
-    static bool isValuedByPrice(const CPositionDetail& position, const valuation::CValuedInstrument& found,
+    static bool isValuedByPrice(const CPositionDetail& position, valuation::CValuedInstrument& found,
                                 const char* caller);
     // Option margin (when unset) and real holding margin of a stock-option holding that carries margin, on a
     // platform that calculates margins; `option` is the option's instrument.

@@ -92,7 +92,7 @@ void CPositionDetailHelper::refreshPfRevovingByPrice(CPositionDetail& position, 
     const int platformId = position.m_accountInfo->m_nPlatformId;
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
-    const CValuedInstrument found = findInstrument(market, code, fee);
+    CValuedInstrument found = findInstrument(market, code, fee);
     if (!isValuedByPrice(position, found, "refreshPfRevovingByPrice")) {
         return;
     }
@@ -108,7 +108,7 @@ void CPositionDetailHelper::refreshPfRevovingByPrice(CPositionDetail& position, 
     const bool lastUsable = isUsable(quote.m_dLastPrice);
     if (lastUsable) {
         const boost::shared_ptr<CInstrumentDetail> quoteListed =
-            quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed
+            quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed()
                                                                               : boost::shared_ptr<CInstrumentDetail>();
         position.m_dLastPrice = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dLastPrice, quoteListed);
         position.m_dSettlementPrice = position.m_dLastPrice;
@@ -126,7 +126,7 @@ void CPositionDetailHelper::refreshPfRevovingByPrice(CPositionDetail& position, 
         position.m_dSettlementPrice += instrument.AmountInterest;
     }
 
-    const double valuePrice = onTick(market, code, getSettlementPrice(position), found.listed);
+    const double valuePrice = onTick(market, code, getSettlementPrice(position), found.listed());
     const double multiple = instrument.VolumeMultiple;
     const int64_t volume = position.m_nVolume;
     if (isStandardBond(market, code)) {

@@ -10,6 +10,7 @@
 #include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "utils/QNLog.h"
+#include "utils/StringUtils.h"
 #include "utils/StockTypeCenter.h"
 
 namespace qnservice {
@@ -31,7 +32,7 @@ void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr
         return;
     }
     // One look-up serves both steps: the base step changes neither market nor code.
-    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
     if (found.instrument) {
         refreshBaseWith(position, fee, settings, found);
     }
@@ -44,20 +45,19 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
     if (!position.m_accountInfo) {
         return;
     }
-    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
     if (found.instrument) {
         refreshBaseWith(position, fee, settings, found);
     }
 }
 
 void CPositionDetailHelper::refreshBaseWith(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
-                                            const boost::shared_ptr<CCalcInfo>& settings,
-                                            const CValuedInstrument& found)
+                                            const boost::shared_ptr<CCalcInfo>& settings, CValuedInstrument& found)
 {
     const boost::shared_ptr<CInstrumentDetail>& instrument = found.instrument;
     const int brokerType = position.m_accountInfo->m_nBrokerType;
     const bool futureOrGold = isFutureGroup(brokerType) || brokerType == BROKER_TYPE_GOLD;
-    const double multiple = isConnectMarket(position.m_strExchangeID) ? 1.0 : instrument->VolumeMultiple;
+    const double multiple = isConnectHolding(position.m_strExchangeID, &found) ? 1.0 : instrument->VolumeMultiple;
 
     if (position.m_bIsToday && futureOrGold) {
         position.m_dCloseProfit =
@@ -69,8 +69,7 @@ void CPositionDetailHelper::refreshBaseWith(CPositionDetail& position, const boo
         position.m_dCloseProfit =
             position.m_dCloseAmount - position.m_nCloseVolume * position.m_dLastSettlementPrice * multiple;
     }
-    if (isFutureGroup(brokerType) &&
-        CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID)) {
+    if (isFutureGroup(brokerType) && isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, &found)) {
         position.m_dCloseProfit = 0.0;
     }
     if (position.m_nDirection == ENTRUST_SELL && brokerType != BROKER_TYPE_GOLD) {
@@ -81,7 +80,7 @@ void CPositionDetailHelper::refreshBaseWith(CPositionDetail& position, const boo
         position.m_dOpenCost = multiple * position.m_dOpenPrice * position.m_nVolume;
         position.m_dPositionCost = multiple * base * position.m_nVolume;
     }
-    valueDynamic(position, fee, settings, instrument, found.listed);
+    valueDynamic(position, fee, settings, instrument, &found);
 }
 
 void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
@@ -94,7 +93,7 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
 void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const boost::shared_ptr<CPriceData>& price,
                                                const boost::shared_ptr<CInstrumentFee>& fee,
                                                const boost::shared_ptr<CCalcInfo>& settings, bool useSettlementPrice,
-                                               const CValuedInstrument* knownInstrument)
+                                               CValuedInstrument* knownInstrument)
 {
     QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE, "%s", kRefreshByPrice);
     if (!price || !position.m_accountInfo) {
@@ -106,7 +105,11 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
 
-    const CValuedInstrument found = knownInstrument ? *knownInstrument : findInstrument(market, code, fee);
+    CValuedInstrument ownLookUp;
+    if (!knownInstrument) {
+        ownLookUp = findInstrument(market, code, fee);
+    }
+    CValuedInstrument& found = knownInstrument ? *knownInstrument : ownLookUp;
     if (!isValuedByPrice(position, found, "refreshByPrice")) {
         return;
     }
@@ -122,20 +125,24 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
 
     const bool futures = isFutureGroup(brokerType);
     // The quote is normally the holding's own instrument: its tick is then the one already looked up.
-    const boost::shared_ptr<CInstrumentDetail> quoteListed =
-        quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed
-                                                                          : boost::shared_ptr<CInstrumentDetail>();
+    const bool ownQuote =
+        utils::sameText(quote.m_strExchangeID, market) && utils::sameText(quote.m_strInstrumentID, code);
+    const auto quoteTick = [&](double quoted) {
+        return ownQuote ? onHoldingTick(market, code, quoted, &found)
+                        : onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quoted,
+                                 boost::shared_ptr<CInstrumentDetail>());
+    };
     const bool lastUsable = isUsable(quote.m_dLastPrice);
     double value = 0.0;
     if (lastUsable) {
-        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dLastPrice, quoteListed);
+        value = quoteTick(quote.m_dLastPrice);
         position.m_dLastPrice = value;
         if (isStockGroup(brokerType) || isConnectGroup(brokerType) || brokerType == BROKER_TYPE_NEEQ) {
             position.m_dSettlementPrice = value;
         }
     }
     if (futures && useSettlementPrice && isUsable(quote.m_dSettlementPrice)) {
-        value = onTick(quote.m_strExchangeID, quote.m_strInstrumentID, quote.m_dSettlementPrice, quoteListed);
+        value = quoteTick(quote.m_dSettlementPrice);
         position.m_dLastPrice = value;
     }
 
@@ -160,14 +167,14 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
     }
 
     double multiple = instrument->VolumeMultiple;
-    if (isConnectMarket(market)) {
+    if (isConnectHolding(market, &found)) {
         multiple = 1.0;
         getPositionRate(position);
     }
 
     fillLastSettlementPrice(position, quote);
 
-    const StockTypeCache stockType = StockTypeCacheCenter::getTypeStockCache(market, code);
+    const StockTypeCache stockType = stockTypeOf(market, code, &found);
     if (stockType.isLoanRepurchaseImpawn()) {
         position.m_dSettlementPrice = 100.0;
         position.m_dLastPrice = 100.0;
@@ -201,13 +208,13 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
     QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %s, %f", kRefreshByPrice, accountDisplayID(account).c_str(), code.c_str(),
               position.m_dLastPrice);
 
-    refreshHoldingMargin(position, instrument, fee, settings);
+    refreshHoldingMargin(position, instrument, fee, settings, &found);
     position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
                                         position.m_dOpenPrice, platformId);
-    valueDynamic(position, fee, settings, instrument, found.listed);
+    valueDynamic(position, fee, settings, instrument, &found);
 }
 
-bool CPositionDetailHelper::isValuedByPrice(const CPositionDetail& position, const CValuedInstrument& found,
+bool CPositionDetailHelper::isValuedByPrice(const CPositionDetail& position, CValuedInstrument& found,
                                             const char* caller)
 {
     const std::string& market = position.m_strExchangeID;
@@ -217,13 +224,11 @@ bool CPositionDetailHelper::isValuedByPrice(const CPositionDetail& position, con
         return false;
     }
     // A Shenzhen stock on its first trading day is not valued.
-    if (market == "SZ" && found.instrument->DayCountFromIPO == 0) {
+    if (utils::textIs(market, "SZ") && found.instrument->DayCountFromIPO == 0) {
         return false;
     }
     const CAccountInfo& account = *position.m_accountInfo;
-    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
-    if (config->isNeedFixPriceByNonTradeMonetaryFund(market, code) &&
-        config->isNeedFixMonetaryFundValue(account.m_nPlatformId)) {
+    if (isFixedValueFund(market, code, account.m_nPlatformId, &found)) {
         QN_LOG_PF(QN_LOG_DEBUG, "%s, %s, %d Do not need updata position by price", accountDisplayID(account).c_str(),
                   code.c_str(), account.m_nPlatformId);
         return false;

@@ -1,6 +1,7 @@
 #include "calc/CPositionDetailHelper.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "account/CAccountData.h"
 #include "account/PortfolioHelper.h"
@@ -15,6 +16,7 @@
 #include "record/CPriceDataHelper.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
+#include "utils/StringUtils.h"
 #include "utils/StockTypeCenter.h"
 
 namespace qnservice {
@@ -29,6 +31,51 @@ constexpr int kFutureQuotePlatform = 20001;
 constexpr int kStockQuotePlatform = 10000;
 constexpr int kExchangeClosed = '6';
 
+// The futures-option test the fee helper makes of the fee record's instrument (for an account's record with an
+// instrument): answered from the holding's look-up when the record is of the holding's market and code. The three
+// margin steps of a refresh ask it of the same record: the first answer serves them all.
+bool feeFtOption(const CPositionDetail& position, const CInstrumentFee& fee, CValuedInstrument& found)
+{
+    if (found.feeOptionOf == &fee) {
+        return found.feeOption;
+    }
+    const CInstrumentDetail* const instrument = fee.m_instrumentDetail.get();
+    bool answer = false;
+    if (fee.m_accountInfo && instrument) {
+        answer = utils::sameText(instrument->InstrumentID, position.m_strInstrumentID) &&
+                         utils::sameText(instrument->ExchangeID, position.m_strExchangeID)
+                     ? isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, &found)
+                     : CFtOptionDataHelper::isFtOptionInstrument(instrument->ExchangeID, instrument->InstrumentID);
+    }
+    found.feeOptionOf = &fee;
+    found.feeOption = answer;
+    return answer;
+}
+
+// isFutureMarketOpen of a futures holding, asked once per look-up: the steps of one refresh share the answer.
+bool holdingMarketOpen(const CPositionDetail& position, const CInstrumentDetail& instrument, CValuedInstrument* found)
+{
+    if (found && found->marketOpen >= 0) {
+        return found->marketOpen != 0;
+    }
+    const bool open = isFutureMarketOpen(position.m_accountInfo, position.m_strExchangeID, position.m_strInstrumentID,
+                                         instrument, TraderCenter::instance()->getDataCenter());
+    if (found) {
+        found->marketOpen = open ? 1 : 0;
+    }
+    return open;
+}
+
+// getSettlementPrice, inline for the dynamic valuation.
+inline double settlementPriceOf(const CPositionDetail& position)
+{
+    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
+    if (isFutureGroup(brokerType) || isOuterGroup(brokerType)) {
+        return position.m_dLastPrice;
+    }
+    return isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+}
+
 }  // namespace
 
 bool isUseMidRateCalcProfit(int platformId)
@@ -38,11 +85,7 @@ bool isUseMidRateCalcProfit(int platformId)
 
 double CPositionDetailHelper::getSettlementPrice(const CPositionDetail& position)
 {
-    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
-    if (isFutureGroup(brokerType) || isOuterGroup(brokerType)) {
-        return position.m_dLastPrice;
-    }
-    return isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
+    return settlementPriceOf(position);
 }
 
 void CPositionDetailHelper::refreshDynamic(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
@@ -53,19 +96,19 @@ void CPositionDetailHelper::refreshDynamic(CPositionDetail& position, boost::sha
         return;
     }
     if (instrument) {
-        valueDynamic(position, fee, settings, instrument, boost::shared_ptr<CInstrumentDetail>());
+        valueDynamic(position, fee, settings, instrument, nullptr);
         return;
     }
-    const CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
+    CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
     if (found.instrument) {
-        valueDynamic(position, fee, settings, found.instrument, found.listed);
+        valueDynamic(position, fee, settings, found.instrument, &found);
     }
 }
 
 void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee,
                                          const boost::shared_ptr<CCalcInfo>& settings,
                                          const boost::shared_ptr<CInstrumentDetail>& instrument,
-                                         const boost::shared_ptr<CInstrumentDetail>& listed)
+                                         CValuedInstrument* found)
 {
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
@@ -73,7 +116,7 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
     const int brokerType = account.m_nBrokerType;
     const int platformId = account.m_nPlatformId;
 
-    const double price = onTick(market, code, getSettlementPrice(position), listed);
+    const double price = onHoldingTick(market, code, settlementPriceOf(position), found);
     double multiple = instrument->VolumeMultiple;
     const int64_t volume = position.m_nVolume;
 
@@ -89,8 +132,8 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
         return;
     }
 
-    const bool ftOption = isFutureGroup(brokerType) && CFtOptionDataHelper::isFtOptionInstrument(market, code);
-    if (isConnectMarket(market)) {
+    const bool ftOption = isFutureGroup(brokerType) && isFtOptionHolding(market, code, found);
+    if (isConnectHolding(market, found)) {
         multiple = 1.0;
         position.m_dInstrumentValue = volume * price;
         position.m_dMarketValue = position.m_dInstrumentValue;
@@ -98,14 +141,12 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
     } else if (!isFutureGroup(brokerType)) {
         position.m_dInstrumentValue = volume * price * multiple;
     } else {
-        const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
-        if (!isFutureMarketOpen(position.m_accountInfo, position.m_strExchangeID, position.m_strInstrumentID,
-                                *instrument, dataCenter)) {
+        if (!holdingMarketOpen(position, *instrument, found)) {
             // A closed market keeps the day's profits; only what was never computed is filled in.
             if (position.m_dFloatProfit == DBL_MAX) position.m_dFloatProfit = 0.0;
             if (position.m_dPositionProfit == DBL_MAX) position.m_dPositionProfit = 0.0;
             if (absWithin(position.m_dMargin) || position.m_dMargin == DBL_MAX) {
-                calcMargin(position, position.m_dMargin, fee, settings);
+                marginOf(position, position.m_dMargin, fee, settings, found);
             }
             if (ftOption) {
                 refreshFtOptionProfit(position, fee);
@@ -121,10 +162,8 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
         }
     }
 
-    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
-    const bool standardBond = StockTypeCacheCenter::getTypeStockCache(market, code).isStandardBond();
-    const bool moneyFund =
-        config->isNeedFixPriceByNonTradeMonetaryFund(market, code) && config->isNeedFixMonetaryFundValue(platformId);
+    const bool standardBond = stockTypeOf(market, code, found).isStandardBond();
+    const bool moneyFund = isFixedValueFund(market, code, platformId, found);
     const bool stockLike = isStockGroup(brokerType) || brokerType == BROKER_TYPE_NEEQ;
     if (stockLike) {
         if (standardBond) {
@@ -158,7 +197,7 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
             profitMultiple = 0.0;
         } else if (ftOption) {
             double marginPrice = price;
-            if (config->isFtOptionMarginUseDealPrice(account.m_strBrokerID)) {
+            if (ConfigCollector::instance()->isFtOptionMarginUseDealPrice(account.m_strBrokerID)) {
                 marginPrice = position.m_bIsToday ? position.m_dOpenPrice : position.m_dLastSettlementPrice;
             }
             CInstrumentFeeHelper::calcExchFtOptionMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
@@ -193,7 +232,7 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
     if (volume < 1) {
         position.m_dMargin = 0.0;
     } else {
-        refreshHoldingMargin(position, instrument, fee, settings);
+        refreshHoldingMargin(position, instrument, fee, settings, found);
     }
     position.m_dProfitRate = profitRate(position.m_dPositionProfit, position.m_dOpenCost, position.m_dLastPrice,
                                         position.m_dOpenPrice, platformId);
@@ -202,11 +241,12 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
 void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
                                                  const boost::shared_ptr<CInstrumentDetail>& instrument,
                                                  const boost::shared_ptr<CInstrumentFee>& fee,
-                                                 const boost::shared_ptr<CCalcInfo>& settings)
+                                                 const boost::shared_ptr<CCalcInfo>& settings,
+                                                 CValuedInstrument* found)
 {
     const CAccountInfo& account = *position.m_accountInfo;
     if (account.m_nBrokerType != BROKER_TYPE_STOCK_OPTION) {
-        calcMargin(position, position.m_dMargin, fee, settings);
+        marginOf(position, position.m_dMargin, fee, settings, found);
         return;
     }
     position.m_dUnderlyingPrice =
@@ -236,6 +276,13 @@ void CPositionDetailHelper::refreshStockOptionMargins(CPositionDetail& position,
 
 bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& margin,
                                        boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings)
+{
+    return marginOf(position, margin, fee, settings, nullptr);
+}
+
+bool CPositionDetailHelper::marginOf(const CPositionDetail& position, double& margin,
+                                     const boost::shared_ptr<CInstrumentFee>& fee,
+                                     const boost::shared_ptr<CCalcInfo>& settings, CValuedInstrument* found)
 {
     if (!fee) {
         return false;
@@ -275,12 +322,12 @@ bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& 
         return CGoldInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
                                                     position.m_dOpenPrice, volume, margin);
     }
-    if (feeInstrument && feeInstrument->ProductClass == "STK") {
+    if (feeInstrument && utils::textIs(feeInstrument->ProductClass, "STK")) {
         return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, 0.0, volume,
                                                 margin);
     }
     if (settings && settings->m_nOptionPriceType == '5' &&
-        CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID) &&
+        isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, found) &&
         !ConfigCollector::instance()->isFtOptionMarginUseDealPrice(
             position.m_accountInfo ? position.m_accountInfo->m_strBrokerID : std::string())) {
         marginPrice = isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
@@ -289,8 +336,39 @@ bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& 
     if (marginPrice == DBL_MAX || !std::isfinite(marginPrice)) {
         return false;
     }
-    return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice, volume,
-                                            margin);
+    if (!found) {
+        return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice,
+                                                volume, margin);
+    }
+    const bool ftOption = feeFtOption(position, *fee, *found);
+    if (ftOption) {
+        return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice,
+                                                volume, margin, true);
+    }
+    // From the rates, the margin is a function of these arguments and of the fee record, which the refresh does
+    // not change: asked again with the same ones, it is the one already computed. Only while the fee helper's
+    // DEBUG lines are off, so that every step still writes its line when they are on.
+    CValuedInstrument::CMarginAsked& asked = found->lastMargin;
+    std::uint64_t priceBits = 0;
+    std::memcpy(&priceBits, &marginPrice, sizeof priceBits);
+    if (asked.fee == fee.get() && asked.priceBits == priceBits && asked.volume == volume &&
+        asked.direction == position.m_nDirection && asked.hedgeFlag == position.m_nHedgeFlag &&
+        !qnlog::isStdLogOn(QN_LOG_DEBUG)) {
+        if (asked.result) {
+            margin = asked.margin;
+        }
+        return asked.result;
+    }
+    const bool result = CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
+                                                         marginPrice, volume, margin, false);
+    asked.fee = fee.get();
+    asked.priceBits = priceBits;
+    asked.volume = volume;
+    asked.direction = position.m_nDirection;
+    asked.hedgeFlag = position.m_nHedgeFlag;
+    asked.result = result;
+    asked.margin = result ? margin : 0.0;
+    return result;
 }
 
 bool CPositionDetailHelper::calcCommission(const CPositionDetail& position, double& commission,

@@ -59,7 +59,7 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
 
     // The quote is normally the position's own instrument: its tick is then the one already looked up.
     const boost::shared_ptr<CInstrumentDetail> quoteListed =
-        quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed
+        quote.m_strExchangeID == market && quote.m_strInstrumentID == code ? found.listed()
                                                                           : boost::shared_ptr<CInstrumentDetail>();
     const bool lastUsable = isUsable(quote.m_dLastPrice);
     bool lastFromQuote = false;

@@ -12,7 +12,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include "account/PortfolioHelper.h"
+#include "calc/CFtOptionDataHelper.h"
 #include "calc/CInstrumentDetailHelper.h"
+#include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
@@ -22,6 +24,7 @@
 #include "record/NumberHelper.h"
 #include "record/TradeEnums.h"
 #include "utils/MarketPredicates.h"
+#include "utils/StockTypeCenter.h"
 
 namespace qnservice {
 namespace valuation {
@@ -49,18 +52,54 @@ inline double onTick(const std::string& market, const std::string& code, double 
     return onTick(price, DataHelper::getPriceTick(market, code, price, listed));
 }
 
-// The instrument a holding is valued with: the data center's (listed), else the fee record's.
+// The instrument a holding is valued with: the data center's (listed), else the fee record's. A refresh looks it
+// up once and hands it to each of its steps, with the answers about the holding below, which its steps share:
+// each is asked once (-1: not yet).
 struct CValuedInstrument {
     boost::shared_ptr<CInstrumentDetail> instrument;
-    boost::shared_ptr<CInstrumentDetail> listed;  // empty when the instrument came from the fee record
+    bool fromDataCenter = false;  // false when the instrument came from the fee record (or there is none)
+    // The data center's instrument; empty when it has none.
+    const boost::shared_ptr<CInstrumentDetail>& listed() const { return fromDataCenter ? instrument : kNoInstrument; }
+    static inline const boost::shared_ptr<CInstrumentDetail> kNoInstrument{};
+    int ftOption = -1;    // CFtOptionDataHelper::isFtOptionInstrument (market, code)
+    int marketOpen = -1;  // isFutureMarketOpen of a futures holding
+    int connect = -1;     // isConnectMarket (market); every refresh asks it, so the look-up answers it at once
+    int fixedFund = -1;   // isFixedValueFund
+    bool stockTypeKnown = false;
+    StockTypeCache stockType;
+    // The futures-option test of a fee record's instrument that the margin steps make (feeFtOption), for the
+    // record feeOptionOf.
+    const CInstrumentFee* feeOptionOf = nullptr;
+    bool feeOption = false;
+    // The last margin the margin steps had the fee helper compute from the rates (not for futures options): the
+    // steps of one refresh mostly ask it again with the same price and volume.
+    struct CMarginAsked {
+        const CInstrumentFee* fee = nullptr;  // none asked yet
+        std::uint64_t priceBits = 0;          // the margin price, bit for bit
+        int volume = 0;
+        int direction = 0;
+        int hedgeFlag = 0;
+        bool result = false;
+        double margin = 0.0;  // written when result is true
+    } lastMargin;
 };
+
+inline bool isConnectMarket(const std::string& market)
+{
+    return isHGTMarket(market) || isSGTMarket(market);
+}
 
 inline CValuedInstrument findInstrument(const std::string& market, const std::string& code,
                                         const boost::shared_ptr<CInstrumentFee>& fee)
 {
     CValuedInstrument found;
-    found.listed = CInstrumentDetailHelper::getInstrument(market, code);
-    found.instrument = found.listed ? found.listed : CInstrumentDetailHelper::getInstrument(market, code, fee);
+    // CInstrumentDetailHelper::getInstrument (market, code, fee), with one look-up.
+    found.instrument = CInstrumentDetailHelper::getInstrument(market, code);
+    found.fromDataCenter = static_cast<bool>(found.instrument);
+    if (!found.fromDataCenter && fee) {
+        found.instrument = fee->m_instrumentDetail;
+    }
+    found.connect = isConnectMarket(market) ? 1 : 0;
     return found;
 }
 
@@ -80,9 +119,70 @@ inline bool isOuterGroup(int brokerType)
 {
     return brokerType == BROKER_TYPE_OUTER_FUTURE || brokerType == BROKER_TYPE_OUTER_STOCK;
 }
-inline bool isConnectMarket(const std::string& market)
+// The answer `ask` gives, kept in `found` for the later steps of the refresh; asked every time without `found`.
+template <class Ask>
+bool askedOnce(CValuedInstrument* found, int CValuedInstrument::*answer, Ask ask)
 {
-    return isHGTMarket(market) || isSGTMarket(market);
+    if (!found) {
+        return ask();
+    }
+    int& known = found->*answer;
+    if (known < 0) {
+        known = ask() ? 1 : 0;
+    }
+    return known != 0;
+}
+
+// The questions about a holding (market, code) that several steps of a refresh ask; `found` is the refresh's
+// look-up of it, or null.
+
+// CFtOptionDataHelper::isFtOptionInstrument (market, code), answered from the look-up.
+inline bool isFtOptionHolding(const std::string& market, const std::string& code, CValuedInstrument* found)
+{
+    if (!found) {
+        return CFtOptionDataHelper::isFtOptionInstrument(market, code);
+    }
+    return askedOnce(found, &CValuedInstrument::ftOption,
+                     [&] { return CFtOptionDataHelper::isFtOptionInstrument(market, code, found->listed()); });
+}
+
+inline bool isConnectHolding(const std::string& market, const CValuedInstrument* found)
+{
+    return found && found->connect >= 0 ? found->connect != 0 : isConnectMarket(market);
+}
+
+// A money-market fund that is not traded and that the platform values at 1 per unit.
+inline bool isFixedValueFund(const std::string& market, const std::string& code, int platformId,
+                             CValuedInstrument* found)
+{
+    return askedOnce(found, &CValuedInstrument::fixedFund, [&] {
+        const ConfigCollector& config = *ConfigCollector::instance();
+        return config.isNeedFixPriceByNonTradeMonetaryFund(market, code) &&
+               config.isNeedFixMonetaryFundValue(platformId);
+    });
+}
+
+inline StockTypeCache stockTypeOf(const std::string& market, const std::string& code, CValuedInstrument* found)
+{
+    if (!found) {
+        return StockTypeCacheCenter::getTypeStockCache(market, code);
+    }
+    if (!found->stockTypeKnown) {
+        found->stockType = StockTypeCacheCenter::getTypeStockCache(market, code);
+        found->stockTypeKnown = true;
+    }
+    return found->stockType;
+}
+
+// A price of the holding's own (market, code) on the tick. Outside the connect markets DataHelper::getPriceTick
+// gives the listed instrument's tick: the look-up's, when it found one.
+inline double onHoldingTick(const std::string& market, const std::string& code, double price,
+                            CValuedInstrument* found)
+{
+    if (found && found->fromDataCenter && !isConnectHolding(market, found)) {
+        return onTick(price, found->instrument->PriceTick);
+    }
+    return onTick(market, code, price, found ? found->listed() : CValuedInstrument::kNoInstrument);
 }
 
 // Volumes reach the fee functions as ints; a larger holding saturates instead of wrapping.

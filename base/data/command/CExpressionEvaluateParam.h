@@ -49,8 +49,13 @@ public:
     void setTick(double tick) { m_dTick = tick; }
     double getTick() const { return m_dTick; }
 
-    // The adaptor is not owned; null is allowed. The one taken from the locator at construction is held shared,
-    // so it stays valid when the host installs another.
+    // The adaptor is not owned. The one taken from the locator (TraderCenter::setExprEvalAdaptor) at
+    // construction is held shared, so it stays valid when the host installs another. Null is accepted, but then
+    // every token that reads the market (price, volume, float shares, field, exchange and parameter status,
+    // highest and lowest price, orderable volume) is invalid: DBL_MAX, " adaptor is null" in the description and
+    // an invalid result. That holds with the parameters' own price map too, as the adaptor still judges each
+    // quote (checkPriceData). Constants and the time need no adaptor, nor tokens that a hook or the cached-price
+    // option answers.
     void setAdaptor(IExpressionEvaluateAdaptor* adaptor);
     IExpressionEvaluateAdaptor* getAdaptor() const { return m_adaptor.get(); }
 

@@ -10,6 +10,7 @@
 // Every function works iteratively in time linear in its input, so deep nesting or long chains from a user's
 // text cannot exhaust the stack.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -57,6 +58,9 @@ public:
     static std::string dateTimeText(double milliseconds);
 
     // ---- Infix texts ----
+    // Texts longer than the setting "conditionTextLengthLimit" (bytes; this default for a value not above 0) are
+    // refused before they are read.
+    static constexpr std::size_t kDefaultTextLengthLimit = 64 * 1024;
     // The tokens of an infix text, in infix order. Tokens appended before a failure stay in the list.
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "command/CExpressionHelper.h"
+#include "config/ConfigCollector.h"
 
 namespace qnservice {
 
@@ -36,12 +38,26 @@ void appendOperator(CCommandConditionTokenList& tokens, int op)
     tokens.push_back(CExpressionHelper::getOperatorToken(op));
 }
 
+// The longest condition text parsed: the setting when it is positive, else the default.
+std::size_t textLengthLimit()
+{
+    const long long limit =
+        ConfigCollector::instance()->getInt("conditionTextLengthLimit", "*", CExpressionHelper::kDefaultTextLengthLimit);
+    return limit > 0 ? static_cast<std::size_t>(limit) : CExpressionHelper::kDefaultTextLengthLimit;
+}
+
 }  // namespace
 
 bool CExpressionHelper::parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                                    const CCommandConditionVarMap& vars, std::string& error)
 {
     tokens.clear();
+    // Every byte may become a token of its own: a text from outside is bounded before it costs any.
+    const std::size_t limit = textLengthLimit();
+    if (text.size() > limit) {
+        error = fmt::format("text too long [{}], limit [{}]", text.size(), limit);
+        return false;
+    }
     // The text's own terminating zero stands behind the last byte, so looking one byte ahead is always safe.
     const char* const s = text.c_str();
     const std::size_t size = text.size();

@@ -159,7 +159,7 @@ void CExpressionHelper::appendTokenText(const CCommandConditionToken& token, std
             break;
         }
         default:
-            out += DataHelper::formatPrice(token.m_dValue, 9, 0);
+            DataHelper::appendPrice(token.m_dValue, 9, 0, out);
             break;
         }
         break;

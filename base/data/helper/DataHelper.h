@@ -153,9 +153,15 @@ public:
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
     static std::string formatNumberWithUnit(double value, unsigned int format);
+    static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
     // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
     // "-" with bit 1, else the empty text.
     static std::string formatPrice(double price, int format, int options);
+    // The same text appended to `out`.
+    static void appendPrice(double price, int format, int options, std::string& out);
+    // The text of formatPrice with `decimals` (0 to 15) and no options for the finite prices below 1e17, written
+    // into a buffer of kClassicNumberRoom chars: the end of the text, or null (nothing written) for the others.
+    static char* writePrice(double price, int decimals, char* out);
 
     // Algorithm services by order type; order types without a service give empty names and platform 3.
     static std::string getAlgoName(EOrderType orderType);

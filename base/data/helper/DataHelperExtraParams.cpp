@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bson/BsonText.h"
 #include "helper/BsonFieldHelpers.h"
 #include "record/BsonGlue.h"
 #include "records/CommandRecords.h"
@@ -168,7 +169,7 @@ std::string recordToJsonText(const boost::shared_ptr<IData>& record)
         }
         content.done();
     }
-    std::string text = builder.obj().jsonString(bson::Strict, false);
+    std::string text = bson::jsonText(builder.obj(), bson::Strict);
     // Unwrap `{ "content" : ` (14 characters) and ` }` (2).
     if (text.size() >= 16) {
         text = text.substr(14, text.size() - 16);

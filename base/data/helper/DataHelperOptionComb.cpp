@@ -8,6 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "bson/BsonText.h"
 #include "market/QuoteServerReply.h"
 #include "market/QuoteServerRequest.h"
 #include "market/QuoteTableLoad.h"
@@ -245,7 +246,7 @@ void DataHelper::getOptionCombStrategyByDateTime(const boost::function<bson::BSO
             callback(reply);
         }
     } catch (const bson::BSONObj& error) {
-        QN_LOG_BF(QN_LOG_ERROR, "[getOptionStrategyByDateTime]:%1%", error.jsonString());
+        QN_LOG_BF(QN_LOG_ERROR, "[getOptionStrategyByDateTime]:%1%", bson::jsonText(error));
     } catch (const std::exception& e) {
         QN_LOG_PF(QN_LOG_INFO,
                   "[getOptionStrategyByDateTime] exchange = %s, get stock list unknown error, exception = %s.",

@@ -10,9 +10,9 @@
 #include <string>
 
 #include <boost/format.hpp>
-#include <fmt/format.h>
 
 #include "config/ConfigCollector.h"
+#include "record/ClassicNumberText.h"
 #include "record/NumberHelper.h"
 #include "record/ValueSets.h"
 #include "records/AccountInfo.h"
@@ -45,44 +45,84 @@ boost::shared_ptr<CInstrumentDetail> findInstrument(const std::string& market, c
     return center ? center->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
 }
 
-// Decimal text of the value in printf form ("%.<decimals>f"), in the classic locale. fmt writes the same digits
-// as printf without a stream per call: condition descriptions format several numbers per evaluation.
-std::string formatFixed(double value, unsigned decimals)
+// 2.25e14 / 10^decimals for 0 to 15 decimals: the magnitudes below which a shortest text of at most `decimals`
+// decimals is also the trimmed fixed one.
+constexpr unsigned kShortestLimitCount = 16;
+struct CShortestLimits {
+    double limits[kShortestLimitCount];
+    constexpr CShortestLimits() : limits()
+    {
+        double power = 1.0;
+        for (unsigned i = 0; i < kShortestLimitCount; ++i) {
+            limits[i] = 2.25e14 / power;
+            power *= 10.0;
+        }
+    }
+};
+constexpr CShortestLimits kShortestLimits;
+
+// The trimmed fixed text of a value already moved off "-0", for at most 15 decimals and magnitudes below 1e17;
+// null otherwise. Below the limit the value's spacing is under a tenth of the last decimal, so rounding it to
+// `decimals` gives the digits of its shortest text when that has no more decimals: the same text, cheaply.
+char* writeTrimmedFixed(double value, unsigned decimals, char* out)
 {
-    return fmt::format("{:.{}f}", value, decimals);
+    if (decimals < kShortestLimitCount && std::fabs(value) < kShortestLimits.limits[decimals]) {
+        char* const end = writeClassicFewDecimals(value, decimals, out);
+        if (end != nullptr) {
+            return end;
+        }
+    }
+    char* end = writeClassicFixed(value, decimals, out);
+    if (end == nullptr || std::find(out, end, '.') == end) {
+        return end;
+    }
+    while (end[-1] == '0') {
+        --end;
+    }
+    return end[-1] == '.' ? end - 1 : end;
 }
 
-// The fixed text with `decimals` decimals and trailing zeros cut, from the shortest text that reads back as the
-// value, or the empty text when that shortcut does not apply. It applies when the shortest text needs no
-// exponent and at most `decimals` decimals, and the value's spacing is below a tenth of the last decimal: then
-// the value lies closer to that text than half a last decimal, so rounding it to `decimals` gives the same
-// digits. Much cheaper than the exact fixed conversion for prices, which mostly have few decimals.
-std::string shortestTrimmedFixed(double value, unsigned decimals)
+// The cut of trailing zeros after the point, and of the point when nothing stays behind it, in the text from
+// `start` on.
+void trimZeros(std::string& text, std::size_t start)
 {
-    if (decimals > 15 || !(std::fabs(value) < 2.25e14 / std::pow(10.0, static_cast<double>(decimals)))) {
-        return std::string();
+    if (text.find('.', start) == std::string::npos) {
+        return;
     }
-    std::string text = fmt::format("{}", value);
-    if (text.find_first_of("en") != std::string::npos) {  // exponent, nan or inf
-        return std::string();
+    std::size_t size = text.size();
+    while (size > start && text[size - 1] == '0') {
+        --size;
     }
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos && text.size() - point - 1 > decimals) {
-        return std::string();
+    if (size > start && text[size - 1] == '.') {
+        --size;
     }
-    return text;
+    text.resize(size);
+}
+
+// Thousands separators in the text from `start` on, when it holds a point: groups of three leftwards from the
+// point, as long as a digit stands before the position.
+void groupThousands(std::string& text, std::size_t start)
+{
+    const std::size_t point = text.find('.', start);
+    if (point == std::string::npos) {
+        return;
+    }
+    for (std::size_t pos = point; pos >= start + 4; pos -= 3) {
+        if (!isDigit(text[pos - 4])) {
+            break;
+        }
+        text.insert(pos - 3, 1, ',');
+    }
 }
 
 // One text per special value, chosen by the option bits: bit 0 the value's own word, else bit 1 a dash.
-std::string specialPriceText(const char* word, int options)
+void appendSpecialPriceText(const char* word, int options, std::string& out)
 {
     if (options & 0x1) {
-        return word;
+        out += word;
+    } else if (options & 0x2) {
+        out += '-';
     }
-    if (options & 0x2) {
-        return "-";
-    }
-    return std::string();
 }
 
 // Format-word options.
@@ -496,62 +536,75 @@ std::string DataHelper::genOrderParamKey(const boost::shared_ptr<COrderInfo>& or
 
 std::string DataHelper::formatNumberWithUnit(double value, unsigned int format)
 {
+    std::string text;
+    appendNumberWithUnit(value, format, text);
+    return text;
+}
+
+void DataHelper::appendNumberWithUnit(double value, unsigned int format, std::string& out)
+{
     if (std::fabs(value) < 1e-15) {
         value = 0.0;  // no "-0.00"
     }
     if (std::fabs(value) - 1e36 > -kDoubleTolerance) {
-        return std::string();
+        return;
     }
     const unsigned decimals = format & kFormatDecimalsMask;
-    std::string text;
+    const std::size_t start = out.size();
     if (format & kFormatPercent) {
-        text = formatFixed(value * 100.0, decimals) + "%";
+        appendClassicFixed(value * 100.0, decimals, out);
+        out += '%';
     } else if ((format & kFormatUnits) && std::fabs(value) - 10000.0 > -kDoubleTolerance) {
         if (std::fabs(value) - 1e8 > -kDoubleTolerance) {
-            text = formatFixed(value / 1e8, decimals) + "亿";
+            appendClassicFixed(value / 1e8, decimals, out);
+            out += "亿";
         } else {
-            text = formatFixed(value / 10000.0, decimals) + "万";
+            appendClassicFixed(value / 10000.0, decimals, out);
+            out += "万";
         }
     } else {
-        text = (format & kFormatTrimZeros) ? shortestTrimmedFixed(value, decimals) : std::string();
-        if (text.empty()) {
-            text = formatFixed(value, decimals);
-        }
-        if ((format & kFormatTrimZeros) && text.find('.') != std::string::npos) {
-            const std::size_t last = text.find_last_not_of('0');
-            text.erase(last + 1);
-            if (!text.empty() && text.back() == '.') {
-                text.pop_back();
+        char text[kClassicNumberRoom];
+        const char* const end = (format & kFormatTrimZeros) ? writeTrimmedFixed(value, decimals, text) : nullptr;
+        if (end != nullptr) {
+            out.append(text, static_cast<std::size_t>(end - text));
+        } else {
+            appendClassicFixed(value, decimals, out);
+            if (format & kFormatTrimZeros) {
+                trimZeros(out, start);
             }
         }
     }
-    if ((format & kFormatThousands) && !text.empty()) {
-        const std::size_t point = text.find('.');
-        if (point != std::string::npos) {
-            // Groups of three leftwards from the point, as long as a digit stands before the position.
-            for (std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(point) - 3; pos >= 1; pos -= 3) {
-                if (!isDigit(text[static_cast<std::size_t>(pos) - 1])) {
-                    break;
-                }
-                text.insert(static_cast<std::size_t>(pos), 1, ',');
-            }
-        }
+    if (format & kFormatThousands) {
+        groupThousands(out, start);
     }
-    return text;
 }
 
 std::string DataHelper::formatPrice(double price, int format, int options)
 {
+    std::string text;
+    appendPrice(price, format, options, text);
+    return text;
+}
+
+char* DataHelper::writePrice(double price, int decimals, char* out)
+{
+    if (decimals < 0 || price == DBL_MAX || !std::isfinite(price) || std::fabs(price) - 1e36 > -kDoubleTolerance) {
+        return nullptr;
+    }
+    return writeTrimmedFixed(std::fabs(price) < 1e-15 ? 0.0 : price, static_cast<unsigned>(decimals), out);
+}
+
+void DataHelper::appendPrice(double price, int format, int options, std::string& out)
+{
     if (price == DBL_MAX) {
-        return specialPriceText("max", options);
+        appendSpecialPriceText("max", options, out);
+    } else if (std::isnan(price)) {
+        appendSpecialPriceText("nan", options, out);
+    } else if (std::isinf(price)) {
+        appendSpecialPriceText("inf", options, out);
+    } else {
+        appendNumberWithUnit(price, static_cast<unsigned int>(format) | kFormatTrimZeros, out);
     }
-    if (std::isnan(price)) {
-        return specialPriceText("nan", options);
-    }
-    if (std::isinf(price)) {
-        return specialPriceText("inf", options);
-    }
-    return formatNumberWithUnit(price, static_cast<unsigned int>(format) | kFormatTrimZeros);
 }
 
 // ---- Algorithm services -------------------------------------------------------------------------------------

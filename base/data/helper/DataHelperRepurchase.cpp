@@ -117,19 +117,24 @@ EEntryRead readEntryText(const bson::BSONObj& document, const char* field, std::
     return ENTRY_READ_FAILED;
 }
 
-// Deletes a persisted entry and its member of the owner's key set; a failure is logged at ERROR with `what`.
-// True when the service reports the entry's document removed.
-bool removeEntry(const std::string& setKey, const std::string& entryKey, const char* what)
+// Deletes a persisted entry and its member of the owner's key set. A failure, and with `refusalIsError` a removal
+// the service refuses, is logged once at ERROR with `what`. True when the service reports the entry's document
+// removed.
+bool removeEntry(const std::string& setKey, const std::string& entryKey, const char* what, bool refusalIsError)
 {
+    bool removed = false;
+    bool failed = false;
     try {
         const boost::shared_ptr<persist::CPersistService> persist = persist::CPersistService::instance();
-        const bool removed = persist->removeData(kLoanRepurchaseImpawnCollection, entryKey);
+        removed = persist->removeData(kLoanRepurchaseImpawnCollection, entryKey);
         persist->removeSetStrData(setKey, entryKey, kLoanRepurchaseImpawnCollection);
-        return removed;
     } catch (...) {
+        failed = true;
+    }
+    if (failed || (!removed && refusalIsError)) {
         QN_LOG_BF(QN_LOG_ERROR, what);
     }
-    return false;
+    return removed && !failed;
 }
 
 std::string repurchaseSetKey(const std::string& accountKey)
@@ -222,8 +227,8 @@ void settleRepurchaseEntry(const boost::shared_ptr<CAccountData>& store, const b
     QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange : %1% %2% %3% position not empty", accountKey,
               code, date);
     QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::repurchaseDataChange : %1% remove repurchase %2%", date, entryKey);
-    if (!removeEntry(setKey, entryKey, "persist_ipawn_test : repurchaseDataChange error 2 delete from persist error")) {
-        QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : repurchaseDataChange error 2 delete from persist error");
+    if (!removeEntry(setKey, entryKey, "persist_ipawn_test : repurchaseDataChange error 2 delete from persist error",
+                     true)) {
         return;
     }
     if (DataHelper::isSuperAccount(info)) {
@@ -417,7 +422,8 @@ bool DataHelper::removePledgeDebtbyDateChange(boost::shared_ptr<CAccountData> ac
             const std::string entryKey = setKey + key;
             QN_DBG_BF(QN_DBG_AREA_REPURCHASE, "DataHelper::removePledgedebtbyDateChange : %1% remove repurchase %2%",
                       date, entryKey);
-            removeEntry(setKey, entryKey, "persist_ipawn_test : removePledgedebtbyDateChange error 2 delete from persist error");
+            removeEntry(setKey, entryKey, "persist_ipawn_test : removePledgedebtbyDateChange error 2 delete from persist error",
+                        false);
         } catch (...) {
             QN_LOG_BF(QN_LOG_ERROR, "persist_ipawn_test : removePledgedebtbyDateChange error 2 bson parse error");
         }

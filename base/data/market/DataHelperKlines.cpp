@@ -8,6 +8,7 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/recursive_mutex.hpp>
 
+#include "bson/BsonText.h"
 #include "helper/BsonFieldHelpers.h"
 #include "market/KLineReply.h"
 #include "market/QuoteServerRequest.h"
@@ -137,7 +138,7 @@ void DataHelper::onKlineDataReceived(bson::BSONObj data, bson::BSONObj error)
     try {
         RecursiveLock lock(klineLock());
         if (error.objsize() > 5) {
-            QN_LOG_BF(QN_LOG_ERROR, "[doOnKlineDataReceived] message: %1%", error.jsonString());
+            QN_LOG_BF(QN_LOG_ERROR, "[doOnKlineDataReceived] message: %1%", bson::jsonText(error));
             return;
         }
         if (s_klineStrand) {
@@ -154,7 +155,7 @@ void DataHelper::doOnKlineDataReceived(bson::BSONObj data)
 {
     try {
         const bson::BSONObj reply = CKLineReply::opened(data);
-        QN_LOG_BF(QN_LOG_DEBUG, "[doOnKlineDataReceived] received: %1%", reply.jsonString());
+        QN_LOG_BF(QN_LOG_DEBUG, "[doOnKlineDataReceived] received: %1%", bson::jsonText(reply));
         CKLineReply::readRows(reply, s_klineDatas);
         if (CKLineReply::isFinal(reply)) {
             const boost::shared_ptr<IDataCenter> dataCenter = CQuoteTableLoad::dataCenter("doOnKlineDataReceived");

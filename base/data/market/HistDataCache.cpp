@@ -1,14 +1,16 @@
 #include "market/HistDataCache.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>
@@ -16,6 +18,7 @@
 #include <json/json.h>
 #include <openssl/evp.h>
 
+#include "config/ConfigCollector.h"
 #include "record/NumberHelper.h"
 #include "records/HistDataRecords.h"
 #include "utils/Compression.h"
@@ -30,6 +33,7 @@ typedef boost::shared_lock<boost::shared_mutex> ReadLock;
 typedef boost::unique_lock<boost::shared_mutex> WriteLock;
 
 const char* const kContentField = "content";
+const char* const kFileSizeLimitSetting = "histDataFileSizeLimit";
 
 std::string formatText(const char* format, const std::string& a)
 {
@@ -120,6 +124,61 @@ bool isCompressed(int type)
     return type == HistDataCache::kCompressZlib || type == HistDataCache::kCompressLzma;
 }
 
+// The largest history file read: the setting when it is positive, else the inflate cap, which a compressed
+// file could not exceed either.
+std::size_t historyFileSizeLimit()
+{
+    const long long limit = ConfigCollector::instance()->getInt(kFileSizeLimitSetting, "*", 0);
+    return limit > 0 ? static_cast<std::size_t>(limit) : utils::kMaxInflatedBytes;
+}
+
+// The whole content of the history file, or nothing (after an INFO line naming the cause) for a file that is not
+// a regular file (a device such as /dev/zero, a FIFO, a directory) or holds more than the limit. The file is
+// opened without blocking, so a FIFO without a writer is refused at once instead of waiting.
+void readHistoryFile(const std::string& path, std::string& content)
+{
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    const std::size_t limit = historyFileSizeLimit();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        QN_LOG_BF(QN_LOG_INFO, "[HDT] file [%s] refused: not a regular file", path);
+        ::close(fd);
+        return;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        QN_LOG_BF(QN_LOG_INFO, "[HDT] file [%s] refused: [%ld(B)] over the limit of [%ld(B)]", path,
+                  static_cast<long long>(info.st_size), limit);
+        ::close(fd);
+        return;
+    }
+    content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            content.clear();   // a file that cannot be read whole is not read at all
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (content.size() + static_cast<std::size_t>(got) > limit) {
+            QN_LOG_BF(QN_LOG_INFO, "[HDT] file [%s] refused: grew over the limit of [%ld(B)] while read", path, limit);
+            content.clear();
+            break;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 HistDataCache::HistDataCache() = default;
@@ -147,12 +206,7 @@ boost::shared_ptr<CFileInfo> HistDataCache::createFileInfo(const std::string& pa
     }
     QN_LOG_BF(QN_LOG_INFO, "[HDT] load json file [%s]", path);
     std::string content;
-    {
-        std::ifstream file(path.c_str());
-        if (file) {
-            content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        }
-    }
+    readHistoryFile(path, content);
     if (content.empty()) {
         throw std::runtime_error(formatText("create file info Failed, file of [%d] is empty", path));
     }

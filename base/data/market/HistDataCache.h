@@ -42,7 +42,9 @@ public:
 
     // Loads the file at the path; a failure is logged, never thrown.
     void init(const std::string& path);
-    // Both throw std::runtime_error on failure.
+    // Both throw std::runtime_error on failure. A path that names no regular file (a device, a FIFO, a
+    // directory) or a file of more bytes than the setting "histDataFileSizeLimit" (default, and for a value not
+    // above 0, the 256 MiB inflate cap) is refused like an empty file, before anything is read.
     void load(const std::string& path);
     void load(const boost::shared_ptr<CFileInfo>& fileInfo);
     // Parses history text (up to its first zero byte) and files its stocks.

@@ -1,5 +1,6 @@
 #include "market/QuoteCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,9 @@ namespace {
 
 const double kPriceEpsilon = 1e-5;
 const int kUnsetSecond = 2147483647;
+// Quotes processed under one hold of the exclusive lock: a run pays for the lock once, and readers still get in
+// between runs within microseconds.
+const std::size_t kQuotesPerLock = 64;
 
 typedef boost::shared_lock<boost::shared_mutex> ReadLock;
 typedef boost::unique_lock<boost::shared_mutex> WriteLock;
@@ -188,21 +192,29 @@ QuoteCache::~QuoteCache()
         base->resetUnsubscribe();
     }
     WriteLock lock(m_quoteMutex);
+    m_index.clear();
     m_quotes.clear();
 }
 
-const QuoteEntry* QuoteCache::findEntry(const std::string& market, const std::string& code) const
+QuoteEntry* QuoteCache::findEntry(const std::string& market, const std::string& code)
 {
-    const auto instruments = m_quotes.find(market);
-    if (instruments == m_quotes.end()) {
+    const auto instruments = m_index.find(market);
+    if (instruments == m_index.end()) {
         return nullptr;
     }
     const auto entry = instruments->second.find(code);
-    return entry == instruments->second.end() ? nullptr : &entry->second;
+    return entry == instruments->second.end() ? nullptr : entry->second;
 }
 
 void QuoteCache::eraseEntry(const std::string& market, const std::string& code)
 {
+    const auto indexed = m_index.find(market);
+    if (indexed != m_index.end()) {
+        indexed->second.erase(code);
+        if (indexed->second.empty()) {
+            m_index.erase(indexed);
+        }
+    }
     const auto instruments = m_quotes.find(market);
     if (instruments == m_quotes.end()) {
         return;
@@ -230,6 +242,7 @@ boost::shared_ptr<SubscHandler> QuoteCache::subsc(int type, const std::string& m
             }
         };
         try {
+            m_index[market][code] = &entry;
             primitive = TraderCenter::instance()->getPrimitive();
             if (!primitive) {
                 throw std::runtime_error("object for subscribe is not init");
@@ -304,20 +317,30 @@ void QuoteCache::onQuote(const std::string& market, const boost::shared_ptr<CPri
         if (!keep->alive) {
             return;
         }
-        for (const auto& item : quotes) {
-            doQuote(item.first, item.second);
-        }
+        doQuotes(quotes);
     });
 }
 
-void QuoteCache::doQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote)
+void QuoteCache::doQuotes(std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>>& quotes)
+{
+    std::string key;
+    for (std::size_t first = 0; first < quotes.size(); first += kQuotesPerLock) {
+        const std::size_t end = std::min(quotes.size(), first + kQuotesPerLock);
+        WriteLock lock(m_quoteMutex);
+        for (std::size_t k = first; k < end; ++k) {
+            doQuote(quotes[k].first, quotes[k].second, key);
+        }
+    }
+}
+
+void QuoteCache::doQuote(const std::string& market, boost::shared_ptr<CPriceData>& quote, std::string& key)
 {
     if (!quote) {
         return;
     }
     // A bad quote (an empty observer, an unreadable time) ends only its own processing.
     try {
-        processQuote(market, quote);
+        processQuote(market, quote, key);
     } catch (const std::exception& e) {
         QN_LOG_BF(QN_LOG_ERROR, "[QuoteCache] quote of [%1%] [%2%] not processed, error: %3%", market,
                   quote->m_strInstrumentID, e.what());
@@ -327,19 +350,15 @@ void QuoteCache::doQuote(const std::string& market, const boost::shared_ptr<CPri
     }
 }
 
-void QuoteCache::processQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote)
+void QuoteCache::processQuote(const std::string& market, boost::shared_ptr<CPriceData>& quote, std::string& key)
 {
-    WriteLock lock(m_quoteMutex);
-    const auto instruments = m_quotes.find(market);
-    if (instruments == m_quotes.end()) {
+    QuoteEntry* const found = findEntry(market, quote->m_strInstrumentID);
+    if (found == nullptr) {
         return;
     }
-    const auto found = instruments->second.find(quote->m_strInstrumentID);
-    if (found == instruments->second.end()) {
-        return;
-    }
-    QuoteEntry& entry = found->second;
-    notifyObserver(market + quote->m_strInstrumentID, entry.m_spLastQuote, quote);
+    QuoteEntry& entry = *found;
+    key.assign(market).append(quote->m_strInstrumentID);
+    notifyObserver(key, entry.m_spLastQuote, quote);
 
     const long long volume = quote->m_nVolume;
     const long long delta = entry.m_spLastQuote ? volume - entry.m_spLastQuote->m_nVolume : 0;
@@ -351,7 +370,8 @@ void QuoteCache::processQuote(const std::string& market, const boost::shared_ptr
         entry.m_vecTicks.emplace_back(second, std::make_pair(quote->m_dLastPrice, delta));
         entry.m_vecSums.emplace_back(second, std::make_pair(quote->m_dTotalAmount, volume));
     }
-    entry.m_spLastQuote = quote;
+    // Taken from the hand-over, which drops its copies right after the run.
+    entry.m_spLastQuote = std::move(quote);
 }
 
 std::size_t QuoteCache::findPosition(const QuoteSeries& series, int second)

@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,14 +146,20 @@ private:
 
     void unsubsc(bool force, const boost::shared_ptr<BaseSubscHandler>& base, int type, const std::string& market,
                  const std::string& code, long long id);
-    void doQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
-    void processQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
+    // On the quote thread: the quotes of one hand-over, in order, each under the exclusive lock.
+    void doQuotes(std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>>& quotes);
+    // With m_quoteMutex held exclusively; `key` is scratch room for the observer key. The quote is moved into
+    // the entry when it becomes the last quote.
+    void doQuote(const std::string& market, boost::shared_ptr<CPriceData>& quote, std::string& key);
+    void processQuote(const std::string& market, boost::shared_ptr<CPriceData>& quote, std::string& key);
     // With m_quoteMutex held.
-    const QuoteEntry* findEntry(const std::string& market, const std::string& code) const;
+    QuoteEntry* findEntry(const std::string& market, const std::string& code);
     void eraseEntry(const std::string& market, const std::string& code);
 
     boost::shared_mutex m_quoteMutex;
     std::map<std::string, std::map<std::string, QuoteEntry>> m_quotes;
+    // The same entries hashed by market and code, for the per-quote look-up; changed with m_quotes.
+    std::unordered_map<std::string, std::unordered_map<std::string, QuoteEntry*>> m_index;
     boost::recursive_mutex m_observerMutex;
     std::map<std::string, std::list<QuoteObserver>> m_observers;
 

@@ -2,6 +2,7 @@
 
 #include <boost/bind/bind.hpp>
 
+#include "bson/BsonText.h"
 #include "market/QuoteServerRetry.h"
 #include "net/RPCClient.h"
 #include "net/RPCEngine.h"
@@ -32,7 +33,7 @@ bool CQuoteServerConnection::connect(const std::string& errorFormat, const std::
             }
             break;
         } catch (const bson::BSONObj& error) {
-            const std::string text = error.jsonString();
+            const std::string text = bson::jsonText(error);
             if (!retry.pauseAfterFailure(text)) {
                 return false;
             }

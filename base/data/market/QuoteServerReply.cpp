@@ -1,6 +1,8 @@
 #include "market/QuoteServerReply.h"
 
+#include <cstddef>
 #include <stdexcept>
+#include <string>
 
 #include "bson/BsonBytes.h"
 #include "utils/Compression.h"
@@ -46,8 +48,18 @@ bool CQuoteServerReply::zlibBytes(const bson::BSONObj& reply, std::vector<unsign
     int length = 0;
     const char* bytes = marker.binData(length);
     std::vector<unsigned char> out;
-    if (!utils::zlibDecompress(reinterpret_cast<const unsigned char*>(bytes),
-                               static_cast<unsigned long long>(length < 0 ? 0 : length), out, -1)) {
+    // Inflating stops at the limit the table must keep anyway, so a small bomb cannot claim much memory.
+    const utils::EInflateResult result =
+        utils::zlibInflate(reinterpret_cast<const unsigned char*>(bytes),
+                           static_cast<unsigned long long>(length < 0 ? 0 : length), out,
+                           static_cast<std::size_t>(bson::kMaxDocumentSize));
+    if (result == utils::EInflateResult::eTooLarge) {
+        const std::string text =
+            "zlib reply: \"Z\" inflates past the BSON limit of " + std::to_string(bson::kMaxDocumentSize) + " bytes";
+        QN_LOG_BF(QN_LOG_ERROR, "%1%", text);
+        throw std::runtime_error(text);
+    }
+    if (result != utils::EInflateResult::eInflated) {
         throw std::runtime_error("zlib reply: \"Z\" does not inflate");
     }
     inflated.swap(out);

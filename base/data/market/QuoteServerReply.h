@@ -25,8 +25,8 @@ public:
     static bson::BSONObj zlibTable(const bson::BSONObj& reply);
     // Its two halves, for loaders that treat a missing marker or an empty stream apart: the inflated bytes of
     // "Z" (false, `inflated` untouched, without "Z"), and the one table document those bytes must be. A table
-    // over the BSON library's 16 MiB limit, or whose declared size is not the inflated length, is refused
-    // after one ERROR line naming the cause.
+    // over the BSON library's 16 MiB limit (inflating stops there), or whose declared size is not the inflated
+    // length, is refused after one ERROR line naming the cause.
     static bool zlibBytes(const bson::BSONObj& reply, std::vector<unsigned char>& inflated);
     static bson::BSONObj zlibDocument(const std::vector<unsigned char>& inflated);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "bson/bson.h"
+#include "bson/BsonText.h"
 #include "config/ConfigCollector.h"
 #include "utils/DateTime.h"
 #include "utils/QNLog.h"
@@ -50,7 +50,7 @@ std::string CQuoteServerRetry::failureText()
     try {
         throw;
     } catch (const bson::BSONObj& error) {
-        return error.jsonString();
+        return bson::jsonText(error);
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "bson/bson.h"
+#include "bson/BsonText.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
 
@@ -26,7 +26,7 @@ bool CQuoteTableLoad::run(const char* loader, const std::string* market, const s
     try {
         return body();
     } catch (const bson::BSONObj& error) {
-        QN_LOG_BF(QN_LOG_ERROR, "[%1%]:%2%", loader, error.jsonString());
+        QN_LOG_BF(QN_LOG_ERROR, "[%1%]:%2%", loader, bson::jsonText(error));
     } catch (const std::exception& e) {
         if (market != nullptr) {
             QN_LOG_BF(QN_LOG_ERROR, "[%1%] exchange = %2%, get stock list unknown error, exception = %3%.", loader,

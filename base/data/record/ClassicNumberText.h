@@ -1,8 +1,10 @@
 #pragma once
 // Leading numbers of texts that the client's modules exchange. Those texts are always written in the "C"
 // form, so they are read in the classic locale whatever the process locale is, and a number past the range
-// saturates instead of wrapping or being undefined.
+// saturates instead of wrapping or being undefined. The writers append numbers in that form to a text, without
+// temporary texts: condition descriptions write several numbers per evaluation.
 
+#include <cstddef>
 #include <string>
 
 namespace qnservice {
@@ -22,5 +24,21 @@ bool classicReadWholeDouble(const std::string& text, double& value);
 // strtoll of a whole text: `value` takes what it reads (held to the 64-bit range), and the result says whether
 // the text was exactly one number that fits 64 bits.
 bool classicReadWholeInt64(const std::string& text, long long& value);
+
+// The fixed text of printf's "%.<decimals>f" (the exact value rounded half to even, a "-" also on negative values
+// that round to zero); "nan" or "-nan" for a NaN, "inf" or "-inf" for an infinity.
+void appendClassicFixed(double value, unsigned decimals, std::string& out);
+
+// The shortest text that reads back as the value, as fmt writes "{}": plain digits for magnitudes from 1e-4 to
+// below 1e16, an exponent outside, "-0" for negative zero.
+void appendClassicShortest(double value, std::string& out);
+
+// The same texts written into a buffer of kClassicNumberRoom chars, for the usual values: they return the end of
+// the text, or null (and write nothing) for the others. The fixed text for at most 15 decimals and magnitudes
+// below 1e17; the shortest text for values that read back from a plain text of at most `maxDecimals` decimals
+// (at most 4 are looked for) with magnitudes from 1e-4 to below 1e13, and for positive zero.
+constexpr std::size_t kClassicNumberRoom = 48;
+char* writeClassicFixed(double value, unsigned decimals, char* out);
+char* writeClassicFewDecimals(double value, unsigned maxDecimals, char* out);
 
 }  // namespace qnservice

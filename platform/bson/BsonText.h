@@ -1,0 +1,30 @@
+#pragma once
+// Nesting bound and JSON text of documents that may have come from outside (servers, files, stored lists).
+//
+// The driver's own BSONObj::jsonString() recurses once per level of nesting and overflows the stack on a
+// hostile document of a few thousand levels; it also writes "undefined" for every index an array skips, so a
+// single element named "2000000000" costs gigabytes of text. Log lines and error texts use jsonText() instead.
+
+#include <string>
+
+#include "bson/bson.h"
+
+namespace bson {
+
+// Deepest nesting of sub-documents and arrays (the document itself being level 1) that the library reads from
+// a free-form document or an RPC reply, and that jsonText() writes out in full.
+constexpr int kMaxDocumentDepth = 64;
+
+// Whether no element of the document lies deeper than `maxDepth` levels of sub-documents, arrays and the
+// scopes of code elements. Walks without recursion, so a hostile document cannot exhaust the stack here.
+bool documentDepthWithin(const BSONObj& document, int maxDepth);
+
+// The text BSONObj::jsonString(format) gives (without pretty printing) for every document within
+// kMaxDocumentDepth whose arrays are numbered 0, 1, 2, ... as builders number them. A value nested deeper is
+// written as kTruncatedJson, and array elements are written in order whatever their names.
+std::string jsonText(const BSONObj& document, JsonStringFormat format = Strict);
+
+// What stands in the text for a value nested deeper than kMaxDocumentDepth.
+extern const char* const kTruncatedJson;
+
+}  // namespace bson
