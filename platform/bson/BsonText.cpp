@@ -1,10 +1,60 @@
 #include "bson/BsonText.h"
 
+#include <clocale>
+#include <locale.h>
 #include <vector>
 
 namespace bson {
 
 const char* const kTruncatedJson = "\"(truncated: nested deeper than 64 levels)\"";
+
+namespace {
+
+// The calling thread's locale with the classic numbers, while the object lives; every other category stays as
+// it was. Without a locale to make (out of memory) the thread's own stays.
+class CClassicNumbersOnThisThread {
+public:
+    CClassicNumbersOnThisThread()
+    {
+        const locale_t current = duplocale(uselocale(static_cast<locale_t>(0)));
+        if (current == static_cast<locale_t>(0)) {
+            return;
+        }
+        m_classic = newlocale(LC_NUMERIC_MASK, "C", current);
+        if (m_classic == static_cast<locale_t>(0)) {
+            freelocale(current);
+            return;
+        }
+        m_previous = uselocale(m_classic);
+    }
+    ~CClassicNumbersOnThisThread()
+    {
+        if (m_classic != static_cast<locale_t>(0)) {
+            uselocale(m_previous);
+            freelocale(m_classic);
+        }
+    }
+    CClassicNumbersOnThisThread(const CClassicNumbersOnThisThread&) = delete;
+    CClassicNumbersOnThisThread& operator=(const CClassicNumbersOnThisThread&) = delete;
+
+private:
+    locale_t m_classic = static_cast<locale_t>(0);
+    locale_t m_previous = static_cast<locale_t>(0);
+};
+
+}  // namespace
+
+BSONObj fromjson(const std::string& text)
+{
+    const CClassicNumbersOnThisThread classic;
+    return mongo::fromjson(text);
+}
+
+BSONObj fromjson(const char* text, int* length)
+{
+    const CClassicNumbersOnThisThread classic;
+    return mongo::fromjson(text, length);
+}
 
 namespace {
 

@@ -11,7 +11,6 @@ using mongo::BSONObj;
 using mongo::BSONObjBuilder;
 using mongo::BSONObjIterator;
 using mongo::BSONType;
-using mongo::fromjson;
 using mongo::JsonStringFormat;
 using mongo::Strict;
 using mongo::TenGen;
@@ -31,4 +30,10 @@ using mongo::BinDataGeneral;
 
 // Largest document the BSON library accepts.
 constexpr int kMaxDocumentSize = mongo::BSONObjMaxUserSize;
+
+// The driver's JSON reader (mongo::fromjson), throwing what it throws. The driver reads numbers with the C
+// library, in the calling thread's locale: under a decimal-comma locale that a host set for its own texts it
+// refuses "0.2". These read numbers in the classic locale, on the calling thread for the call only.
+BSONObj fromjson(const std::string& text);
+BSONObj fromjson(const char* text, int* length = nullptr);
 }  // namespace bson

@@ -520,7 +520,7 @@ void CPersistService::runBatch(std::deque<CTask>& batch)
         std::vector<std::string> errors(end - i);
         std::string commitError;
         try {
-            m_db->exec("BEGIN");
+            database().exec("BEGIN");
             for (std::size_t k = i; k < end; ++k) {
                 m_db->exec("SAVEPOINT task");
                 try {
@@ -539,7 +539,9 @@ void CPersistService::runBatch(std::deque<CTask>& batch)
         } catch (const std::exception& e) {
             commitError = std::string("transaction failed: ") + e.what();
             try {
-                m_db->exec("ROLLBACK");
+                if (m_db != nullptr) {
+                    m_db->exec("ROLLBACK");
+                }
             } catch (const std::exception&) {
                 // Nothing is open any more; the failure is reported below.
             }
@@ -550,6 +552,14 @@ void CPersistService::runBatch(std::deque<CTask>& batch)
         }
         i = end;
     }
+}
+
+CPersistDatabase& CPersistService::database()
+{
+    if (m_db == nullptr) {
+        m_db = new CPersistDatabase(std::string(), 0);
+    }
+    return *m_db;
 }
 
 void CPersistService::setError(const std::string& error)
@@ -568,7 +578,7 @@ bool CPersistService::read(const char* what, const std::function<void(CPersistDa
     waitFor(seq);
     std::lock_guard<std::mutex> lock(m_dbMutex);
     try {
-        body(*m_db);
+        body(database());
         return true;
     } catch (const std::exception& e) {
         setError(std::string(what) + ": " + e.what());
@@ -660,6 +670,34 @@ void CPersistService::stop()
     if (worker.joinable()) {
         worker.join();
     }
+}
+
+bool CPersistService::close()
+{
+    // Queued as a control task, so every write queued before lands in the database being closed and none after.
+    const std::shared_ptr<std::string> closedPath = std::make_shared<std::string>();
+    CTask task;
+    task.control = true;
+    task.what = "close database";
+    task.run = [closedPath](CPersistDatabase*& db) {
+        if (db != nullptr) {
+            *closedPath = db->path();
+        }
+        delete db;
+        db = nullptr;
+    };
+    enqueueAndWait(std::move(task));
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        failed = m_failedSinceFlush;
+        m_failedSinceFlush = false;
+    }
+    stop();
+    if (!closedPath->empty()) {
+        QN_LOG_FMT(QN_LOG_INFO, "persist: database {} closed", *closedPath);
+    }
+    return !failed;
 }
 
 // ---- documents --------------------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // Persistence service of the client: BSON documents, string sets, lists and hashes, addressed by collection and
 // key, kept in SQLite.
 //
-// Storage. An in-memory database until the host calls open(path); then the file, so state survives a restart.
+// Storage. An in-memory database until the host calls open(path); then the file, so state survives a restart,
+// until close() releases it (after which the service is as a new one).
 // Every collection (the empty name included) holds four independent kinds of value per key: a document, a string
 // set, a list of documents and a hash of field -> document. Keys, members and fields are byte strings, compared
 // byte by byte; they are always passed to SQLite as bound parameters, never as SQL text.
@@ -10,8 +11,8 @@
 // Ordering. Writes are queued and applied in call order by one worker thread; a write call returns at once
 // (unless its wait flag is set). Every read first waits until all writes queued before it have been applied, so
 // a read sees every earlier write of any thread. Removals are queued like writes and wait for their result.
-// flush() waits for the queue; stop() flushes and ends the worker (a later write starts a new one). The
-// destructor stops.
+// flush() waits for the queue; stop() flushes and ends the worker (a later write starts a new one); close()
+// flushes, ends the worker and releases the database. The destructor stops and closes.
 //
 // Failures. A write that fails is logged at ERROR with its collection and key and counted; it is never
 // reported as done: its wait flag (or a removal) answers false, and the next flush() answers false. Reads answer
@@ -78,6 +79,13 @@ public:
     bool flush();
     // Flushes and ends the worker thread.
     void stop();
+    // Lands every write queued before the call, ends the worker thread and releases the database (file or
+    // in-memory), so that no SQLite connection of the service is left. False, with lastError(), when a write
+    // queued since the previous flush failed; a second close, or one with no database opened, answers true.
+    // Afterwards the service is as a new one: open() and openInMemory() work as ever, and a call that needs a
+    // database before them gets a new, empty in-memory one. A write queued by another thread while close runs
+    // lands in the database being closed or in that new one.
+    bool close();
 
     // ---- documents -------------------------------------------------------------------------------------------
     // The stored document, or an empty document when none.
@@ -166,8 +174,11 @@ private:
     std::thread m_worker;
     std::mutex m_stopMutex;   // one stop at a time
 
+    // The database, made on first use when none is open (after close). m_dbMutex held.
+    CPersistDatabase& database();
+
     mutable std::mutex m_dbMutex;   // the connection: worker batches and caller reads
-    CPersistDatabase* m_db = nullptr;
+    CPersistDatabase* m_db = nullptr;   // null after close() until the next use
     std::atomic<int> m_busyTimeoutMs{2000};
 
     mutable std::mutex m_errorMutex;

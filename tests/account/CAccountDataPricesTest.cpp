@@ -2,6 +2,7 @@
 // changed prices to the calculator in one batch, the timer on the strand "accounts" and what arms and stops it.
 // Timers run on the process-wide RPC engine with intervals of a few milliseconds.
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <chrono>
@@ -489,6 +490,40 @@ TEST_F(CAccountDataPricesTest, SetInitializedLogsTheAccountAndTheFlag)
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ("qnservice::CAccountData::setInitialized : account [15003-acc15003] , inited = 1", lines[0]);
     EXPECT_EQ("qnservice::CAccountData::setInitialized : account [15003-acc15003] , inited = 0", lines[1]);
+}
+
+TEST_F(CAccountDataPricesTest, ANewCalculationStoreStartedSaysOnceThatTheHostProvidesTheValues)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    const auto linesOf = [&capture](const boost::shared_ptr<CAccountData>& started, int brokerType) {
+        const std::string line = "[AccountData][account|" + started->getKey() + "] new-calculation mode (broker type "
+            + std::to_string(brokerType)
+            + "): no quote subscription and no price refresh timer; positions, position statistics and their values "
+              "come from the host";
+        const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT);
+        return std::count(infos.begin(), infos.end(), line);
+    };
+    const auto stock = store(5, ACCOUNT_STARTUP_NORMAL, 2);
+    stock->setInitialized(true, false);
+    EXPECT_EQ(0, linesOf(stock, 2)) << "without the start flag nothing is asked of the store";
+    stock->setInitialized(true, true);
+    stock->setInitialized(false, true);
+    stock->setInitialized(true, true);
+    EXPECT_EQ(1, linesOf(stock, 2));
+
+    const auto futures = store(5, ACCOUNT_STARTUP_NORMAL, 1);
+    futures->setInitialized(true, true);
+    EXPECT_EQ(1, linesOf(futures, 1));
+
+    // A store that values its holdings itself says nothing of the kind.
+    const auto gold = store(INT_MAX, ACCOUNT_STARTUP_NORMAL, 4);
+    gold->setInitialized(true, true);
+    EXPECT_FALSE(capture.contains("[AccountData][account|" + gold->getKey() + "] new-calculation mode"));
+    stock->clear();
+    futures->clear();
+    gold->clear();
 }
 
 TEST_F(CAccountDataPricesTest, LoweringTheFlagStopsTheTimerAndKeepsRecordsAndSubscriptions)

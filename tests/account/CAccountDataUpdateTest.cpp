@@ -21,6 +21,7 @@
 #include "support/AccountStoreTestRecords.h"
 #include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
+#include "tessor/KeySplitter.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/LogCenter.h"
 
@@ -271,6 +272,58 @@ TEST_F(CRegisteredStoreTest, AStoreSaysOnceThatItRaisesNoSignalBeforeItIsInitial
         pusher.join();
     }
     EXPECT_EQ(1, linesOf(racedAccount->getKey()));
+}
+
+// Such a record is filed, published and signalled like any other, under a key without the account's part, and
+// the look-ups by id cannot find it: the store says so once.
+TEST_F(CRegisteredStoreTest, ARecordWithoutAccountInfoIsFiledWithoutTheAccountAndSaidOnceAtInfo)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto linesOf = [&capture](const boost::shared_ptr<CAccountData>& store) {
+        const std::string head = "[AccountData][account|" + store->getKey() + "] record of type ";
+        int count = 0;
+        for (const std::string& line : capture.messages()) {
+            count += line.compare(0, head.size(), head) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    // Records of the store's account, and records of a class without an account member whose key looks like one
+    // without the account's part: nothing to say.
+    m_store->updateData(order(m_account, "1"), false);
+    m_store->updateData(accountDetail(m_account), false);
+    m_store->updateData(plainRecord(KEY_SPLITTER + "SH"), false);
+    EXPECT_EQ(0, linesOf(m_store));
+
+    const boost::shared_ptr<COrderDetail> orphan = order(boost::shared_ptr<CAccountInfo>(), "1001");
+    m_store->updateData(orphan, false);
+    const std::string filedUnder = KEY_SPLITTER + "SH" + KEY_SPLITTER + "1001";
+    EXPECT_EQ(orphan, m_store->getData(RECORD_ORDER_DETAIL, filedUnder));
+    EXPECT_FALSE(m_store->getOrderById("1001"));
+    const auto singles = m_dataCenter->singles();
+    ASSERT_FALSE(singles.empty());
+    EXPECT_EQ(orphan, singles.back().record);
+    EXPECT_EQ(0, singles.back().error.errorID());
+    EXPECT_EQ(std::vector<std::string>{"[AccountData][account|" + m_account->getKey() + "] record of type 542 "
+                                       "pushed without m_accountInfo: filed under " + filedUnder
+                                       + ", not found by getOrderById and the other look-ups by id; set m_accountInfo "
+                                         "on pushed records"},
+              capture.messagesAt(log4cxx::Level::INFO_INT));
+
+    // Once per store, whatever the record and its type.
+    for (int i = 0; i < 20; ++i) {
+        m_store->updateData(order(boost::shared_ptr<CAccountInfo>(), std::to_string(i)), false);
+    }
+    m_store->updateData(accountDetail(boost::shared_ptr<CAccountInfo>()), false);
+    EXPECT_EQ(1, linesOf(m_store));
+
+    const boost::shared_ptr<CAccountData> other = newStore();
+    other->setAccountInfo(testAccount(2, "8800002"));
+    other->updateData(accountDetail(boost::shared_ptr<CAccountInfo>()), false);
+    other->updateData(order(boost::shared_ptr<CAccountInfo>(), "7"), false);
+    EXPECT_EQ(1, linesOf(other));
+    EXPECT_TRUE(capture.contains("[AccountData][account|" + other->getKey() + "] record of type 543 pushed"));
 }
 
 TEST_F(CRegisteredStoreTest, ABatchFlagKeepsTheRecordForTheNextFlush)

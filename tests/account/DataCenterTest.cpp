@@ -1,6 +1,7 @@
 // The data center's registry of account stores: registration and replacement, routing of pushed records,
 // subscriptions, look-up by account id, TraderCenter's hand-out, and all of it under threads.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -263,6 +264,81 @@ TEST_F(DataCenterTest, APushedRecordReachesTheStoreOfItsKeyOrTheDefaultStoreOrNo
         }
     }
     m_dataCenter->updateData(first->getKey(), boost::shared_ptr<IData>());  // ignored
+}
+
+// A dropped record is no error, but a host that pushes before addAccount would look for it in vain.
+TEST_F(DataCenterTest, ARecordForAnUnregisteredKeyIsDroppedWithADebugLineAndTheKeyIsNamedOnceAtInfo)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    // The data center's own lines at a level; the stores say things of their own.
+    const auto linesAt = [&capture](int level) {
+        std::vector<std::string> lines;
+        for (const std::string& line : capture.messagesAt(level)) {
+            if (line.rfind("[datacenter]", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    };
+    const auto countAt = [&linesAt](int level, const std::string& line) {
+        const std::vector<std::string> lines = linesAt(level);
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const auto named = [](const std::string& key) {
+        return "[datacenter] no store registered under key:" + key + ": records pushed for it are dropped "
+               "(addAccount first)";
+    };
+    const auto dropped = [](const std::string& key) {
+        return "[datacenter] updateData: no store under key:" + key + ", record of type " + std::to_string(kPlainType)
+            + " dropped";
+    };
+    const auto account = testAccount(2, "8800001");
+    const std::string removed = testAccount(2, "8800002")->getKey();
+    m_dataCenter->addAccount(account->getKey(), accountStore(account));
+    m_dataCenter->addAccount(removed, accountStore(testAccount(2, "8800002")));
+    m_dataCenter->removeAccount(removed);
+
+    for (int i = 0; i < 3; ++i) {
+        m_dataCenter->updateData("k1", plainRecord("a" + std::to_string(i)));
+        m_dataCenter->updateData(removed, plainRecord("b" + std::to_string(i)));
+        m_dataCenter->updateData(account->getKey(), plainRecord("c" + std::to_string(i)));
+        m_dataCenter->updateData("", plainRecord("d" + std::to_string(i)));
+    }
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, named("k1")));
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, named(removed)));
+    EXPECT_EQ(2u, linesAt(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(3, countAt(log4cxx::Level::DEBUG_INT, dropped("k1")));
+    EXPECT_EQ(3, countAt(log4cxx::Level::DEBUG_INT, dropped(removed)));
+    EXPECT_EQ(6u, linesAt(log4cxx::Level::DEBUG_INT).size());
+
+    // Threads pushing for one key at once: still one line.
+    std::vector<std::thread> pushers;
+    for (int t = 0; t < 4; ++t) {
+        pushers.emplace_back([this] {
+            for (int i = 0; i < 50; ++i) {
+                m_dataCenter->updateData("raced", plainRecord("r"));
+            }
+        });
+    }
+    for (std::thread& pusher : pushers) {
+        pusher.join();
+    }
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, named("raced")));
+    EXPECT_EQ(200, countAt(log4cxx::Level::DEBUG_INT, dropped("raced")));
+
+    // Keys come from the host: past 1024 named keys the data center says so once and names no more at INFO.
+    capture.appender().clear();
+    for (int i = 0; i < 1100; ++i) {
+        m_dataCenter->updateData("key-" + std::to_string(i), plainRecord("e"));
+    }
+    m_dataCenter->updateData("key-1099", plainRecord("e"));
+    const std::vector<std::string> infos = linesAt(log4cxx::Level::INFO_INT);
+    ASSERT_EQ(1024u - 3u + 1u, infos.size());
+    EXPECT_EQ(named("key-1020"), infos[1020]);
+    EXPECT_EQ("[datacenter] 1024 unregistered keys named already: records pushed for further unregistered keys are "
+              "dropped with a DEBUG line only",
+              infos.back());
+    EXPECT_EQ(1101u, linesAt(log4cxx::Level::DEBUG_INT).size());
 }
 
 TEST_F(DataCenterTest, AnAccountRegisteredUnderTheDefaultInfoKeyTakesItsOwnRecords)

@@ -2,8 +2,10 @@
 // the answer, and answers the broker's volume itself for accounts whose broker reports it.
 
 #include <cfloat>
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -15,9 +17,12 @@
 #include "records/CreditRecords.h"
 #include "records/OrderRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "support/RecordingCalculator.h"
 #include "support/TraderCenterScope.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace test {
@@ -289,6 +294,57 @@ TEST_F(OrderableVolumeTest, WithoutACalculatorNoVolumeAndNoCrash)
     EXPECT_DOUBLE_EQ(0.0, oldWay->getOptionCombStrategyCanOrderVolume(1, EPriceType(PRICE_TYPE_LATEST),
                                                                       boost::shared_ptr<COptionCombStrategyParam>(),
                                                                       "", message));
+}
+
+// The service a store lacks is named: the manager in new-calculation mode, the calculator outside it. A host that
+// asks in a loop gets one ERROR per store and service, the rest at DEBUG.
+TEST_F(OrderableVolumeTest, AQuestionWithoutTheServiceOfItsModeNamesItAtErrorOnceThenAtDebug)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto countAt = [&capture](int level, const std::string& line) {
+        const std::vector<std::string> lines = capture.messagesAt(level);
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const boost::shared_ptr<CAccountData> oldWay = storeOf(1001);
+    const boost::shared_ptr<CAccountData> newWay = storeOf(2);
+    const std::string noManager = "[AccountData][account|" + newWay->getKey()
+        + "] no IAccountCalculatorMgr installed (new-calculation mode): orderable volume answered 0";
+    const std::string noCalculator =
+        "[AccountData][account|" + oldWay->getKey() + "] no ICalculator installed: orderable volume answered 0";
+    CalcParameter param;
+    std::string message;
+
+    // Only the manager is missing: the calculator installed does not answer a store in new-calculation mode.
+    m_traderCenter->setCalculatorMgr(boost::shared_ptr<IAccountCalculatorMgr>());
+    EXPECT_DOUBLE_EQ(0.0, newWay->getCanOrderVolume("SH", "600000", 0, '1', 1.0, "", "", 0, 0));
+    EXPECT_DOUBLE_EQ(0.0, newWay->getSingleOpVolume(param));
+    EXPECT_DOUBLE_EQ(0.0, newWay->getCanOrderVolumeWithReason("SH", "600000", 0, '1', 1.0)->m_dVolume);
+    oldWay->getCanOrderVolume("SF", "cu2405", 0, '1', 1.0, "", "", 0, 0);
+    EXPECT_EQ(1, countAt(log4cxx::Level::ERROR_INT, noManager));
+    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, noManager));
+    EXPECT_FALSE(capture.contains("no ICalculator installed"));
+    EXPECT_EQ(1u, m_calculator->calls("getCanOrderVolume").size());
+
+    // Only the calculator is missing.
+    m_traderCenter->setCalculatorMgr(m_manager);
+    m_traderCenter->setCalculator(boost::shared_ptr<ICalculator>());
+    EXPECT_DOUBLE_EQ(0.0, oldWay->getCanOrderVolume("SF", "cu2405", 0, '1', 1.0, "", "", 0, 0));
+    EXPECT_DOUBLE_EQ(0.0, oldWay->getCanOrderVolumeWithOrders("SF", "cu2405", 0, '1', 1.0, {}, "", "", 0,
+                                                              EPriceType(PRICE_TYPE_LATEST)));
+    EXPECT_DOUBLE_EQ(0.0, oldWay->getOptionCombStrategyCanOrderVolume(1, EPriceType(PRICE_TYPE_LATEST),
+                                                                      boost::shared_ptr<COptionCombStrategyParam>(),
+                                                                      "", message));
+    newWay->getCanOrderVolume("SH", "600000", 0, '1', 1.0, "", "", 0, 0);
+    EXPECT_EQ(1, countAt(log4cxx::Level::ERROR_INT, noCalculator));
+    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, noCalculator));
+    EXPECT_EQ(1, countAt(log4cxx::Level::ERROR_INT, noManager));
+
+    // Each store says it once of its own.
+    const boost::shared_ptr<CAccountData> another = storeOf(1001, "sub");
+    another->getCanOrderVolume("SF", "cu2405", 0, '1', 1.0, "", "", 0, 0);
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::ERROR_INT).size());
 }
 
 }  // namespace

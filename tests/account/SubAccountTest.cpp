@@ -30,6 +30,7 @@
 #include "records/PositionRecords.h"
 #include "support/AccountStoreTestRecords.h"
 #include "support/CapturingAppender.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/FakeDataCenter.h"
 #include "support/FakePrimitive.h"
 #include "support/RecordingCalculator.h"
@@ -493,6 +494,21 @@ TEST_F(SubAccountTest, CalcAccountLinksDealsToTheOrderRequestsThatPlacedThem)
         EXPECT_DOUBLE_EQ(0.0, unmatched->m_dExtraAmount);
         EXPECT_TRUE(dealCalls().empty()) << "no repurchase deal, nothing replayed";
     }
+}
+
+// A host that sets a decimal-comma locale for its own texts still gets the fraction of the request's text.
+TEST_F(SubAccountTest, TheDecimalTextOfARequestIsReadInTheClassicLocale)
+{
+    const auto account = store(4);
+    CTestSubAccount sub(account, config());
+    const auto record = deal("SH", "600000", "O1", "D1");
+    account->setData(record);
+    std::map<std::string, boost::shared_ptr<COrderInfo>> infos;
+    infos["a"] = orderInfo("SH", "O1", tag(1), "", "0.2");
+    CDecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+    sub.calcAccount(infos, {}, true, false);
+    EXPECT_DOUBLE_EQ(0.2, record->m_dExtraAmount);
 }
 
 TEST_F(SubAccountTest, ConnectAccountDealsTakeTheOperationNameOfTheirOrder)

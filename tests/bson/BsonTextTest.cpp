@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bson/BsonText.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/DeepDocument.h"
 
 namespace {
@@ -80,6 +82,25 @@ std::vector<bson::BSONObj> ordinaryDocuments()
     documents.push_back(nestedDocument(bson::kMaxDocumentDepth));
     documents.push_back(nestedArray(bson::kMaxDocumentDepth));
     return documents;
+}
+
+// Risk-control templates and record texts are read with the driver's reader; a host's decimal-comma locale must
+// neither change what it reads nor be changed by it.
+TEST(BsonTextTest, JsonNumbersAreReadInTheClassicLocale)
+{
+    qnservice::test::CDecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+    const std::string text = R"({ "a" : 0.2, "b" : -1.5e-3, "c" : 1.7976931348623157e+308 })";
+    const bson::BSONObj fromText = bson::fromjson(text);
+    EXPECT_DOUBLE_EQ(0.2, fromText["a"].Double());
+    EXPECT_DOUBLE_EQ(-1.5e-3, fromText["b"].Double());
+    EXPECT_EQ(DBL_MAX, fromText["c"].Double());
+    int length = 0;
+    EXPECT_DOUBLE_EQ(0.2, bson::fromjson(text.c_str(), &length)["a"].Double());
+    EXPECT_EQ(static_cast<int>(text.size()), length);
+    EXPECT_STREQ(",", std::localeconv()->decimal_point) << "the thread's locale is back";
+    EXPECT_ANY_THROW(bson::fromjson("{ \"a\" : 0.2, "));
+    EXPECT_STREQ(",", std::localeconv()->decimal_point) << "also after a text the driver refuses";
 }
 
 TEST(BsonTextTest, OrdinaryDocumentsGiveTheDriversText)

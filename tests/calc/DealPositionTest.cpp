@@ -2,6 +2,7 @@
 // matched against the other leg.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
 #include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -190,6 +192,107 @@ TEST_F(DealPositionTest, FuturesHoldingValueAndMargin)
     H::toPositionDetail(*connect, &held, boost::shared_ptr<CInstrumentFee>(), "", boost::shared_ptr<CCalcInfo>(),
                         boost::shared_ptr<CAccountData>(), "", "");
     EXPECT_DOUBLE_EQ(200 * 300.0, held.m_dInstrumentValue);
+}
+
+// The two quiet preconditions of a holding from a deal: the instrument in the instrument centre (else the multiple
+// is 1, whatever the fee record says) and a last settlement price (else the margin is priced at 0). Each is said
+// at INFO once per instrument and store, and at DEBUG after. The codes are this test's own: the memory of what was
+// said lasts for the process.
+TEST_F(DealPositionTest, AMissingInstrumentOrLastSettlementIsSaidOncePerInstrumentAndStore)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger);
+    const auto countAt = [&capture](int level, const std::string& line) {
+        const std::vector<std::string> lines = capture.messagesAt(level);
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const auto unlisted = [](const std::string& market, const std::string& code) {
+        return "CDealDetailHelper::toPositionDetail : instrument " + market + "." + code
+            + " not in the instrument centre, volume multiple taken as 1 for the instrument value";
+    };
+    const auto unsetSettlement = [](const std::string& market, const std::string& code, const std::string& remedy) {
+        return "CDealDetailHelper::toPositionDetail : last settlement price of " + market + "." + code
+            + " unset (0), margin computed at price 0: " + remedy;
+    };
+    const std::string viaStore = "set it with CAccountData::setLastSettlement";
+    const auto feeAtZero = [](const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                              const std::string& code) {
+        const auto fee = futuresFee(account);
+        fee->m_instrumentDetail->ExchangeID = market;
+        fee->m_instrumentDetail->InstrumentID = code;
+        fee->m_instrumentDetail->SettlementPrice = 0.0;
+        CTraderCenterScope::feeCenter()->setInstrumentFee(account->getKey(), market, code, fee);
+        return fee;
+    };
+    const auto book = [](const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
+                         const std::string& code, const boost::shared_ptr<CInstrumentFee>& fee,
+                         const boost::shared_ptr<CAccountData>& store) {
+        CPositionDetail position;
+        EXPECT_TRUE(H::toPositionDetail(*openingDeal(account, market, code, 3, 3500.0), &position, fee, "20240105",
+                                        boost::shared_ptr<CCalcInfo>(), store, "", ""));
+        return position;
+    };
+
+    // A store whose instrument is neither listed nor settled: both lines once, then DEBUG.
+    const auto first = testAccount(1, "once-1");
+    const auto firstStore = test::newStore();
+    firstStore->setAccountInfo(first);
+    const auto fee = feeAtZero(first, "DF", "c2499");
+    for (int i = 0; i < 3; ++i) {
+        const CPositionDetail position = book(first, "DF", "c2499", fee, firstStore);
+        EXPECT_DOUBLE_EQ(3 * 3500.0, position.m_dInstrumentValue) << "the fee record's multiple of 10 is not taken";
+        EXPECT_DOUBLE_EQ(0.0, position.m_dMargin);
+    }
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unlisted("DF", "c2499")));
+    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, unlisted("DF", "c2499")));
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unsetSettlement("DF", "c2499", viaStore)));
+    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, unsetSettlement("DF", "c2499", viaStore)));
+
+    // Another store of the same instrument says it again.
+    const auto second = testAccount(1, "once-2");
+    const auto secondStore = test::newStore();
+    secondStore->setAccountInfo(second);
+    book(second, "DF", "c2499", feeAtZero(second, "DF", "c2499"), secondStore);
+    EXPECT_EQ(2, countAt(log4cxx::Level::INFO_INT, unlisted("DF", "c2499")));
+    EXPECT_EQ(2, countAt(log4cxx::Level::INFO_INT, unsetSettlement("DF", "c2499", viaStore)));
+
+    // Set, the price is used and nothing more is said of it.
+    firstStore->setLastSettlement({{"c2499", 3300.0}});
+    capture.appender().clear();
+    const CPositionDetail settled = book(first, "DF", "c2499", fee, firstStore);
+    double expected = 0.0;
+    ASSERT_TRUE(CInstrumentFeeHelper::calcMargin(fee, '0', '1', 3300.0, 3, expected));
+    EXPECT_DOUBLE_EQ(expected, settled.m_dMargin);
+    EXPECT_FALSE(capture.contains("last settlement price"));
+    capture.appender().clear();
+
+    // A listed instrument: no line about the multiple. A today holding under margin price type '2' is priced at
+    // its settlement price: no line about the last settlement either.
+    const auto listed = feeAtZero(first, "DF", "c2405");
+    const auto calcInfo = boost::make_shared<CCalcInfo>();
+    calcInfo->m_nMarginPriceType = '2';
+    CPositionDetail today;
+    today.m_bIsToday = true;
+    today.m_dSettlementPrice = 3600.0;
+    EXPECT_TRUE(H::toPositionDetail(*openingDeal(first, "DF", "c2405", 3, 3500.0), &today, listed, "20240105",
+                                    calcInfo, firstStore, "", ""));
+    EXPECT_FALSE(capture.contains("CDealDetailHelper::toPositionDetail"));
+
+    // Without a store the price is the position's own; outside the futures markets the store takes it from the
+    // fee centre.
+    const auto outer = testAccount(1001, "once-3");
+    const auto outerStore = test::newStore();
+    outerStore->setAccountInfo(outer);
+    book(outer, "CME", "CL2499", feeAtZero(outer, "CME", "CL2499"), outerStore);
+    book(first, "DF", "c2498", fee, boost::shared_ptr<CAccountData>());
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT,
+                         unsetSettlement("CME", "CL2499",
+                                         "set SettlementPrice of the instrument in the fee centre's CInstrumentFee")));
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT,
+                         unsetSettlement("DF", "c2498",
+                                         "pass the account store, or set m_dLastSettlementPrice of the position")));
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unlisted("DF", "c2498")));
 }
 
 TEST_F(DealPositionTest, RepoHoldingAtParWithExpireDate)

@@ -17,6 +17,7 @@
 #include "calc/CPositionStaticsHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace {
 
@@ -184,6 +185,31 @@ TEST_F(PositionStaticsValuationTest, BadInputAndSkippedInstrumentsLeaveTheRecord
         H::refreshByPrice(c.record, c.price, kNoFee, boost::make_shared<CCalcInfo>(), std::string(), true);
         EXPECT_TRUE(before->isEqual(c.record)) << c.record.m_strExchangeID << c.record.m_strInstrumentID;
     }
+}
+
+// Skipped once per price, so DEBUG only; the fee record's instrument stands in for one the data center lacks.
+TEST_F(PositionStaticsValuationTest, AnInstrumentUnknownToTheDataCenterAndTheFeeRecordIsSaidAtDebug)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger);
+    const std::string line = "CPositionStaticsHelper::refreshByPrice : instrument SH.699999 unknown to the data center "
+                             "and the fee record, not refreshed";
+    CPositionStatics s = statics(2, "SH", "699999", 100, 900.0, 9.0);
+    H::refreshByPrice(s, quote("SH", "699999", 10.0), kNoFee, kNoSettings, std::string(), true);
+    H::refreshByPrice(s, quote("SH", "699999", 10.0), kNoFee, kNoSettings, std::string(), true);
+    EXPECT_EQ((std::vector<std::string>{line, line}), capture.messages()) << "nothing at INFO or above";
+    capture.appender().clear();
+
+    const auto fee = boost::make_shared<CInstrumentFee>();
+    fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
+    fee->m_instrumentDetail->ExchangeID = "SH";
+    fee->m_instrumentDetail->InstrumentID = "699999";
+    fee->m_instrumentDetail->VolumeMultiple = 1;
+    fee->m_instrumentDetail->PriceTick = 0.01;
+    H::refreshByPrice(s, quote("SH", "699999", 10.0), fee, kNoSettings, std::string(), true);
+    EXPECT_DOUBLE_EQ(1000.0, s.m_dMarketValue);
+    EXPECT_FALSE(capture.contains("SH.699999 unknown")) << "nothing more said";
 }
 
 TEST_F(PositionStaticsValuationTest, FallbackValuationPrice)

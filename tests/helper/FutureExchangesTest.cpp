@@ -14,6 +14,7 @@
 #include "helper/DataHelper.h"
 #include "records/MarketRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/FakeDataCenter.h"
 #include "tradercenter/TraderCenter.h"
 
@@ -128,6 +129,14 @@ TEST_F(PriceDiffTest, PriceStepTexts)
         {"a|b|c|d|e|f|-inf|0.01|x|3|0.1|y", T{{3.0, 0.1}}},
     };
     for (const auto& c : cases) EXPECT_EQ(parsed(c.text), c.table) << c.text;
+}
+
+// The table is the client's own text: a host in a decimal-comma locale reads the same steps.
+TEST_F(PriceDiffTest, PriceStepsAreReadInTheClassicLocale)
+{
+    test::CDecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+    EXPECT_EQ(parsed("a|b|c|d|e|f|0|0.2|x|10.5|0.05|y"), (IDataCenter::PriceDiffTable{{0.0, 0.2}, {10.5, 0.05}}));
 }
 
 TEST_F(PriceDiffTest, NoDataCenterIsHarmless)

@@ -19,6 +19,7 @@
 #include "market/HistDataCache.h"
 #include "records/HistDataRecords.h"
 #include "support/CapturingAppender.h"
+#include "support/DecimalCommaLocale.h"
 #include "support/Watchdog.h"
 #include "utils/Compression.h"
 #include "utils/LogCenter.h"
@@ -134,6 +135,20 @@ TEST_F(HistDataCacheTest, StocksOfTheHistoryText)
     cache().getData(listed, 0, "", "");
     EXPECT_EQ(listed.size(), 5u);   // appended, not replaced
     EXPECT_THROW(cache().getData(listed, 0, "", "600000"), std::runtime_error);
+}
+
+// A host in a decimal-comma locale reads the same history.
+TEST_F(HistDataCacheTest, NumbersAreReadInTheClassicLocale)
+{
+    test::CDecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+    cache().loadFromString(kHistory);
+    const boost::shared_ptr<CHistStockData> a = stock("SH", "600000");
+    ASSERT_TRUE(a);
+    EXPECT_DOUBLE_EQ(a->m_dSummary0, 1.5);
+    EXPECT_DOUBLE_EQ(a->m_dSummary6, 7.5);
+    ASSERT_EQ(a->m_vecVolData.size(), 2u);
+    EXPECT_DOUBLE_EQ(a->m_vecVolData[1]->m_dRatio, 0.03);
 }
 
 TEST_F(HistDataCacheTest, MembersOfAStock)

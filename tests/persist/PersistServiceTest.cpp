@@ -7,7 +7,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -381,6 +385,87 @@ TEST_F(PersistServiceTest, FileDatabaseSurvivesReopening)
     EXPECT_EQ(7, numberOf(service.readData("KpTradeData", "doc")));
 }
 
+// Descriptors of this process open on the file.
+int descriptorsOn(const std::string& path)
+{
+    int count = 0;
+    const boost::filesystem::path wanted = boost::filesystem::canonical(path);
+    for (const auto& entry : boost::filesystem::directory_iterator("/proc/self/fd")) {
+        boost::system::error_code error;
+        const boost::filesystem::path target = boost::filesystem::read_symlink(entry.path(), error);
+        count += !error && target == wanted ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(PersistServiceTest, CloseLandsTheWritesReleasesTheFileAndLeavesAServiceAsNew)
+{
+    const std::string path = file("closed.db");
+    ASSERT_TRUE(m_service.open(path)) << m_service.lastError();
+    for (int i = 0; i < 50; ++i) {
+        m_service.asyncWriteData("c", "k" + std::to_string(i), doc(i));
+    }
+    EXPECT_GT(descriptorsOn(path), 0);
+    EXPECT_TRUE(m_service.close());
+    EXPECT_EQ(0, descriptorsOn(path));
+    EXPECT_EQ("", m_service.path());
+
+    // As a new service: an empty in-memory database serves until the file is opened again.
+    EXPECT_EQ(5, m_service.readData("c", "k1").objsize());
+    EXPECT_TRUE(m_service.asyncWriteData("c", "memory", doc(100), true));
+    EXPECT_EQ(100, numberOf(m_service.readData("c", "memory")));
+    EXPECT_EQ(0, descriptorsOn(path));
+    ASSERT_TRUE(m_service.open(path)) << m_service.lastError();
+    EXPECT_EQ(49, numberOf(m_service.readData("c", "k49")));
+    EXPECT_EQ(5, m_service.readData("c", "memory").objsize());
+
+    // Twice, and on a service that never opened anything.
+    EXPECT_TRUE(m_service.close());
+    EXPECT_TRUE(m_service.close());
+    CPersistService fresh;
+    EXPECT_TRUE(fresh.close());
+    EXPECT_TRUE(fresh.openInMemory());
+    EXPECT_TRUE(fresh.close());
+}
+
+// A write queued by another thread while close runs lands in the file or in the database that follows it, once.
+TEST_F(PersistServiceTest, WritesRacingACloseLandInOneDatabaseEach)
+{
+    const std::string path = file("raced.db");
+    ASSERT_TRUE(m_service.open(path));
+    constexpr int kWrites = 400;
+    std::atomic<int> queued{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::thread writer([&] {
+        for (int i = 0; i < kWrites; ++i) {
+            m_service.asyncWriteData("c", "k" + std::to_string(i), doc(i));
+            queued.store(i + 1);
+            std::lock_guard<std::mutex> guard(mutex);
+            changed.notify_all();
+        }
+    });
+    {
+        std::unique_lock<std::mutex> guard(mutex);
+        ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return queued.load() >= 100; }));
+    }
+    EXPECT_TRUE(m_service.close());
+    writer.join();
+    ASSERT_TRUE(m_service.flush());
+    std::vector<bool> inMemory(kWrites);
+    for (int i = 0; i < kWrites; ++i) {
+        inMemory[i] = numberOf(m_service.readData("c", "k" + std::to_string(i))) == i;
+    }
+    ASSERT_TRUE(m_service.open(path));
+    for (int i = 0; i < kWrites; ++i) {
+        const bool inFile = numberOf(m_service.readData("c", "k" + std::to_string(i))) == i;
+        EXPECT_NE(inMemory[i], inFile) << i;
+        if (i < 100) {
+            EXPECT_TRUE(inFile) << "queued before close was called: " << i;
+        }
+    }
+}
+
 TEST_F(PersistServiceTest, UnusableFilesAreRefusedAtOpen)
 {
     m_service.asyncWriteData("c", "before", doc(1));
@@ -483,6 +568,19 @@ TEST_F(PersistServiceTest, FailedWriteIsLoggedAndReported)
     EXPECT_TRUE(m_service.asyncWriteData("c", "k", doc(4), true));
     EXPECT_EQ(4, numberOf(m_service.readData("c", "k")));
     EXPECT_TRUE(m_service.flush());
+
+    // Closing answers such a write as a flush does, and still releases the file.
+    {
+        CForeignLock lock(path);
+        ASSERT_TRUE(lock.locked());
+        EXPECT_TRUE(m_service.asyncWriteData("c", "k", doc(5)));
+        EXPECT_FALSE(m_service.close());
+        EXPECT_NE(std::string::npos, m_service.lastError().find("database is locked")) << m_service.lastError();
+    }
+    EXPECT_EQ(0, descriptorsOn(path));
+    ASSERT_TRUE(m_service.open(path));
+    EXPECT_EQ(4, numberOf(m_service.readData("c", "k")));
+    EXPECT_TRUE(m_service.close()) << "the failure was answered once";
 }
 
 TEST_F(PersistServiceTest, MalformedCallsAreRefused)

@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "support/DecimalCommaLocale.h"
 #include "utils/Encoding.h"
 
 namespace {
 
 const std::string kUtf8 = "上海交易所ABC";
 const std::string kGbk = "\xC9\xCF\xBA\xA3\xBD\xBB\xD2\xD7\xCB\xF9" "ABC";
+
+// A record's text read back under a host's decimal-comma locale keeps its fractions instead of becoming empty.
+TEST(EncodingTest, JsonTextIsReadInTheClassicLocale)
+{
+    qnservice::test::CDecimalCommaLocale comma;
+    ASSERT_TRUE(comma.active()) << "the de_DE.UTF-8 locale is missing (scripts/install-deps.sh generates it)";
+    const bson::BSONObj document = utils::utf8StringToBsonEx(R"({"price": 10.25, "name": "上海"})");
+    ASSERT_TRUE(document.hasField("price"));
+    EXPECT_DOUBLE_EQ(10.25, document["price"].Double());
+    EXPECT_EQ("上海", document["name"].String());
+}
 
 TEST(EncodingTest, GbkAndUtf8RoundTrip)
 {

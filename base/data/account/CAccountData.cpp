@@ -27,6 +27,8 @@
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
+#include "tessor/KeySplitter.h"
+#include "tessor/RecordTable.h"
 #include "tradercenter/QuoteRequest.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/Hash.h"
@@ -499,6 +501,15 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         key.holdText(ownAccount);
     }
     const uint64_t hashKey = key.hash();
+    // A record whose account member is empty is filed under a key without the account's part. Only a key that
+    // was built as text and is empty or begins with the splitter can be one, so the store's own orders and deals
+    // (whose key is hashed without its text) cost a load here, and a store that said it once costs nothing more.
+    if (ownAccount != nullptr && key.hasText() && !m_bRecordWithoutAccountLogged.load(std::memory_order_relaxed)) {
+        const std::string& text = key.key().m_strKey;
+        if (text.empty() || text.compare(0, KEY_SPLITTER.size(), KEY_SPLITTER) == 0) {
+            noteRecordWithoutAccount(typeId, *data, text);
+        }
+    }
 
     // Orders and deals are indexed and filed under one hold of the record lock, so two versions of one order
     // pushed at once leave the index and the record map agreeing. The instrument fill asks the instrument
@@ -620,6 +631,24 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         const CSignalRecordScope named(typeId, &CKeyText::of, &text);
         dataCenter->onDataUpdate(getAccountInfo(), data, utils::QNError());
     }
+}
+
+void CAccountData::noteRecordWithoutAccount(int typeId, const IData& data, const std::string& recordKey)
+{
+    // Records of classes without an account member are keyed as they are meant to be.
+    const IFieldAccessor* const account = data.getRecordTable().byName("accountInfo");
+    if (account == nullptr || account->des().m_eType != FIELD_TYPE_RECORD) {
+        return;
+    }
+    CFieldValue value;
+    account->get(data, value);
+    if (value.m_record || m_bRecordWithoutAccountLogged.exchange(true)) {
+        return;
+    }
+    QN_LOG_FMT(QN_LOG_INFO,
+               "[AccountData][account|{0}] record of type {1} pushed without m_accountInfo: filed under {2}, not "
+               "found by getOrderById and the other look-ups by id; set m_accountInfo on pushed records",
+               getKey(), typeId, recordKey.empty() ? std::string("the empty key") : recordKey);
 }
 
 boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, const std::string& key,

@@ -351,6 +351,17 @@ protected:
     void onAccountDetailUpdate(const boost::shared_ptr<CAccountDetail>& detail);
 
 private:
+    // Which calculator operation answers a volume question outside new-calculation mode.
+    enum class EVolumeQuery : int;
+    // The answer of the calculator manager (new-calculation mode) or of the calculator, as a volume; 0 without
+    // the one the mode needs.
+    double askVolume(EVolumeQuery query, CalcParameter& param);
+    // The line of a volume question that no service answers: ERROR the first time per service, DEBUG after.
+    void logNoVolumeService(bool calculatorMgr);
+    // Says once that a record without account info was filed under `recordKey`, when the record's class has an
+    // account member and it is empty.
+    void noteRecordWithoutAccount(int typeId, const IData& data, const std::string& recordKey);
+
     // The data center when it holds this very store under the account key, else empty. The answer is kept
     // while the data center installed is the same DataCenter and no registration anywhere changed.
     boost::shared_ptr<IDataCenter> registeredDataCenter() const;
@@ -404,6 +415,13 @@ private:
     std::atomic<bool> m_bCaching;
     // Set by the first record whose signal was not raised because the store was not initialised yet.
     std::atomic<bool> m_bUninitialisedSignalLogged{false};
+    // Set by the first initialisation with the start flag in new-calculation mode.
+    std::atomic<bool> m_bNewCalcStartLogged{false};
+    // Set by the first volume question without IAccountCalculatorMgr, and without ICalculator.
+    std::atomic<bool> m_bNoCalculatorMgrLogged{false};
+    std::atomic<bool> m_bNoCalculatorLogged{false};
+    // Set by the first record without account info filed in this store.
+    std::atomic<bool> m_bRecordWithoutAccountLogged{false};
     double m_dReconversionRate;
     boost::shared_ptr<DataSubTable> m_subTable;
     CSubscribedTypes m_subscribedTypes;

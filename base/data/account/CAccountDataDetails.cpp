@@ -183,36 +183,51 @@ CAccountData::OutterExchangeRateMap CAccountData::getOutterExchangeRateInfos()
 
 // ---- Orderable volume -------------------------------------------------------------------------------------------
 
-namespace {
+enum class CAccountData::EVolumeQuery : int { CanOrder, WithOrders, SingleOp };
 
-// Which calculator operation answers a parameter outside new-calculation mode.
-enum class EVolumeQuery { CanOrder, WithOrders, SingleOp };
-
-// The calculator's answer as a volume. A missing calculator answers no volume rather than failing the caller.
-double askVolume(const boost::shared_ptr<CAccountData>& store, EVolumeQuery query, CalcParameter& param)
+// A missing calculator answers no volume rather than failing the caller.
+double CAccountData::askVolume(EVolumeQuery query, CalcParameter& param)
 {
     const boost::shared_ptr<TraderCenter> center = TraderCenter::instance();
-    if (store->isNewCalcMode()) {
+    if (isNewCalcMode()) {
         const boost::shared_ptr<IAccountCalculatorMgr> manager = center->getCalculatorMgr();
         if (manager) {
             return toVolume(manager->getCanOrderVolume(param, param.m_strMessage));
         }
-    } else if (const boost::shared_ptr<ICalculator> calculator = center->getCalculator()) {
-        switch (query) {
-        case EVolumeQuery::WithOrders:
-            return toVolume(calculator->getCanOrderVolumeWithOrders(param));
-        case EVolumeQuery::SingleOp:
-            return toVolume(calculator->getSingleOpVolume(param));
-        case EVolumeQuery::CanOrder:
-        default:
-            return toVolume(calculator->getCanOrderVolume(param));
-        }
+        logNoVolumeService(true);
+        return 0.0;
     }
-    QN_LOG_FMT(QN_LOG_ERROR, "[AccountData][account|{0}] no calculator to ask the orderable volume", store->getKey());
-    return 0.0;
+    const boost::shared_ptr<ICalculator> calculator = center->getCalculator();
+    if (!calculator) {
+        logNoVolumeService(false);
+        return 0.0;
+    }
+    switch (query) {
+    case EVolumeQuery::WithOrders:
+        return toVolume(calculator->getCanOrderVolumeWithOrders(param));
+    case EVolumeQuery::SingleOp:
+        return toVolume(calculator->getSingleOpVolume(param));
+    case EVolumeQuery::CanOrder:
+    default:
+        return toVolume(calculator->getCanOrderVolume(param));
+    }
 }
 
-}  // namespace
+void CAccountData::logNoVolumeService(bool calculatorMgr)
+{
+    // A host that asks in a loop gets the ERROR once per service; the rest only when DEBUG is on.
+    std::atomic<bool>& said = calculatorMgr ? m_bNoCalculatorMgrLogged : m_bNoCalculatorLogged;
+    const int level = !said.load(std::memory_order_relaxed) && !said.exchange(true) ? QN_LOG_ERROR : QN_LOG_DEBUG;
+    if (calculatorMgr) {
+        QN_LOG_FMT(level,
+                   "[AccountData][account|{0}] no IAccountCalculatorMgr installed (new-calculation mode): orderable "
+                   "volume answered 0",
+                   getKey());
+    } else {
+        QN_LOG_FMT(level, "[AccountData][account|{0}] no ICalculator installed: orderable volume answered 0",
+                   getKey());
+    }
+}
 
 double CAccountData::getCanOrderVolume(const std::string& market, const std::string& code, int operationType,
                                        int hedgeFlag, double price, const std::string& text1,
@@ -229,20 +244,20 @@ double CAccountData::getCanOrderVolume(const std::string& market, const std::str
     param.m_strText2 = text2;
     param.m_nBrokerVolume = brokerVolume;
     param.m_nLastValue = lastValue;
-    return askVolume(shared_from_this(), EVolumeQuery::CanOrder, param);
+    return askVolume(EVolumeQuery::CanOrder, param);
 }
 
 double CAccountData::getCanOrderVolumeNew(CalcParameter& param)
 {
     param.m_account = shared_from_this();
-    return askVolume(shared_from_this(), EVolumeQuery::CanOrder, param);
+    return askVolume(EVolumeQuery::CanOrder, param);
 }
 
 double CAccountData::getSingleOpVolume(CalcParameter& param)
 {
     param.m_account = shared_from_this();
     param.m_nSingleOp = 1;
-    return askVolume(shared_from_this(), EVolumeQuery::SingleOp, param);
+    return askVolume(EVolumeQuery::SingleOp, param);
 }
 
 double CAccountData::getCanOrderVolumeWithOrders(
@@ -268,7 +283,7 @@ double CAccountData::getCanOrderVolumeWithOrders(
         !isBrokerVolumeExcluded(operationType) && DataHelper::isSuperAccount(account)) {
         return toVolume(brokerVolume);
     }
-    return askVolume(shared_from_this(), EVolumeQuery::WithOrders, param);
+    return askVolume(EVolumeQuery::WithOrders, param);
 }
 
 boost::shared_ptr<CStructVolume> CAccountData::getCanOrderVolumeWithReason(const std::string& market,
@@ -290,7 +305,7 @@ boost::shared_ptr<CStructVolume> CAccountData::getCanOrderVolumeWithReasonNew(Ca
 {
     param.m_account = shared_from_this();
     const boost::shared_ptr<CStructVolume> result = boost::make_shared<CStructVolume>();
-    result->m_dVolume = askVolume(shared_from_this(), EVolumeQuery::CanOrder, param);
+    result->m_dVolume = askVolume(EVolumeQuery::CanOrder, param);
     result->m_strReason = param.m_strMessage;
     return result;
 }
@@ -304,7 +319,7 @@ double CAccountData::getOptionCombStrategyCanOrderVolume(int volumeKind, EPriceT
     }
     const boost::shared_ptr<ICalculator> calculator = TraderCenter::instance()->getCalculator();
     if (!calculator) {
-        QN_LOG_FMT(QN_LOG_ERROR, "[AccountData][account|{0}] no calculator to ask the orderable volume", getKey());
+        logNoVolumeService(false);
         return 0.0;
     }
     return toVolume(calculator->getOptionCombStrategyCanOrderVolume(shared_from_this(), volumeKind, priceType,

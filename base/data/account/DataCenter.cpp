@@ -16,6 +16,7 @@
 #include <boost/thread/locks.hpp>
 #include <boost/weak_ptr.hpp>
 
+#include "helper/LogOnceKeys.h"
 #include "records/AccountInfo.h"
 #include "utils/QNLog.h"
 
@@ -34,6 +35,9 @@ const std::string& defaultAccountKey()
     static const std::string key = CAccountInfo().getKey();
     return key;
 }
+
+// Unregistered keys named at INFO, at most: past them a host that pushes under ever new keys gets DEBUG lines.
+constexpr std::size_t kUnregisteredKeysSaid = 1024;
 
 // Changes of any data center's registry, data centers made and gone, and accounts set, counted. A snapshot a
 // thread took holds while the count is what it was then: a registry change raises the count under the registry
@@ -147,7 +151,8 @@ DataCenter::DataCenter(E_STARTUP_MODE mode)
       m_bUpToDate(false),
       m_eKLineDatasStatus(EKpKlineDataStatus()),
       m_eKLineStatStatus(EKpKlineDataStatus()),
-      m_dHKExchangeRate(0.0)
+      m_dHKExchangeRate(0.0),
+      m_unregisteredKeysSaid(new CLogOnceKeys(kUnregisteredKeysSaid))
 {
     m_globalData = boost::make_shared<CAccountData>(kGlobalDataPriceInterval,
                                                     static_cast<E_ACCOUNT_STARTUP_MODE>(m_eStartupMode));
@@ -239,7 +244,31 @@ void DataCenter::updateData(const std::string& accountKey, const boost::shared_p
     // The copied pointer keeps the store alive while it files the record, even if it is removed meanwhile.
     if (store) {
         store->updateData(record, false);
+    } else {
+        logDroppedRecord(accountKey, *record);
     }
+}
+
+void DataCenter::logDroppedRecord(const std::string& accountKey, const IData& record)
+{
+    switch (m_unregisteredKeysSaid->note(accountKey)) {
+    case CLogOnceKeys::NOTE_FIRST:
+        QN_LOG_FMT(QN_LOG_INFO,
+                   "[datacenter] no store registered under key:{0}: records pushed for it are dropped (addAccount "
+                   "first)",
+                   accountKey);
+        break;
+    case CLogOnceKeys::NOTE_FULL_FIRST:
+        QN_LOG_FMT(QN_LOG_INFO,
+                   "[datacenter] {0} unregistered keys named already: records pushed for further unregistered keys "
+                   "are dropped with a DEBUG line only",
+                   m_unregisteredKeysSaid->capacity());
+        break;
+    default:
+        break;
+    }
+    QN_LOG_FMT(QN_LOG_DEBUG, "[datacenter] updateData: no store under key:{0}, record of type {1} dropped",
+               accountKey, record.getTypeId());
 }
 
 boost::shared_ptr<IDataCenter::DataSubTable::SubRequest> DataCenter::subscribe(const std::string& accountKey,

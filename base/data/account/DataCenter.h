@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace qnservice {
 
 class CAccountRegistrySnapshot;
 class CBondValuationInfoDetail;
+class CLogOnceKeys;
 
 // How the host started the client; each account store gets the same mode.
 enum E_STARTUP_MODE {
@@ -340,6 +342,11 @@ private:
 
     mutable boost::shared_mutex m_mtxGuarantorRatingCategories;
     std::map<int, std::string> m_mapGuarantorRatingCategories;
+
+    // The lines of a record pushed under a key without a store: DEBUG per record, INFO once per key.
+    void logDroppedRecord(const std::string& accountKey, const IData& record);
+    // The unregistered keys said at INFO already (a bounded set: the keys come from the host).
+    std::unique_ptr<CLogOnceKeys> m_unregisteredKeysSaid;
 };
 
 }  // namespace qnservice

@@ -10,6 +10,7 @@
 #include "calc/CDealDetailHelper.h"
 #include "calc/COrderDetailHelper.h"
 #include "helper/DataHelper.h"
+#include "record/ClassicNumberText.h"
 #include "records/AccountRecords.h"
 #include "records/CreditRecords.h"
 #include "records/DealRecords.h"
@@ -334,7 +335,7 @@ void SubAccount::calcAccount(const std::map<std::string, boost::shared_ptr<COrde
             if (orderInfo) {
                 deal->m_accountInfo = info;
                 if (takeDecimalText) {
-                    deal->m_dExtraAmount = std::atof(orderInfo->m_strDecimalText.c_str());
+                    deal->m_dExtraAmount = classicAtof(orderInfo->m_strDecimalText);
                 }
                 if (orderInfo->m_strOrigin == "sub") {
                     // A sub-account's request: the deal keeps the tag but belongs to no command or task here.

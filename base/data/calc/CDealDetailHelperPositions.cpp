@@ -2,8 +2,10 @@
 // of one leg of a combination order, matched holding for holding with the other leg.
 #include "calc/CDealDetailHelper.h"
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -14,9 +16,11 @@
 #include "calc/CPositionDetailHelper.h"
 #include "calc/PositionValuationRules.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/StkDataHelper.h"
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
+#include "records/RecordKey.h"
 #include "tradercenter/IInstrumentCenter.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
@@ -26,15 +30,64 @@ namespace qnservice {
 
 namespace {
 
-int volumeMultipleOf(const std::string& market, const std::string& code)
+const char* const kToPositionDetail = "CDealDetailHelper::toPositionDetail";
+// Instruments of stores named at INFO, at most; past them the lines are DEBUG.
+constexpr std::size_t kInstrumentsSaid = 4096;
+
+// INFO the first time for the key (a line, a store and an instrument), DEBUG after.
+int onceLevel(const std::string& key)
+{
+    static CLogOnceKeys said(kInstrumentsSaid);
+    const CLogOnceKeys::ENote note = said.note(key);
+    if (note == CLogOnceKeys::NOTE_FULL_FIRST) {
+        QN_LOG_FMT(QN_LOG_INFO, "{0} : {1} instruments named already: further ones are named at DEBUG only",
+                   kToPositionDetail, said.capacity());
+    }
+    return note == CLogOnceKeys::NOTE_FIRST ? QN_LOG_INFO : QN_LOG_DEBUG;
+}
+
+std::string onceKey(char line, const boost::shared_ptr<CAccountData>& account, const std::string& market,
+                    const std::string& code)
+{
+    return joinKeyParts({std::string_view(&line, 1), account ? account->getKey() : std::string(), market, code});
+}
+
+// The instrument centre's multiple; 1 in the connect markets, and 1 (said once per store) for an instrument the
+// centre does not have, whatever the fee record says.
+int volumeMultipleOf(const std::string& market, const std::string& code, const boost::shared_ptr<CAccountData>& account)
 {
     const boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter();
     const boost::shared_ptr<CInstrumentDetail> instrument =
         center ? center->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
-    if (!instrument || isHGTMarket(market) || isSGTMarket(market)) {
+    if (isHGTMarket(market) || isSGTMarket(market)) {
+        return 1;
+    }
+    if (!instrument) {
+        QN_LOG_FMT(onceLevel(onceKey('m', account, market, code)),
+                   "{0} : instrument {1}.{2} not in the instrument centre, volume multiple taken as 1 for the "
+                   "instrument value",
+                   kToPositionDetail, market, code);
         return 1;
     }
     return instrument->VolumeMultiple;
+}
+
+// A margin at a last settlement price of 0 is the rates' volume part alone: says where the price comes from.
+void noteUnsetLastSettlement(const CPositionDetail& position, const CInstrumentFee& fee,
+                             const boost::shared_ptr<CCalcInfo>& calcInfo, const boost::shared_ptr<CAccountData>& account)
+{
+    const valuation::CMarginPrice rule = valuation::marginPriceOf(position, fee, calcInfo.get(), nullptr);
+    if (rule.from != valuation::EMarginPrice::LastSettlement || !absWithin(rule.price)) {
+        return;
+    }
+    const std::string& market = position.m_strExchangeID;
+    const std::string& code = position.m_strInstrumentID;
+    const char* const remedy = !account ? "pass the account store, or set m_dLastSettlementPrice of the position"
+        : utils::isFutureMarket(market) ? "set it with CAccountData::setLastSettlement"
+                                        : "set SettlementPrice of the instrument in the fee centre's CInstrumentFee";
+    QN_LOG_FMT(onceLevel(onceKey('s', account, market, code)),
+               "{0} : last settlement price of {1}.{2} unset (0), margin computed at price 0: {3}", kToPositionDetail,
+               market, code, remedy);
 }
 
 // Advances the combination trade id until no stored record has the record's key. An id that cannot grow any
@@ -64,7 +117,7 @@ bool CDealDetailHelper::toPositionDetail(const CDealDetail& deal, CPositionDetai
     CPositionDetail& pos = *position;
     const int brokerType = deal.m_accountInfo->m_nBrokerType;
     const bool futures = valuation::isFutureGroup(brokerType);
-    const int multiple = volumeMultipleOf(deal.m_strExchangeID, deal.m_strInstrumentID);
+    const int multiple = volumeMultipleOf(deal.m_strExchangeID, deal.m_strInstrumentID, account);
 
     pos.m_accountInfo = deal.m_accountInfo;
     pos.m_strExchangeID = deal.m_strExchangeID;
@@ -123,6 +176,7 @@ bool CDealDetailHelper::toPositionDetail(const CDealDetail& deal, CPositionDetai
     if (!CInstrumentFeeHelper::getMarginRate(fee, deal.m_nHedgeFlag)) {
         return false;
     }
+    noteUnsetLastSettlement(pos, *fee, calcInfo, account);
     double margin = pos.m_dMargin;
     const bool computed = CPositionDetailHelper::calcMargin(pos, margin, fee, calcInfo);
     pos.m_dMargin = margin;

@@ -287,50 +287,16 @@ bool CPositionDetailHelper::marginOf(const CPositionDetail& position, double& ma
     if (!fee) {
         return false;
     }
-    const boost::shared_ptr<CInstrumentDetail>& feeInstrument = fee->m_instrumentDetail;
-    double marginPrice = position.m_dOpenPrice;
-    if (!position.m_bIsToday) {
-        marginPrice = position.m_dLastSettlementPrice;
-    } else if (!settings) {
-        marginPrice = isUsable(position.m_dLastSettlementPrice) ? position.m_dLastSettlementPrice
-                                                                : position.m_dLastPrice;
-    } else {
-        switch (settings->m_nMarginPriceType) {
-        case '1':
-            marginPrice = position.m_dLastSettlementPrice != DBL_MAX ? position.m_dLastSettlementPrice
-                                                                     : position.m_dSettlementPrice;
-            break;
-        case '2':
-            marginPrice = isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
-            break;
-        case '3': {
-            // The average price of the holding's closes; without closes (or a multiple to divide by) the open price.
-            const int multiple = feeInstrument ? feeInstrument->VolumeMultiple : 0;
-            if (!absWithin(static_cast<double>(position.m_nCloseVolume)) && multiple != 0) {
-                marginPrice = position.m_dCloseAmount / position.m_nCloseVolume / multiple;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
+    const CMarginPrice rule = marginPriceOf(position, *fee, settings.get(), found);
+    const double marginPrice = rule.price;
     const int volume = toFeeVolume(position.m_nVolume);
-    if (brokerType == BROKER_TYPE_GOLD) {
-        return CGoldInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag,
-                                                    position.m_dOpenPrice, volume, margin);
+    if (rule.from == EMarginPrice::Gold) {
+        return CGoldInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice,
+                                                    volume, margin);
     }
-    if (feeInstrument && utils::textIs(feeInstrument->ProductClass, "STK")) {
-        return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, 0.0, volume,
+    if (rule.from == EMarginPrice::StockRate) {
+        return CInstrumentFeeHelper::calcMargin(fee, position.m_nDirection, position.m_nHedgeFlag, marginPrice, volume,
                                                 margin);
-    }
-    if (settings && settings->m_nOptionPriceType == '5' &&
-        isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, found) &&
-        !ConfigCollector::instance()->isFtOptionMarginUseDealPrice(
-            position.m_accountInfo ? position.m_accountInfo->m_strBrokerID : std::string())) {
-        marginPrice = isUsable(position.m_dSettlementPrice) ? position.m_dSettlementPrice : position.m_dLastPrice;
     }
     // An unset margin price would give a margin of DBL_MAX size or infinity.
     if (marginPrice == DBL_MAX || !std::isfinite(marginPrice)) {

@@ -43,6 +43,10 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
     const std::string& code = statics.m_strInstrumentID;
     const CValuedInstrument found = findInstrument(market, code, fee);
     if (!found.instrument) {
+        QN_LOG_FMT(QN_LOG_DEBUG,
+                   "CPositionStaticsHelper::refreshByPrice : instrument {0}.{1} unknown to the data center and the "
+                   "fee record, not refreshed",
+                   market, code);
         return;
     }
     const CInstrumentDetail& instrument = *found.instrument;

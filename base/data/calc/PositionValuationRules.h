@@ -16,6 +16,7 @@
 #include "calc/CInstrumentDetailHelper.h"
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
+#include "records/AccountRecords.h"
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
 #include "records/PositionRecords.h"
@@ -25,6 +26,7 @@
 #include "record/TradeEnums.h"
 #include "utils/MarketPredicates.h"
 #include "utils/StockTypeCenter.h"
+#include "utils/StringUtils.h"
 
 namespace qnservice {
 namespace valuation {
@@ -253,6 +255,75 @@ inline void fillLastSettlementPrice(CPositionDetail& position, const CPriceData&
         position.m_dLastSettlementPrice = position.m_dSettlementPrice;
     } else {
         position.m_dLastSettlementPrice = position.m_dOpenPrice;
+    }
+}
+
+// What the margin of a holding is computed at (CPositionDetailHelper::calcMargin): the price, and which rule
+// gave it.
+enum class EMarginPrice {
+    Gold,            // gold accounts: the gold fee rule, at the open price
+    StockRate,       // products of class "STK": the rates alone, at price 0
+    Open,            // the open price
+    LastSettlement,  // the last settlement price
+    Settlement,      // the settlement price, or the last price when that is not usable; under type '1' the
+                     // settlement price as it is, in place of an unset last settlement price
+    Last,            // today holdings without settings whose last settlement price is not usable: the last price
+    CloseAverage,    // the average price of the holding's closes
+};
+struct CMarginPrice {
+    double price;
+    EMarginPrice from;
+};
+
+// Today holdings take the settings' margin price type: '1' the last settlement price, '2' the settlement price,
+// '3' the average close price, any other the open price; earlier holdings the last settlement price. A futures
+// option under option price type '5' takes the settlement price, unless the broker values its margin at the deal
+// price. `found` is the refresh's look-up of the holding, or null.
+inline CMarginPrice marginPriceOf(const CPositionDetail& position, const CInstrumentFee& fee,
+                                  const CCalcInfo* settings, CValuedInstrument* found)
+{
+    const int brokerType = position.m_accountInfo ? position.m_accountInfo->m_nBrokerType : 0;
+    if (brokerType == BROKER_TYPE_GOLD) {
+        return CMarginPrice{position.m_dOpenPrice, EMarginPrice::Gold};
+    }
+    const boost::shared_ptr<CInstrumentDetail>& feeInstrument = fee.m_instrumentDetail;
+    if (feeInstrument && utils::textIs(feeInstrument->ProductClass, "STK")) {
+        return CMarginPrice{0.0, EMarginPrice::StockRate};
+    }
+    if (settings && settings->m_nOptionPriceType == '5' &&
+        isFtOptionHolding(position.m_strExchangeID, position.m_strInstrumentID, found) &&
+        !ConfigCollector::instance()->isFtOptionMarginUseDealPrice(
+            position.m_accountInfo ? position.m_accountInfo->m_strBrokerID : std::string())) {
+        return isUsable(position.m_dSettlementPrice) ? CMarginPrice{position.m_dSettlementPrice, EMarginPrice::Settlement}
+                                                     : CMarginPrice{position.m_dLastPrice, EMarginPrice::Settlement};
+    }
+    if (!position.m_bIsToday) {
+        return CMarginPrice{position.m_dLastSettlementPrice, EMarginPrice::LastSettlement};
+    }
+    if (!settings) {
+        return isUsable(position.m_dLastSettlementPrice)
+                   ? CMarginPrice{position.m_dLastSettlementPrice, EMarginPrice::LastSettlement}
+                   : CMarginPrice{position.m_dLastPrice, EMarginPrice::Last};
+    }
+    switch (settings->m_nMarginPriceType) {
+    case '1':
+        return position.m_dLastSettlementPrice != DBL_MAX
+                   ? CMarginPrice{position.m_dLastSettlementPrice, EMarginPrice::LastSettlement}
+                   : CMarginPrice{position.m_dSettlementPrice, EMarginPrice::Settlement};
+    case '2':
+        return isUsable(position.m_dSettlementPrice) ? CMarginPrice{position.m_dSettlementPrice, EMarginPrice::Settlement}
+                                                     : CMarginPrice{position.m_dLastPrice, EMarginPrice::Settlement};
+    case '3': {
+        // Without closes (or a multiple to divide by) the open price.
+        const int multiple = feeInstrument ? feeInstrument->VolumeMultiple : 0;
+        if (!absWithin(static_cast<double>(position.m_nCloseVolume)) && multiple != 0) {
+            return CMarginPrice{position.m_dCloseAmount / position.m_nCloseVolume / multiple,
+                                EMarginPrice::CloseAverage};
+        }
+        return CMarginPrice{position.m_dOpenPrice, EMarginPrice::Open};
+    }
+    default:
+        return CMarginPrice{position.m_dOpenPrice, EMarginPrice::Open};
     }
 }
 

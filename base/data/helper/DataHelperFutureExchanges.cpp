@@ -9,6 +9,7 @@
 
 #include "account/CAccountData.h"
 #include "command/CommandConditionEnums.h"
+#include "record/ClassicNumberText.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/TraderCenter.h"
 
@@ -73,8 +74,8 @@ void DataHelper::ParseMinPriceDiff(const std::string& /*code*/, const std::strin
     boost::split(fields, text, boost::is_any_of("|"));
     IDataCenter::PriceDiffTable table;
     for (size_t i = kPriceDiffHeaderFields; i + kPriceDiffGroupFields <= fields.size(); i += kPriceDiffGroupFields) {
-        const double threshold = std::atof(fields[i].c_str());
-        const double step = std::atof(fields[i + 1].c_str());
+        const double threshold = classicAtof(fields[i]);
+        const double step = classicAtof(fields[i + 1]);
         // "nan" and "inf" read as numbers; a NaN key would break the table's ordering.
         if (!std::isfinite(threshold) || !std::isfinite(step)) continue;
         table.insert(std::make_pair(threshold, step));

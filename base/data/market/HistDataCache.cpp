@@ -19,6 +19,7 @@
 #include <openssl/evp.h>
 
 #include "config/ConfigCollector.h"
+#include "record/ClassicNumberText.h"
 #include "record/NumberHelper.h"
 #include "records/HistDataRecords.h"
 #include "utils/Compression.h"
@@ -75,7 +76,7 @@ int readInt(const std::string& text)
 
 double readDouble(const std::string& text)
 {
-    return std::strtod(text.c_str(), nullptr);
+    return classicAtof(text);
 }
 
 // HH:MM as the number HHMM, then HHMMSS.
