@@ -300,6 +300,7 @@ TEST_F(CRegisteredStoreTest, ARecordWithoutAccountInfoIsFiledWithoutTheAccountAn
     m_store->updateData(orphan, false);
     const std::string filedUnder = KEY_SPLITTER + "SH" + KEY_SPLITTER + "1001";
     EXPECT_EQ(orphan, m_store->getData(RECORD_ORDER_DETAIL, filedUnder));
+    EXPECT_FALSE(m_store->getData(RECORD_ORDER_DETAIL, COrderDetail::genKey(m_account, "SH", "1001")));
     EXPECT_FALSE(m_store->getOrderById("1001"));
     const auto singles = m_dataCenter->singles();
     ASSERT_FALSE(singles.empty());
@@ -307,8 +308,8 @@ TEST_F(CRegisteredStoreTest, ARecordWithoutAccountInfoIsFiledWithoutTheAccountAn
     EXPECT_EQ(0, singles.back().error.errorID());
     EXPECT_EQ(std::vector<std::string>{"[AccountData][account|" + m_account->getKey() + "] record of type 542 "
                                        "pushed without m_accountInfo: filed under " + filedUnder
-                                       + ", not found by getOrderById and the other look-ups by id; set m_accountInfo "
-                                         "on pushed records"},
+                                       + ", not under the account's record key (an order is not found by "
+                                         "getOrderById either); set m_accountInfo on pushed records"},
               capture.messagesAt(log4cxx::Level::INFO_INT));
 
     // Once per store, whatever the record and its type.

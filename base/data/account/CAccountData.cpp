@@ -647,7 +647,8 @@ void CAccountData::noteRecordWithoutAccount(int typeId, const IData& data, const
     }
     QN_LOG_FMT(QN_LOG_INFO,
                "[AccountData][account|{0}] record of type {1} pushed without m_accountInfo: filed under {2}, not "
-               "found by getOrderById and the other look-ups by id; set m_accountInfo on pushed records",
+               "under the account's record key (an order is not found by getOrderById either); set m_accountInfo on "
+               "pushed records",
                getKey(), typeId, recordKey.empty() ? std::string("the empty key") : recordKey);
 }
 
