@@ -602,6 +602,8 @@ void shutDown()
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
     TraderCenter::instance()->setCalculatorMgr(boost::shared_ptr<IAccountCalculatorMgr>());
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+    // Lands the queued writes and releases the database, so that nothing of it is left for a leak checker.
+    persist::CPersistService::instance()->close();
 }
 
 // Runs a step; false, with the text, when it failed.
