@@ -68,18 +68,20 @@ public:                                                                       \
     }
 
 // The definitions of a record class declared with one of the macros above, at namespace scope of its source file.
+// The table is never destroyed: records are still filed and read by a host's static destructors at exit, after
+// the statics made while main ran are gone.
 #define VARNEL_RECORD_DEFINE(Class)                                                                           \
     const ::qnservice::CRecordTable& Class::recordTable()                                                     \
     {                                                                                                         \
-        static const ::qnservice::CRecordTable s_table = [] {                                                 \
+        static const ::qnservice::CRecordTable* const s_table = new ::qnservice::CRecordTable([] {            \
             ::qnservice::CRecordTable t(Class::kRecordClassName_, Class::kClassId, Class::kRecordStoreTypeId_, \
                                         Class::kRecordBaseId_,                                                \
                                         ::qnservice::detail::parentTable<Class::RecordParent_>(),             \
                                         &::qnservice::detail::createRecord<Class>);                           \
             Class::addRecordFields_(t);                                                                       \
             return t;                                                                                         \
-        }();                                                                                                  \
-        return s_table;                                                                                       \
+        }());                                                                                                 \
+        return *s_table;                                                                                      \
     }                                                                                                         \
     const ::qnservice::CRecordTable& Class::getRecordTable() const { return recordTable(); }                \
     boost::shared_ptr<::qnservice::IData> Class::copy() const                                                 \

@@ -29,10 +29,11 @@ TypeManager::TypeManager()
     registerEnumNames(*this);
 }
 
+// Never destroyed, as the record tables it lists: a host's static destructors may still read records at exit.
 TypeManager* TypeManager::instance()
 {
-    static TypeManager s_instance;
-    return &s_instance;
+    static TypeManager* const s_instance = new TypeManager();
+    return s_instance;
 }
 
 void TypeManager::registerTable(const CRecordTable& table)

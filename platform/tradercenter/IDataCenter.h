@@ -8,6 +8,16 @@
 // Getters answer copies: the data center's tables change under other threads, and a reference handed out after
 // the table's lock is released could dangle when the entry is replaced or removed. getGlobalData is the one
 // reference: the default store is fixed for the data center's lifetime.
+//
+// Threads. Any thread may push, subscribe and look up at any time. The slots of onDataUpdate run on the thread
+// that pushed the record, once its store has filed it; those of onDatasUpdate on the thread that calls the
+// store's flushDatas; subscription callbacks on the pushing thread too. None runs under a lock of the store, so
+// a slot or callback may push, subscribe or release a handle. Records pushed to a store raise the signals only
+// while the store is the one registered under its account key and is initialised (tested for each record just
+// before the raise); SubAccount raises onDataUpdate itself for a sub-account's changed login status. Calls from
+// a thread that is ending (a thread-local's destructor, a thread's exit hook) and from a static destructor at
+// process exit are served like any other: DataCenter then looks the store up under its lock and keeps nothing
+// for the thread.
 
 #include <atomic>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "utils/LogCenter.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -31,7 +33,25 @@ namespace utils {
 
 namespace {
 
-thread_local std::string t_threadName;
+// The name a thread was given, owned through a thread-specific key: the key's destructor runs after every
+// thread_local destructor of an ending thread, so a line logged from one of those still carries the name. The
+// main thread's name stays until the process ends, for lines logged at exit.
+thread_local std::string* t_pThreadName = nullptr;
+
+void freeThreadName(void* name)
+{
+    delete static_cast<std::string*>(name);
+    t_pThreadName = nullptr;
+}
+
+// Made once, never deleted; false when the process has no key left.
+bool threadNameKey(pthread_key_t& key)
+{
+    static pthread_key_t s_key;
+    static const bool s_made = ::pthread_key_create(&s_key, &freeThreadName) == 0;
+    key = s_key;
+    return s_made;
+}
 
 // The shared centre is never destroyed; when the process ends, write what it still holds and join its worker
 // before the standard logger and log4cxx go away.
@@ -182,15 +202,26 @@ void CLogCenter::write(const CEntry& entry)
 
 std::string getThreadName()
 {
-    if (!t_threadName.empty()) {
-        return t_threadName;
+    if (t_pThreadName != nullptr && !t_pThreadName->empty()) {
+        return *t_pThreadName;
     }
     return std::to_string(static_cast<long>(::syscall(SYS_gettid)));
 }
 
 void setThreadName(const std::string& name)
 {
-    t_threadName = name;
+    if (t_pThreadName != nullptr) {
+        *t_pThreadName = name;
+        return;
+    }
+    pthread_key_t key;
+    if (!threadNameKey(key)) {
+        return;
+    }
+    std::unique_ptr<std::string> owned(new std::string(name));
+    if (::pthread_setspecific(key, owned.get()) == 0) {
+        t_pThreadName = owned.release();
+    }
 }
 
 std::string getFormatedCurrentMilliseconds()

@@ -8,6 +8,7 @@
 
 #include "account/CAccountData.h"
 #include "records/AccountInfo.h"
+#include "records/OrderRecords.h"
 #include "tessor/RecordMacros.h"
 
 namespace qnservice {
@@ -60,6 +61,18 @@ inline boost::shared_ptr<CAccountInfo> testAccount(int brokerType, const std::st
     account->m_strAccountID = accountId;
     account->m_strSubAccount = subAccount;
     return account;
+}
+
+// An order of "SH" "600000" without its instrument name, which the store fills in from the instrument centre.
+inline boost::shared_ptr<COrderDetail> unnamedOrder(const boost::shared_ptr<CAccountInfo>& account,
+                                                    const std::string& orderSysID)
+{
+    const boost::shared_ptr<COrderDetail> order = boost::make_shared<COrderDetail>();
+    order->m_accountInfo = account;
+    order->m_strExchangeID = "SH";
+    order->m_strInstrumentID = "600000";
+    order->m_strOrderSysID = orderSysID;
+    return order;
 }
 
 inline boost::shared_ptr<CAccountData> newStore(int mode = ACCOUNT_STARTUP_NORMAL)

@@ -9,6 +9,15 @@
 // CAccountData::Lock before it uses the references of getDatas and getMapDataRef. The price and pending-statistics
 // mutexes may be taken while m_mtxData is held, never the other way round. Account info and trade date have
 // readers-writer locks. No store lock is held while subscribers' callbacks or data-center signals run.
+//
+// Threads. updateData may be called from several threads at once. Subscribers' callbacks and the record signal's
+// slots run on the pushing thread, after the record is filed and outside the store's locks. The record signal is
+// raised only while the store is the one registered under its account key in the installed data center and is
+// initialised. While the store caches (startCacheDatas), a record pushed goes either into the batch that the
+// flushDatas ending the caching raises or into a signal of its own, never both and never neither: the batch holds
+// the last version pushed of each record key, and a flush that finds the store unregistered or uninitialised
+// raises nothing and keeps the batch for the next flush. Pushing and subscribing from a thread-local's destructor,
+// a thread's exit hook or a static destructor at process exit work as from any other thread.
 
 #include <atomic>
 #include <cstdint>

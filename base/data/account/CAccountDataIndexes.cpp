@@ -6,6 +6,7 @@
 
 #include "account/CAccountData.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 #include <boost/thread/lock_guard.hpp>
@@ -45,7 +46,8 @@ bool isProductlessMarket(const std::string& market)
 
 // The answers of predicates that depend on a short text alone, kept per thread for the last text asked: every
 // order, deal and statistic passes the instrument fill, and records come in runs of one market and instrument.
-// Plain data, so the thread-locals need no construction.
+// Plain data, so the thread-locals need no construction and have no destructor: they serve also on a thread whose
+// other thread-locals are gone (a push from a thread-local's destructor or at exit).
 template <class Answers>
 struct CLastTextAnswers {
     static constexpr std::size_t kMaxText = 15;
@@ -80,6 +82,9 @@ struct CMarketFlags {
 };
 __attribute__((tls_model("initial-exec"))) thread_local CLastTextAnswers<CMarketFlags> t_lastMarket;
 __attribute__((tls_model("initial-exec"))) thread_local CLastTextAnswers<bool> t_lastStarCode;
+static_assert(std::is_trivially_destructible<CLastTextAnswers<CMarketFlags>>::value &&
+                  std::is_trivially_destructible<CLastTextAnswers<bool>>::value,
+              "the per-thread answers must stay plain data");
 
 CMarketFlags marketFlags(const std::string& market)
 {

@@ -19,6 +19,7 @@
 #include "helper/LogOnceKeys.h"
 #include "records/AccountInfo.h"
 #include "utils/QNLog.h"
+#include "utils/ThreadObject.h"
 
 namespace qnservice {
 
@@ -29,11 +30,12 @@ typedef boost::unique_lock<boost::shared_mutex> WriteGuard;
 typedef std::shared_lock<utils::CReadMostlyMutex> AccountsReadGuard;
 typedef std::unique_lock<utils::CReadMostlyMutex> AccountsWriteGuard;
 
-// The key of an account without identity; records the host pushes for it belong to the default store.
+// The key of an account without identity; records the host pushes for it belong to the default store. Never
+// destroyed: a host's static destructor may push at exit, after the statics made meanwhile are gone.
 const std::string& defaultAccountKey()
 {
-    static const std::string key = CAccountInfo().getKey();
-    return key;
+    static const std::string* const key = new std::string(CAccountInfo().getKey());
+    return *key;
 }
 
 // Unregistered keys named at INFO, at most: past them a host that pushes under ever new keys gets DEBUG lines.
@@ -132,14 +134,23 @@ __attribute__((tls_model("initial-exec"))) thread_local const CAccountRegistrySn
 
 struct CSnapshotHold {
     boost::shared_ptr<const CAccountRegistrySnapshot> m_snapshot;
-    ~CSnapshotHold() { t_pSnapshotCenter = nullptr; }
+    ~CSnapshotHold()
+    {
+        t_pSnapshotCenter = nullptr;
+        t_pSnapshot = nullptr;
+    }
 };
 
-void holdSnapshot(const boost::shared_ptr<const CAccountRegistrySnapshot>& snapshot)
+// False on a thread whose hold is gone (its thread-locals are being or have been destroyed): nothing is kept.
+bool holdSnapshot(const boost::shared_ptr<const CAccountRegistrySnapshot>& snapshot)
 {
-    static thread_local CSnapshotHold hold;
-    hold.m_snapshot = snapshot;
+    CSnapshotHold* const hold = utils::CThreadObject<CSnapshotHold>::get();
+    if (hold == nullptr) {
+        return false;
+    }
+    hold->m_snapshot = snapshot;
     t_pSnapshot = snapshot.get();
+    return true;
 }
 
 }  // namespace
@@ -287,7 +298,9 @@ boost::shared_ptr<CAccountData> DataCenter::findAccount(const std::string& accou
 {
     if (t_pSnapshotCenter != this || t_nSnapshotChanges != g_nRegistryChanges.load(std::memory_order_acquire)) {
         AccountsReadGuard guard(m_mtxAccounts);
-        holdSnapshot(m_snapshot);
+        if (!holdSnapshot(m_snapshot)) {
+            return m_snapshot->find(accountKey);
+        }
         t_nSnapshotChanges = g_nRegistryChanges.load(std::memory_order_acquire);
         t_pSnapshotCenter = this;
     }

@@ -7,13 +7,17 @@
 #include "records/DealRecords.h"
 #include "records/OrderRecords.h"
 #include "utils/Hash.h"
+#include "utils/ThreadObject.h"
 
 namespace qnservice {
 
 namespace {
 
+struct CThreadKeyMemoTag {};
+
 // The memo for `account`: the store's own when it holds the account, else the thread's, refilled when it holds
-// another account. Null for an account whose key the memo cannot stand for.
+// another account. Null for an account whose key the memo cannot stand for, and on a thread whose memo is gone:
+// the key text is then built from the record.
 const CAccountKeyMemo* accountKeyMemo(const boost::shared_ptr<CAccountInfo>& account,
                                       const CAccountKeyMemo* ownAccount)
 {
@@ -27,11 +31,11 @@ const CAccountKeyMemo* accountKeyMemo(const boost::shared_ptr<CAccountInfo>& acc
     if (ownAccount && ownAccount->holds(info)) {
         return ownAccount;
     }
-    static thread_local CAccountKeyMemo memo;
-    if (!memo.holds(info)) {
-        memo.fill(&info);
+    CAccountKeyMemo* const memo = utils::CThreadObject<CAccountKeyMemo, CThreadKeyMemoTag>::get();
+    if (memo != nullptr && !memo->holds(info)) {
+        memo->fill(&info);
     }
-    return &memo;
+    return memo;
 }
 
 // Orders and deals of exactly these classes: a derived class may form its key otherwise.

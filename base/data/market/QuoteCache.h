@@ -10,6 +10,13 @@
 // Observers run on the quote thread while the cache is locked exclusively: they must not subscribe, query or
 // release a handle of the cache. release() ends every primitive subscription first; handles released and quotes
 // delivered afterwards do nothing.
+//
+// Threads. onQuote may be called from any thread: it queues the quote and returns. The quote thread drains every
+// quote queued by then at once and files them in the order handed over, in runs of up to 64 under one hold of the
+// exclusive lock, so readers get in between runs. Queries and handles may be used from any thread, also from a
+// thread-local's destructor or at process exit. Quotes handed over at exit after the engine's threads stopped (the
+// engine stops them from an exit hook of its own) stay queued and are never filed: queries answer from the quotes
+// filed before.
 
 #include <list>
 #include <map>
@@ -146,7 +153,7 @@ private:
 
     void unsubsc(bool force, const boost::shared_ptr<BaseSubscHandler>& base, int type, const std::string& market,
                  const std::string& code, long long id);
-    // On the quote thread: the quotes of one hand-over, in order, each under the exclusive lock.
+    // On the quote thread: the quotes of one drain, in order, in runs under one hold of the exclusive lock.
     void doQuotes(std::vector<std::pair<std::string, boost::shared_ptr<CPriceData>>>& quotes);
     // With m_quoteMutex held exclusively; `key` is scratch room for the observer key. The quote is moved into
     // the entry when it becomes the last quote.
