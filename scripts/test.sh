@@ -23,3 +23,7 @@ cmake -S "$root/tests/host" -B "$host" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$host" -j"$jobs" >/dev/null
 # Without LD_LIBRARY_PATH: the host and the installed libraries find each other through their run paths.
 env -u LD_LIBRARY_PATH "$host/varnel_host"
+# The host again under valgrind: a host that shuts down as the guide says leaves nothing definitely or possibly lost.
+env -u LD_LIBRARY_PATH valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite,possible \
+  --error-exitcode=1 "$host/varnel_host" >/dev/null
+echo "host: clean under valgrind"

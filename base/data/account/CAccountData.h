@@ -129,11 +129,17 @@ public:
     boost::shared_ptr<CAccountInfo> getAccountInfo() const;
     // The account key; empty before setAccountInfo.
     std::string getKey() const;
+    // New-calculation mode, fixed by setAccountInfo from the broker type (every domestic type but gold; others
+    // when the installed primitive's isNewCalcBrokerType says so, asked only then): the store subscribes no quote,
+    // arms no refresh timer and ignores pushed prices; positions, statistics and their values come from the host,
+    // and orderable volumes from its IAccountCalculatorMgr. Outside it, prices go to the host's ICalculator.
     bool isNewCalcMode() const;
     bool initialized() const;
     // Sets the initialised flag alone: nothing is rebuilt, subscribed or armed.
     void setCloseInitiaized(bool initialized);
-    // Whether the store computes position statistics itself.
+    // Whether position statistics are computed on this side rather than taken from the broker: true in
+    // new-calculation mode (where the host computes and pushes them; the store itself computes nothing), and for
+    // broker type 1001 under the local-account start-up, whose timer asks the ICalculator for them.
     bool isCalcPositionStat() const;
     // The store of the main account when this one is a sub-account's and the main account is registered.
     boost::shared_ptr<CAccountData> getMainAccount();
@@ -296,7 +302,9 @@ public:
     // Marks the store initialised (or not) and, when it is, rebuilds what is derived from its records: order
     // and deal indexes, frozen commissions of open outer-market orders, statistics the mode asks for, deal
     // statistics, quote subscriptions of held instruments, gold margin sums, a calculator pass and, with the
-    // start flag, the refresh timer. False only stops the timer. Do not call it while holding a Lock.
+    // start flag, the refresh timer. In new-calculation mode it stops after the deal statistics: no quote, no
+    // calculator pass, no timer, whatever the start flag (said once at INFO). False only stops the timer. Do not
+    // call it while holding a Lock.
     void setInitialized(bool initialized, bool start);
     // Milliseconds between refresh ticks; 2147483647 switches the loop and pushed prices off, below 1 applies
     // each pushed price at once. Read where it is next needed; does not arm or cancel the timer.
