@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzz targets of tests/fuzz: builds them all with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-fuzz/, then runs one.
+# UndefinedBehaviorSanitizer (out-of-range floating-point to integer conversions included) into build-fuzz/,
+# then runs one.
 #
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]   build, then run TARGET for SECONDS
 #   scripts/fuzz.sh --build                                 build only

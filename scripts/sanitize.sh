@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the suites with sanitizers and runs them:
 #   scripts/sanitize.sh [address|thread]...   (default: both, one after the other)
-# address: AddressSanitizer with UndefinedBehaviorSanitizer, into build-asan/; thread: ThreadSanitizer, into
-# build-tsan/. Each prints the wall time of its build and of its run.
+# address: AddressSanitizer with UndefinedBehaviorSanitizer, into build-asan/ (CMakeLists.txt adds the check of
+# out-of-range floating-point to integer conversions, which GCC's "undefined" leaves out); thread:
+# ThreadSanitizer, into build-tsan/. Each prints the wall time of its build and of its run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(bash "$root/scripts/jobs.sh")"

@@ -89,6 +89,24 @@ public:
         cond.wait(lock, [&] { return finished; });
     }
 
+    // The replies held back by the delay go out now.
+    void sendDelayedReplies()
+    {
+        std::mutex done;
+        std::condition_variable cond;
+        bool finished = false;
+        boost::asio::post(m_io, [&] {
+            for (const auto& session : m_sessions) {
+                session->sendDelayed();
+            }
+            std::lock_guard<std::mutex> lock(done);
+            finished = true;
+            cond.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(done);
+        cond.wait(lock, [&] { return finished; });
+    }
+
     std::atomic<long long> m_delayMs{0};
     std::atomic<bool> m_dropNext{false};
     std::atomic<bool> m_malformNext{false};
@@ -103,9 +121,19 @@ private:
 
         void start() { readHeader(); }
 
+        void sendDelayed()
+        {
+            if (m_delayed) {
+                m_delayed = false;
+                m_timer.cancel();
+                write();
+            }
+        }
+
         void close()
         {
             boost::system::error_code ignored;
+            m_delayed = false;
             m_timer.cancel();
             m_socket.shutdown(tcp::socket::shutdown_both, ignored);
             m_socket.close(ignored);
@@ -163,9 +191,11 @@ private:
             const long long delay = m_server.m_delayMs.load();
             if (delay > 0) {
                 auto self = shared_from_this();
+                m_delayed = true;
                 m_timer.expires_after(std::chrono::milliseconds(delay));
                 m_timer.async_wait([this, self](const boost::system::error_code& ec) {
-                    if (!ec) {
+                    if (!ec && m_delayed) {
+                        m_delayed = false;
                         write();
                     }
                 });
@@ -207,6 +237,7 @@ private:
         unsigned char m_header[4] = {0, 0, 0, 0};
         std::vector<unsigned char> m_frame;
         std::vector<char> m_out;
+        bool m_delayed = false;   // m_out waits for the timer
     };
 
     void accept()
@@ -294,6 +325,11 @@ void CFakeQuoteServer::failNext(int count, const bson::BSONObj& error)
 void CFakeQuoteServer::setReplyDelay(std::chrono::milliseconds delay)
 {
     m_impl->m_delayMs.store(delay.count());
+}
+
+void CFakeQuoteServer::sendDelayedReplies()
+{
+    m_impl->sendDelayedReplies();
 }
 
 void CFakeQuoteServer::dropNextReply()

@@ -71,6 +71,9 @@ public:
     // ---- transport faults (sockets only) ---------------------------------------------------------------------
     // Every reply waits this long before it goes out.
     void setReplyDelay(std::chrono::milliseconds delay);
+    // The replies waiting out the delay go out now, each on its own connection (one its client has given up on
+    // included); returns once they are on their way.
+    void sendDelayedReplies();
     // The next reply is cut in the middle and the connection closed.
     void dropNextReply();
     // The next reply is a frame with an impossible length.

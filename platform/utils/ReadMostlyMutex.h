@@ -7,6 +7,12 @@
 // mutex has every reader write the same word. A writer excludes further readers, waits until every counter is
 // back to zero and holds the lock alone. Writers are expected to be rare: each one scans every counter.
 //
+// It is also the lock for a table whose writer must get in while readers keep coming: a waiting writer goes
+// ahead of every reader that comes after it, and waits only for the holds already begun. boost::shared_mutex
+// forgets a waiting writer once the readers drain, so a reader that asks again at once keeps it out until it
+// happens to wake in the short gap between two holds; glibc's std::shared_mutex prefers readers whose holds
+// overlap. Readers should still not hold this lock around long work: the writer waits for that work to end.
+//
 // Meets the SharedMutex requirements (lock, try_lock, unlock, lock_shared, try_lock_shared, unlock_shared), so
 // std::shared_lock, std::unique_lock, boost::shared_lock and boost::unique_lock take it. Writers go first: as with
 // boost::shared_mutex, a thread must not take a read lock it already holds (a writer may be waiting between the

@@ -505,6 +505,24 @@ TEST_F(CostCalculationTest, OptionBatchWorksPerSideAndContractUnit)
     EXPECT_EQ(2, refreshes);
 }
 
+TEST_F(CostCalculationTest, OptionBatchPublishesThePositionWithItsNewCost)
+{
+    m_dataCenter->addInstrument("SHO", "10000001", 10000);
+    const boost::shared_ptr<CAccountData> store = makeStore(6);
+    addDeals(store, {{"SHO", "10000001", "T1", '0', '0', 2, 2000, "09:30:00", 0, '0'}});
+    const boost::shared_ptr<CPositionDetail> position = addPosition(store, "SHO", "10000001", 2, '0', '0');
+    std::vector<boost::shared_ptr<IData>> records;
+    std::vector<double> costs;   // as each publication carried it
+    const auto handle = store->subscribe(RECORD_POSITION_DETAIL, "", [&](const boost::shared_ptr<IData>& record) {
+        records.push_back(record);
+        const boost::shared_ptr<CPositionDetail> published = boost::dynamic_pointer_cast<CPositionDetail>(record);
+        costs.push_back(published ? published->m_dTotalCost : -1.0);
+    });
+    ASSERT_TRUE(store->getCostData()->calcStpCostByDeal(store));
+    EXPECT_EQ(records, (std::vector<boost::shared_ptr<IData>>{position}));
+    EXPECT_EQ(costs, (std::vector<double>{2000}));
+}
+
 TEST_F(CostCalculationTest, OptionBatchUnitFallbacks)
 {
     // No instrument: unit 1; an instrument without a multiplier: the standard 10000.

@@ -135,6 +135,7 @@ TEST_F(OffsetFlagProposalTest, OtherExchangesProposeCloseTodayAndYesterday)
         {TODAY_CHEAPER, '1', {{2, 4}, {1, 5}}, OFFSET_FLAG_CLOSE},  // close first
         {TODAY_CHEAPER, '0', {{5, 4}, {0, 5}}, OFFSET_FLAG_OPEN},
         {FEES_EQUAL, '1', {{1, 5}, {3, 9}}, OFFSET_FLAG_CLOSE},
+        {FEES_EQUAL, '1', {{1, 5}, {2, 5}}, OFFSET_FLAG_CLOSE},  // either close would do: the plain one
         {FEES_EQUAL, '1', {{1, 4}, {2, 5}}, OFFSET_FLAG_CLOSE_TODAY},
         {FEES_EQUAL, '0', {{4, 4}, {5, 4}, {0, 5}}, OFFSET_FLAG_OPEN},
         {FEES_EQUAL, '0', {{4, 4}, {5, 4}, {0, 4}}, '6'},

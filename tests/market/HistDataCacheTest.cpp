@@ -1,8 +1,11 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -97,6 +100,17 @@ protected:
 
     std::vector<std::string> m_files;
 };
+
+// `count` Shanghai stocks from the code `first` on, each with two periods of 100.
+std::string shanghaiStocks(int first, int count)
+{
+    std::string text = "{";
+    for (int k = 0; k < count; ++k) {
+        text += (k ? ",\"" : "\"") + std::to_string(first + k) +
+                "\": {\"Exchange\": \"Shanghai\", \"09:30-09:31\": \"100,0.5\", \"09:31-09:32\": \"100,0.5\"}";
+    }
+    return text + "}";
+}
 
 TEST_F(HistDataCacheTest, StocksOfTheHistoryText)
 {
@@ -417,13 +431,7 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
 {
     // Generous: under the thread sanitizer on a loaded machine each load of the 300 stocks takes seconds.
     test::CWatchdog watchdog(std::chrono::seconds(280));
-    std::string big = "{";
-    for (int k = 0; k < 300; ++k) {
-        big += (k ? ",\"" : "\"") + std::to_string(600000 + k) +
-               "\": {\"Exchange\": \"Shanghai\", \"09:30-09:31\": \"100,0.5\", \"09:31-09:32\": \"100,0.5\"}";
-    }
-    big += "}";
-    const std::string path = writeFile("big.json", big);
+    const std::string path = writeFile("big.json", shanghaiStocks(600000, 300));
     cache().load(path);
     const boost::shared_ptr<CFileInfo> packed = cache().getFile(1);
 
@@ -468,6 +476,65 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
     querier.join();
     EXPECT_EQ(cache().getHistStockCount(), 300);
     EXPECT_GT(answered.load(), 0);
+}
+
+// A querier that hands the file on compressed in a loop, against two reloads: both get in while it goes on, and
+// every file handed on is wholly one of the files loaded.
+TEST_F(HistDataCacheTest, LoadsGetInWhileAQuerierLoops)
+{
+    test::CWatchdog watchdog(std::chrono::seconds(280));
+    std::map<std::string, std::string> md5ByName;   // of the files loaded
+    std::vector<std::string> paths;
+    for (int first : {600000, 700000, 800000}) {
+        const std::string text = shanghaiStocks(first, 300);
+        paths.push_back(writeFile(std::to_string(first) + ".json", text));
+        md5ByName[paths.back().substr(paths.back().find_last_of('/') + 1)] = md5Hex(text);
+    }
+    cache().load(paths[0]);
+
+    std::atomic<bool> stop{false};
+    std::atomic<bool> started{false};
+    std::atomic<int> mixed{0};
+    std::thread querier([&] {
+        while (!stop.load()) {
+            const boost::shared_ptr<CFileInfo> file = cache().getFile(3);
+            const auto found = md5ByName.find(file->m_strFileName);
+            if (found == md5ByName.end() || found->second != file->m_strMd5) {
+                ++mixed;
+            }
+            started.store(true);
+        }
+    });
+
+    std::mutex mutex;
+    std::condition_variable cond;
+    int loaded = 0;
+    std::vector<std::thread> loaders;
+    for (std::size_t k = 1; k < paths.size(); ++k) {
+        loaders.emplace_back([&, k] {
+            // Only once the querier is answering.
+            while (!started.load() && !stop.load()) {
+                std::this_thread::yield();
+            }
+            cache().load(paths[k]);
+            std::lock_guard<std::mutex> lock(mutex);
+            ++loaded;
+            cond.notify_all();
+        });
+    }
+    bool inTime = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        inTime = cond.wait_for(lock, std::chrono::seconds(120), [&] { return loaded == 2; });
+    }
+    stop.store(true);   // lets a load still waiting in
+    querier.join();
+    for (std::thread& loader : loaders) {
+        loader.join();
+    }
+    EXPECT_TRUE(inTime) << "the loads waited behind the querier";
+    EXPECT_EQ(mixed.load(), 0);
+    EXPECT_EQ(cache().getHistStockCount(), 900);
 }
 
 }  // namespace

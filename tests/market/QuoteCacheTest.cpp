@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -596,6 +597,50 @@ TEST_F(QuoteCacheTest, QuotesLandInTheEntryRegisteredAtTheirTurn)
     for (std::size_t k = 0; k < series.size(); ++k) {
         ASSERT_EQ(series[k], (QuoteSample(static_cast<int>(k) + 2, {5.0, 10}))) << k;
     }
+}
+
+// A querier that scans a long series in a loop: the quotes that come meanwhile are still taken in, each one
+// getting the lock ahead of the querier's next scan.
+TEST_F(QuoteCacheTest, QuotesGetInWhileAQuerierLoops)
+{
+    test::CWatchdog watchdog(std::chrono::seconds(280));
+    const int kSeries = 20000;
+    const int kQuotes = 1000;
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    for (int s = 1; s <= kSeries; ++s) {
+        push(makeQuote(kCode, s, 10.0, s));
+    }
+    drainQuoteThread();
+    std::atomic<bool> stop{false};
+    std::atomic<bool> scanning{false};
+    std::thread querier([&] {
+        while (!stop.load()) {
+            cache().calcEligibleMarketVol(kMarket, kCode, 10.0, 0, 2 * kSeries, true);
+            scanning.store(true);
+        }
+    });
+    while (!scanning.load()) {
+        std::this_thread::yield();
+    }
+    // One quote at a time, each waited for: every one needs the lock anew.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    int taken = 0;
+    for (; taken < kQuotes; ++taken) {
+        const int second = kSeries + 1 + taken;
+        push(makeQuote(kCode, second, 10.0, second));
+        const auto done = std::make_shared<std::promise<void>>();
+        std::future<void> reached = done->get_future();
+        boost::asio::post(utils::CSingletonT<net::RPCEngine>::instance()->getIO("quotecache"),
+                          [done] { done->set_value(); });
+        if (reached.wait_until(deadline) != std::future_status::ready) {
+            break;
+        }
+    }
+    stop.store(true);
+    querier.join();
+    drainQuoteThread();
+    EXPECT_EQ(taken, kQuotes) << "the quotes waited behind the querier";
+    EXPECT_EQ(static_cast<int>(ticks().size()), kSeries - 1 + kQuotes);
 }
 
 TEST_F(QuoteCacheTest, SubscribersComeAndGoWhileQuotesFlow)

@@ -150,6 +150,24 @@ TEST_F(RPCClientTest, EachTransportFailureThrowsItsErrorDocument)
     EXPECT_FALSE(impatient->isConnected());
 }
 
+TEST_F(RPCClientTest, TheLateReplyOfATimedOutRequestIsNotTakenForTheNext)
+{
+    CWatchdog watchdog(std::chrono::seconds(60));
+    CFakeQuoteServer server;
+    server.setTable("requestByDaily", 7, "SH", table(1));
+    server.setTable("requestByDaily", 8, "SH", table(2));
+    const boost::shared_ptr<RPCClient> rpc(
+        new RPCClient("verevava", "127.0.0.1", server.port(), std::chrono::milliseconds(200)));
+
+    server.setReplyDelay(std::chrono::seconds(60));
+    EXPECT_EQ(failureOf(rpc, "requestByDaily").getIntField("code"), net::RPC_ERROR_TIMEOUT);   // asks for 7
+    server.setReplyDelay(std::chrono::milliseconds(0));
+    // The answer to the request given up on goes out now, before the next request is sent.
+    server.sendDelayedReplies();
+    EXPECT_EQ(rpc->request("requestByDaily", BSON("metaId" << 8 << "market" << "SH"), 0, 0).woCompare(table(2)), 0);
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST_F(RPCClientTest, ServerDownIsAConnectError)
 {
     CWatchdog watchdog(std::chrono::seconds(60));

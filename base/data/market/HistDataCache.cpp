@@ -30,8 +30,8 @@ namespace qnservice {
 
 namespace {
 
-typedef boost::shared_lock<boost::shared_mutex> ReadLock;
-typedef boost::unique_lock<boost::shared_mutex> WriteLock;
+typedef boost::shared_lock<utils::CReadMostlyMutex> ReadLock;
+typedef boost::unique_lock<utils::CReadMostlyMutex> WriteLock;
 
 const char* const kContentField = "content";
 const char* const kFileSizeLimitSetting = "histDataFileSizeLimit";
@@ -376,29 +376,34 @@ void HistDataCache::add(const boost::shared_ptr<CHistStockData>& stock)
 
 boost::shared_ptr<CFileInfo> HistDataCache::getFile(int compressType)
 {
-    ReadLock lock(m_dataMutex);
-    if (!m_spFile) {
+    // A loaded file is never changed, only replaced: the copy of the pointer keeps this one whole.
+    boost::shared_ptr<const CFileInfo> loaded;
+    {
+        ReadLock lock(m_dataMutex);
+        loaded = m_spFile;
+    }
+    if (!loaded) {
         throw std::runtime_error("[HDT] history data cache is not init");
     }
     const boost::shared_ptr<CFileInfo> fileInfo = boost::make_shared<CFileInfo>();
-    fileInfo->m_strFileName = m_spFile->m_strFileName;
-    fileInfo->m_strMd5 = m_spFile->m_strMd5;
+    fileInfo->m_strFileName = loaded->m_strFileName;
+    fileInfo->m_strMd5 = loaded->m_strMd5;
     fileInfo->m_nCompressType = compressType;
     if (isCompressed(compressType)) {
         std::string compressed;
-        if (!codeBytes(compressType, true, m_spFile->m_strContent, compressed)) {
+        if (!codeBytes(compressType, true, loaded->m_strContent, compressed)) {
             throw std::runtime_error(formatText("compress file by type [%d] Failed, file_size [%ld] ", compressType,
-                                                m_spFile->m_strContent.size()));
+                                                loaded->m_strContent.size()));
         }
         QN_LOG_BF(QN_LOG_INFO, "[HDT] file [%s] size compressed from [%ld(B)] to [%ld(B)] by compress type [%d], md5: %s",
-                  fileInfo->m_strFileName, m_spFile->m_strContent.size(), compressed.size(), compressType,
+                  fileInfo->m_strFileName, loaded->m_strContent.size(), compressed.size(), compressType,
                   fileInfo->m_strMd5);
         bson::BSONObjBuilder builder;
         builder.appendBinData(kContentField, static_cast<int>(compressed.size()), bson::BinDataGeneral,
                               compressed.data());
         fileInfo->m_objBinary = builder.obj();
     } else {
-        fileInfo->m_strContent = m_spFile->m_strContent;
+        fileInfo->m_strContent = loaded->m_strContent;
     }
     return fileInfo;
 }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/thread/shared_mutex.hpp>
 
+#include "utils/ReadMostlyMutex.h"
 #include "utils/Singleton.h"
 
 namespace Json {
@@ -50,7 +50,8 @@ public:
     // Parses history text (up to its first zero byte) and files its stocks.
     void loadFromString(const std::string& json);
     void add(const boost::shared_ptr<CHistStockData>& stock);
-    // A new file info carrying the loaded file; compressed into its binary document for type 1 or 3.
+    // A new file info carrying the loaded file; compressed into its binary document for type 1 or 3. The file is
+    // the one loaded when the call began; the compression runs unlocked, so loads go on meanwhile.
     boost::shared_ptr<CFileInfo> getFile(int compressType);
 
     // Share of the volume between startSecond and endSecond expected by atSecond (seconds of the day).
@@ -81,7 +82,8 @@ private:
     // With m_dataMutex held.
     boost::shared_ptr<CHistStockData> findStock(const std::string& market, const std::string& code) const;
 
-    boost::shared_mutex m_dataMutex;
+    // Writers first: a load gets in while queries come one after the other.
+    utils::CReadMostlyMutex m_dataMutex;
     boost::shared_ptr<CFileInfo> m_spFile;
     std::map<std::string, boost::shared_ptr<CHistStockData>> m_stocks;
 };

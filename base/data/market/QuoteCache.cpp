@@ -26,12 +26,11 @@ namespace {
 
 const double kPriceEpsilon = 1e-5;
 const int kUnsetSecond = 2147483647;
-// Quotes processed under one hold of the exclusive lock: a run pays for the lock once, and readers still get in
-// between runs within microseconds.
+// Quotes processed under one hold of the exclusive lock: a run pays for the lock once.
 const std::size_t kQuotesPerLock = 64;
 
-typedef boost::shared_lock<boost::shared_mutex> ReadLock;
-typedef boost::unique_lock<boost::shared_mutex> WriteLock;
+typedef boost::shared_lock<utils::CReadMostlyMutex> ReadLock;
+typedef boost::unique_lock<utils::CReadMostlyMutex> WriteLock;
 
 // Highest and lowest price and the latest tick of ticks [begin, end).
 struct CTickScan {

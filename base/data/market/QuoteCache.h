@@ -30,8 +30,8 @@
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/recursive_mutex.hpp>
-#include <boost/thread/shared_mutex.hpp>
 
+#include "utils/ReadMostlyMutex.h"
 #include "utils/Singleton.h"
 
 namespace qnservice {
@@ -163,7 +163,8 @@ private:
     QuoteEntry* findEntry(const std::string& market, const std::string& code);
     void eraseEntry(const std::string& market, const std::string& code);
 
-    boost::shared_mutex m_quoteMutex;
+    // Writers first: the quote thread gets in while queries over long series come one after the other.
+    utils::CReadMostlyMutex m_quoteMutex;
     std::map<std::string, std::map<std::string, QuoteEntry>> m_quotes;
     // The same entries hashed by market and code, for the per-quote look-up; changed with m_quotes.
     std::unordered_map<std::string, std::unordered_map<std::string, QuoteEntry*>> m_index;
