@@ -302,7 +302,7 @@ int64_t IData::getLong(int fieldId) const
     const CFieldValue v = fieldValue(*this, fieldId);
     switch (v.m_eKind) {
     case CFieldValue::INTEGER: return v.m_nInteger;
-    case CFieldValue::REAL: return static_cast<int64_t>(v.m_dReal);
+    case CFieldValue::REAL: return detail::doubleToInt64(v.m_dReal);
     case CFieldValue::BOOLEAN: return v.m_bBoolean ? 1 : 0;
     default: return 0;
     }
@@ -310,7 +310,14 @@ int64_t IData::getLong(int fieldId) const
 
 int IData::getInt(int fieldId) const
 {
-    return static_cast<int>(getLong(fieldId));
+    const CFieldValue v = fieldValue(*this, fieldId);
+    switch (v.m_eKind) {
+    // 64-bit integers keep their low 32 bits; a double beyond the int range (DBL_MAX: unset) is held to it.
+    case CFieldValue::INTEGER: return static_cast<int>(v.m_nInteger);
+    case CFieldValue::REAL: return detail::doubleToInt(v.m_dReal);
+    case CFieldValue::BOOLEAN: return v.m_bBoolean ? 1 : 0;
+    default: return 0;
+    }
 }
 
 double IData::getDouble(int fieldId) const

@@ -78,19 +78,30 @@ inline bool doublesEqual(double a, double b)
     return std::fabs(a - b) <= 1e-5;
 }
 
+// A double truncated toward zero, saturated beyond the 64-bit range (DBL_MAX, the unset mark, included); NaN gives
+// 0. A plain cast of such a value is undefined.
+inline int64_t doubleToInt64(double d)
+{
+    if (!(d == d)) return 0;
+    if (d >= 9.2e18) return INT64_MAX;
+    if (d <= -9.2e18) return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
+
+// The same, held to the int range.
+inline int doubleToInt(double d)
+{
+    const int64_t value = doubleToInt64(d);
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
+}
+
 inline int64_t elementToInt64(const bson::BSONElement& e)
 {
     switch (e.type()) {
     case bson::kNumberInt: return e.Int();
     case bson::kNumberLong: return e.Long();
     case bson::kBool: return e.Bool() ? 1 : 0;
-    case bson::kNumberDouble: {
-        const double d = e.Double();
-        if (!(d == d)) return 0;
-        if (d >= 9.2e18) return INT64_MAX;
-        if (d <= -9.2e18) return INT64_MIN;
-        return static_cast<int64_t>(d);
-    }
+    case bson::kNumberDouble: return doubleToInt64(e.Double());
     default: return 0;
     }
 }
@@ -125,7 +136,7 @@ struct CFieldTraits<int> : CIntegralTraitsBase<int> {
     static bool set(int& v, const CFieldValue& in)
     {
         if (in.m_eKind == CFieldValue::INTEGER) { v = static_cast<int>(in.m_nInteger); return true; }
-        if (in.m_eKind == CFieldValue::REAL) { v = static_cast<int>(in.m_dReal); return true; }
+        if (in.m_eKind == CFieldValue::REAL) { v = doubleToInt(in.m_dReal); return true; }
         if (in.m_eKind == CFieldValue::BOOLEAN) { v = in.m_bBoolean ? 1 : 0; return true; }
         return false;
     }
@@ -147,7 +158,7 @@ struct CFieldTraits<int64_t> : CIntegralTraitsBase<int64_t> {
     static bool set(int64_t& v, const CFieldValue& in)
     {
         if (in.m_eKind == CFieldValue::INTEGER) { v = in.m_nInteger; return true; }
-        if (in.m_eKind == CFieldValue::REAL) { v = static_cast<int64_t>(in.m_dReal); return true; }
+        if (in.m_eKind == CFieldValue::REAL) { v = doubleToInt64(in.m_dReal); return true; }
         if (in.m_eKind == CFieldValue::BOOLEAN) { v = in.m_bBoolean ? 1 : 0; return true; }
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cfloat>
+#include <limits>
 #include <thread>
 
 #include "records/Records.h"
@@ -233,6 +234,37 @@ TEST_F(RecordFrameworkTest, NumbersConvertAsTheReadersDo)
         CTestRecord r;
         ASSERT_TRUE(r.bsonValueFromObj(c.doc, true)) << c.doc.jsonString();
         EXPECT_EQ(r.m_nVolume, c.volume) << c.doc.jsonString();
+    }
+}
+
+// Doubles set into integer fields or read from a double field as integers: beyond the range (DBL_MAX is the unset
+// mark) they are held to it, NaN gives 0, never the undefined plain cast.
+TEST_F(RecordFrameworkTest, DoublesBeyondTheIntegerRangesSaturate)
+{
+    struct Case {
+        double value;
+        int asInt;
+        int64_t asInt64;
+    } cases[] = {
+        {2.9, 2, 2},
+        {-2.9, -2, -2},
+        {1e20, INT32_MAX, INT64_MAX},
+        {-1e20, INT32_MIN, INT64_MIN},
+        {DBL_MAX, INT32_MAX, INT64_MAX},
+        {-DBL_MAX, INT32_MIN, INT64_MIN},
+        {3e9, INT32_MAX, 3000000000LL},
+        {std::numeric_limits<double>::infinity(), INT32_MAX, INT64_MAX},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+    };
+    for (const Case& c : cases) {
+        CTestRecord r;
+        EXPECT_TRUE(r.setData(3900201, c.value)) << c.value;
+        EXPECT_EQ(r.m_nVolume, c.asInt) << c.value;
+        EXPECT_TRUE(r.setData(3900202, c.value)) << c.value;
+        EXPECT_EQ(r.m_nBig, c.asInt64) << c.value;
+        r.m_dAmount = c.value;
+        EXPECT_EQ(r.getInt(3900203), c.asInt) << c.value;
+        EXPECT_EQ(r.getLong(3900203), c.asInt64) << c.value;
     }
 }
 
