@@ -85,12 +85,7 @@ boost::shared_ptr<CInstrumentFee> feeWithSettlement(const std::string& market, c
 
 boost::shared_ptr<COrderDetail> order(const boost::shared_ptr<CAccountInfo>& account, const std::string& id)
 {
-    const boost::shared_ptr<COrderDetail> record = boost::make_shared<COrderDetail>();
-    record->m_accountInfo = account;
-    record->m_strExchangeID = "SH";
-    record->m_strInstrumentID = "600000";
-    record->m_strOrderSysID = id;
-    return record;
+    return unnamedOrder(account, id);
 }
 
 // Waits until everything queued on the accounts strand before this call has run.

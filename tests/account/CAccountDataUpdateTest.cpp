@@ -40,12 +40,7 @@ struct CReceived {
 
 boost::shared_ptr<COrderDetail> order(const boost::shared_ptr<CAccountInfo>& account, const std::string& id)
 {
-    const boost::shared_ptr<COrderDetail> record = boost::make_shared<COrderDetail>();
-    record->m_accountInfo = account;
-    record->m_strExchangeID = "SH";
-    record->m_strInstrumentID = "600000";
-    record->m_strOrderSysID = id;
-    return record;
+    return unnamedOrder(account, id);
 }
 
 boost::shared_ptr<CAccountDetail> accountDetail(const boost::shared_ptr<CAccountInfo>& account)

@@ -37,11 +37,12 @@ constexpr std::size_t kInstrumentsSaid = 4096;
 // INFO the first time for the key (a line, a store and an instrument), DEBUG after.
 int onceLevel(const std::string& key)
 {
-    static CLogOnceKeys said(kInstrumentsSaid);
-    const CLogOnceKeys::ENote note = said.note(key);
+    // Never destroyed: a host's static destructor may still book a holding at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kInstrumentsSaid);
+    const CLogOnceKeys::ENote note = said->note(key);
     if (note == CLogOnceKeys::NOTE_FULL_FIRST) {
         QN_LOG_FMT(QN_LOG_INFO, "{0} : {1} instruments named already: further ones are named at DEBUG only",
-                   kToPositionDetail, said.capacity());
+                   kToPositionDetail, said->capacity());
     }
     return note == CLogOnceKeys::NOTE_FIRST ? QN_LOG_INFO : QN_LOG_DEBUG;
 }
