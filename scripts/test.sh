@@ -27,3 +27,18 @@ env -u LD_LIBRARY_PATH "$host/varnel_host"
 env -u LD_LIBRARY_PATH valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite,possible \
   --error-exitcode=1 "$host/varnel_host" >/dev/null
 echo "host: clean under valgrind"
+
+# The examples of the guide, one program per subsystem: each checks its own figures and exits non-zero when one is
+# wrong; each runs once as it is and once under valgrind's leak check.
+examples="$build/examples"
+rm -rf "$examples"
+cmake -S "$root/examples" -B "$examples" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$examples" -j"$jobs" >/dev/null
+shopt -s nullglob
+for source in "$root"/examples/*.cpp; do
+  name="$(basename "$source" .cpp)"
+  env -u LD_LIBRARY_PATH "$examples/$name" >/dev/null
+  env -u LD_LIBRARY_PATH valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite,possible \
+    --error-exitcode=1 "$examples/$name" >/dev/null
+  echo "example $name: figures checked, clean under valgrind"
+done
