@@ -178,10 +178,13 @@ public:
     virtual boost::shared_ptr<CAccountData> getAccount(const std::string& accountKey) = 0;
     // The key of the first registered account with this account id and broker type, or "_".
     virtual std::string getActKeyByActId(const std::string& /*accountId*/, int /*brokerType*/) { return "_"; }
+    // Unregisters the store; DataCenter leaves the store, its records and its subscriptions as they are.
     virtual void removeAccount(const std::string& /*accountKey*/) {}
-    // Hands a record pushed by the host to the store of the account key.
+    // Hands a record pushed by the host to the store of the account key; DataCenter drops it when no store is
+    // registered under the key.
     virtual void updateData(const std::string& /*accountKey*/, const boost::shared_ptr<IData>& /*record*/) {}
-    // Subscription to records of a store; empty when the account is not registered.
+    // Subscription to records of a store; empty when the account is not registered (nothing is kept for a later
+    // registration).
     virtual boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& /*accountKey*/, int /*typeId*/,
                                                                   const std::string& /*recordKey*/,
                                                                   const DataCallback& /*callback*/)

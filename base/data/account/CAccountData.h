@@ -13,8 +13,9 @@
 // Threads. updateData may be called from several threads at once. Subscribers' callbacks and the record signal's
 // slots run on the pushing thread, after the record is filed and outside the store's locks. The record signal is
 // raised only while the store is the one registered under its account key in the installed data center and is
-// initialised. While the store caches (startCacheDatas), a record pushed goes either into the batch that the
-// flushDatas ending the caching raises or into a signal of its own, never both and never neither: the batch holds
+// initialised. While the store caches (startCacheDatas), a record pushed to a store that is registered and
+// initialised goes either into the batch that the flushDatas ending the caching raises or into a signal of its
+// own, never both and never neither (one pushed otherwise reaches the subscriptions only): the batch holds
 // the last version pushed of each record key, and a flush that finds the store unregistered or uninitialised
 // raises nothing and keeps the batch for the next flush. Pushing and subscribing from a thread-local's destructor,
 // a thread's exit hook or a static destructor at process exit work as from any other thread.
@@ -152,7 +153,8 @@ public:
     void setLastSettlement(const std::map<std::string, double>& settlements);
     // The stored price for a futures market, else the instrument's from the fee centre; DBL_MAX when unknown.
     double getLastSettlement(const std::string& market, const std::string& code);
-    // The main account's settings for a sub-account whose main account is registered, else this store's own.
+    // The main account's settings for a sub-account whose main account is registered, else this store's own: the
+    // calculation record (RECORD_CALC_INFO) pushed to it, empty while none was.
     boost::shared_ptr<CCalcInfo> getCalcInfo();
     void setAccountCalcInfo(boost::shared_ptr<CAccountCalcInfo> calcInfo);
     boost::shared_ptr<CAccountCalcInfo> getAccountCalcInfo();
@@ -189,7 +191,12 @@ public:
     void updateData(const boost::shared_ptr<IData>& data, bool batch);
     // An empty key subscribes to every record of the type. The subscription lasts while the handle lives.
     boost::shared_ptr<SubRequest> subscribe(int typeId, const std::string& key, const DataCallback& callback);
+    // Caching: records pushed meanwhile to the registered, initialised store raise no onDataUpdate; they are kept,
+    // the last version per record key, for the flush. Subscriptions still receive every record at once.
     void startCacheDatas();
+    // Ends the caching and raises onDatasUpdate once with the kept records (account details last), on the calling
+    // thread. Raises nothing, and keeps the records for the next flush, while the store is unregistered or not
+    // initialised; the caching ends all the same.
     void flushDatas();
 
     // ---- Small per-account values ----------------------------------------------------------------------------
@@ -199,6 +206,7 @@ public:
     int getRequestId();
     double getReconversionRate();
     void setReconversionRate(double rate);
+    // Empty until initCostData.
     boost::shared_ptr<CostData> getCostData();
 
     // ---- Order and deal indexes ------------------------------------------------------------------------------
@@ -327,8 +335,9 @@ public:
     // as it is.
     void getAccountPosition(const std::string& market, const std::string& code, int direction, int hedgeFlag,
                             int unused, int& todayVolume, int& yesterdayVolume, const int64_t& secuAccount);
-    // Creates the position-cost object on first use, else moves it to the date; stock-option accounts then
-    // recompute their costs from the deals.
+    // Creates the position-cost object on first use, which loads the entries the persistence service holds for
+    // a main account (and the applied-deal ids when they were saved for the same date), else moves it to the
+    // date; stock-option accounts then recompute their costs from the deals.
     void initCostData(const std::string& date);
     // Drops tasks and commands of trade days before the date. Nothing is published.
     void clearExpiredDatas(const std::string& tradeDate);

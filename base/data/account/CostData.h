@@ -68,8 +68,9 @@ public:
     void updateCost(boost::shared_ptr<CCostDetail> entry);
     // Keeps the entry for the next flush.
     void appendToBuff(boost::shared_ptr<CCostDetail> const& entry);
-    // Writes the buffered entries, both dates and the whole applied-deal set (force: saveDate := current date
-    // first), then empties the buffer.
+    // Queues the writes of the buffered entries, both dates and the whole applied-deal set (force: saveDate :=
+    // current date first), then empties the buffer; the persistence service's flush or close lands them. Always
+    // true: without an account nothing is written and the buffer is kept.
     bool flushBuff(bool force);
     // Empties the buffer without writing it.
     void clearBuff();
@@ -83,7 +84,12 @@ public:
     static bool supportType(int brokerType);
     // Both taken as deals: a's trade time of day is earlier than b's.
     static bool cmp(boost::shared_ptr<IData> const& a, boost::shared_ptr<IData> const& b);
-    // Average cost of every deal not yet applied, per holding, into the entries and position details.
+    // Average cost of every deal not yet applied, per holding, into the entries and position details, from the
+    // deals' trade amounts (m_dTradeAmount, not price x volume) in trade-time order; then queues the writes
+    // (flushBuff). The position detail of a holding is the one with the cost date as open date, no trade id,
+    // hedge flag '1', direction '0' and side '0'. A holding none of whose deals is new, a persisted day reloaded
+    // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,
+    // without a store or for a broker type supportType does not list.
     bool calcCostByDeal(boost::shared_ptr<CAccountData> account);
     // One deal onto a position the caller has already updated with it; the entry follows the position.
     static bool calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CDealDetail> deal,

@@ -63,11 +63,15 @@ public:
     void addAccount(const std::string& accountKey, const boost::shared_ptr<CAccountData>& store) override;
     boost::shared_ptr<CAccountData> getAccount(const std::string& accountKey) override;
     std::string getActKeyByActId(const std::string& accountId, int brokerType) override;
-    // Unregisters the store and its account info; the store itself is left as it is.
+    // Unregisters the store and its account info; the store itself is left as it is: its records, and its
+    // subscriptions, which still receive what is pushed to the store itself. From then on records pushed here
+    // for the key are dropped and the store raises no record signal. A push already under way files its record.
     void removeAccount(const std::string& accountKey) override;
     // Records for a key without a store go to the default store when the key is that of an account without
-    // identity (a default CAccountInfo), and are dropped otherwise.
+    // identity (a default CAccountInfo), and are dropped otherwise: INFO once per key, DEBUG per record.
     void updateData(const std::string& accountKey, const boost::shared_ptr<IData>& record) override;
+    // The store's subscription (CAccountData::subscribe); an empty handle, and nothing kept for a later
+    // registration, when no store is registered under the key.
     boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& accountKey, int typeId,
                                                           const std::string& recordKey,
                                                           const DataCallback& callback) override;
@@ -214,7 +218,8 @@ public:
     int getTechStockDate() override;
 
     // ---- Trade dates and the maximum trade day (not part of the interface) ---------------------------------------
-    // Dates in milliseconds since the epoch; stored in seconds.
+    // Dates in milliseconds since the epoch (00:00 UTC+8 of each day, as the calendar loaders give them); stored
+    // in seconds, which getTradeDates answers.
     void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
     void setMaxTradeDay(const std::string& market, const std::string& tradeDay);

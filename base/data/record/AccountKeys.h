@@ -3,7 +3,7 @@
 //
 // The account key is the record key of CAccountInfo: broker type, platform id, broker text, account kind,
 // account id and sub-account id joined by KEY_SPLITTER. Every function here is stateless, takes no lock, never
-// logs and never throws.
+// logs and never throws. The forms on a pointer answer the empty text for an empty pointer.
 
 #include <string>
 

@@ -116,7 +116,11 @@ public:
     void translate2V1(const CKpOrderTagExV2& src, CKpOrderTag& dst) const;
 
     // Orders. `brokerKind` 3 (credit) makes a CCreditOrderDetail with the credit fields, and back reads them
-    // from one (a plain version-2 order leaves them as they are). `withExTag` adds the extended tag.
+    // from one (a plain version-2 order leaves them as they are). The insert date and time texts become seconds
+    // since the epoch read at UTC+8, and come back as date and time numbers ("20240105", "93001"); the instrument
+    // name comes from the adapter; the remaining volume is total minus traded. The version-2 tag carries the
+    // local ids and type only: `withExTag` adds the extended tag with the command, task, extra fields and the
+    // reference text; portfolio, tag key and group are not carried either way.
     void translate2V2(const COrderDetail& src, COrderDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<COrderDetailV2> translate2V2(const boost::shared_ptr<COrderDetail>& src, int brokerKind,
                                                    bool withExTag) const;

@@ -8,7 +8,7 @@
 
 namespace qnservice {
 
-// Seconds since the epoch of a version-1 date text and time text. Hyphens, blanks and colons are removed from
+// Seconds since the epoch of a version-1 date text and time text, read as China time (UTC+8). Hyphens, blanks and colons are removed from
 // the time; the date is read as it stands, so only an eight-digit date reads whole (a "2024-01-05" reads as
 // the year alone). Both are read as their leading decimal number.
 long long dateTimeTextToSeconds(const std::string& date, std::string time);
