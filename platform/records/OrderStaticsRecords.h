@@ -1,5 +1,6 @@
 #pragma once
-// An account's order statistics, kept up to date as its order records change.
+// An account's order statistics, as the host folds them from its order changes with
+// COrderDetailHelper::calcSumOrderStat. The account store keeps no record of this type.
 
 #include "records/AccountInfo.h"
 #include "records/RecordIds.h"

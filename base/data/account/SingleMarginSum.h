@@ -9,6 +9,10 @@
 //
 // Thread-safe: one readers-writer lock, getters shared, everything else exclusive. Rebuilds are atomic for
 // readers: they never see the sums half rebuilt.
+//
+// Who feeds the futures sums: the account store adds each futures order pushed only outside new-calculation mode
+// and never a position; for a futures store (always in new-calculation mode) the host calls updatePos,
+// updateOrder, the removes or init. The gold sums are fed by the store.
 
 #include <cstdint>
 #include <map>

@@ -1,8 +1,8 @@
 #pragma once
 // Static services over orders: the text key of an order and the tests that say whether an order is final.
 //
-// Every function is stateless, takes no lock, never logs and never throws. Records are read as they are, so
-// callers pass records that no other thread changes meanwhile.
+// Every function is stateless, takes no lock and never throws; it logs only where its comment says so. Records are
+// read as they are, so callers pass records that no other thread changes meanwhile.
 
 #include <string>
 #include <vector>
@@ -62,15 +62,20 @@ public:
     static bool isOrdinaryOperation(const boost::shared_ptr<COrderDetail>& order);
 
     // ---- Frozen amounts of futures orders (COrderDetailHelperFrozen.cpp) -----------------------------------
-    // Only live opening orders freeze margin; a bool result is true on success. Arbitrage codes ("type
-    // leg1&leg2") are valued leg by leg with each leg's fee record.
+    // Only live opening orders freeze margin. A true result does not always mean a figure was computed: each
+    // form says when it answers true with its output 0 or untouched. Arbitrage codes ("type leg1&leg2") are
+    // valued leg by leg with each leg's fee record. The order forms price m_nVolumeRemain as the record carries it
+    // (the broker's figure): an order the host built has 0 there and answers true and 0 until it is set;
+    // getOrderFrozen prices total minus traded instead. None of them writes the order's frozen fields.
 
-    // Margin of one instrument: 0 and true without a fee record, for a close or for no volume. A market order
-    // (price 0) is valued at the upper limit price for a buy and the lower one for a sell.
+    // Margin of one instrument: 0 and true without a fee record, for a close or for no volume; false, margin
+    // untouched, when the fee record lacks a rate the formula takes. A market order (price 0) is valued at the
+    // upper limit price for a buy and the lower one for a sell.
     static bool calcFrozenMargin(boost::shared_ptr<CInstrumentFee> fee, const EOffset_Flag_Type& offsetFlag,
                                  const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
                                  const double& price, const int& volume, double& margin);
-    // Of an order's remaining volume at its limit price; 0 and true for a completed order.
+    // Of the order's m_nVolumeRemain at its limit price; 0 and true for a completed order, a close, no fee record
+    // or a remaining volume of 0.
     static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records. False without an account; for a single code true whatever the margin
     // computation answers (a failed one leaves `margin` as the caller set it).
@@ -83,23 +88,32 @@ public:
                                  const std::string& secondLeg, boost::shared_ptr<CAccountData> account,
                                  double& margin, int direction, int offsetFlag, int hedgeFlag, bool completed,
                                  int volume);
-    // Commission of the remaining volume of a live order (a sell with a secondary type set freezes none).
+    // Commission of m_nVolumeRemain of a live order at its limit price, by the rates of its offset flag; 0 and true
+    // for a completed order and a sell with a secondary type set. False, commission untouched, without a fee
+    // record or for an unset rate.
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records: an exercise on a futures-option account pays the exercise commission; an
-    // arbitrage code the sum of its legs at their upper limit prices (false when a leg has no fee record).
+    // arbitrage code the sum of its legs at their upper limit prices (false when a leg has no fee record; the
+    // second leg counts 0 without an installed ICalculator). False without an account; for a single code other
+    // than an exercise true whatever the computation answers (without a fee record or for an unset rate the
+    // commission is left as the caller set it).
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CAccountData> account);
     // Cash a live buy without secondary type holds back: margin + commission. `money` is always written; true
     // when both parts were computed.
     static bool calcFrozenMoney(const COrderDetail& order, double& money, boost::shared_ptr<CInstrumentFee> fee);
     static bool isFrozenMoney(const COrderDetail& order);
-    // Totals over the order's open volume and the traded volume whose deals have not arrived. `volume` is always
-    // written; margin and commission only when the order has a fee record.
+    // Totals over the order's open volume (total minus traded; none once the order is completed) and the traded
+    // volume whose deals the store has not received. `volume` is always written (0 for an empty order); margin and
+    // commission only when the account has a fee record of the order's instrument and its rates are set, else
+    // they are left as the caller set them.
     static void getOrderFrozen(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> order,
                                double& margin, double& commission, int& volume);
     // Change of the frozen amounts from the old version of an order to the new one; all 0 while deals of the new
-    // one are missing.
+    // one are missing, without an account, and for a live order with traded volume. For a live order it is the
+    // change of the records' m_dFrozenMargin and m_dFrozenCommission (unset, DBL_MAX, counts 0): the store never
+    // fills those fields, so they are what the broker or the host set.
     static void getOrderFrozenDiff(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> newOrder,
                                    boost::shared_ptr<COrderDetail> oldOrder, double& marginChange,
                                    double& commissionChange, int& volumeChange);
@@ -163,7 +177,10 @@ public:
     static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
     // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
     static int getDeclaration(boost::shared_ptr<COrderDetail> order);
-    // Folds one order change into the account's statistics; `oldOrder` is empty for a new order.
+    // Folds one order change into the account's statistics; `oldOrder` is the version folded before, empty for a
+    // new order. A new order adds 1 to the count and its total volume; the traded volume moves by the change;
+    // entering '5' or '6' counts a cancel, entering '9' a reject. Repo and pledge codes add no volume. Nothing
+    // happens for empty statistics or an empty new order. The store keeps no statistics: the host folds them.
     static void calcSumOrderStat(boost::shared_ptr<CAccountOrderStaticsData> statics,
                                  boost::shared_ptr<COrderDetail> newOrder, boost::shared_ptr<COrderDetail> oldOrder);
     // Appends '1', '2', '3' for the bits 1, 2 and 4 of the flag set.

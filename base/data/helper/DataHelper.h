@@ -236,8 +236,11 @@ public:
                                            boost::shared_ptr<CAccountData> account);
     static std::string getPledgeOrderPosCode(const std::string& market, const std::string& code,
                                              boost::shared_ptr<CAccountData> account, EOffset_Flag_Type offset);
-    // Whether a bond's price excludes its interest, and its interest per unit.
+    // Whether a bond's price excludes its interest; under the new bond rules of the market it asks the data
+    // center's instrument (false without it).
     static bool needInterest(const std::string& market, const std::string& code);
+    // The instrument's AmountInterest (yuan per unit) when bit 24 of its PositionMainContract marks it as
+    // interest-bearing; 0 without the bit, whatever AmountInterest holds, and for an empty instrument.
     static double getInterest(const boost::shared_ptr<CInstrumentDetail>& instrument);
     static double getInterestNewBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
     static bool isLoanNoInterest(const std::string& market, const std::string& code, uint64_t secu);
@@ -283,7 +286,9 @@ public:
                                                          const boost::shared_ptr<CPositionStatics>& statics,
                                                          EPositionSumStaticPlusType kind, bool withQuotes);
     // Each record in order into the statistics of the target type: 546 deal statistics (no account), 865 order
-    // summaries, 16336 stock deal statistics. Empty records, records of another class and other ids are skipped.
+    // summaries, 16336 stock deal statistics. Empty records and records of another class are skipped; any other
+    // type id leaves the map untouched. Futures and option orders take the multiple from the data center's
+    // instrument, 1 without it.
     static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
                              const std::vector<boost::shared_ptr<IData> >& records, const int& typeId);
     // Target 867: each position statistic into the position sums of the kind; other ids do nothing.
@@ -420,9 +425,11 @@ public:
     // platform, market and code, or by a stored CStkSubjects record of them with the flag '1'.
     static bool isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData> store, const std::string& market,
                                                  const std::string& code);
-    // Persists the pledge debt of an opening deal in a pledged-repo code in "KpLoanRepurchaseImpawnData" (entry
-    // and the account's key set) and, when it expires within a week of the stock trade day, files a
-    // CPledgeExpireRemind in the account's store. False only for an empty deal or account.
+    // Persists the pledge debt of the deal in "KpLoanRepurchaseImpawnData" (entry and the account's key set) and,
+    // when it expires within a week of the data center's stock trade day, files a CPledgeExpireRemind in the
+    // account's registered store. The deal is not tested: the caller hands opening deals in pledged-repo codes (a
+    // code outside the repo table is written with an empty expiry date). False only for an empty deal or
+    // account; throws as getRepurchaseExpireDate does.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
     // Writes (or rewrites) the persisted repurchase entry of a repo position from the deal that opened or added to
     // it; its interest accumulates over the deals. False, with nothing read or written, for an empty position,
@@ -516,10 +523,12 @@ public:
     typedef std::map<std::string, std::map<EEntrustBS, std::vector<boost::shared_ptr<CPositionStatics> > > >
         DceStaticsLists;
 
-    // Position margin and order frozen margin of a futures account from its position details, orders
-    // (COrderDetail) and order requests (COrderInfo). Stores the position total without futures options as the
-    // account detail's single-side margin and the frozen margin computed for arbitrage orders in the orders,
-    // both under the account's lock.
+    // Position margin and order frozen margin of a futures account from its position details (m_dMargin), orders
+    // (COrderDetail, their m_dFrozenMargin: the store never fills it, so an order counts 0 until the broker or
+    // the host sets it) and order requests (COrderInfo). Products of "singleMarginExcludedProducts" add nothing.
+    // Stores the position total without futures options as the account detail's single-side margin (when the
+    // store has one) and the frozen margin computed for arbitrage orders with none in the orders, both under the
+    // account's lock.
     static void calcSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
                                  const std::vector<boost::shared_ptr<IData> >& orders,
                                  const std::vector<boost::shared_ptr<IData> >& orderInfos, double& frozenMargin,
