@@ -1,6 +1,7 @@
 // Risk-control rules from rule templates: a host that receives templates (CDralRcTemplate: a rule type number and
 // the rule's settings as JSON) and shows each as one readable rule. It describes a remaining-days template, whose
-// text is a list of records, and a wash-trade template, whose text is one record; then what a host meets at the
+// text is a list of records, a wash-trade template, whose text is one record, and a futures account's black list,
+// whose text is a keyed list; then what a host meets at the
 // edges: a rule type of no group answers an empty map whatever its text, an empty text of a list group that skips
 // empty texts gives the placeholder, and a text that is no JSON raises CJsonParseError only where the rule type
 // reads the text. docs/HostGuide.md, "Risk-control rule catalogue", explains each step.
@@ -96,36 +97,32 @@ bool remainingDaysTemplate()
         && check(rule.m_strDescription == " [商品期货] 0.000000 <  < 5.000000", "rule type 1110: unexpected text");
 }
 
-// Rule type 1100: one wash-trade setting (CRatProofSetting), an object rather than a list.
-bool washTradeTemplate()
+// A template that describes one rule: its category, rule name and text are as expected.
+bool oneRule(int id, int ruleType, const std::string& text, int category, const std::string& ruleName,
+             const std::string& description)
 {
-    const std::string text = R"({"ruleId": 8, "checkReverse": true, "intraday": true})";
     const std::vector<boost::shared_ptr<CRCTypeKey>> keys = descriptorsOf(RCConfigDataHelper::genRCTypeFromNewRuleRC(
-        makeTemplate(502, 1100, text), RCConfigDataHelper::CategoryInfoMap(), RC_SCOPE_ACCOUNT, "host"));
-    if (!check(keys.size() == 1 && keys[0], "rule type 1100: not one descriptor")) {
+        makeTemplate(id, ruleType, text), RCConfigDataHelper::CategoryInfoMap(), RC_SCOPE_ACCOUNT, "host"));
+    if (!check(keys.size() == 1 && keys[0], "rule type " + std::to_string(ruleType) + ": not one descriptor")) {
         return false;
     }
-    std::cout << "riskcontrol: template 502 " << keys[0]->m_strRuleName << ":" << keys[0]->m_strDescription << "\n";
-    return check(keys[0]->m_eStatusType == 10 && keys[0]->m_strRuleName == "反向对敲"
-                     && keys[0]->m_strDescription == "日内反向 禁止 ",
-                 "rule type 1100: not the intraday reverse-order rule");
+    std::cout << "riskcontrol: template " << id << " " << keys[0]->m_strRuleName << ":" << keys[0]->m_strDescription
+              << "\n";
+    return check(keys[0]->m_eStatusType == category && keys[0]->m_strRuleName == ruleName
+                     && keys[0]->m_strDescription == description,
+                 "rule type " + std::to_string(ruleType) + ": unexpected rule");
 }
 
-// Rule type 1000: a keyed list, key and record in turn; each record names its class by "_typeId" (23458, a futures
-// account's lists, CFutureConfigAccount). Records of one template share one rule key: a later one replaces the
-// one before it, so a host sends one account record per template.
-bool accountListTemplate()
+// Rule type 1100: one wash-trade setting (CRatProofSetting), an object rather than a list. Rule type 1000: a keyed
+// list, key and record in turn, each record naming its class by "_typeId" (23458, a futures account's lists,
+// CFutureConfigAccount). Records of one keyed list share one rule key: a later one replaces the one before it, so
+// a host sends one account record per template.
+bool oneRecordTemplates()
 {
-    const std::string text = R"([1, {"_typeId": 23458, "codeList": {"blackCodes": ["cu2405", "ag2406"]}}])";
-    const std::vector<boost::shared_ptr<CRCTypeKey>> keys = descriptorsOf(RCConfigDataHelper::genRCTypeFromNewRuleRC(
-        makeTemplate(507, 1000, text), RCConfigDataHelper::CategoryInfoMap(), RC_SCOPE_ACCOUNT, "host"));
-    if (!check(keys.size() == 1 && keys[0], "rule type 1000: not one descriptor")) {
-        return false;
-    }
-    std::cout << "riskcontrol: template 507 " << keys[0]->m_strRuleName << ":" << keys[0]->m_strDescription << "\n";
-    return check(keys[0]->m_eStatusType == 17 && keys[0]->m_strRuleName == "期货"
-                     && keys[0]->m_strDescription == "黑名单: [ag2406,cu2405] ",
-                 "rule type 1000: not the account's black list");
+    return oneRule(502, 1100, R"({"ruleId": 8, "checkReverse": true, "intraday": true})", 10, "反向对敲",
+                   "日内反向 禁止 ")
+        && oneRule(507, 1000, R"([1, {"_typeId": 23458, "codeList": {"blackCodes": ["cu2405", "ag2406"]}}])", 17,
+                   "期货", "黑名单: [ag2406,cu2405] ");
 }
 
 // What a host meets at the edges of the table of rule types.
@@ -164,6 +161,6 @@ bool edges()
 int main()
 {
     configureLogging();
-    const bool ok = remainingDaysTemplate() && washTradeTemplate() && accountListTemplate() && edges();
+    const bool ok = remainingDaysTemplate() && oneRecordTemplates() && edges();
     return ok ? 0 : 1;
 }
