@@ -22,11 +22,15 @@ public:
 
     CExchangeRateHelper() = delete;
 
-    // Loads the table of the market and files its rates, then hands the table document to the callback. Never
-    // throws: a failure is logged (one ERROR line); rates filed before it stay.
+    // Loads the table of the market and files its rates (the middle rate sent in hundredths, divided by 100;
+    // an unsent buy or sell rate is the middle rate), then hands the table document to the callback. Never
+    // throws: a failure is logged (one ERROR line); rates added to the exchange-rate centre before it stay, the
+    // data center's rate map is replaced only once the whole table was read. Without a data center or an
+    // exchange-rate centre nothing is asked, after one ERROR line.
     static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
     // Files the rates of a table the caller holds, without the HK rate and the callback, logging every rate.
-    // Failures reach the caller.
+    // Failures reach the caller; without a data center or an exchange-rate centre it does nothing after one
+    // ERROR line.
     static void parseExchangeRate(const bson::BSONObj& table);
     // The callback of later loads; an empty one clears it. Safe while a load runs on another thread.
     static void registerCallBack(TableCallback callback);

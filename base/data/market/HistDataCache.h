@@ -5,10 +5,14 @@
 //
 // History file: {"<code>": {"Exchange": "Shanghai" | "ShenZhen" | "HongKong", "EnableFlag": text,
 // "Summary": "n0,n1,...,n6[,n7]", "HH:MM-HH:MM": "volume,ratio", ...}, ...}; only string values are read.
+// "Shanghai" files the stock under "SH", "ShenZhen" under "SZ", "HongKong" under "SGT" and "HGT"; a stock without
+// one of these is filed under the empty market. The periods are read in the order of their names, so their
+// times are written with two-digit hours ("09:30").
 //
-// Loads add stocks (a stock of the same market and code is replaced); a failed load empties the cache. Reading
-// and parsing run unlocked, so queries during a load see the stocks filed so far. Records handed out are shared
-// with the cache: callers treat them as read-only.
+// Loads add stocks (a stock of the same market and code is replaced); a failed load (init, load) empties the
+// cache, a failed loadFromString leaves it as it was. Reading and parsing run unlocked, so queries during a
+// load see the stocks filed so far. Records handed out are shared with the cache: callers treat them as
+// read-only.
 
 #include <map>
 #include <string>
@@ -47,21 +51,26 @@ public:
     // above 0, the 256 MiB inflate cap) is refused like an empty file, before anything is read.
     void load(const std::string& path);
     void load(const boost::shared_ptr<CFileInfo>& fileInfo);
-    // Parses history text (up to its first zero byte) and files its stocks.
+    // Parses history text (up to its first zero byte) and files its stocks; throws std::runtime_error for a text
+    // that is no JSON. Keeps no file: getFile still throws afterwards unless a load kept one.
     void loadFromString(const std::string& json);
     void add(const boost::shared_ptr<CHistStockData>& stock);
     // A new file info carrying the loaded file; compressed into its binary document for type 1 or 3. The file is
     // the one loaded when the call began; the compression runs unlocked, so loads go on meanwhile.
     boost::shared_ptr<CFileInfo> getFile(int compressType);
 
-    // Share of the volume between startSecond and endSecond expected by atSecond (seconds of the day).
+    // Share of the volume between startSecond and endSecond expected by atSecond (seconds of the day), from the
+    // periods' ratios; 0 when the two bounds expect the same share. Throws std::runtime_error for a stock the
+    // cache does not hold.
     double getTargetRate(const std::string& market, const std::string& code, int startSecond, int endSecond,
                          int atSecond);
-    // Volume expected between the two seconds.
+    // Volume expected between the two seconds of the day, from the periods' volumes (each period's part cut to
+    // a whole number). Throws std::runtime_error for a stock the cache does not hold.
     double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
     // Appends the matching stocks; an empty market with a code is refused. The int is not read.
     void getData(std::vector<boost::shared_ptr<CHistStockData>>& out, int, const std::string& market,
                  const std::string& code);
+    // `out` unchanged (and one INFO line) for a stock the cache does not hold.
     void getHistStockData(boost::shared_ptr<CHistStockData>& out, const std::string& market,
                           const std::string& code);
     boost::shared_ptr<CHistStockData> getHistStockDataPtr(const std::string& market, const std::string& code);

@@ -33,13 +33,17 @@ public:
     InstrumentHelper() = delete;
 
     // ---- Trade calendars (InstrumentHelperCalendars.cpp) ---------------------------------------------------
-    // A calendar is a list of trade days in milliseconds since the epoch, in the order of the reply.
+    // A calendar is a list of trade days in milliseconds since the epoch, in the order of the reply (the quote
+    // server sends each day as its 00:00 at UTC+8, ascending). DataCenter::setTradeDates keeps them in seconds.
 
     // The calendar of one market: true when the reply held rows; `days` is then resized to them and overwritten
-    // from the front. Without rows, or on a failure (logged), false; on a failure `days` keeps what was written.
+    // from the front. Without rows false, `days` untouched; on a failure (logged) false, `days` keeps what was
+    // written. Both outcomes write one ERROR line ("loading tradedate list of market ...").
     static bool getTradeDateListFromNetByMarket(const std::string& market, std::vector<long long>& days,
                                                 const QuoteRequestFunction& request);
-    // The stock calendar (SH, SZ, BJ merged) and the futures calendar (IF, SF, DF, ZF, INE, GF merged).
+    // The stock calendar (SH, SZ, BJ merged) and the futures calendar (IF, SF, DF, ZF, INE, GF merged). The
+    // first market of each overwrites its vector, the others are merged in as ascending lists; a market without
+    // rows adds nothing, so the caller passes empty vectors.
     static void getTradeDateList(std::vector<long long>& stockDays, std::vector<long long>& futureDays,
                                  const QuoteRequestFunction& request);
     // Every market's own calendar, and the merged calendars by broker type (2 stock, 1 futures, 10 NEEQ,

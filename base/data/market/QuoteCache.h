@@ -1,15 +1,25 @@
 #pragma once
 // Process-wide cache of the quotes of watched instruments: the last quote and the tick and sum series built from
 // the quotes since an instrument was subscribed, volume, price-move and average-price queries over them, and
-// one-shot observers of each pair of old and new quotes.
+// observers of each pair of old and new quotes, called until they answer true.
 //
 // Subscriptions are counted: the first subscriber of an instrument makes the cache subscribe it through the
 // quote primitive, every subscriber holds a SubscHandler, and releasing the last handle ends the primitive
-// subscription and forgets the instrument. Quotes are processed on the io context "quotecache".
+// subscription and forgets the instrument (its series too). Only instruments with a live handle are cached:
+// quotes of any other instrument are dropped. Quotes are processed on the io context "quotecache".
 //
-// Observers run on the quote thread while the cache is locked exclusively: they must not subscribe, query or
-// release a handle of the cache. release() ends every primitive subscription first; handles released and quotes
-// delivered afterwards do nothing.
+// Ticks. A quote makes a tick (and a sum sample) only when its cumulative volume (m_nVolume) rose since the
+// instrument's previous quote by less than its own value: the first quote after subscribing, a quote with the same
+// or a lower volume, and one whose volume rose from 0 make none. A tick's second is the quote's m_nUpdateTime
+// (seconds since the epoch) when that is 1 or more and set, else the second of its trading day and update time
+// texts at UTC+8.
+//
+// Observers run on the quote thread while the cache is locked exclusively, for every quote of a cached
+// instrument just before it is filed: they must not subscribe, query or release a handle of the cache. A query
+// made on another thread after an observer saw a quote waits for that quote to be filed, so an observer that
+// signals the host's own condition is how a host waits until what it handed over is filed (there is no call
+// for it). release() ends every primitive subscription first; handles released and quotes delivered afterwards
+// do nothing.
 //
 // Threads. onQuote may be called from any thread: it queues the quote and returns. The quote thread drains every
 // quote queued by then at once and files them in the order handed over, in runs of up to 64 under one hold of the
@@ -52,6 +62,8 @@ public:
 
     BaseSubscHandler() = default;
     explicit BaseSubscHandler(const UnsubscribeFunc& unsubscribe);
+    // Writes "~BaseSubscHandler()" (no line end) to standard output, not through the log: once per instrument,
+    // when its last handle is released and the cache forgets it.
     ~BaseSubscHandler();
     BaseSubscHandler(const BaseSubscHandler&) = delete;
     BaseSubscHandler& operator=(const BaseSubscHandler&) = delete;
@@ -83,8 +95,8 @@ public:
     boost::shared_ptr<BaseSubscHandler> m_spBase;
 };
 
-// The cached data of one instrument. Both series grow together, one sample each, so they correspond position
-// by position; their seconds are in arrival order.
+// The cached data of one instrument. Both series grow together, one sample per tick (not per quote: see
+// Ticks above), so they correspond position by position; their seconds are in arrival order.
 struct QuoteEntry {
     boost::shared_ptr<CPriceData> m_spLastQuote;
     QuoteSeries m_vecTicks;   // (second, (last price, volume since the previous quote))
@@ -117,22 +129,32 @@ public:
     QuoteCache(const QuoteCache&) = delete;
     QuoteCache& operator=(const QuoteCache&) = delete;
 
-    // Throws std::runtime_error when the instrument cannot be subscribed.
+    // `type` is the quote platform id: the first subscriber's type goes to IPrimitive::subscribeQuote, so quotes
+    // arrive only as the primitive delivers them for (type, market, code) (CMemoryPrimitive: prices pushed with
+    // that m_nPlatformId). Later subscribers share the first one's subscription whatever their type. Throws
+    // std::runtime_error when the instrument cannot be subscribed ("object for subscribe is not init" without a
+    // quote primitive).
     boost::shared_ptr<SubscHandler> subsc(int type, const std::string& market, const std::string& code);
 
-    // The primitive's callback: hands the quote to the quote thread and returns.
+    // The primitive's callback: hands the quote to the quote thread and returns. A host may call it itself; a
+    // quote of an instrument that is not cached is dropped on the quote thread.
     void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
 
-    // The ticks from fromSecond on; `out` unchanged for an instrument that is not cached.
+    // The ticks from fromSecond on (seconds since the epoch): `out` replaced, empty when the instrument has no
+    // tick there; `out` unchanged for an instrument that is not cached.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
-    // Volume of the ticks in [startSecond, endSecond) priced at or below (atOrBelow) or at or above `price`.
+    // Volume of the ticks in [startSecond, endSecond) priced at or below (atOrBelow) or at or above `price`
+    // (within 1e-5). 0 also for an instrument that is not cached or has no tick: getPriceCache tells them apart.
     long long calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
                                     int startSecond, int endSecond, bool atOrBelow);
-    // Move of the last price from the low (fromLow) or down from the high within the span.
+    // Move of the last price from the low (fromLow) or down from the high within the span, as a fraction. 0, with
+    // `sum` untouched, for an instrument that is not cached, has no tick or none in the span.
     double getPriceVolatility(const std::string& market, const std::string& code, int startSecond, int endSecond,
                               bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
-    // Volume-weighted average price between the two seconds; a given quote replaces a sum sample whose second
-    // lies farther from the bound. The last two parameters are not read.
+    // Volume-weighted average price between the two seconds: the change of m_dTotalAmount / 100 over the change
+    // of m_nVolume (volumes in lots of 100); a given quote replaces a sum sample whose second lies farther from
+    // the bound. 0, with `sum` untouched, for an instrument that is not cached, has no tick or none in the span;
+    // 0 when the volume did not change. The last two parameters are not read.
     double getVWAPBetween(const std::string& market, const std::string& code, int startSecond, int endSecond,
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);

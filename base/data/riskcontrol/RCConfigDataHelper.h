@@ -435,7 +435,18 @@ public:
 
     // The first descriptor of each builder call over the template's settings, marked with the caller's text
     // and the template's flag. Nothing for a null template, one not in force (status other than 1) or a rule
-    // type of no group. A text that is read and is no JSON raises CJsonParseError.
+    // type of no group (the text is then not read). The groups, and the JSON each reads:
+    //   1000-1002: a keyed list [key, record, ...], each record naming its class by "_typeId" (23404, 23458 or
+    //     23513; others are skipped); its records share one rule key, so the last one described is filed;
+    //   1010-1012, 1020-1023, 1030-1033, 1040, 1050, 1160, 1161: a list of CAssetsRC;
+    //   1060-1062, 1070-1073, 1080-1082, 1162: a list of CTradePriceVolumnLimitInfo;
+    //   1100-1102: one CRatProofSetting (an object);
+    //   1110, 1111: a list of CFutureExpireDays;
+    //   1150: a list of CStopLossRC.
+    // The list groups 1010... and 1110... do not read an empty text (their placeholder); the others read every
+    // text. A text that is read and is no JSON (the empty text included) raises CJsonParseError; a record of a
+    // keyed list that is no object raises the BSON library's exception (a std::exception). A value of another
+    // shape, or a record whose fields do not fit their types, gives the placeholder or default records.
     static RCTypeMap genRCTypeFromNewRuleRC(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,
                                             const CategoryInfoMap& categories, EKPRCScopeType scope,
                                             const std::string& callerText);

@@ -45,7 +45,8 @@ bson::BSONObj parseRcTemplateDocument(const std::string& text);
 void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boost::shared_ptr<IData> >& out);
 
 // An array element into a list of records: one default record per element, each object element read over the
-// record before it. Any other element leaves out as it was.
+// record before it; an element that is no object, or whose fields do not fit their types, stays a default
+// record. Any other element leaves out as it was.
 template <class R>
 void readRecordListElements(const bson::BSONElement& element, std::vector<R>& out)
 {
