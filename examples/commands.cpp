@@ -174,8 +174,8 @@ bool deriveFuturesHedge(const std::string& accountKey)
     const CCodeOrderParam& second = derived->m_vecOrderParams[1];
     return check(command->m_vecOrderParams.empty() && second.m_instrument.m_strInstrumentID == "cu2406"
                      && second.m_instrument.m_strInstrumentName == "沪铜2406" && second.m_nVolume == 10
-                     && second.m_nOrderType == 1 && second.m_accountInfo
-                     && second.m_accountInfo->getKey() == accountKey,
+                     && second.m_nOrderType == 1 && second.m_accountInfo && second.m_accountInfo->getKey() == accountKey
+                     && derived->m_vecOrderParams[0].m_instrument.m_strInstrumentName == "沪铜2405",
                  "derived legs");
 }
 
