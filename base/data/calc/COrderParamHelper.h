@@ -79,11 +79,14 @@ public:
     // Prices come from the leg's quote; -DBL_MAX / DBL_MAX mean no bound, DBL_MAX no super price or no limit.
     // Rounding onto the tick uses the instrument centre's PriceTick of the quote's instrument (0: none).
 
-    // The leg's price range: the quote's limit prices (when it has both), narrowed by the setting's bound on the
-    // side the operation trades against; negative bounds are raised to 0 when there is a calculation price.
+    // The leg's price range: the quote's limit prices (when it has both, else no bound), then, with the setting's
+    // price-range switch on, the bound of the operation's side replaced by the setting's (a buy's upper bound,
+    // any other operation's lower one; a bound of 0 keeps the limit price), which may widen it. Negative bounds
+    // are raised to 0 when there is a calculation price above 0.
     static void fixPriceRange(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
                               EOperationType operation, const boost::shared_ptr<CPriceData>& price);
-    // The leg's super price by the setting's super-price type, its super-price setting and companion, and, when
+    // The leg's super price by the setting's super-price type (DBL_MAX, none, for a calculation price of
+    // DBL_MAX; the companion is then left), its super-price setting and companion, and, when
     // the setting asks for it (extra type 16), the spread-limit record in the leg's extra parameters.
     static void fixSuperPrice(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
                               const boost::shared_ptr<CPriceData>& price);
@@ -106,9 +109,16 @@ public:
                                       const boost::shared_ptr<CSpreadLimitExtraParam>& spread, double& spreadOut,
                                       double& limitOut);
 
-    // Applies the setting to the leg for the operation (-1: the leg keeps its own), its total volume and the
-    // given price: operation, types, price, range, super price on the tick, volume per order, validity window,
-    // trigger and the single-order maximum.
+    // Applies the setting to the leg: operation (-1, or a setting of price type 49, keeps the leg's own; the
+    // prices and the range's side are still chosen for `operation` as given, -1 as for a sell), order and price
+    // types, price (dPrice for the price types that keep a given price or without a quote with a last price,
+    // else the quote's price for the type), range, super price on the tick, volume per order, validity window,
+    // trigger and the single-order maximum. `volume` only sizes the volume per order (its share by the setting's
+    // ratio, rounded; 2147483647, no split, while the ratio is unset; the fixed count in count mode): the leg's
+    // m_nVolume is left as it was. The leg's extra-parameter flags and parameter document are replaced by the
+    // setting's, so extension fields written into the leg before (group fields fk_2014/fk_2015, ...) are gone:
+    // write them after. Validity: order types other than 0 and 6 without the absolute-time flag get a window of
+    // the setting's duration from now (the primitive's clock, seconds); the others take the setting's times.
     static void opSettingToParam(const COrderSetting& setting, CCodeOrderParam& param, EOperationType operation,
                                  long long volume, const boost::shared_ptr<CPriceData>& price, double dPrice);
     // Fills the leg from the first (true) or second leg of a futures hedge: account, numbers, and the instrument

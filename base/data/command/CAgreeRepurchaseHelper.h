@@ -71,12 +71,18 @@ public:
     static void releaseContract(const std::string& key);
     static void continueContract(const std::string& key);
 
-    // Feed the memory from a command, order or deal the host receives.
+    // Feed the memory from a command, order or deal the host receives. A command counts only when its first leg's
+    // operation acts on a contract (1047 to 1051, 1065 to 1077, 1092 to 1096): running it holds the contract,
+    // completing it releases it. Orders and deals count only for the accounts of isNeedFixAccount, by their
+    // broker price type (146 finished, 147, 148, 159 finished early, 161, 162 released, 149, 154 renewed); any
+    // other record changes nothing.
     static void processCommand(const boost::shared_ptr<COrderCommand>& command);
     static void processOrder(const boost::shared_ptr<COrderDetail>& order);
     static void processDeal(const boost::shared_ptr<CDealDetail>& deal);
 
-    // Corrects the contract's status from the memory, in place.
+    // Corrects the contract's status from the memory, in place: an open contract ('1') with a command still
+    // holding it becomes 64; for the accounts of isNeedFixAccount a renewal, early finish, release or finish
+    // seen in their orders and deals wins, in that order. Any other contract keeps its status.
     static void fixContractInfo(boost::shared_ptr<CRepurchaseAgreementContractInfo> contract);
 
     // The accounts whose contract statuses come late from their counter and are corrected from orders and

@@ -57,16 +57,17 @@ public:
     // Now, in milliseconds since the epoch (UTC).
     static int64_t getTimeTag();
 
-    // Appends a record of now with the flags to the command's history; past 32 entries the oldest goes first,
-    // so the history stays bounded. Holds the command's lock, so concurrent appends to one command all land.
-    // Nothing happens for an empty pointer.
+    // Appends a record of now with the flags to the command's history; when it already holds more than 32
+    // entries the oldest goes first (one INFO line), so it keeps at most 33. Holds the command's lock, so
+    // concurrent appends to one command all land. Nothing happens for an empty pointer; a failed write (logged
+    // at DEBUG) keeps the history as it was.
     static void appendOpRecord(const boost::shared_ptr<COrderCommand>& command, int32_t flags);
 
     // The command's history, read under its lock. False for an empty pointer or an absent field.
     static bool parseOpRecord(const boost::shared_ptr<COrderCommand>& command, CCmdOpRecordList& out);
 
-    // Time of the newest operation whose flags share a bit with the mask; 0 when there is none, the history
-    // is absent or empty, or the pointer is empty.
+    // Time (milliseconds since the epoch, UTC) of the last entry in history order whose flags share a bit with
+    // the mask; 0 when there is none, the history is absent or empty, or the pointer is empty.
     static int64_t getLastModifyTime(const boost::shared_ptr<COrderCommand>& command, int32_t mask);
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // The condition of a conditional command: the condition-type word of its CCommandConditionParam, the record
-// itself (extension field "cmdCondParam" of the command's parameter document) and the condition status (field
-// fk_2036 of the same document). Stateless; nothing throws.
+// itself (extension field "cmdCondParam" of the command's parameter document, COrderCommand::m_params) and the
+// condition status (field fk_2036 of the same document). The record holds no expression: a conditional-hedge
+// command's condition is in its hedge parameters (fk_2006, CCondHedgeParam::m_expression with m_nOperator and
+// m_dValue, see CondHedgeHelper.h), a renewal's in CFutureHedgeParam::m_condExpression of m_hedgeParams.
+// Stateless; nothing throws.
 
 #include <cstdint>
 

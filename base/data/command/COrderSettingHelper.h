@@ -5,6 +5,11 @@
 // The text is 58 positional tokens joined by "+", without quoting or escaping (a "+" inside one of the two
 // text fields therefore shifts every later position when read back). Older writers sent fewer tokens; a
 // reader takes what is there and leaves the rest at the setting's defaults. Stateless; nothing throws.
+//
+// It is a transport form, not a display text: numbers in the "C" form, each double with its position's fixed
+// decimals (2 to 4: a finer value comes back rounded, 0.123456 as 0.1235), and an unset double (DBL_MAX)
+// written out in full, a 309-digit number with its decimals, which reads back as DBL_MAX. A default setting
+// gives 1765 bytes, 1570 of them its five unset doubles (positions 11, 12, 23, 44 and 45).
 
 #include <string>
 

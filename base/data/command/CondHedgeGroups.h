@@ -28,7 +28,10 @@ const int kNoHedgeGroup = 2147483647;
 
 // The members of the command's hedge group among the received commands, by command id, and the group id.
 // Membership comes from the group fields (fk_2014, fk_2015) of the command's first leg when both are present:
-// every received command with a leg in that group, true once the group count of legs has been received. Else
+// every received command with a leg in that group, true once the group count of legs has been received (the
+// command itself counts only when it is among the received ones); false, after an INFO line "group key error",
+// as soon as a received command has a leg without both fields. False too, after an INFO line, for an empty
+// command or one without readable hedge parameters (fk_2006). Else
 // from the member keys of the command's hedge parameters: the group with the highest id whose key list holds the
 // command's own account key, true once every listed account has a received command (true with the group
 // kNoHedgeGroup and no members when no list holds the own key). The out values are reset first.
@@ -36,9 +39,10 @@ bool parseCondHedgeGroup(const COrderCommandPtr& command, const COrderCommandLis
                          COrderCommandMap& members, int& groupId);
 
 // The number of rounds of the command's group: the volume of the counting leg (the one under the active leg key,
-// else the first leg of the lowest command id) over the number per round, rounded up; the group's entries of
-// fk_2012 and fk_2013 take the place of the param's own values. 0 for no command, no received commands, a failed
-// group search or a group without legs.
+// else the first leg of the lowest command id) over the number per round, rounded up ((volume - 1) / n + 1, so a
+// volume of 0 still counts one round unless n is 1); a number per round below 1, or unset, makes one round. The
+// group's entries of fk_2012 and fk_2013 take the place of the param's own values. 0 for no command, no received
+// commands, a failed group search or a group without legs.
 int parseTotalRound(const COrderCommandList& received, const COrderCommandPtr& command,
                     const CCondHedgeParam& param);
 
