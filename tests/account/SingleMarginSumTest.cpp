@@ -179,7 +179,7 @@ TEST_F(SingleMarginSumTest, ProductsOfOneSingleMarginNameShareOneSum)
 
 TEST_F(SingleMarginSumTest, OnlyShfeAndCffexRecordsReachTheFuturesSums)
 {
-    const char* const others[] = {"DCE", "CZCE", "SF", "INE", "SHGE", ""};
+    const char* const others[] = {"DCE", "DF", "DFO", "CZCE", "ZF", "GF", "INE", "SHGE", "shfe", "SHFE ", ""};
     for (const char* market : others) {
         m_sums.updatePos(position(market, "cu", "cu2406", '0', 100.0));
         m_sums.updateOrder(order(market, "cu", "cu2406", '1', 10.0));
@@ -187,6 +187,43 @@ TEST_F(SingleMarginSumTest, OnlyShfeAndCffexRecordsReachTheFuturesSums)
     }
     EXPECT_DOUBLE_EQ(0.0, m_sums.getProductLong("cu"));
     EXPECT_DOUBLE_EQ(0.0, m_sums.getProductShort("cu"));
+}
+
+// The exchange name, its market code and its option market are one exchange: each adds, updates and leaves alike,
+// and all of them meet in one product's sums.
+TEST_F(SingleMarginSumTest, EverySpellingOfShfeAndCffexReachesTheSameSums)
+{
+    const struct {
+        const char* product;
+        std::vector<std::string> spellings;
+    } exchanges[] = {{"cu", {"SHFE", "SF", "SFO"}}, {"IF", {"CFFEX", "IF", "IFO"}}};
+    for (const auto& exchange : exchanges) {
+        const std::string product = exchange.product;
+        for (const std::string& market : exchange.spellings) {
+            CSingleMarginSum sums;
+            const boost::shared_ptr<CPositionDetail> held = position(market, product, product + "2406", '0', 100.0);
+            sums.updatePos(held);
+            sums.updateOrder(order(market, product, product + "2406", '1', 10.0));
+            EXPECT_DOUBLE_EQ(100.0, sums.getProductLong(product)) << market;
+            EXPECT_DOUBLE_EQ(10.0, sums.getProductShort(product)) << market;
+            held->m_dMargin = 130.0;
+            sums.updatePos(held);
+            EXPECT_DOUBLE_EQ(130.0, sums.getProductLong(product)) << market;
+            sums.removePos(held);
+            sums.removeOrder(order(market, product, product + "2406", '1', 10.0));
+            EXPECT_DOUBLE_EQ(0.0, sums.getProductLong(product)) << market;
+            EXPECT_DOUBLE_EQ(0.0, sums.getProductShort(product)) << market;
+
+            sums.init(mapOf({order(market, product, product + "2406", '1', 10.0)}), mapOf({held}), {});
+            EXPECT_DOUBLE_EQ(130.0, sums.getProductLong(product)) << market;
+            EXPECT_DOUBLE_EQ(10.0, sums.getProductShort(product)) << market;
+        }
+        // Records of every spelling add up in the product.
+        for (std::size_t i = 0; i < exchange.spellings.size(); ++i) {
+            m_sums.updatePos(position(exchange.spellings[i], product, product + "2406", '0', 10.0));
+        }
+        EXPECT_DOUBLE_EQ(30.0, m_sums.getProductLong(product)) << product;
+    }
 }
 
 TEST_F(SingleMarginSumTest, ADirectionOtherThanLongOrShortReachesNoSum)

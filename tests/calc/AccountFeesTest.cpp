@@ -142,6 +142,23 @@ TEST_F(AccountFeesTest, OtherOrdersAddTheirFrozenCommission)
     EXPECT_DOUBLE_EQ(7.5 + 2.25 + 1.0 + 0.125, commission);
 }
 
+TEST_F(AccountFeesTest, ShfeClosingArbitrageOrdersKeepTheirOwnCommissionInEverySpelling)
+{
+    // A closing arbitrage order elsewhere is priced by its legs (fee records under "DF" only); on SHFE, by name or
+    // market code, it keeps its own frozen commission.
+    const Records positions = {position("c2405", '1', 3, true)};
+    const struct {
+        const char* market;
+        double commission;
+    } cases[] = {{"SHFE", 2.25}, {"SF", 2.25}, {"SFO", 2.25}, {"DF", 3 * 3.4 + 2 * 2.0}, {"shfe", 0.0}};
+    for (const auto& c : cases) {
+        double commission = -1;
+        DataHelper::calcFrozenCommission(m_store, positions,
+                                         {liveOrder(m_account, c.market, "SP c2405&c2409", '1', 2.25)}, {}, commission);
+        EXPECT_NEAR(c.commission, commission, 1e-9) << c.market;
+    }
+}
+
 TEST_F(AccountFeesTest, SubscriptionFeesPerOrder)
 {
     ConfigCollector::instance()->setSetting("getSubFee", "p1", 1.5);

@@ -18,6 +18,7 @@
 #include "calc/COrderDetailHelper.h"
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
+#include "record/FutureMarketCode.h"
 #include "records/AccountRecords.h"
 #include "records/CombinePositionRecords.h"
 #include "records/CreditRecords.h"
@@ -440,6 +441,66 @@ TEST_F(SingleMarginTest, FuturesOptionsComeAfterTheAccountDetail)
         EXPECT_DOUBLE_EQ(155.0, run<CPositionDetail>(records, {}, platformId).first);
         EXPECT_DOUBLE_EQ(100.0, m_detail->m_dSingleSideMargin);
     }
+}
+
+// A record's market is the exchange name or its market code ("SHFE" or "SF"; an option order's also "SFO"):
+// every rule gives one answer for each spelling.
+TEST_F(SingleMarginTest, EachRuleAnswersAlikeForEverySpellingOfItsExchange)
+{
+    enum Spelling { kName, kCode, kOptionCode };
+    const auto spell = [](const std::string& name, Spelling spelling) {
+        const std::string code = toFutureMarketCode(name);
+        return spelling == kName ? name : spelling == kCode || code == name ? code : code + "O";
+    };
+    const struct {
+        const char* name;
+        std::vector<P> positions;  // markets by exchange name, respelled for each run
+        std::vector<O> orders;
+        std::vector<Spelling> spellings;
+        double margin;
+        double frozen;
+    } cases[] = {
+        {"SHFE larger side of a product",
+         {{"SHFE", "cu", "cu2405", '0', 70000.0}, {"SHFE", "cu", "cu2409", '1', 35250.0}}, {}, {kName, kCode},
+         70000.0, 0.0},
+        {"CFFEX and INE larger side, only opening orders",
+         {{"CFFEX", "T", "T2406", '0', 5.0}, {"INE", "sc", "sc2405", '0', 60.0}, {"INE", "sc", "sc2409", '1', 70.0}},
+         {{"CFFEX", "T", "T2406", '1', 7.0}, {"CFFEX", "T", "T2406", '1', 3.0, '1'}}, {kName, kCode}, 70.0, 7.0},
+        {"DCE older holdings paired, today's in full",
+         {{"DCE", "c", "c2405", '0', 300.0, 3}, {"DCE", "c", "c2405", '1', 450.0, 5},
+          {"DCE", "c", "c2405", '1', 77.0, 1, true}},
+         {}, {kName, kCode}, 300.0 + 180.0 + 77.0, 0.0},
+        {"CZCE larger side of an instrument, its orders on top",
+         {{"CZCE", "SR", "SR405", '0', 50.0}, {"CZCE", "SR", "SR405", '1', 30.0}},
+         {{"CZCE", "SR", "SR405", '1', 30.0, '1'}}, {kName, kCode}, 50.0, 10.0},
+        {"option orders: closing ones add nothing on SHFE and CFFEX, CZCE takes the larger side", {},
+         {{"SHFE", "cu", "cu2409C70000", '1', 9.0, '1'}, {"CFFEX", "IO", "IO2406-C-3500", '1', 4.0, '1'},
+          {"CZCE", "SR", "SR409C5000", '0', 12.0}, {"CZCE", "SR", "SR409C5000", '1', 8.0}},
+         {kName, kCode, kOptionCode}, 0.0, 12.0},
+        {"other exchanges in full", {{"GFEX", "si", "si2405", '0', 10.0}, {"GFEX", "si", "si2405", '1', 20.0}},
+         {{"GFEX", "si", "si2405", '0', 5.0, '1'}}, {kName, kCode, kOptionCode}, 30.0, 5.0},
+    };
+    for (const auto& c : cases) {
+        for (const Spelling spelling : c.spellings) {
+            std::vector<P> held = c.positions;
+            std::vector<O> working = c.orders;
+            for (P& p : held) p.market = spell(p.market, spelling);
+            for (O& o : working) o.market = spell(o.market, spelling);
+            const std::string label = std::string(c.name) + ", spelling " + std::to_string(spelling);
+            const auto details = run<CPositionDetail>(positions<CPositionDetail>(held), orders(working), 20001);
+            EXPECT_DOUBLE_EQ(c.margin, details.first) << label;
+            EXPECT_DOUBLE_EQ(c.frozen, details.second) << label;
+            const auto statics = run<CPositionStatics>(positions<CPositionStatics>(held), orders(working), 20001);
+            EXPECT_DOUBLE_EQ(c.margin, statics.first) << label;
+            EXPECT_DOUBLE_EQ(c.frozen, statics.second) << label;
+        }
+    }
+
+    // The two spellings of one exchange meet in one product.
+    EXPECT_DOUBLE_EQ(70000.0, run<CPositionDetail>(positions<CPositionDetail>({{"SHFE", "cu", "cu2405", '0', 70000.0},
+                                                                               {"SF", "cu", "cu2409", '1', 35250.0}}),
+                                                   {}, 20001)
+                                  .first);
 }
 
 TEST_F(SingleMarginTest, CombinationLegsOfUnequalVolume)

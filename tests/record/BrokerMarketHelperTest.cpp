@@ -7,6 +7,7 @@
 
 #include "config/ConfigCollector.h"
 #include "record/BrokerMarketHelper.h"
+#include "record/FutureMarketCode.h"
 #include "records/CommandRecords.h"
 #include "records/MarketRecords.h"
 #include "records/OtcRecords.h"
@@ -131,6 +132,43 @@ TEST(BrokerMarketHelperTest, MarketPriceSupportByMarket)
     for (const Case& c : cases) {
         EXPECT_EQ(isSupportMarketPrice(c.market, c.code, static_cast<EPriceType>(c.priceType)), c.supported)
             << c.market << " " << c.code << " " << c.priceType;
+    }
+}
+
+// An order's market is the exchange name, its market code or its option market: one answer for each.
+TEST(BrokerMarketHelperTest, MarketPriceSupportAlikeForEverySpellingOfAFuturesExchange)
+{
+    test::CTraderCenterScope scope;
+    // The instrument is looked up under the market as asked: the recent contract is listed under both spellings.
+    for (const char* market : {"CFFEX", "IF"}) {
+        boost::shared_ptr<CInstrumentDetail> recent(new CInstrumentDetail());
+        recent->ExchangeID = market;
+        recent->InstrumentID = "IF2406";
+        recent->IsRecent = true;
+        scope.instCenter()->updateInstruments({recent});
+    }
+    struct Case {
+        const char* exchange;
+        const char* code;
+        int priceType;
+        bool supported;
+        bool options;  // asked with the option market as well
+    } cases[] = {
+        {"DCE", "m2409", 12, true, true},     {"DCE", "m2409", 20, true, true},   {"DCE", "m2409", 18, false, true},
+        {"GFEX", "si2409", 19, true, true},   {"GFEX", "si2409", 21, false, true},
+        {"CZCE", "SR409", 18, true, true},    {"CZCE", "SR409", 19, false, true},
+        {"CFFEX", "IF2406", 22, true, false}, {"CFFEX", "IF2406", 25, false, false},
+        {"CFFEX", "IF2412", 21, false, true},  // not listed
+        {"SHFE", "cu2409", 12, false, true},  {"INE", "sc2409", 12, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string code = toFutureMarketCode(c.exchange);
+        std::vector<std::string> spellings = {c.exchange, code};
+        if (c.options) spellings.push_back(code + "O");
+        for (const std::string& market : spellings) {
+            EXPECT_EQ(c.supported, isSupportMarketPrice(market, c.code, static_cast<EPriceType>(c.priceType)))
+                << market << " " << c.code << " " << c.priceType;
+        }
     }
 }
 

@@ -27,6 +27,7 @@
 #include "support/TraderCenterScope.h"
 #include "tradercenter/BaseLibrary.h"
 #include "utils/Hash.h"
+#include "utils/MarketPredicates.h"
 
 namespace qnservice {
 namespace {
@@ -276,6 +277,24 @@ TEST(PlatformPredicates, FutureMarketCodeOfExchangeNames)
     }
     // The outer exchange known only by its hash.
     EXPECT_EQ(0x32e9fdfd366cffa5ULL, utils::hash(std::string("GLOBEX")));
+
+    // The exchange families that the rules on a record's market ask agree with the table: an exchange name, its
+    // market code and its option market are that exchange and no other.
+    const struct {
+        const char* name;
+        bool (*family)(const std::string&);
+    } families[] = {{"SHFE", isShanghaiFuture}, {"DCE", isDalianFuture},      {"CZCE", isZhengzhouFuture},
+                    {"CFFEX", isZhongjinFuture}, {"GFEX", isGuangzhouFuture}, {"INE", isIntlEnergyFuture}};
+    for (const auto& exchange : families) {
+        const std::string code = toFutureMarketCode(exchange.name);
+        std::vector<std::string> spellings = {exchange.name, code};
+        if (code != exchange.name) spellings.push_back(code + "O");
+        for (const std::string& market : spellings) {
+            for (const auto& other : families) {
+                EXPECT_EQ(other.family == exchange.family, other.family(market)) << market << " as " << other.name;
+            }
+        }
+    }
 }
 
 // ---- Combined codes ---------------------------------------------------------------------------------------------

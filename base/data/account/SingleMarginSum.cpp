@@ -12,6 +12,7 @@
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
 #include "utils/Hash.h"
+#include "utils/MarketPredicates.h"
 
 namespace qnservice {
 
@@ -23,10 +24,10 @@ typedef boost::shared_lock<boost::shared_mutex> ReadGuard;
 const int kLong = '0';
 const int kShort = '1';
 
-// Only these two exchanges margin the larger side alone.
+// Only these two exchanges margin the larger side alone, by exchange name or market code ("SHFE", "SF", "SFO").
 bool isSingleMarginMarket(const std::string& market)
 {
-    return market == "SHFE" || market == "CFFEX";
+    return isShanghaiFuture(market) || isZhongjinFuture(market);
 }
 
 // A margin the counter has not reported yet (DBL_MAX) or a broken one must not poison the sums.

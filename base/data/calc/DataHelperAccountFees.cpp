@@ -20,6 +20,7 @@
 #include "records/RecordKey.h"
 #include "tradercenter/ICalculator.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
 
 namespace qnservice {
 
@@ -107,8 +108,8 @@ void DataHelper::calcFrozenCommission(boost::shared_ptr<CAccountData> account,
         if (!order || COrderDetailHelper::completed(*order)) {
             continue;
         }
-        // SHFE charges closes of today's holdings by the order's own flag.
-        if (order->m_nOffsetFlag == OFFSET_FLAG_OPEN || order->m_strExchangeID == "SHFE" ||
+        // SHFE ("SHFE", "SF" or "SFO") charges closes of today's holdings by the order's own flag.
+        if (order->m_nOffsetFlag == OFFSET_FLAG_OPEN || isShanghaiFuture(order->m_strExchangeID) ||
             !isArbitrage(order->m_strInstrumentID)) {
             commission += usable(order->m_dFrozenCommission);
             continue;

@@ -19,6 +19,7 @@
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
@@ -34,9 +35,11 @@ const int kCzceTagGroupKind = '2';
 const int kArbitrageHedge = '2';
 const int kExemptFlag = '0';
 
+// A record's market may be the exchange name ("SHFE") or its market code ("SF", "SFO"): each rule asks the
+// exchange, whatever the spelling.
 bool isProductSideMarket(const std::string& market)
 {
-    return market == "SHFE" || market == "CFFEX" || market == "INE";
+    return isShanghaiFuture(market) || isZhongjinFuture(market) || isIntlEnergyFuture(market);
 }
 
 // ---- DCE pairing ---------------------------------------------------------------------------------------------
@@ -267,7 +270,7 @@ void classify(CMarginState<R>& state, const boost::shared_ptr<R>& record)
         addToProductSide(state, r, m, state.margin, &CSides::longPosition, &CSides::shortPosition);
         return;
     }
-    if (market == "DCE") {
+    if (isDalianFuture(market)) {
         if (r.m_bIsToday) {
             state.margin += m;
         } else {
@@ -279,7 +282,7 @@ void classify(CMarginState<R>& state, const boost::shared_ptr<R>& record)
         }
         return;
     }
-    if (market == "CZCE" && platformOf(r.m_accountInfo) != kCzceFullChargePlatform) {
+    if (isZhengzhouFuture(market) && platformOf(r.m_accountInfo) != kCzceFullChargePlatform) {
         if (czceSpecial(state, r, m)) {
             return;
         }
@@ -395,7 +398,7 @@ void addOrderFrozen(CMarginState<R>& state, const O& order, double f)
         addToProductSide(state, order, f, state.frozen, &CSides::longOrder, &CSides::shortOrder);
         return;
     }
-    if (market == "CZCE") {
+    if (isZhengzhouFuture(market)) {
         if (exempt || isArbitrageCode(market, order.m_strInstrumentID)) {
             state.frozen += f;
         } else if (order.m_nDirection == ENTRUST_BUY) {

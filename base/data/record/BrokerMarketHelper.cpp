@@ -163,13 +163,14 @@ void getMarketsByBrokerType(std::vector<std::string>& markets, int brokerType)
 bool isSupportMarketPrice(const std::string& market, const std::string& code, EPriceType priceType)
 {
     const int type = priceType;
-    if (market == "DCE" || market == "GFEX") {
+    // The futures exchanges by name or market code alike: an order's market may be "DCE", "DF" or "DFO".
+    if (isDalianFuture(market) || isGuangzhouFuture(market)) {
         return type == 12 || type == 19 || type == 20;
     }
-    if (market == "CZCE") {
+    if (isZhengzhouFuture(market)) {
         return type == 12 || type == 18;
     }
-    if (market == "CFFEX") {
+    if (isZhongjinFuture(market)) {
         if (!inRange(type, 21, 24)) {
             return false;
         }

@@ -8,6 +8,10 @@ namespace qnservice {
 // "SHFE" gives "SF", "DCE" "DF", "CZCE" "ZF", "CFFEX" "IF", "GFEX" "GF", "HKEX" "HKIF"; the outer futures
 // exchanges (CBOT, CME, GLOBEX, HKIF, IPE, LME, MYX, NYBOT, NYMEX, SGX, TOCOM) give "WP". Any other text, a
 // market code included, is returned unchanged.
+//
+// A record's market may carry either spelling. The rules that name an exchange (single-side margin, the SHFE
+// commission, market-price support) ask the exchange families of utils/MarketPredicates.h (isShanghaiFuture:
+// "SHFE", "SF", "SFO"; isDalianFuture, ...), which agree with this table and compare without allocating.
 std::string toFutureMarketCode(const std::string& market);
 
 }  // namespace qnservice
