@@ -67,7 +67,7 @@ void configureLogging()
 }
 
 // A futures account on platform 20001 (the one the single-side rules apply to), registered and initialised, with
-// the fee record of SHFE cu2405 in the default fee centre. Every rate a formula takes is set, by-volume ones to 0.
+// the fee record of SF.cu2405 (Shanghai futures exchange) in the default fee centre. Every rate a formula takes is set, by-volume ones to 0.
 boost::shared_ptr<CAccountData> openAccount()
 {
     const boost::shared_ptr<CAccountInfo> info = boost::make_shared<CAccountInfo>();
@@ -83,7 +83,7 @@ boost::shared_ptr<CAccountData> openAccount()
     const boost::shared_ptr<CInstrumentFee> fee = boost::make_shared<CInstrumentFee>();
     fee->m_accountInfo = info;
     fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
-    fee->m_instrumentDetail->ExchangeID = "SHFE";
+    fee->m_instrumentDetail->ExchangeID = "SF";
     fee->m_instrumentDetail->InstrumentID = "cu2405";
     fee->m_instrumentDetail->VolumeMultiple = 5;
     const boost::shared_ptr<CMarginRateDetail> speculation = boost::make_shared<CMarginRateDetail>();
@@ -104,7 +104,7 @@ boost::shared_ptr<TRecord> copper(const boost::shared_ptr<CAccountData>& store, 
 {
     const boost::shared_ptr<TRecord> record = boost::make_shared<TRecord>();
     record->m_accountInfo = store->getAccountInfo();
-    record->m_strExchangeID = "SHFE";
+    record->m_strExchangeID = "SF";
     record->m_strProductID = "cu";
     record->m_strInstrumentID = "cu2405";
     record->m_nDirection = direction;

@@ -97,6 +97,9 @@ TEST_F(DataCenterMarketsTest, TradeDatesOfFuturesCodesAreKeptUnderTheExchangeNam
         if (std::string(c.given) != c.stored) {
             EXPECT_TRUE(dataCenter.getTradeDates(c.given).empty());
         }
+        // The last date is found under either spelling of the exchange.
+        EXPECT_EQ(1704153600, dataCenter.getLastTradeDate(c.given));
+        EXPECT_EQ(1704153600, dataCenter.getLastTradeDate(c.stored));
     }
 }
 

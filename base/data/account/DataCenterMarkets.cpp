@@ -94,7 +94,8 @@ std::vector<int> DataCenter::getTradeDates(const std::string& market)
 int DataCenter::getLastTradeDate(const std::string& market)
 {
     ReadGuard guard(m_mtxTradeDates);
-    for (const std::string& name : {market, toFutureMarketCode(market)}) {
+    // The map form of setTradeDates files "SF" under "SHFE": the short code finds the calendar it was given under.
+    for (const std::string& name : {market, toFutureMarketCode(market), normalizeFutureMarket(market)}) {
         const auto found = m_mapTradeDates.find(name);
         if (found != m_mapTradeDates.end() && !found->second.empty()) return found->second.back();
     }
