@@ -12,9 +12,45 @@
 #include <system_error>
 #include <vector>
 
+#include <log4cxx/logmanager.h>
+#include <log4cxx/spi/loggingevent.h>
+
 #include "utils/QNLog.h"
 
-log4cxx::LoggerPtr g_QNStdLogger = log4cxx::Logger::getLogger("QNStdLogger");
+namespace {
+
+// log4cxx makes its levels, its logger repository, the unavailable location and the start time of its events as
+// function-local statics on their first use. That is thread-safe, but ThreadSanitizer cannot see the guard inside
+// the uninstrumented library and reports the two threads that meet at a first use (two pushes whose first line
+// comes at once). So every one the library's statements reach is taken here, at library load, before any thread
+// of the host can log; and the standard logger comes last, made under the same roof.
+log4cxx::LoggerPtr primedStdLogger()
+{
+    for (const int level : {QN_LOG_DEBUG, QN_LOG_INFO, QN_LOG_WARN, QN_LOG_ERROR}) {
+        log4cxx::Level::toLevel(level);
+    }
+    for (log4cxx::LevelPtr (*level)() :
+         {&log4cxx::Level::getAll, &log4cxx::Level::getTrace, &log4cxx::Level::getDebug, &log4cxx::Level::getInfo,
+          &log4cxx::Level::getWarn, &log4cxx::Level::getError, &log4cxx::Level::getFatal, &log4cxx::Level::getOff}) {
+        level();
+    }
+    log4cxx::spi::LocationInfo::getLocationUnavailable();
+    log4cxx::spi::LoggingEvent::getStartTime();
+    log4cxx::LogManager::getLoggerRepository();
+    const log4cxx::LoggerPtr debugLogger = log4cxx::Logger::getLogger(QN_DBG_LOGGER_NAME);
+    const log4cxx::LoggerPtr stdLogger = log4cxx::Logger::getLogger("QNStdLogger");
+    for (const log4cxx::LoggerPtr& logger : {debugLogger, stdLogger}) {
+        if (logger) {
+            logger->getEffectiveLevel();
+            logger->getLoggerRepository();
+        }
+    }
+    return stdLogger;
+}
+
+}  // namespace
+
+log4cxx::LoggerPtr g_QNStdLogger = primedStdLogger();
 
 bool qnlog::isLevelEnabledBeyondThreshold(const log4cxx::LoggerPtr& logger, int level)
 {

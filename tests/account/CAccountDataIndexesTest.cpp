@@ -574,6 +574,92 @@ TEST_F(CAccountDataIndexesTest, WithoutAnInstrumentCentreTextsStayAsTheyAre)
     EXPECT_EQ(record, m_store->getOrderById("1"));
 }
 
+TEST_F(CAccountDataIndexesTest, LongMarketAndInstrumentCodesAreFilledAndLeaveTheShortCodesAnswersAlone)
+{
+    // The instrument fill keeps the answers of the last short market and code it was asked per thread; texts
+    // longer than what it keeps pass through without being kept, whatever their length.
+    std::vector<boost::shared_ptr<CInstrumentDetail>> instruments = {
+        instrument("SH", "688001", "STAR-U", "S688"),
+        instrument("SF", "cu2406", "Copper", "cu"),
+    };
+    const std::size_t lengths[] = {16, 64, std::size_t(1) << 20};
+    for (const std::size_t length : lengths) {
+        instruments.push_back(instrument(std::string(length, 'S'), std::string(length, '6'), "Long", "long"));
+    }
+    CTraderCenterScope::instCenter()->updateInstruments(instruments);
+
+    int id = 0;
+    const auto push = [&](const std::string& market, const std::string& code) {
+        const std::string orderId = std::to_string(++id);
+        const boost::shared_ptr<COrderDetail> placed = order(m_account, orderId, market, code);
+        placed->m_strInstrumentName.clear();
+        m_store->updateData(placed, false);
+        const boost::shared_ptr<CDealDetail> trade = deal(m_account, orderId, "d" + orderId, 1, market);
+        trade->m_strInstrumentID = code;
+        trade->m_strInstrumentName.clear();
+        m_store->updateData(trade, false);
+        const boost::shared_ptr<CPositionStatics> statics = boost::make_shared<CPositionStatics>();
+        statics->m_accountInfo = m_account;
+        statics->m_strExchangeID = market;
+        statics->m_strInstrumentID = code;
+        m_store->updateData(statics, false);
+        return orderId;
+    };
+    // What the store hands back for the order, its deal and the statistic.
+    struct CTexts {
+        std::string orderName, orderProduct, dealName, dealProduct, staticsName, staticsProduct;
+        bool operator==(const CTexts& other) const
+        {
+            return orderName == other.orderName && orderProduct == other.orderProduct && dealName == other.dealName
+                && dealProduct == other.dealProduct && staticsName == other.staticsName
+                && staticsProduct == other.staticsProduct;
+        }
+    };
+    const auto readBack = [&](const std::string& orderId, const std::string& market, const std::string& code) {
+        CTexts texts;
+        if (const auto placed = m_store->getOrderById(orderId)) {
+            texts.orderName = placed->m_strInstrumentName;
+            texts.orderProduct = placed->m_strProductID;
+        }
+        DealVector deals;
+        m_store->getDeals(orderId, market, deals);
+        if (deals.size() == 1 && deals[0]) {
+            texts.dealName = deals[0]->m_strInstrumentName;
+            texts.dealProduct = deals[0]->m_strProductID;
+        }
+        if (const auto statics = m_store->getPositionStatic(market, code)) {
+            texts.staticsName = statics->m_strInstrumentName;
+            texts.staticsProduct = statics->m_strProductID;
+        }
+        return texts;
+    };
+    const CTexts star{"STAR-U", "", "STAR-U", "", "STAR-U", ""};
+    const CTexts copper{"Copper", "cu", "Copper", "cu", "Copper", "cu"};
+    const CTexts longOne{"Long", "long", "Long", "long", "Long", "long"};
+
+    // Short ones first, so there are kept answers to lose.
+    const std::string starFirst = push("SH", "688001");
+    const std::string copperFirst = push("SF", "cu2406");
+    std::vector<std::string> longIds;
+    for (const std::size_t length : lengths) {
+        longIds.push_back(push(std::string(length, 'S'), std::string(length, '6')));
+        // The same long texts again, now that they were asked last.
+        longIds.push_back(push(std::string(length, 'S'), std::string(length, '6')));
+    }
+    const std::string copperAfter = push("SF", "cu2406");
+    const std::string starAfter = push("SH", "688001");
+
+    EXPECT_TRUE(readBack(starFirst, "SH", "688001") == star);
+    EXPECT_TRUE(readBack(copperFirst, "SF", "cu2406") == copper);
+    for (std::size_t i = 0; i < longIds.size(); ++i) {
+        const std::size_t length = lengths[i / 2];
+        EXPECT_TRUE(readBack(longIds[i], std::string(length, 'S'), std::string(length, '6')) == longOne)
+            << "length " << length;
+    }
+    EXPECT_TRUE(readBack(copperAfter, "SF", "cu2406") == copper);
+    EXPECT_TRUE(readBack(starAfter, "SH", "688001") == star);
+}
+
 // ---- Concurrency ------------------------------------------------------------------------------------------------
 
 TEST_F(CAccountDataIndexesTest, ConcurrentUpdatesReadsAndRemovalsLeaveConsistentIndexes)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,61 @@ TEST_F(DealPositionTest, AMissingInstrumentOrLastSettlementIsSaidOncePerInstrume
                          unsetSettlement("DF", "c2498",
                                          "pass the account store, or set m_dLastSettlementPrice of the position")));
     EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unlisted("DF", "c2498")));
+}
+
+// Books holdings of more unlisted instruments than the once-lines name, and exits 0 when exactly the first 4096
+// were named at INFO, the rest at DEBUG, and the cap was said once at INFO.
+void bookPastTheCapOfNamedInstrumentsAndExit()
+{
+    CTraderCenterScope traderCenter;
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger);
+    const auto account = testAccount(1, "cap-1");
+    const auto store = test::newStore();
+    store->setAccountInfo(account);
+    constexpr int kCap = 4096;
+    constexpr int kPast = 10;
+    for (int i = 0; i < kCap + kPast; ++i) {
+        CPositionDetail position;
+        H::toPositionDetail(*openingDeal(account, "DF", "u" + std::to_string(i), 1, 10.0), &position,
+                            boost::shared_ptr<CInstrumentFee>(), "20240105", boost::shared_ptr<CCalcInfo>(), store,
+                            "", "");
+    }
+    // Past the cap a key named before is still not said again.
+    CPositionDetail again;
+    H::toPositionDetail(*openingDeal(account, "DF", "u0", 1, 10.0), &again, boost::shared_ptr<CInstrumentFee>(),
+                        "20240105", boost::shared_ptr<CCalcInfo>(), store, "", "");
+
+    const std::string capLine =
+        "CDealDetailHelper::toPositionDetail : 4096 instruments named already: further ones are named at DEBUG only";
+    const auto unlisted = [](int i) {
+        return "CDealDetailHelper::toPositionDetail : instrument DF.u" + std::to_string(i)
+            + " not in the instrument centre, volume multiple taken as 1 for the instrument value";
+    };
+    const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT);
+    const std::vector<std::string> debugs = capture.messagesAt(log4cxx::Level::DEBUG_INT);
+    bool ok = infos.size() == kCap + 1u && std::count(infos.begin(), infos.end(), capLine) == 1;
+    for (int i = 0; ok && i < kCap; ++i) {
+        ok = std::count(infos.begin(), infos.end(), unlisted(i)) == 1;
+    }
+    for (int i = kCap; ok && i < kCap + kPast; ++i) {
+        ok = std::count(debugs.begin(), debugs.end(), unlisted(i)) == 1;
+    }
+    ok = ok && debugs.size() == kPast + 1u && std::count(debugs.begin(), debugs.end(), unlisted(0)) == 1;
+    if (!ok) {
+        std::fprintf(stderr, "%zu INFO lines, %zu DEBUG lines; last INFO: %s\n", infos.size(), debugs.size(),
+                     infos.empty() ? "" : infos.back().c_str());
+    }
+    std::exit(ok ? 0 : 1);
+}
+
+TEST(DealPositionDeathTest, PastTheCapOfNamedInstrumentsTheLinesAreDebugAndTheCapIsSaidOnce)
+{
+    // "threadsafe" runs the statement in a newly started copy of this program, where no instrument has been named
+    // yet; the names it fills stay out of this process's memory of what was said.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(bookPastTheCapOfNamedInstrumentsAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DealPositionTest, RepoHoldingAtParWithExpireDate)

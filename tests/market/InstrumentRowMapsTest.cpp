@@ -492,7 +492,7 @@ TEST_F(InstrumentRowMapsTest, ShanghaiFixedIncomeRowsLeaveOutTheStockListsCodes)
     m_instruments.clear();
     read("SHFI", {BSON("0" << "110001" << "33" << "110001"),
                   BSON("0" << "240001" << "33" << "240001" << "35" << 2500 << "8" << 8 << "92" << 0 << "69" << 1
-                           << "106" << 1.5 << "5" << 0.0 << "25" << 0)});
+                           << "58" << 3 << "70" << (1 << 24 | 0x10) << "106" << 1.5 << "5" << 0.0 << "25" << 0)});
     ASSERT_EQ(m_instruments.size(), 1u);
     EXPECT_EQ(m_fixedIncome, 1);
     const CInstrumentDetail& r = *m_instruments[0];
@@ -504,6 +504,8 @@ TEST_F(InstrumentRowMapsTest, ShanghaiFixedIncomeRowsLeaveOutTheStockListsCodes)
     EXPECT_EQ(r.ExpireDate, "99999999");
     EXPECT_DOUBLE_EQ(r.NominalValue, 100.0);
     EXPECT_EQ(r.TypeFlags, 1);
+    // The flags of "70" (bit 24: the bond bears interest) replace what the common columns gave.
+    EXPECT_EQ(r.PositionMainContract, 1 << 24 | 0x10);
     EXPECT_DOUBLE_EQ(r.ExtraValue2, 1.5);
     EXPECT_EQ(r.ListSource, 3);
 }

@@ -168,6 +168,29 @@ TEST_F(RPCClientTest, TheLateReplyOfATimedOutRequestIsNotTakenForTheNext)
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST_F(RPCClientTest, AHeldBackReplyReachesTheClientStillWaitingForIt)
+{
+    CWatchdog watchdog(std::chrono::seconds(120));
+    CFakeQuoteServer server;
+    server.setTable("requestByDaily", 7, "SH", table(3));
+    // Patient enough that only the release below can answer in time.
+    const boost::shared_ptr<RPCClient> rpc(
+        new RPCClient("verevava", "127.0.0.1", server.port(), std::chrono::seconds(60)));
+    server.setReplyDelay(std::chrono::seconds(600));
+    std::thread releaser([&server] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server.requests().empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        server.sendDelayedReplies();
+    });
+    bson::BSONObj reply;
+    EXPECT_NO_THROW(reply = rpc->request("requestByDaily", BSON("metaId" << 7 << "market" << "SH"), 0, 0));
+    releaser.join();
+    EXPECT_EQ(reply.woCompare(table(3)), 0);
+    EXPECT_TRUE(rpc->isConnected());
+}
+
 TEST_F(RPCClientTest, ServerDownIsAConnectError)
 {
     CWatchdog watchdog(std::chrono::seconds(60));

@@ -171,6 +171,27 @@ TEST(AccountKeysTest, DisplayTexts)
     EXPECT_EQ(formatDashPair(-2147483647 - 1, "x-y"), "-2147483648-x-y");
 }
 
+TEST(AccountKeysTest, LogDisplayIdsBeginWithTheBrokerTypesName)
+{
+    const struct {
+        int brokerType;
+        const char* name;
+    } cases[] = {
+        {1, "期货"},      {2, "股票"},    {3, "信用"},   {4, "黄金"},      {5, "期货期权"},   {6, "股票期权"},
+        {7, "沪港通"},    {8, "港股通"},  {10, "新三板"}, {11, "深港通"},   {1001, "外盘期货"}, {1002, "外盘股票"},
+        // Types without a name read as their number.
+        {9, "9"},         {14, "14"},     {0, "0"},      {-1, "-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.brokerType);
+        EXPECT_EQ(c.name, TypeManager::instance()->getEnumItemName("qnservice::EKPBrokerType", c.brokerType, 1));
+        EXPECT_EQ(accountLogDisplayID(makeAccount({c.brokerType, 10, "B", 0, "8001", ""})),
+                  std::string(c.name) + "8001");
+        EXPECT_EQ(accountLogDisplayID(*makeAccount({c.brokerType, 10, "B", 0, "8001", "S01"})),
+                  std::string(c.name) + "S01");
+    }
+}
+
 TEST(AccountKeysTest, EmptyPointerGivesEmptyTexts)
 {
     const boost::shared_ptr<CAccountInfo> none;
