@@ -350,17 +350,6 @@ TEST_F(DataCenterTest, TheRecordsDroppedForAKeyAreCountedAndSaidWhenItIsRegister
     CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
-    const auto linesAt = [&capture](int level) {
-        std::vector<std::string> lines;
-        for (const std::string& line : capture.messagesAt(level)) {
-            if (line.rfind("[datacenter]", 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    };
-    const auto countAt = [&linesAt](int level, const std::string& line) {
-        const std::vector<std::string> lines = linesAt(level);
-        return std::count(lines.begin(), lines.end(), line);
-    };
     const auto registered = [](const std::string& key, int count) {
         return "[datacenter] store registered under key:" + key + ": " + std::to_string(count)
             + " records pushed for it while it had no store were dropped";
@@ -374,12 +363,14 @@ TEST_F(DataCenterTest, TheRecordsDroppedForAKeyAreCountedAndSaidWhenItIsRegister
     for (int i = 0; i < 5; ++i) {
         m_dataCenter->updateData(key, plainRecord("a" + std::to_string(i)));
     }
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, soFar(key, 2)));
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, soFar(key, 4)));
-    EXPECT_EQ(0, countAt(log4cxx::Level::DEBUG_INT, soFar(key, 3)) + countAt(log4cxx::Level::DEBUG_INT, soFar(key, 5)));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 2)));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 4)));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 3)));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 5)));
     m_dataCenter->addAccount(key, accountStore(account));
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, registered(key, 5)));
-    EXPECT_EQ(2u, linesAt(log4cxx::Level::INFO_INT).size()) << "the key named once, then the count";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, registered(key, 5)));
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size())
+        << "the key named once, then the count";
 
     // Registered again after a removal: only the records since then; a key that lost nothing says nothing.
     m_dataCenter->removeAccount(key);
@@ -387,10 +378,10 @@ TEST_F(DataCenterTest, TheRecordsDroppedForAKeyAreCountedAndSaidWhenItIsRegister
         m_dataCenter->updateData(key, plainRecord("b"));
     }
     m_dataCenter->addAccount(key, accountStore(account));
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, registered(key, 3)));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, registered(key, 3)));
     const auto quiet = testAccount(2, "8800012");
     m_dataCenter->addAccount(quiet->getKey(), accountStore(quiet));
-    EXPECT_EQ(3u, linesAt(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size());
 
     // Threads dropping at once lose no count.
     const std::string raced = testAccount(2, "8800013")->getKey();
@@ -406,9 +397,9 @@ TEST_F(DataCenterTest, TheRecordsDroppedForAKeyAreCountedAndSaidWhenItIsRegister
         pusher.join();
     }
     m_dataCenter->addAccount(raced, accountStore(testAccount(2, "8800013")));
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, registered(raced, 1000)));
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, soFar(raced, 512)));
-    EXPECT_EQ(5u, linesAt(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, registered(raced, 1000)));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(raced, 512)));
+    EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size());
 }
 
 TEST_F(DataCenterTest, AnAccountRegisteredUnderTheDefaultInfoKeyTakesItsOwnRecords)
@@ -467,17 +458,6 @@ TEST_F(DataCenterTest, SubscribingWithoutAStoreIsSaidOncePerKey)
         return "[datacenter] subscribe: no store registered under key:" + key
             + ": no subscription made, an empty request answered (addAccount first)";
     };
-    const auto linesAt = [&capture](int level) {
-        std::vector<std::string> lines;
-        for (const std::string& line : capture.messagesAt(level)) {
-            if (line.rfind("[datacenter]", 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    };
-    const auto countAt = [&linesAt](int level, const std::string& line) {
-        const std::vector<std::string> lines = linesAt(level);
-        return std::count(lines.begin(), lines.end(), line);
-    };
     const auto callback = [](const boost::shared_ptr<IData>&) {};
     const auto account = testAccount(2, "8800021");
     m_dataCenter->addAccount(account->getKey(), accountStore(account));
@@ -485,20 +465,20 @@ TEST_F(DataCenterTest, SubscribingWithoutAStoreIsSaidOncePerKey)
         EXPECT_FALSE(m_dataCenter->subscribe("no such account", kPlainType, "", callback));
         EXPECT_TRUE(m_dataCenter->subscribe(account->getKey(), kPlainType, "", callback));
     }
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, said("no such account")));
-    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, said("no such account")));
-    EXPECT_EQ(1u, linesAt(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, said("no such account")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, said("no such account")));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size());
 
     capture.appender().clear();
     for (int i = 0; i < 1100; ++i) {
         m_dataCenter->subscribe("key-" + std::to_string(i), kPlainType, "", callback);
     }
-    const std::vector<std::string> infos = linesAt(log4cxx::Level::INFO_INT);
+    const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]");
     ASSERT_EQ(1023u + 1u, infos.size());
     EXPECT_EQ(said("key-1022"), infos[1022]);
     EXPECT_EQ("[datacenter] subscribe: 1024 keys without a store named already: further ones are named at DEBUG only",
               infos.back());
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, said("key-1099")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, said("key-1099")));
 }
 
 // ---- Look-up by account id ---------------------------------------------------------------------------------------

@@ -555,17 +555,6 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
     test::CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     test::CLogCapture capture(g_QNStdLogger);
-    const auto countAt = [&capture](int level, const std::string& line) {
-        const std::vector<std::string> lines = capture.messagesAt(level);
-        return std::count(lines.begin(), lines.end(), line);
-    };
-    const auto ours = [&capture](int level) {
-        std::vector<std::string> lines;
-        for (const std::string& line : capture.messagesAt(level)) {
-            if (line.rfind("COrderDetailHelper", 0) == 0) lines.push_back(line);
-        }
-        return lines;
-    };
     const std::string key = m_account->getKey();
     const auto noFee = [](const std::string& function, const std::string& code, const std::string& account,
                           const std::string& consequence) {
@@ -595,20 +584,20 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
         COrderDetailHelper::getOrderFrozen(m_store, unpriced, margin, commission, volume);
     }
     const std::string marginAnswered0 = noFee("calcFrozenMargin", "qf2401", key, "frozen margin answered 0");
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, marginAnswered0));
-    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, marginAnswered0));
-    EXPECT_EQ(3, countAt(log4cxx::Level::DEBUG_INT,
-                         noFee("calcFrozenCommission", "qf2401", key, "frozen commission left as given")));
-    EXPECT_EQ(3, countAt(log4cxx::Level::DEBUG_INT,
-                         noFee("getOrderFrozen", "qf2401", key, "frozen margin and commission left as given")));
-    EXPECT_EQ(1u, ours(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, marginAnswered0));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, marginAnswered0));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT,
+                                  noFee("calcFrozenCommission", "qf2401", key, "frozen commission left as given")));
+    const std::string totalsLeft = noFee("getOrderFrozen", "qf2401", key, "frozen margin and commission left as given");
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, totalsLeft));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // A closing order freezes no margin: a missing fee record changes nothing and is not said.
     const boost::shared_ptr<COrderDetail> closing = makeOrder("DF", "qf2402");
     closing->m_nOffsetFlag = OFFSET_FLAG_CLOSE;
     double margin = kUntouched;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*closing, margin, m_store));
-    EXPECT_EQ(1u, ours(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // Unset rates: true, the caller's value kept, and said which.
     addFee("DF", "qr2403", 10)->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = DBL_MAX;
@@ -621,10 +610,10 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
         EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*makeOrder("DF", "qr2404"), commission, m_store));
         EXPECT_EQ(commission, kUntouched);
     }
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT,
-                         unsetRate("calcFrozenMargin", "qr2403", "frozen margin left as given")));
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT,
-                         unsetRate("calcFrozenCommission", "qr2404", "frozen commission left as given")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  unsetRate("calcFrozenMargin", "qr2403", "frozen margin left as given")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  unsetRate("calcFrozenCommission", "qr2404", "frozen commission left as given")));
 
     // A live order whose remaining volume was left 0 is priced 0; a fully traded one is not said.
     const boost::shared_ptr<CInstrumentFee> fee = addFee("DF", "qv2405", 10);
@@ -635,14 +624,15 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
         EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*noRemaining, margin, fee));
         EXPECT_EQ(margin, 0.0);
     }
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, noRemain("calcFrozenMargin", "qv2405", "its frozen margin")));
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, noRemain("calcFrozenMargin", "qv2405", "its frozen margin")));
+    const std::string pricedZero = noRemain("calcFrozenMargin", "qv2405", "its frozen margin");
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, pricedZero));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, pricedZero));
     const boost::shared_ptr<COrderDetail> traded = makeOrder("DF", "qv2406");
     traded->m_nVolumeRemain = 0;
     traded->m_nVolumeTraded = 5;
     double commission = kUntouched;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*traded, commission, addFee("DF", "qv2406", 10)));
-    EXPECT_EQ(4u, ours(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(4u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // Another store of the same instrument says it again.
     const boost::shared_ptr<CAccountInfo> other = boost::make_shared<CAccountInfo>(*m_account);
@@ -652,9 +642,9 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
     const boost::shared_ptr<COrderDetail> otherOrder = makeOrder("DF", "qf2401");
     otherOrder->m_accountInfo = other;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*otherOrder, margin, otherStore));
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT,
-                         noFee("calcFrozenMargin", "qf2401", other->getKey(), "frozen margin answered 0")));
-    EXPECT_EQ(5u, ours(log4cxx::Level::INFO_INT).size());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  noFee("calcFrozenMargin", "qf2401", other->getKey(), "frozen margin answered 0")));
+    EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 }
 
 }  // namespace

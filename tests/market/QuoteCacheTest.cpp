@@ -433,10 +433,6 @@ TEST_F(QuoteCacheTest, QuotesOfUnsubscribedInstrumentsAreSaidOncePerInstrument)
     test::CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     test::CLogCapture capture(g_QNStdLogger);
-    const auto countAt = [&capture](int level, const std::string& line) {
-        const std::vector<std::string> lines = capture.messagesAt(level);
-        return std::count(lines.begin(), lines.end(), line);
-    };
     const auto dropped = [](const std::string& code) {
         return "[QuoteCache] quotes of [" + kMarket + "] [" + code + "] dropped: nobody subscribed the instrument "
                "(subsc first)";
@@ -448,19 +444,19 @@ TEST_F(QuoteCacheTest, QuotesOfUnsubscribedInstrumentsAreSaidOncePerInstrument)
     }
     cache().onQuote(kMarket, makeQuote("609003", 10, 5.0, 100));
     drainQuoteThread();
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, dropped("609002")));
-    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, dropped("609002")));
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, dropped("609003")));
-    EXPECT_EQ(0, countAt(log4cxx::Level::INFO_INT, dropped("609001")));
-    EXPECT_EQ(0, countAt(log4cxx::Level::DEBUG_INT, dropped("609001")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609002")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, dropped("609002")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609003")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609001")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, dropped("609001")));
 
     // Once its last handle is gone, the instrument's quotes are dropped and said too.
     handle.reset();
     cache().onQuote(kMarket, makeQuote("609001", 20, 5.0, 200));
     cache().onQuote(kMarket, makeQuote("609001", 21, 5.0, 300));
     drainQuoteThread();
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, dropped("609001")));
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, dropped("609001")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609001")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, dropped("609001")));
 }
 
 TEST_F(QuoteCacheTest, OneShotObservers)

@@ -273,20 +273,16 @@ TEST(RPCEngineTest, ClientsWithoutAnAddressAreSaidOncePerName)
         return "RPCEngine: client " + name + " has no rpcServerAddress setting: no client made, an empty pointer "
                "answered (set rpcServerAddress of the client name)";
     };
-    const auto countAt = [&capture](int level, const std::string& line) {
-        const std::vector<std::string> lines = capture.messagesAt(level);
-        return std::count(lines.begin(), lines.end(), line);
-    };
     RPCEngine engine(1);
     ConfigCollector::instance()->setSetting("rpcServerAddress", "unusable", std::string("no port here"));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(engine.createClient("unset"));
         EXPECT_FALSE(engine.createClient("unusable"));
     }
-    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, said("unset")));
-    EXPECT_EQ(2, countAt(log4cxx::Level::DEBUG_INT, said("unset")));
-    EXPECT_EQ(0, countAt(log4cxx::Level::INFO_INT, said("unusable")));
-    EXPECT_EQ(0, countAt(log4cxx::Level::DEBUG_INT, said("unusable")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, said("unset")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, said("unset")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, said("unusable")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, said("unusable")));
     EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::ERROR_INT).size());
     EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT).size());
 
@@ -301,8 +297,8 @@ TEST(RPCEngineTest, ClientsWithoutAnAddressAreSaidOncePerName)
     EXPECT_EQ("RPCEngine: 256 client names without rpcServerAddress named already: further ones are named at DEBUG "
               "only",
               infos.back());
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, said("name-299")));
-    EXPECT_EQ(1, countAt(log4cxx::Level::DEBUG_INT, said("unset")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, said("name-299")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, said("unset")));
     ConfigCollector::instance()->clear();
 }
 
