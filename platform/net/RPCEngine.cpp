@@ -251,6 +251,21 @@ boost::shared_ptr<RPCClient> RPCEngine::createClient(const std::string& name)
     if (!usable) {
         if (!address.empty()) {
             QN_LOG_FMT(QN_LOG_ERROR, "RPCEngine: client {} has an unusable rpcServerAddress \"{}\"", name, address);
+        } else {
+            // Once per name at INFO (the names come from the host, so only so many are kept), DEBUG after.
+            const bool room = m_unconfiguredSaid.size() < kUnconfiguredNamesSaid;
+            const bool first = room && m_unconfiguredSaid.insert(name).second;
+            if (!room && !m_bUnconfiguredFullSaid && m_unconfiguredSaid.count(name) == 0) {
+                m_bUnconfiguredFullSaid = true;
+                QN_LOG_FMT(QN_LOG_INFO,
+                           "RPCEngine: {} client names without rpcServerAddress named already: further ones are "
+                           "named at DEBUG only",
+                           kUnconfiguredNamesSaid);
+            }
+            QN_LOG_FMT(first ? QN_LOG_INFO : QN_LOG_DEBUG,
+                       "RPCEngine: client {} has no rpcServerAddress setting: no client made, an empty pointer "
+                       "answered (set rpcServerAddress of the client name)",
+                       name);
         }
         m_clients.erase(name);
         return boost::shared_ptr<RPCClient>();

@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +125,10 @@ private:
     std::map<std::string, boost::shared_ptr<Strand>> m_strands;
     std::map<std::string, std::unique_ptr<CNamedIO>> m_named;
     std::map<std::string, boost::shared_ptr<RPCClient>> m_clients;
+    // Client names said at INFO without an address setting, at most kUnconfiguredNamesSaid of them.
+    static constexpr std::size_t kUnconfiguredNamesSaid = 256;
+    std::set<std::string> m_unconfiguredSaid;
+    bool m_bUnconfiguredFullSaid = false;
 
     mutable std::mutex m_logMutex;
     std::deque<std::string> m_logLines;

@@ -309,7 +309,8 @@ TEST_F(DataCenterTest, ARecordForAnUnregisteredKeyIsDroppedWithADebugLineAndTheK
     EXPECT_EQ(2u, linesAt(log4cxx::Level::INFO_INT).size());
     EXPECT_EQ(3, countAt(log4cxx::Level::DEBUG_INT, dropped("k1")));
     EXPECT_EQ(3, countAt(log4cxx::Level::DEBUG_INT, dropped(removed)));
-    EXPECT_EQ(6u, linesAt(log4cxx::Level::DEBUG_INT).size());
+    // With the running count of each key at its second drop.
+    EXPECT_EQ(8u, linesAt(log4cxx::Level::DEBUG_INT).size());
 
     // Threads pushing for one key at once: still one line.
     std::vector<std::thread> pushers;
@@ -339,6 +340,66 @@ TEST_F(DataCenterTest, ARecordForAnUnregisteredKeyIsDroppedWithADebugLineAndTheK
               "dropped with a DEBUG line only",
               infos.back());
     EXPECT_EQ(1101u, linesAt(log4cxx::Level::DEBUG_INT).size());
+}
+
+// How many records a key without a store lost: said at INFO when a store is registered under it (the first time,
+// or again after a removal), and at DEBUG as a running count at 2, 4, 8, ... drops; never a line per record at
+// INFO.
+TEST_F(DataCenterTest, TheRecordsDroppedForAKeyAreCountedAndSaidWhenItIsRegistered)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto registered = [](const std::string& key, int count) {
+        return "[datacenter] store registered under key:" + key + ": " + std::to_string(count)
+            + " records pushed for it while it had no store were dropped";
+    };
+    const auto soFar = [](const std::string& key, int count) {
+        return "[datacenter] no store under key:" + key + ": " + std::to_string(count)
+            + " records pushed for it dropped so far";
+    };
+    const auto account = testAccount(2, "8800011");
+    const std::string key = account->getKey();
+    for (int i = 0; i < 5; ++i) {
+        m_dataCenter->updateData(key, plainRecord("a" + std::to_string(i)));
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 2)));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 4)));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 3)));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(key, 5)));
+    m_dataCenter->addAccount(key, accountStore(account));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, registered(key, 5)));
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size())
+        << "the key named once, then the count";
+
+    // Registered again after a removal: only the records since then; a key that lost nothing says nothing.
+    m_dataCenter->removeAccount(key);
+    for (int i = 0; i < 3; ++i) {
+        m_dataCenter->updateData(key, plainRecord("b"));
+    }
+    m_dataCenter->addAccount(key, accountStore(account));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, registered(key, 3)));
+    const auto quiet = testAccount(2, "8800012");
+    m_dataCenter->addAccount(quiet->getKey(), accountStore(quiet));
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size());
+
+    // Threads dropping at once lose no count.
+    const std::string raced = testAccount(2, "8800013")->getKey();
+    std::vector<std::thread> pushers;
+    for (int t = 0; t < 4; ++t) {
+        pushers.emplace_back([this, &raced] {
+            for (int i = 0; i < 250; ++i) {
+                m_dataCenter->updateData(raced, plainRecord("r"));
+            }
+        });
+    }
+    for (std::thread& pusher : pushers) {
+        pusher.join();
+    }
+    m_dataCenter->addAccount(raced, accountStore(testAccount(2, "8800013")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, registered(raced, 1000)));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, soFar(raced, 512)));
+    EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size());
 }
 
 TEST_F(DataCenterTest, AnAccountRegisteredUnderTheDefaultInfoKeyTakesItsOwnRecords)
@@ -385,6 +446,39 @@ TEST_F(DataCenterTest, SubscribingToAnUnregisteredAccountGivesAnEmptyHandleWitho
     EXPECT_FALSE(m_dataCenter->subscribe("no such account", kPlainType, "", callback));
     EXPECT_FALSE(m_dataCenter->subscribe(defaultInfoKey(), kPlainType, "", callback));
     EXPECT_TRUE(m_dataCenter->subscribe("", kPlainType, "", callback));
+}
+
+// The empty handle is said at INFO once per key, at DEBUG after; past 1024 keys one INFO line says so.
+TEST_F(DataCenterTest, SubscribingWithoutAStoreIsSaidOncePerKey)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto said = [](const std::string& key) {
+        return "[datacenter] subscribe: no store registered under key:" + key
+            + ": no subscription made, an empty request answered (addAccount first)";
+    };
+    const auto callback = [](const boost::shared_ptr<IData>&) {};
+    const auto account = testAccount(2, "8800021");
+    m_dataCenter->addAccount(account->getKey(), accountStore(account));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(m_dataCenter->subscribe("no such account", kPlainType, "", callback));
+        EXPECT_TRUE(m_dataCenter->subscribe(account->getKey(), kPlainType, "", callback));
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, said("no such account")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, said("no such account")));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]").size());
+
+    capture.appender().clear();
+    for (int i = 0; i < 1100; ++i) {
+        m_dataCenter->subscribe("key-" + std::to_string(i), kPlainType, "", callback);
+    }
+    const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT, "[datacenter]");
+    ASSERT_EQ(1023u + 1u, infos.size());
+    EXPECT_EQ(said("key-1022"), infos[1022]);
+    EXPECT_EQ("[datacenter] subscribe: 1024 keys without a store named already: further ones are named at DEBUG only",
+              infos.back());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, said("key-1099")));
 }
 
 // ---- Look-up by account id ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // order's open volume and the change between two versions of one order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <string>
@@ -17,8 +18,11 @@
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/RecordingCalculator.h"
 #include "support/TraderCenterScope.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -539,6 +543,108 @@ TEST_F(OrderFrozenTest, ChangeBetweenTwoVersionsOfAnOrder)
         EXPECT_EQ(commission, 0.0) << c.label;
         EXPECT_EQ(volume, 0) << c.label;
     }
+}
+
+// ---- Quiet answers -------------------------------------------------------------------------------------------
+
+// A missing fee record, an unset rate and a remaining volume left 0 give answers that look like success; each is
+// said at INFO once per cause, instrument and store, and at DEBUG after. The codes are this test's own: the memory
+// of what was said lasts for the process.
+TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    const std::string key = m_account->getKey();
+    const auto noFee = [](const std::string& function, const std::string& code, const std::string& account,
+                          const std::string& consequence) {
+        return "COrderDetailHelper::" + function + " : no fee record of DF." + code + " for account " + account
+            + ": " + consequence + " (set the instrument's CInstrumentFee in the fee centre)";
+    };
+    const auto unsetRate = [&key](const std::string& function, const std::string& code,
+                                  const std::string& consequence) {
+        return "COrderDetailHelper::" + function + " : the fee record of DF." + code + " for account " + key
+            + " lacks a rate it needs (CInstrumentFeeHelper's DEBUG line names it): " + consequence;
+    };
+    const auto noRemain = [&key](const std::string& function, const std::string& code, const std::string& amount) {
+        return "COrderDetailHelper::" + function + " : an order of DF." + code + " for account " + key
+            + " has remaining volume (m_nVolumeRemain) 0 of 5, 0 traded: " + amount + " priced 0 (set m_nVolumeRemain)";
+    };
+
+    // No fee record: the margin is answered 0, commission and totals are left; one cause, one INFO line.
+    const boost::shared_ptr<COrderDetail> unpriced = makeOrder("DF", "qf2401");
+    for (int i = 0; i < 3; ++i) {
+        double margin = kUntouched;
+        double commission = kUntouched;
+        int volume = 0;
+        EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*unpriced, margin, m_store));
+        EXPECT_EQ(margin, 0.0);
+        EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*unpriced, commission, m_store));
+        EXPECT_EQ(commission, kUntouched);
+        COrderDetailHelper::getOrderFrozen(m_store, unpriced, margin, commission, volume);
+    }
+    const std::string marginAnswered0 = noFee("calcFrozenMargin", "qf2401", key, "frozen margin answered 0");
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, marginAnswered0));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, marginAnswered0));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT,
+                                  noFee("calcFrozenCommission", "qf2401", key, "frozen commission left as given")));
+    const std::string totalsLeft = noFee("getOrderFrozen", "qf2401", key, "frozen margin and commission left as given");
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, totalsLeft));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+
+    // A closing order freezes no margin: a missing fee record changes nothing and is not said.
+    const boost::shared_ptr<COrderDetail> closing = makeOrder("DF", "qf2402");
+    closing->m_nOffsetFlag = OFFSET_FLAG_CLOSE;
+    double margin = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*closing, margin, m_store));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+
+    // Unset rates: true, the caller's value kept, and said which.
+    addFee("DF", "qr2403", 10)->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = DBL_MAX;
+    addFee("DF", "qr2404", 10)->m_commissionRate->m_dOpenRateByMoney = DBL_MAX;
+    for (int i = 0; i < 2; ++i) {
+        margin = kUntouched;
+        EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*makeOrder("DF", "qr2403"), margin, m_store));
+        EXPECT_EQ(margin, kUntouched);
+        double commission = kUntouched;
+        EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*makeOrder("DF", "qr2404"), commission, m_store));
+        EXPECT_EQ(commission, kUntouched);
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  unsetRate("calcFrozenMargin", "qr2403", "frozen margin left as given")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  unsetRate("calcFrozenCommission", "qr2404", "frozen commission left as given")));
+
+    // A live order whose remaining volume was left 0 is priced 0; a fully traded one is not said.
+    const boost::shared_ptr<CInstrumentFee> fee = addFee("DF", "qv2405", 10);
+    const boost::shared_ptr<COrderDetail> noRemaining = makeOrder("DF", "qv2405");
+    noRemaining->m_nVolumeRemain = 0;
+    for (int i = 0; i < 2; ++i) {
+        margin = kUntouched;
+        EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*noRemaining, margin, fee));
+        EXPECT_EQ(margin, 0.0);
+    }
+    const std::string pricedZero = noRemain("calcFrozenMargin", "qv2405", "its frozen margin");
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, pricedZero));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, pricedZero));
+    const boost::shared_ptr<COrderDetail> traded = makeOrder("DF", "qv2406");
+    traded->m_nVolumeRemain = 0;
+    traded->m_nVolumeTraded = 5;
+    double commission = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*traded, commission, addFee("DF", "qv2406", 10)));
+    EXPECT_EQ(4u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+
+    // Another store of the same instrument says it again.
+    const boost::shared_ptr<CAccountInfo> other = boost::make_shared<CAccountInfo>(*m_account);
+    other->m_strAccountID = "8800124";
+    const boost::shared_ptr<CAccountData> otherStore = boost::make_shared<CAccountData>();
+    otherStore->setAccountInfo(other);
+    const boost::shared_ptr<COrderDetail> otherOrder = makeOrder("DF", "qf2401");
+    otherOrder->m_accountInfo = other;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*otherOrder, margin, otherStore));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  noFee("calcFrozenMargin", "qf2401", other->getKey(), "frozen margin answered 0")));
+    EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 }
 
 }  // namespace

@@ -278,7 +278,11 @@ TEST_F(IndustryEntryPointTest, NoClientSendsNothingAndTouchesNothing)
     EXPECT_EQ(names, (Names{{1, {{"801780", "kept"}}}}));
     EXPECT_TRUE(members.empty());
     EXPECT_EQ(keys, (Keys{{1, {7}}}));
-    EXPECT_TRUE(m_log.messages().empty());
+    // Only the engine says why it gave no client, once per entry point (INFO the first time in the process, DEBUG
+    // after).
+    const std::string noAddress = "RPCEngine: client verevava has no rpcServerAddress setting: no client made, an "
+                                  "empty pointer answered (set rpcServerAddress of the client name)";
+    EXPECT_EQ(std::vector<std::string>(2, noAddress), m_log.messages());
     EXPECT_TRUE(sleeps.pauses().empty());
 }
 

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -421,6 +423,40 @@ TEST_F(QuoteCacheTest, UnknownInstrumentsAnswerEmptyResults)
     EXPECT_EQ(cache().getPriceVolatility(kMarket, kCode, 0, 100, true, sum), 0.0);
     EXPECT_EQ(cache().getVWAPBetween(kMarket, kCode, 0, 100, sum, {}, {}, 0.0, false), 0.0);
     EXPECT_EQ(sum->m_dHigh, 42.0);
+}
+
+// A quote of an instrument without an entry (nobody subscribed it, or its last handle went before the quote was
+// filed) is dropped: said at INFO once per instrument, at DEBUG for every further quote. The codes are this test's
+// own: the memory of what was said lasts for the process.
+TEST_F(QuoteCacheTest, QuotesOfUnsubscribedInstrumentsAreSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    const auto dropped = [](const std::string& code) {
+        return "[QuoteCache] quotes of [" + kMarket + "] [" + code + "] dropped: nobody subscribed the instrument "
+               "(subsc first)";
+    };
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, "609001");
+    for (int i = 0; i < 3; ++i) {
+        cache().onQuote(kMarket, makeQuote("609002", 10 + i, 5.0, 100 + i));
+        cache().onQuote(kMarket, makeQuote("609001", 10 + i, 5.0, 100 + i));
+    }
+    cache().onQuote(kMarket, makeQuote("609003", 10, 5.0, 100));
+    drainQuoteThread();
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609002")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, dropped("609002")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609003")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609001")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, dropped("609001")));
+
+    // Once its last handle is gone, the instrument's quotes are dropped and said too.
+    handle.reset();
+    cache().onQuote(kMarket, makeQuote("609001", 20, 5.0, 200));
+    cache().onQuote(kMarket, makeQuote("609001", 21, 5.0, 300));
+    drainQuoteThread();
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dropped("609001")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, dropped("609001")));
 }
 
 TEST_F(QuoteCacheTest, OneShotObservers)

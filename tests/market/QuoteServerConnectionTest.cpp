@@ -26,6 +26,8 @@ namespace {
 using net::CFakeQuoteServer;
 
 const char* const kErrorFormat = "init market ref data error: %s";
+const char* const kNoAddress = "RPCEngine: client verevava has no rpcServerAddress setting: no client made, an "
+                               "empty pointer answered (set rpcServerAddress of the client name)";
 
 class QuoteServerConnectionTest : public ::testing::Test {
 protected:
@@ -55,7 +57,9 @@ TEST_F(QuoteServerConnectionTest, NoAddressYieldsNothing)
     EXPECT_FALSE(connection.connect(kErrorFormat, "getIndustryInfosInit"));
     EXPECT_FALSE(connection.client);
     EXPECT_TRUE(connection.countRequest.empty());
-    EXPECT_TRUE(m_log.messages().empty());
+    // The engine says why it gave no client (INFO the first time in the process, DEBUG after); the connect step
+    // itself says nothing.
+    EXPECT_EQ(std::vector<std::string>{kNoAddress}, m_log.messages());
     EXPECT_TRUE(sleeps.pauses().empty());
 }
 

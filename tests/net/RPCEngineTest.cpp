@@ -2,11 +2,13 @@
 // parallel, named contexts, timers, and stopping with work still queued.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
+#include "config/ConfigCollector.h"
 #include "net/RPCEngine.h"
 #include "support/CapturingAppender.h"
 #include "utils/LogCenter.h"
@@ -256,6 +259,47 @@ TEST(RPCEngineTest, ThrowingHandlerIsLoggedAndTheThreadGoesOn)
     ASSERT_TRUE(eventually([&] { return after.load(); }));
     engine.stop();
     EXPECT_TRUE(capture.contains("boom"));
+}
+
+// A client name without an address setting gets an empty pointer: said at INFO once per name, at DEBUG after; an
+// address that is set but unusable keeps its ERROR line only. Past 256 names one INFO line says so.
+TEST(RPCEngineTest, ClientsWithoutAnAddressAreSaidOncePerName)
+{
+    qnservice::test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    qnservice::test::CLogCapture capture(g_QNStdLogger);
+    ConfigCollector::instance()->clear();
+    const auto said = [](const std::string& name) {
+        return "RPCEngine: client " + name + " has no rpcServerAddress setting: no client made, an empty pointer "
+               "answered (set rpcServerAddress of the client name)";
+    };
+    RPCEngine engine(1);
+    ConfigCollector::instance()->setSetting("rpcServerAddress", "unusable", std::string("no port here"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(engine.createClient("unset"));
+        EXPECT_FALSE(engine.createClient("unusable"));
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, said("unset")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, said("unset")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, said("unusable")));
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::DEBUG_INT, said("unusable")));
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::ERROR_INT).size());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT).size());
+
+    capture.appender().clear();
+    for (int i = 0; i < 300; ++i) {
+        engine.createClient("name-" + std::to_string(i));
+    }
+    engine.createClient("unset");
+    const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT);
+    ASSERT_EQ(255u + 1u, infos.size());
+    EXPECT_EQ(said("name-254"), infos[254]);
+    EXPECT_EQ("RPCEngine: 256 client names without rpcServerAddress named already: further ones are named at DEBUG "
+              "only",
+              infos.back());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, said("name-299")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, said("unset")));
+    ConfigCollector::instance()->clear();
 }
 
 TEST(RPCEngineTest, ThreadCountIsSetBeforeStart)

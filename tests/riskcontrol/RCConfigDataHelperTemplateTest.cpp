@@ -1,4 +1,5 @@
 // Entry point of rule templates.
+#include <cctype>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -9,9 +10,12 @@
 
 #include "riskcontrol/RCConfigDataHelper.h"
 #include "riskcontrol/RCTemplateReaders.h"
+#include "support/CapturingAppender.h"
 #include "support/Watchdog.h"
 #include "tessor/KeySplitter.h"
 #include "tessor/TypeManager.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -190,6 +194,67 @@ TEST_F(RCConfigDataHelperTemplate, NothingForMissingTemplatesStatusesAndOtherRul
     for (int type : {999, 1003, 1013, 1090, 1112, 1151, 1163, 0}) {
         EXPECT_TRUE(H::genRCTypeFromNewRuleRC(ruleTemplate(type, "no json"), {}, RC_SCOPE_PRODUCT, "").empty())
             << type;
+    }
+}
+
+// An unknown rule type, an empty text that the group does not read and a text of another shape than the group
+// reads answer nothing of the text: each is said at INFO once per rule type, at DEBUG after; a text that is read
+// says nothing. The rule types are this test's own: the memory of what was said lasts for the process.
+TEST_F(RCConfigDataHelperTemplate, TemplatesThatGiveNothingOfTheirTextSayWhyOncePerRuleType)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    const std::string head = "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type ";
+    const std::string placeholder = "the placeholder descriptor only";
+    const auto shape = [&head](int type, const std::string& found, const std::string& reads,
+                               const std::string& answer) {
+        return head + std::to_string(type) + ": text of the wrong shape (" + found + "), not read (the group reads "
+            + reads + "), template 88 answered " + answer;
+    };
+    struct Case {
+        int ruleType;
+        std::string text;
+        std::size_t scopes;   // of the answer
+        std::string line;     // "" for none
+    } const cases[] = {
+        {1095, "[]", 0, head + "1095 gives no descriptors (unknown rule type), template 88 answered an empty map"},
+        {5000, "", 0, head + "5000 gives no descriptors (unknown rule type), template 88 answered an empty map"},
+        {1012, "", 1,
+         head + "1012: empty text, not read (the group reads an array of CAssetsRC objects), template 88 answered "
+             + placeholder},
+        {1111, "", 1,
+         head + "1111: empty text, not read (the group reads an array of CFutureExpireDays objects), template 88 "
+                "answered "
+             + placeholder},
+        {1000, "{}", 0, shape(1000, "an object", "an array of alternating integer keys and account records",
+                              "an empty map")},
+        {1101, "[]", 1, shape(1101, "an array", "one CRatProofSetting object", placeholder)},
+        {1061, "5", 1, shape(1061, "a number", "an array of CTradePriceVolumnLimitInfo objects", placeholder)},
+        {1020, "\"all\"", 1, shape(1020, "a text", "an array of CAssetsRC objects", placeholder)},
+        {1081, "[]", 1, ""},
+        {1021, jsonList(threeAssetRules()), 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ruleType) + " " + c.text);
+        for (int i = 0; i < 2; ++i) {
+            const auto t = ruleTemplate(c.ruleType, c.text);
+            EXPECT_EQ(c.scopes, H::genRCTypeFromNewRuleRC(t, {}, RC_SCOPE_PRODUCT, "").size());
+        }
+        const std::string named = head + std::to_string(c.ruleType);
+        for (const int level : {log4cxx::Level::INFO_INT, log4cxx::Level::DEBUG_INT}) {
+            std::vector<std::string> lines;
+            for (const std::string& line : capture.messagesAt(level)) {
+                if (line.rfind(named, 0) == 0 && !std::isdigit(static_cast<unsigned char>(line[named.size()]))) {
+                    lines.push_back(line);
+                }
+            }
+            if (c.line.empty()) {
+                EXPECT_TRUE(lines.empty()) << lines.front();
+            } else {
+                EXPECT_EQ(std::vector<std::string>{c.line}, lines);
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/CapturingAppender.h"
 
+#include <algorithm>
+
 #include <log4cxx/spi/loggingevent.h>
 
 #include "utils/LogCenter.h"
@@ -87,6 +89,23 @@ std::vector<std::string> CLogCapture::messagesAt(int level) const
         }
     }
     return result;
+}
+
+std::vector<std::string> CLogCapture::messagesAt(int level, const std::string& prefix) const
+{
+    std::vector<std::string> result;
+    for (const std::string& message : messagesAt(level)) {
+        if (message.rfind(prefix, 0) == 0) {
+            result.push_back(message);
+        }
+    }
+    return result;
+}
+
+std::size_t CLogCapture::countAt(int level, const std::string& line) const
+{
+    const std::vector<std::string> lines = messagesAt(level);
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
 bool CLogCapture::contains(const std::string& text) const

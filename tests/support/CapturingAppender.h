@@ -60,6 +60,10 @@ public:
     std::vector<std::string> messages() const { return m_appender->messages(); }
     // The messages captured at one level (log4cxx::Level::ERROR_INT and the like), in order.
     std::vector<std::string> messagesAt(int level) const;
+    // The messages at the level that begin with the prefix, in order.
+    std::vector<std::string> messagesAt(int level, const std::string& prefix) const;
+    // How many messages at the level are exactly the line.
+    std::size_t countAt(int level, const std::string& line) const;
     // True when some captured message contains the text.
     bool contains(const std::string& text) const;
 

@@ -163,7 +163,8 @@ DataCenter::DataCenter(E_STARTUP_MODE mode)
       m_eKLineDatasStatus(EKpKlineDataStatus()),
       m_eKLineStatStatus(EKpKlineDataStatus()),
       m_dHKExchangeRate(0.0),
-      m_unregisteredKeysSaid(new CLogOnceKeys(kUnregisteredKeysSaid))
+      m_unregisteredKeysSaid(new CLogOnceKeys(kUnregisteredKeysSaid)),
+      m_unsubscribableKeysSaid(new CLogOnceKeys(kUnregisteredKeysSaid))
 {
     m_globalData = boost::make_shared<CAccountData>(kGlobalDataPriceInterval,
                                                     static_cast<E_ACCOUNT_STARTUP_MODE>(m_eStartupMode));
@@ -203,6 +204,17 @@ void DataCenter::addAccount(const std::string& accountKey, const boost::shared_p
             WriteGuard guard(m_mtxAccountInfos);
             m_mapAccountInfos[accountKey] = store->getAccountInfo();
         }
+    }
+    // Records pushed while the key had no store (the first time, or since it was removed) are told in one number.
+    uint64_t dropped = m_unregisteredKeysSaid->takeCount(accountKey);
+    if (accountKey.empty()) {
+        dropped += m_unregisteredKeysSaid->takeCount(defaultAccountKey());
+    }
+    if (dropped != 0) {
+        QN_LOG_FMT(QN_LOG_INFO,
+                   "[datacenter] store registered under key:{0}: {1} records pushed for it while it had no store "
+                   "were dropped",
+                   accountKey, dropped);
     }
     // Outside every data-center lock: clearing takes the store's own locks and stops its timer.
     if (previous && previous != store) {
@@ -262,7 +274,8 @@ void DataCenter::updateData(const std::string& accountKey, const boost::shared_p
 
 void DataCenter::logDroppedRecord(const std::string& accountKey, const IData& record)
 {
-    switch (m_unregisteredKeysSaid->note(accountKey)) {
+    uint64_t dropped = 0;
+    switch (m_unregisteredKeysSaid->note(accountKey, dropped)) {
     case CLogOnceKeys::NOTE_FIRST:
         QN_LOG_FMT(QN_LOG_INFO,
                    "[datacenter] no store registered under key:{0}: records pushed for it are dropped (addAccount "
@@ -280,6 +293,11 @@ void DataCenter::logDroppedRecord(const std::string& accountKey, const IData& re
     }
     QN_LOG_FMT(QN_LOG_DEBUG, "[datacenter] updateData: no store under key:{0}, record of type {1} dropped",
                accountKey, record.getTypeId());
+    // The running count at 2, 4, 8, ...: a few lines tell a handful of drops from a flood.
+    if (dropped >= 2 && (dropped & (dropped - 1)) == 0) {
+        QN_LOG_FMT(QN_LOG_DEBUG, "[datacenter] no store under key:{0}: {1} records pushed for it dropped so far",
+                   accountKey, dropped);
+    }
 }
 
 boost::shared_ptr<IDataCenter::DataSubTable::SubRequest> DataCenter::subscribe(const std::string& accountKey,
@@ -289,6 +307,10 @@ boost::shared_ptr<IDataCenter::DataSubTable::SubRequest> DataCenter::subscribe(c
 {
     const boost::shared_ptr<CAccountData> store = findAccount(accountKey);
     if (!store) {
+        QN_LOG_FMT(m_unsubscribableKeysSaid->onceLevel(accountKey, "[datacenter] subscribe:", "keys without a store"),
+                   "[datacenter] subscribe: no store registered under key:{0}: no subscription made, an empty "
+                   "request answered (addAccount first)",
+                   accountKey);
         return boost::shared_ptr<DataSubTable::SubRequest>();
     }
     return store->subscribe(typeId, recordKey, callback);

@@ -351,7 +351,8 @@ private:
     // The lines of a record pushed under a key without a store: DEBUG per record, INFO once per key.
     void logDroppedRecord(const std::string& accountKey, const IData& record);
     // The unregistered keys said at INFO already (a bounded set: the keys come from the host).
-    std::unique_ptr<CLogOnceKeys> m_unregisteredKeysSaid;
+    std::unique_ptr<CLogOnceKeys> m_unregisteredKeysSaid;   // also counts the records dropped per key
+    std::unique_ptr<CLogOnceKeys> m_unsubscribableKeysSaid; // keys subscribed to without a store
 };
 
 }  // namespace qnservice

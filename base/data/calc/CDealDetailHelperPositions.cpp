@@ -39,12 +39,7 @@ int onceLevel(const std::string& key)
 {
     // Never destroyed: a host's static destructor may still book a holding at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(kInstrumentsSaid);
-    const CLogOnceKeys::ENote note = said->note(key);
-    if (note == CLogOnceKeys::NOTE_FULL_FIRST) {
-        QN_LOG_FMT(QN_LOG_INFO, "{0} : {1} instruments named already: further ones are named at DEBUG only",
-                   kToPositionDetail, said->capacity());
-    }
-    return note == CLogOnceKeys::NOTE_FIRST ? QN_LOG_INFO : QN_LOG_DEBUG;
+    return said->onceLevel(key, "CDealDetailHelper::toPositionDetail :", "instruments");
 }
 
 std::string onceKey(char line, const boost::shared_ptr<CAccountData>& account, const std::string& market,

@@ -7,15 +7,19 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "account/CAccountData.h"
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/NumberHelper.h"
 #include "records/CreditRecords.h"
 #include "records/OrderRecords.h"
+#include "records/RecordKey.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -51,6 +55,65 @@ double upStopPriceOf(const boost::shared_ptr<CInstrumentFee>& fee)
 double frozenAmountOf(double amount)
 {
     return amount == DBL_MAX ? 0.0 : amount;
+}
+
+// ---- Quiet answers, said ----
+// Where a helper answers true (or nothing) although an amount could not be priced, a line says why: at INFO once
+// per cause, store and instrument, at DEBUG after.
+
+// Instruments of stores named at INFO, at most; past them the lines are DEBUG.
+constexpr std::size_t kFrozenInstrumentsSaid = 4096;
+
+int frozenOnceLevel(char cause, const std::string& storeKey, const std::string& market, const std::string& code)
+{
+    // Never destroyed: a host's static destructor may still value an order at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kFrozenInstrumentsSaid);
+    return said->onceLevel(joinKeyParts({std::string_view(&cause, 1), storeKey, market, code}),
+                           "COrderDetailHelper : frozen amounts of", "instruments");
+}
+
+std::string storeKeyOf(const boost::shared_ptr<CAccountData>& account)
+{
+    return account ? account->getKey() : std::string();
+}
+
+std::string storeKeyOf(const boost::shared_ptr<CAccountInfo>& account)
+{
+    return account ? account->getKey() : std::string();
+}
+
+// The fee centre has no fee record of the instrument for the store.
+void noteNoFee(const char* function, const std::string& storeKey, const std::string& market, const std::string& code,
+               const char* consequence)
+{
+    QN_LOG_FMT(frozenOnceLevel('f', storeKey, market, code),
+               "COrderDetailHelper::{0} : no fee record of {1}.{2} for account {3}: {4} (set the instrument's "
+               "CInstrumentFee in the fee centre)",
+               function, market, code, storeKey, consequence);
+}
+
+// The fee record is there, but the amount could not be computed from it.
+void noteUnsetRate(const char* function, const std::string& storeKey, const std::string& market,
+                   const std::string& code, const char* consequence)
+{
+    QN_LOG_FMT(frozenOnceLevel('r', storeKey, market, code),
+               "COrderDetailHelper::{0} : the fee record of {1}.{2} for account {3} lacks a rate it needs "
+               "(CInstrumentFeeHelper's DEBUG line names it): {4}",
+               function, market, code, storeKey, consequence);
+}
+
+// A live order priced by its remaining volume, which the host left 0 although part of the order is open.
+void noteNoRemainingVolume(const char* function, const COrderDetail& order, const char* amount)
+{
+    if (order.m_nVolumeRemain != 0 || order.m_nVolumeTotal <= order.m_nVolumeTraded) {
+        return;
+    }
+    const std::string storeKey = storeKeyOf(order.m_accountInfo);
+    QN_LOG_FMT(frozenOnceLevel('v', storeKey, order.m_strExchangeID, order.m_strInstrumentID),
+               "COrderDetailHelper::{0} : an order of {1}.{2} for account {3} has remaining volume "
+               "(m_nVolumeRemain) 0 of {4}, {5} traded: {6} priced 0 (set m_nVolumeRemain)",
+               function, order.m_strExchangeID, order.m_strInstrumentID, storeKey, order.m_nVolumeTotal,
+               order.m_nVolumeTraded, amount);
 }
 
 }  // namespace
@@ -90,6 +153,7 @@ bool COrderDetailHelper::calcFrozenMargin(const COrderDetail& order, double& mar
         margin = 0.0;
         return true;
     }
+    noteNoRemainingVolume("calcFrozenMargin", order, "its frozen margin");
     return calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(order.m_nOffsetFlag),
                             static_cast<EEntrustBS>(order.m_nDirection),
                             static_cast<EHedge_Flag_Type>(order.m_nHedgeFlag), order.m_dLimitPrice,
@@ -124,8 +188,17 @@ bool COrderDetailHelper::calcAccountFrozenMargin(const TOrder& order, double& ma
                                 order.m_nOffsetFlag, order.m_nHedgeFlag, completed(order), volume);
     }
     // A failed computation leaves the caller's margin; the order still counts as valued.
-    calcFrozenMargin(order, margin,
-                     CInstrumentFeeHelper::getAccountFee(account, order.m_strExchangeID, order.m_strInstrumentID));
+    const boost::shared_ptr<CInstrumentFee> fee =
+        CInstrumentFeeHelper::getAccountFee(account, order.m_strExchangeID, order.m_strInstrumentID);
+    const bool freezes = order.m_nOffsetFlag == OFFSET_FLAG_OPEN && !completed(order);
+    if (!fee && freezes) {
+        noteNoFee("calcFrozenMargin", storeKeyOf(account), order.m_strExchangeID, order.m_strInstrumentID,
+                  "frozen margin answered 0");
+    }
+    if (!calcFrozenMargin(order, margin, fee)) {
+        noteUnsetRate("calcFrozenMargin", storeKeyOf(account), order.m_strExchangeID, order.m_strInstrumentID,
+                      "frozen margin left as given");
+    }
     return true;
 }
 
@@ -177,6 +250,7 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
         commission = 0.0;
         return true;
     }
+    noteNoRemainingVolume("calcFrozenCommission", order, "its frozen commission");
     return CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
                                                 order.m_dLimitPrice, order.m_nVolumeRemain, commission);
 }
@@ -193,6 +267,7 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
     }
     const std::string& market = order.m_strExchangeID;
     const std::string& code = order.m_strInstrumentID;
+    noteNoRemainingVolume("calcFrozenCommission", order, "its frozen commission");
     if (!DataHelper::isArbitrage(code)) {
         const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, code);
         if (order.m_nOperationType == kExerciseOperation && order.m_accountInfo
@@ -201,8 +276,15 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
                                                                     order.m_nHedgeFlag, order.m_dLimitPrice,
                                                                     order.m_nVolumeRemain, commission);
         }
-        CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
-                                             order.m_dLimitPrice, order.m_nVolumeRemain, commission);
+        if (!CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
+                                                  order.m_dLimitPrice, order.m_nVolumeRemain, commission)) {
+            if (!fee) {
+                noteNoFee("calcFrozenCommission", storeKeyOf(account), market, code, "frozen commission left as given");
+            } else {
+                noteUnsetRate("calcFrozenCommission", storeKeyOf(account), market, code,
+                              "frozen commission left as given");
+            }
+        }
         return true;
     }
 
@@ -222,6 +304,8 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
     if (!CInstrumentFeeHelper::calcCommission(firstFee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
                                               upStopPriceOf(firstFee), order.m_nVolumeRemain, first)) {
         first = 0.0;
+        noteUnsetRate("calcFrozenCommission", storeKeyOf(account), market, firstLeg,
+                      "the leg's frozen commission counted 0");
     }
     const boost::shared_ptr<ICalculator> calculator = TraderCenter::instance()->getCalculator();
     if (!calculator
@@ -229,6 +313,10 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
                                                  order.m_nOffsetFlag, order.m_nHedgeFlag, upStopPriceOf(secondFee),
                                                  order.m_nVolumeRemain, second)) {
         second = 0.0;
+        if (calculator) {
+            noteUnsetRate("calcFrozenCommission", storeKeyOf(account), market, secondLeg,
+                          "the leg's frozen commission counted 0");
+        }
     }
     commission = first + second;
     return true;
@@ -244,6 +332,7 @@ bool COrderDetailHelper::calcFrozenMoney(const COrderDetail& order, double& mone
         money = 0.0;
         return true;
     }
+    noteNoRemainingVolume("calcFrozenMoney", order, "its frozen money");
     double margin = 0.0;
     double commission = 0.0;
     const bool marginOk = CInstrumentFeeHelper::calcMargin(fee, order.m_nDirection, order.m_nHedgeFlag,
@@ -275,17 +364,25 @@ void COrderDetailHelper::getOrderFrozen(boost::shared_ptr<CAccountData> account,
         open += static_cast<int64_t>(order->m_nVolumeTotal) - order->m_nVolumeTraded;
     }
     volume = static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, open)));
-    const boost::shared_ptr<CInstrumentFee> fee =
-        CInstrumentFeeHelper::getAccountFee(account, order->m_strExchangeID, order->m_strInstrumentID);
+    const std::string& market = order->m_strExchangeID;
+    const std::string& code = order->m_strInstrumentID;
+    const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, code);
     if (!fee) {
+        if (account && volume != 0) {
+            noteNoFee("getOrderFrozen", storeKeyOf(account), market, code,
+                      "frozen margin and commission left as given");
+        }
         return;
     }
-    calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(order->m_nOffsetFlag),
-                     static_cast<EEntrustBS>(order->m_nDirection), static_cast<EHedge_Flag_Type>(order->m_nHedgeFlag),
-                     order->m_dLimitPrice, volume, margin);
-    CInstrumentFeeHelper::calcCommission(account, order->m_strExchangeID, order->m_strInstrumentID,
-                                         order->m_nDirection, order->m_nOffsetFlag, order->m_nHedgeFlag,
-                                         order->m_dLimitPrice, volume, commission);
+    if (!calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(order->m_nOffsetFlag),
+                          static_cast<EEntrustBS>(order->m_nDirection),
+                          static_cast<EHedge_Flag_Type>(order->m_nHedgeFlag), order->m_dLimitPrice, volume, margin)) {
+        noteUnsetRate("getOrderFrozen", storeKeyOf(account), market, code, "frozen margin left as given");
+    }
+    if (!CInstrumentFeeHelper::calcCommission(account, market, code, order->m_nDirection, order->m_nOffsetFlag,
+                                              order->m_nHedgeFlag, order->m_dLimitPrice, volume, commission)) {
+        noteUnsetRate("getOrderFrozen", storeKeyOf(account), market, code, "frozen commission left as given");
+    }
 }
 
 void COrderDetailHelper::getOrderFrozenDiff(boost::shared_ptr<CAccountData> account,
@@ -315,19 +412,28 @@ void COrderDetailHelper::getOrderFrozenDiff(boost::shared_ptr<CAccountData> acco
     }
     // The update ended the order: what its open rest froze is released.
     const int open = newOrder->m_nVolumeTotal - newOrder->m_nVolumeTraded;
-    const boost::shared_ptr<CInstrumentFee> fee =
-        CInstrumentFeeHelper::getAccountFee(account, newOrder->m_strExchangeID, newOrder->m_strInstrumentID);
+    const std::string& market = newOrder->m_strExchangeID;
+    const std::string& code = newOrder->m_strInstrumentID;
+    const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, code);
     if (!fee) {
+        if (open != 0) {
+            noteNoFee("getOrderFrozenDiff", storeKeyOf(account), market, code,
+                      "nothing released (changes answered 0)");
+        }
         return;
     }
     double margin = 0.0;
     double commission = 0.0;
-    calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(newOrder->m_nOffsetFlag),
-                     static_cast<EEntrustBS>(newOrder->m_nDirection),
-                     static_cast<EHedge_Flag_Type>(newOrder->m_nHedgeFlag), newOrder->m_dLimitPrice, open, margin);
-    CInstrumentFeeHelper::calcCommission(account, newOrder->m_strExchangeID, newOrder->m_strInstrumentID,
-                                         newOrder->m_nDirection, newOrder->m_nOffsetFlag, newOrder->m_nHedgeFlag,
-                                         newOrder->m_dLimitPrice, open, commission);
+    if (!calcFrozenMargin(fee, static_cast<EOffset_Flag_Type>(newOrder->m_nOffsetFlag),
+                          static_cast<EEntrustBS>(newOrder->m_nDirection),
+                          static_cast<EHedge_Flag_Type>(newOrder->m_nHedgeFlag), newOrder->m_dLimitPrice, open,
+                          margin)) {
+        noteUnsetRate("getOrderFrozenDiff", storeKeyOf(account), market, code, "released margin counted 0");
+    }
+    if (!CInstrumentFeeHelper::calcCommission(account, market, code, newOrder->m_nDirection, newOrder->m_nOffsetFlag,
+                                              newOrder->m_nHedgeFlag, newOrder->m_dLimitPrice, open, commission)) {
+        noteUnsetRate("getOrderFrozenDiff", storeKeyOf(account), market, code, "released commission counted 0");
+    }
     marginChange = -margin;
     commissionChange = -commission;
     volumeChange = -open;

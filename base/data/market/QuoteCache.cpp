@@ -13,9 +13,11 @@
 #include <boost/make_shared.hpp>
 #include <boost/thread/locks.hpp>
 
+#include "helper/LogOnceKeys.h"
 #include "net/RPCEngine.h"
 #include "record/CPriceDataHelper.h"
 #include "records/MarketRecords.h"
+#include "records/RecordKey.h"
 #include "tradercenter/IPrimitive.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
@@ -69,6 +71,20 @@ void writeScan(QuoteIntervalSum& sum, const CTickScan& scan, int startSecond, in
     sum.m_nLastTickSecond = scan.lastSecond;
     sum.m_nStartSecond = startSecond;
     sum.m_nEndSecond = endSecond;
+}
+
+// Instruments whose dropped quotes were named at INFO, at most; past them the lines are DEBUG.
+constexpr std::size_t kUnsubscribedInstrumentsSaid = 4096;
+
+// A quote of an instrument without an entry: nobody subscribed it, or its last handle went before the quote was
+// filed. Said at INFO once per instrument, DEBUG for every further quote.
+void noteUnsubscribedQuote(const std::string& market, const std::string& code)
+{
+    // Never destroyed: quotes may still be filed while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    QN_LOG_BF(said->onceLevel(joinKeyParts({market, code}), "[QuoteCache]", "instruments"),
+              "[QuoteCache] quotes of [%1%] [%2%] dropped: nobody subscribed the instrument (subsc first)", market,
+              code);
 }
 
 int absDiff(int a, int b)
@@ -353,6 +369,7 @@ void QuoteCache::processQuote(const std::string& market, boost::shared_ptr<CPric
 {
     QuoteEntry* const found = findEntry(market, quote->m_strInstrumentID);
     if (found == nullptr) {
+        noteUnsubscribedQuote(market, quote->m_strInstrumentID);
         return;
     }
     QuoteEntry& entry = *found;

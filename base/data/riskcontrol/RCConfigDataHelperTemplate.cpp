@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include <boost/pointer_cast.hpp>
 
+#include "helper/LogOnceKeys.h"
 #include "helper/ValueToString.h"
 #include "riskcontrol/RCTemplateReaders.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -33,15 +36,53 @@ template <class R>
 using ListBuilder = void (*)(const std::vector<R>&, RCConfigDataHelper::RCTypeKeyList&, EKPRCScopeType,
                              const std::string&, const std::string&, const RCConfigDataHelper::CategoryInfoMap&);
 
-// A group whose text holds a list of one record class, described by one builder call.
+// What a group's describe step answers for a text it did not read.
+constexpr int kTextNotRead = -1;
+
+// A group whose text holds a list of one record class, described by one builder call. Answers the element type
+// of the text, or kTextNotRead.
 template <class R>
-void describeTemplateList(const CTemplateCall& call, ListBuilder<R> builder)
+int describeTemplateList(const CTemplateCall& call, ListBuilder<R> builder)
 {
     std::vector<R> records;
-    if (call.read) parseRcRecordFromJson(call.text, records);
+    const int type = call.read ? readRcTemplateText(call.text, records) : kTextNotRead;
     RCConfigDataHelper::RCTypeKeyList working;
     builder(records, working, call.scope, call.objectKey, call.objectName, call.categories);
     call.keepFirst(working);
+    return type;
+}
+
+// Rule types said at INFO, at most; past them the lines are DEBUG.
+constexpr std::size_t kRuleTypesSaid = 1024;
+
+int ruleTypeOnceLevel(char cause, int ruleType)
+{
+    // Never destroyed: a host's static destructor may still describe a template at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kRuleTypesSaid);
+    return said->onceLevel(std::string(1, cause) + std::to_string(ruleType),
+                           "RCConfigDataHelper::genRCTypeFromNewRuleRC :", "rule types");
+}
+
+const char* jsonTypeName(int type)
+{
+    switch (type) {
+    case bson::kObject:
+        return "an object";
+    case bson::kArray:
+        return "an array";
+    case bson::kString:
+        return "a text";
+    case bson::kBool:
+        return "true or false";
+    case bson::kNull:
+        return "null";
+    case bson::kNumberDouble:
+    case bson::kNumberInt:
+    case bson::kNumberLong:
+        return "a number";
+    default:
+        return "another value";
+    }
 }
 
 // The lists of an account record of a template, by the record's class; false for a record of another class.
@@ -87,17 +128,21 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
 
     // The rule families of templates: their rule types, whether an empty text is read, and how the text is read
     // and described.
+    // The describe step answers the element type of the text, or kTextNotRead; `type` and `shape` are the type
+    // the group reads and its words for the lines below.
     struct CTemplateGroup {
         std::vector<int> ruleTypes;
         bool readEmptyText;
-        void (*describe)(const CTemplateCall&);
+        int (*describe)(const CTemplateCall&);
+        int type;
+        const char* shape;
     };
     static const CTemplateGroup groups[] = {
         {{1000, 1001, 1002}, true,
          [](const CTemplateCall& call) {
              // A keyed list of account records, visited in key order; one builder call per account.
              std::map<int, boost::shared_ptr<IData>> records;
-             parseRcRecordFromJson(call.text, records);
+             const int type = readRcTemplateText(call.text, records);
              for (const auto& entry : records) {
                  CAccountLists lists;
                  if (!templateAccountLists(entry.second, lists)) continue;
@@ -107,28 +152,39 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
                                              kTemplateListRuleName);
                  call.keepFirst(working);
              }
-         }},
+             return type;
+         },
+         bson::kArray, "an array of alternating integer keys and account records"},
         {{1010, 1011, 1012, 1020, 1021, 1022, 1023, 1030, 1031, 1032, 1033, 1040, 1050, 1160, 1161}, false,
-         [](const CTemplateCall& call) { describeTemplateList<CAssetsRC>(call, &genRCTypeFromAssetsRC); }},
+         [](const CTemplateCall& call) { return describeTemplateList<CAssetsRC>(call, &genRCTypeFromAssetsRC); },
+         bson::kArray, "an array of CAssetsRC objects"},
         {{1060, 1061, 1062, 1070, 1071, 1072, 1073, 1080, 1081, 1082, 1162}, true,
          [](const CTemplateCall& call) {
-             describeTemplateList<CTradePriceVolumnLimitInfo>(call, &genRCTypeTradePriceVolumnLimitsRC);
-         }},
+             return describeTemplateList<CTradePriceVolumnLimitInfo>(call, &genRCTypeTradePriceVolumnLimitsRC);
+         },
+         bson::kArray, "an array of CTradePriceVolumnLimitInfo objects"},
         {{1100, 1101, 1102}, true,
          [](const CTemplateCall& call) {
              // One wash-trade setting, described as a list of it; a text without one gives the placeholder.
              boost::shared_ptr<CRatProofSetting> setting;
-             parseRcRecordFromJson(call.text, setting);
+             const int type = readRcTemplateText(call.text, setting);
              std::vector<CRatProofSetting> settings;
              if (setting) settings.push_back(*setting);
              RCTypeKeyList working;
              genRCTypeTradeKnockLimitPRC(settings, working, call.scope, call.objectKey, call.objectName,
                                          call.categories);
              call.keepFirst(working);
-         }},
+             return type;
+         },
+         bson::kObject, "one CRatProofSetting object"},
         {{1110, 1111}, false,
-         [](const CTemplateCall& call) { describeTemplateList<CFutureExpireDays>(call, &genRCTypeExpireDayRC); }},
-        {{1150}, true, [](const CTemplateCall& call) { describeTemplateList<CStopLossRC>(call, &genRCSetStopLossRC); }},
+         [](const CTemplateCall& call) {
+             return describeTemplateList<CFutureExpireDays>(call, &genRCTypeExpireDayRC);
+         },
+         bson::kArray, "an array of CFutureExpireDays objects"},
+        {{1150}, true,
+         [](const CTemplateCall& call) { return describeTemplateList<CStopLossRC>(call, &genRCSetStopLossRC); },
+         bson::kArray, "an array of CStopLossRC objects"},
     };
 
     const CTemplateGroup* group = nullptr;
@@ -139,7 +195,13 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
             break;
         }
     }
-    if (!group) return RCTypeMap();
+    if (!group) {
+        QN_LOG_FMT(ruleTypeOnceLevel('u', rcTemplate->m_nRuleType),
+                   "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type {0} gives no descriptors (unknown rule "
+                   "type), template {1} answered an empty map",
+                   rcTemplate->m_nRuleType, rcTemplate->m_nId);
+        return RCTypeMap();
+    }
 
     RCTypeKeyList keys;
     const int templateFlag = rcTemplate->m_bFlag ? 1 : 0;
@@ -156,7 +218,22 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
                                  first->m_nTemplateFlag = templateFlag;
                                  keys.push_back(first);
                              }};
-    group->describe(call);
+    const int type = group->describe(call);
+    if (type != group->type) {
+        // Group A answers nothing without records; the list groups answer their placeholder.
+        const char* const answer = keys.empty() ? "an empty map" : "the placeholder descriptor only";
+        if (type == kTextNotRead) {
+            QN_LOG_FMT(ruleTypeOnceLevel('e', rcTemplate->m_nRuleType),
+                       "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type {0}: empty text, not read (the group "
+                       "reads {1}), template {2} answered {3}",
+                       rcTemplate->m_nRuleType, group->shape, rcTemplate->m_nId, answer);
+        } else {
+            QN_LOG_FMT(ruleTypeOnceLevel('s', rcTemplate->m_nRuleType),
+                       "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type {0}: text of the wrong shape ({1}), "
+                       "not read (the group reads {2}), template {3} answered {4}",
+                       rcTemplate->m_nRuleType, jsonTypeName(type), group->shape, rcTemplate->m_nId, answer);
+        }
+    }
     return fileRCTypeKeys(keys, [&rcTemplate](const boost::shared_ptr<CRCTypeKey>& key) {
         return getScopeObjectIdFromNewRc(rcTemplate, key);
     });

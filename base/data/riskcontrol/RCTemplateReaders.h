@@ -86,13 +86,24 @@ void readRcContent(const bson::BSONElement& e, boost::shared_ptr<R>& out)
 }
 }  // namespace detail
 
+// The template text into out, answering the element type of the text (bson::kArray, bson::kObject, ...): a text
+// of another type than the form reads (an array for the keyed and list forms, an object for one record) leaves
+// out as it was.
+template <class Out>
+int readRcTemplateText(const std::string& text, Out& out)
+{
+    const bson::BSONObj document = parseRcTemplateDocument(text);
+    const bson::BSONElement content = document.getField("content");
+    detail::readRcContent(content, out);
+    return content.type();
+}
+
 // The template text into out: a keyed map, a list of records or one record (see above). The caller passes an
 // empty map or list, or an empty pointer.
 template <class Out>
 void parseRcRecordFromJson(const std::string& text, Out& out)
 {
-    const bson::BSONObj document = parseRcTemplateDocument(text);
-    detail::readRcContent(document.getField("content"), out);
+    readRcTemplateText(text, out);
 }
 
 }  // namespace qnservice
