@@ -2,7 +2,9 @@
 // A quote server for tests and for trying the library out without one.
 //
 // Constructed, it listens on 127.0.0.1 on a free port, serves on a thread of its own and points the setting
-// "rpcServerAddress" of the client "verevava" at itself; destroyed, it stops and puts the setting back.
+// "rpcServerAddress" of the client "verevava" at itself; destroyed, it stops and puts back the address that
+// client had (unless the setting was pointed elsewhere meanwhile). When that client had none, it removes the
+// setting "rpcServerAddress" altogether, the addresses of other client names with it.
 //
 // It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and
 // "market" of the request, each in a chosen form; an unknown table answers an empty document, the connect
@@ -59,12 +61,13 @@ public:
     // ---- what it serves ------------------------------------------------------------------------------------
     void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,
                   EForm form = FORM_PLAIN);
-    // Requests of this table fail with the error document { code, message }, or with the document given.
+    // Requests of this table fail with the error document { code, message }, or with the document given (an
+    // empty one answers an empty document instead).
     void setError(const std::string& method, int metaId, const std::string& market, int code,
                   const std::string& message);
     void setError(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& error);
     // The next `count` requests of any method (the connect request too) fail with { code, message }, or with
-    // the document given.
+    // the document given. Replaces a count still pending; 0 or below fails none.
     void failNext(int count, int code, const std::string& message);
     void failNext(int count, const bson::BSONObj& error);
 
@@ -74,9 +77,9 @@ public:
     // The replies waiting out the delay go out now, each on its own connection (one its client has given up on
     // included); returns once they are on their way.
     void sendDelayedReplies();
-    // The next reply is cut in the middle and the connection closed.
+    // The next reply written, on whichever connection, is cut in the middle and the connection closed.
     void dropNextReply();
-    // The next reply is a frame with an impossible length.
+    // The next reply written is a frame with an impossible length, and its connection is closed.
     void malformNextReply();
     // Closes the listener and every connection; later connects are refused. Idempotent.
     void stop();

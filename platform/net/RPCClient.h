@@ -2,7 +2,8 @@
 // RPC client of one named server (the quote server is "verevava"), handed out by RPCEngine::createClient.
 //
 // Configuration, under the client's name: the setting "rpcServerAddress" ("host:port") and
-// "rpcRequestTimeoutMs" (default 30000). Without an address createClient gives an empty pointer.
+// "rpcRequestTimeoutMs" (default 30000; 0 or below counts as 30000). Without an address createClient gives an
+// empty pointer.
 //
 // One TCP connection per client, opened by the connect request (CONNECT_FUNC) or by the first request that
 // needs it. Requests may come from several threads at once: they go out one at a time, each waiting for its
@@ -10,6 +11,9 @@
 // included. A failed request throws an error document (bson::BSONObj, see RPCMessage.h) whose code and
 // message name the cause; after a timeout on the wire, a lost connection or a malformed reply (one nested
 // deeper than bson::kMaxDocumentDepth included) the connection is closed, and the next request opens a new one.
+// The connection stays as it was when the server answers with an error document (except for the connect
+// request), when a request larger than 16 MiB is refused before sending, and when the wait for the requests
+// ahead runs out the timeout.
 
 #include <atomic>
 #include <chrono>

@@ -4,8 +4,8 @@
 // utils::CSingletonT<net::RPCEngine>::instance().
 //
 // Threads. The main io context runs on a pool of threads (threadCount(), default defaultThreadCount()); every
-// named io context (getIO) runs on one thread of its own. The engine starts on the first use of any accessor
-// (or start()); it never starts by itself again once stop() was called.
+// named io context (getIO) runs on one thread of its own. The engine starts on the first use of getIOService,
+// getStrand or getIO (or start()); it never starts by itself again once stop() was called.
 //
 // Strands. getStrand(name) hands out one strand per name, bound to the main io context: the same name always
 // gives the same object, handlers posted to one strand run one at a time (on any pool thread), handlers of
@@ -71,7 +71,8 @@ public:
     bool setThreadCount(std::size_t count);
     std::size_t threadCount() const { return m_threadCount.load(); }
 
-    // Starts the threads; nothing happens when running. After stop() the queued handlers run.
+    // Starts the threads; nothing happens when running. After stop() the queued handlers run. Called from a
+    // thread of the stopped engine (a handler that stopped it) it does nothing but log a WARN line.
     void start();
     // See the header comment; idempotent.
     void stop();
@@ -87,13 +88,13 @@ public:
     // One line in the engine's own log: "[category] text", written to the standard logger at the matching
     // level and kept among the last lines (getLogLines).
     void writeLogFormat(const char* category, ELogLevel level, const boost::format& text);
-    // The same with the level's number (values outside the enum write at INFO).
+    // The same with the level's number. TRACE writes at DEBUG, FATAL at ERROR, values outside the enum at INFO.
     void writeLogFormat(const char* category, int level, const boost::format& text);
     std::vector<std::string> getLogLines() const;
 
-    // The client of the name (RPCClient.h): one per name while its configured address stays the same; a
-    // changed address gives a new client (holders of the old one keep it). Empty when the name has no usable
-    // "rpcServerAddress" setting.
+    // The client of the name (RPCClient.h): one per name while its configured address and timeout stay the
+    // same; a changed one gives a new client (holders of the old one keep it). Empty when the name has no usable
+    // "rpcServerAddress" setting. Does not start the engine.
     boost::shared_ptr<RPCClient> createClient(const std::string& name);
 
 private:

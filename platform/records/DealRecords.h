@@ -13,8 +13,9 @@
 
 namespace qnservice {
 
-// One deal as the broker reports it. Codes are character codes held in ints; the reference rate stays DBL_MAX
-// until the deal's rate is looked up.
+// One deal as the broker reports it. Codes are character codes held in ints. The reference rate (the exchange
+// rate of a connect deal) stays DBL_MAX until CDealDetailHelper::getDealRate sets it, which it does only for
+// accounts of broker types 7, 8 and 11 whose exchange rate the data centre holds.
 class CDealDetail : public IData {
     VARNEL_RECORD(CDealDetail, RECORD_DEAL_DETAIL,
         (54401, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

@@ -50,8 +50,10 @@ class CStkExchangeRateLimit : public IData {
     VARNEL_RECORD(CStkExchangeRateLimit, RECORD_STK_EXCHANGE_RATE_LIMIT,
         (3001301, double, m_dCommissionRate, "commissionRate", 0.0)  // fraction of the traded amount
         (3001302, double, m_dMinCommission, "minCommission", 0.0)
-        (3001303, double, m_dTransFee, "transFee", 0.0)  // gold sell rule: the fee per batch
-        (3001304, int, m_dMinTransFee, "minTransFee", 0)  // gold sell rule: the batch size in units
+        // Transfer fee: a fraction of the traded amount, at least m_dMinTransFee (an amount). The gold sell rule
+        // reads them otherwise: m_dTransFee the fee per batch, m_dMinTransFee the batch size in units.
+        (3001303, double, m_dTransFee, "transFee", 0.0)
+        (3001304, int, m_dMinTransFee, "minTransFee", 0)
         (3001305, double, m_dBidStampTax, "bidStampTax", 0.0)
         (3001306, double, m_dAskStampTax, "askStampTax", 0.0)
         (3001307, int, m_nUnitFactor, "unitFactor", 0))  // amount per unit of broker price type 114 (1 .. 2147483646)

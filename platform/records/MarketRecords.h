@@ -26,7 +26,9 @@ class CPriceData : public IData {
         (54803, std::string, m_strInstrumentID, "instrumentID", {})
         (54804, std::string, m_strTradingDay, "tradingDay", {})
         (54805, std::string, m_strUpdateTime, "updateTimeText", {})
-        (54806, int, m_nUpdateTime, "updateTime", 0)  // seconds; 0 or 2147483647 when not set
+        // Seconds since 1970-01-01 00:00 UTC; 0 or 2147483647 when not set, and CPriceDataHelper::toUpdateSecond
+        // then reads the trading day and the time text as China time (UTC+8).
+        (54806, int, m_nUpdateTime, "updateTime", 0)
         (54807, int, m_nUpdateSubSecond, "updateSubSecond", 0)
         (54808, int, m_nStatus, "status", 0)
         (54809, double, m_dLastPrice, "lastPrice", DBL_MAX)

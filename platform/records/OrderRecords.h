@@ -99,13 +99,18 @@ class CRepurchasePendingOrder : public IData {
 };
 
 // An order as the broker reports it. Directions, offsets, hedge flags and statuses are character codes held in
-// ints. Frozen amounts and the traded price stay DBL_MAX until computed or reported.
+// ints. Frozen amounts and the traded price stay DBL_MAX until the broker reports them: the account store fills
+// only the frozen commission of an outer-market broker's (1001, 1002) open orders when the account is
+// initialised, and the frozen margin of an open arbitrage-code order when it sums the single-side margin. The
+// COrderDetailHelper::calcFrozen* calls answer figures without writing them here.
 class COrderDetail : public IData {
     VARNEL_RECORD(COrderDetail, RECORD_ORDER_DETAIL,
         (54201, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
         (54202, std::string, m_strExchangeID, "exchangeID", {})
         (54203, std::string, m_strExchangeName, "exchangeName", {})
-        (54204, std::string, m_strProductID, "productID", {})  // filled from the instrument for futures markets
+        // Product: when empty, the store fills it from the instrument centre's record, on markets other than the
+        // stock, NEEQ, BJ and connect ones; it stays empty when the instrument centre does not know the code.
+        (54204, std::string, m_strProductID, "productID", {})
         (54205, std::string, m_strProductName, "productName", {})
         (54206, std::string, m_strInstrumentID, "instrumentID", {})
         (54207, std::string, m_strInstrumentName, "instrumentName", {})

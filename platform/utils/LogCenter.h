@@ -45,7 +45,8 @@ public:
     bool logEnabled() const { return m_logEnabled.load(std::memory_order_relaxed); }
     void setLogEnabled(bool enabled) { m_logEnabled.store(enabled, std::memory_order_relaxed); }
 
-    // True: statements hand finished texts to asyncLog instead of writing on the caller's thread (default off).
+    // True: statements hand finished texts, prefixed "[thread] [local time] ", to asyncLog instead of writing on
+    // the caller's thread (default off).
     bool isAsyncLog() const { return m_asyncLog.load(std::memory_order_relaxed); }
     void setAsyncLog(bool async) { m_asyncLog.store(async, std::memory_order_relaxed); }
 
@@ -61,12 +62,15 @@ public:
     void setFileLogEnabled(int area, bool enabled);
 
     // Queue a finished text for the standard logger / for the given logger; the worker writes it as it stands.
+    // Written on the caller's thread instead while a stop is under way or when no worker thread can be started;
+    // dropped when the logger is empty.
     void asyncLog(int level, const std::string& text);
     void asyncLog(const log4cxx::LoggerPtr& logger, int level, const std::string& text);
 
-    // Block until every text queued before the call has been written.
+    // Block until every text queued before the call has been written; returns at once on the worker itself.
     void flush();
-    // Write what is queued and join the worker; a later asyncLog starts a new one.
+    // Write what is queued and join the worker; a later asyncLog starts a new one. Does nothing on the worker
+    // itself (from an appender), which cannot join itself.
     void stop();
 
 private:
@@ -107,7 +111,7 @@ private:
 std::string getThreadName();
 void setThreadName(const std::string& name);
 
-// Current local time as "YYYY-MM-DD HH:MM:SS.mmm".
+// Current time in the machine's time zone (not the trading calendar's UTC+8) as "YYYY-MM-DD HH:MM:SS.mmm".
 std::string getFormatedCurrentMilliseconds();
 
 }  // namespace utils
@@ -119,7 +123,8 @@ void qnStdLogNew(const log4cxx::LoggerPtr& logger, int level, const char* format
 void qnStdLogNewAt(const log4cxx::spi::LocationInfo& location, const log4cxx::LoggerPtr& logger, int level,
                    const char* format, ...) __attribute__((format(printf, 4, 5)));
 
-// printf-style writers of a debug area: written only when the area is switched on and the logger has DEBUG.
+// printf-style writers of a debug area: written only when the area is switched on and the logger has DEBUG,
+// whatever logEnabled says.
 void qnDbgLogNew(const log4cxx::LoggerPtr& logger, int area, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 void qnDbgLogNewAt(const log4cxx::spi::LocationInfo& location, const log4cxx::LoggerPtr& logger, int area,

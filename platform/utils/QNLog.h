@@ -9,8 +9,9 @@
 //   QN_DBG_PF(QN_DBG_AREA_POSITION_PRICE, "%s", __func__);                     debug area, printf
 //
 // A statement whose level (or debug area) is off costs the switch and the level test; it neither evaluates its
-// arguments nor formats anything. A statement never throws: a format that does not match its arguments writes
-// what it can (boost::format) or the format text itself (fmt).
+// arguments nor formats anything. A statement never throws, save what its own argument expressions (or a
+// QN_LOG_STREAM part's operator<<) throw: a format that does not match its arguments writes what it can
+// (boost::format) or the format text itself (fmt).
 
 #include <exception>
 #include <sstream>
