@@ -7,7 +7,9 @@
 //
 // A reply without its marker is returned unchanged. A corrupt reply (marker not binary data, a broken or
 // truncated deflate stream, inflated bytes that are not exactly one valid BSON document, more than 16 MiB, a
-// daily reply of another market) raises CZentarError after one WARN line naming the cause.
+// daily reply of another market or without a "market" text) raises CZentarError after one WARN line naming the
+// cause. The daily form looks for "Z" only. The compress calls raise CZentarError, without a line, when zlib
+// fails.
 
 #include <stdexcept>
 #include <string>
