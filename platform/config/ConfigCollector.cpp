@@ -496,6 +496,22 @@ void ConfigCollector::removeSetting(const std::string& name)
     }
 }
 
+void ConfigCollector::removeSetting(const std::string& name, const std::string& key)
+{
+    std::unique_lock<std::shared_mutex> lock(m_mutex);
+    const auto setting = m_store.settings.find(name);
+    if (setting == m_store.settings.end()) {
+        return;
+    }
+    setting->second.erase(key);
+    if (setting->second.empty()) {
+        m_store.settings.erase(setting);
+    }
+    if (name == "preOrderEnabled" || name == "preOrderEndTime") {
+        syncPreOrderLocked();
+    }
+}
+
 void ConfigCollector::syncPreOrderLocked()
 {
     const Value* enabled = findLocked("preOrderEnabled", "*");

@@ -138,6 +138,8 @@ public:
         setValue(name, "*", toValue(value));
     }
     void removeSetting(const std::string& name);
+    // Removes the key's own entry only: the "*" default and the other keys' entries stay.
+    void removeSetting(const std::string& name, const std::string& key);
 
     // ---- generic reads ---------------------------------------------------------------------------------------
     // True when the platform is in the group named by the key (groups of other keys answer false).

@@ -279,7 +279,8 @@ CFakeQuoteServer::~CFakeQuoteServer()
         if (m_hadAddress) {
             config->setSetting("rpcServerAddress", kClientName, m_previousAddress);
         } else {
-            config->removeSetting("rpcServerAddress");
+            // Only this client's entry: the other clients' addresses and the "*" default are the host's.
+            config->removeSetting("rpcServerAddress", kClientName);
         }
     }
 }

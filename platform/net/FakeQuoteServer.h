@@ -3,8 +3,8 @@
 //
 // Constructed, it listens on 127.0.0.1 on a free port, serves on a thread of its own and points the setting
 // "rpcServerAddress" of the client "verevava" at itself; destroyed, it stops and puts back the address that
-// client had (unless the setting was pointed elsewhere meanwhile). When that client had none, it removes the
-// setting "rpcServerAddress" altogether, the addresses of other client names with it.
+// client had (unless the setting was pointed elsewhere meanwhile). When that client had none, it removes that
+// client's entry only: the addresses of other client names and the "*" default stay.
 //
 // It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and
 // "market" of the request, each in a chosen form; an unknown table answers an empty document, the connect

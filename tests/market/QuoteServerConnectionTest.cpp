@@ -161,6 +161,30 @@ TEST_F(QuoteServerConnectionTest, StopFlagEndsTheStepBeforeOrDuringAPause)
     EXPECT_NE(lines.back().find("stop requested"), std::string::npos) << lines.back();
 }
 
+// The stand-in server takes back only the address it set: other clients' addresses and the default stay as the
+// host configured them, with or without an address of its own client before.
+TEST_F(QuoteServerConnectionTest, TheServerTakesBackOnlyItsOwnClientsAddress)
+{
+    const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
+    for (const bool ownBefore : {false, true}) {
+        SCOPED_TRACE(ownBefore);
+        config->clear();
+        config->setSetting("rpcServerAddress", "orders", std::string("127.0.0.1:7001"));
+        config->setSetting("rpcServerAddress", std::string("127.0.0.1:7002"));
+        if (ownBefore) {
+            config->setSetting("rpcServerAddress", "verevava", std::string("127.0.0.1:7003"));
+        }
+        {
+            CFakeQuoteServer server;
+            EXPECT_EQ(server.address(), config->getText("rpcServerAddress", "verevava", std::string()));
+        }
+        EXPECT_EQ("127.0.0.1:7001", config->getText("rpcServerAddress", "orders", std::string()));
+        EXPECT_EQ("127.0.0.1:7002", config->getText("rpcServerAddress", "other", std::string()));
+        EXPECT_EQ(ownBefore ? "127.0.0.1:7003" : "127.0.0.1:7002",
+                  config->getText("rpcServerAddress", "verevava", std::string()));
+    }
+}
+
 TEST(QuoteServerRetryTest, PausesDoubleAfterFiveUpToThirtySeconds)
 {
     const double expected[] = {1, 1, 1, 1, 1, 2, 4, 8, 16, 30, 30, 30};
