@@ -162,16 +162,25 @@ TEST_F(QuoteServerConnectionTest, StopFlagEndsTheStepBeforeOrDuringAPause)
 }
 
 // The stand-in server takes back only the address it set: other clients' addresses and the default stay as the
-// host configured them, with or without an address of its own client before.
+// host configured them.
 TEST_F(QuoteServerConnectionTest, TheServerTakesBackOnlyItsOwnClientsAddress)
 {
     const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();
-    for (const bool ownBefore : {false, true}) {
-        SCOPED_TRACE(ownBefore);
+    const struct {
+        bool withDefault;
+        bool ownBefore;
+        const char* ownAfter;
+    } cases[] = {
+        {false, false, ""}, {true, false, "127.0.0.1:7002"}, {false, true, "127.0.0.1:7003"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.withDefault << c.ownBefore);
         config->clear();
         config->setSetting("rpcServerAddress", "orders", std::string("127.0.0.1:7001"));
-        config->setSetting("rpcServerAddress", std::string("127.0.0.1:7002"));
-        if (ownBefore) {
+        if (c.withDefault) {
+            config->setSetting("rpcServerAddress", std::string("127.0.0.1:7002"));
+        }
+        if (c.ownBefore) {
             config->setSetting("rpcServerAddress", "verevava", std::string("127.0.0.1:7003"));
         }
         {
@@ -179,9 +188,8 @@ TEST_F(QuoteServerConnectionTest, TheServerTakesBackOnlyItsOwnClientsAddress)
             EXPECT_EQ(server.address(), config->getText("rpcServerAddress", "verevava", std::string()));
         }
         EXPECT_EQ("127.0.0.1:7001", config->getText("rpcServerAddress", "orders", std::string()));
-        EXPECT_EQ("127.0.0.1:7002", config->getText("rpcServerAddress", "other", std::string()));
-        EXPECT_EQ(ownBefore ? "127.0.0.1:7003" : "127.0.0.1:7002",
-                  config->getText("rpcServerAddress", "verevava", std::string()));
+        EXPECT_EQ(c.withDefault ? "127.0.0.1:7002" : "", config->getText("rpcServerAddress", "other", std::string()));
+        EXPECT_EQ(c.ownAfter, config->getText("rpcServerAddress", "verevava", std::string()));
     }
 }
 
