@@ -90,7 +90,9 @@ public:
     // ---- documents -------------------------------------------------------------------------------------------
     // The stored document, or an empty document when none.
     bson::BSONObj readData(const std::string& collection, const std::string& key);
-    // Documents of the set's members that match the pattern, by key (ascending).
+    // Documents of the set's members that match the pattern, by key (ascending). The pattern is no regular
+    // expression and no SQL LIKE: ".*" is its only wildcard (see Key patterns above), so "*" or "%" alone match
+    // only a key of that very text and give an empty map. Every member: ".*"; one prefix: prefix + ".*".
     std::map<std::string, bson::BSONObj> readAllData(const std::string& collection, const std::string& keyPattern,
                                                      const std::string& setKey);
     // Replaces the document under the key.

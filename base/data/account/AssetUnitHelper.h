@@ -22,6 +22,13 @@ namespace CAssetUnitHelper {
 // For each statistics entry of the portfolio that belongs to the account `accountKey`, in map order: a copy of
 // the entry carrying the view's account goes through updatePositionDetailByStatic. Entries that are not portfolio
 // statistics or have no account are skipped. Nothing for an empty store, view account or portfolio.
+// The copies carry the view's account, so the view files them under keys of the view account and the entry's
+// own key fields (market, code, direction, hedge flag, side flag, shareholder account m_nSecuAccount, ...):
+// entries of two accounts that agree in all of them (one instrument held by both, with the same shareholder
+// account or none) make one key, and the later call replaces the earlier detail and statistic, without a line.
+// The view then shows one account's holding, not the unit's. The unit's total over its accounts is the position
+// sum of its entries: DataHelper::tryDataToSum(sums, entries, RECORD_POSITION_SUM_STATICS,
+// POSITION_SUM_ALL_ACCOUNTS, false) over the values of the portfolio's m_positions.
 void updateAssetUnitPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                    const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 

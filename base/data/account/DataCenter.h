@@ -222,6 +222,9 @@ public:
     // in seconds, which getTradeDates answers.
     void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
+    // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later; for "SH" or "SZ" also the stock trade
+    // day (getStockTradeDay), which the pledge-expiry reminder of DataHelper::savePledgeDebtbyDeal reads. Never
+    // lowers either.
     void setMaxTradeDay(const std::string& market, const std::string& tradeDay);
 
     // ---- Registration changes (not part of the interface) --------------------------------------------------------

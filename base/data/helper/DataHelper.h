@@ -252,6 +252,14 @@ public:
     static int getTradeUnitNewBond(const std::string& market, const std::string& code, EOperationType operation);
 
     // ---- Deal statistics (DataHelperDealStatics.cpp) -------------------------------------------------------
+    //
+    // A statistic's m_dAveragePrice is the first deal's price until a second deal joins it; from then on it is
+    // m_dTradeAmount / m_nVolume, for futures accounts (broker types 1, 5) / (VolumeMultiple x m_nVolume) with the
+    // instrument of the instrument centre (TraderCenter::getInstCenter(), not the data center): without that
+    // instrument the multiple is 1 and the average is the amount per lot, silently. Stock options divide by the
+    // instrument centre's MultipleValue as well; repo deals (which carry a rate) average the rates by volume.
+    // The stock deal statistics (16336) take their instruments from the data center instead. Read the statistics
+    // with getDataListAs<CDealStatics>(store, RECORD_DEAL_STATICS, list) (calc/DataListAs.h).
 
     // Drops the account's deal statistics (546) and builds them anew from its deals (544), under its Lock; with
     // the by-tag flag only deals whose order tag reads "<portfolio number>KEY_SPLITTER<portfolio text>" = tagKey.
@@ -406,12 +414,19 @@ public:
 
     // ---- Repos and pledge debts (DataHelperRepurchase.cpp) -------------------------------------------------
 
+    // No call here knows the trading calendar: a repo's days are the fixed calendar days of its code ("131810"
+    // and "204001" 1, "131800" 3, ...), whatever weekday or holiday the deal falls on. A 1-day repo bought on a
+    // Friday expires on the Saturday and earns one day, where the market counts 3 days to the Monday.
+
     // Holding days of a treasury reverse-repo code; -1 for an empty instrument or a code of no repo.
     static int getRepurchaseExpireDays(boost::shared_ptr<CInstrumentDetail> instrument);
-    // Trade date of the deal plus its code's holding days plus `extraDays` calendar days, as yyyymmdd; empty for
-    // an empty deal or a code of no repo. Throws std::invalid_argument when the trade date is not a decimal number.
+    // Trade date of the deal (m_strTradingDay) plus its code's holding days plus `extraDays` calendar days, as
+    // yyyymmdd (weekends and holidays not skipped); empty for an empty deal or a code of no repo. `extraDays` moves
+    // this date only: getRepurchasePrice and the persisted repo and pledge entries use the code's days alone.
+    // Throws std::invalid_argument when the trade date is not a decimal number.
     static std::string getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> deal, int extraDays);
-    // Interest money of a repo deal: amount x annual rate in percent x holding days / 36500, cut to whole cents
+    // Interest money of a repo deal: m_dTradeAmount (yuan) x m_dPrice (annual rate in percent, 2.0 = 2 %) x the
+    // code's holding days / 36500, cut to whole cents
     // (after adding 1e-5 of a cent); 0 for an empty deal, a code of no repo, or an interest that is not finite or
     // beyond the 64-bit range of cents.
     static double getRepurchasePrice(boost::shared_ptr<CDealDetail> deal);
@@ -425,10 +440,14 @@ public:
     // platform, market and code, or by a stored CStkSubjects record of them with the flag '1'.
     static bool isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData> store, const std::string& market,
                                                  const std::string& code);
-    // Persists the pledge debt of the deal in "KpLoanRepurchaseImpawnData" (entry and the account's key set) and,
-    // when it expires within a week of the data center's stock trade day, files a CPledgeExpireRemind in the
-    // account's registered store. The deal is not tested: the caller hands opening deals in pledged-repo codes (a
-    // code outside the repo table is written with an empty expiry date). False only for an empty deal or
+    // Persists the pledge debt of the deal in "KpLoanRepurchaseImpawnData": the document {"volume": m_nVolume,
+    // "date": expiry yyyymmdd, "code", "key": the deal's getKey(), "market", "today": m_strTradingDay} under the
+    // key <set key><deal key>, made a member of the account's set "99999999____<account key>____pledgedebt-"
+    // (read them back with readAllData(collection, setKey + ".*", setKey)). When the debt expires within a week
+    // of the data center's stock trade day (DataCenter::getStockTradeDay: the latest day given for "SH" or "SZ"
+    // by setMaxTradeDay or by the exchanges' m_strTradeDay; empty until then) it also files a CPledgeExpireRemind
+    // in the account's registered store. The deal is not tested: the caller hands opening deals in pledged-repo
+    // codes (a code outside the repo table is written with an empty expiry date). False only for an empty deal or
     // account; throws as getRepurchaseExpireDate does.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
     // Writes (or rewrites) the persisted repurchase entry of a repo position from the deal that opened or added to

@@ -11,6 +11,12 @@
 // look-up reaches the caller.
 //
 // The account translation is static; the translation between the two record versions is added to this class.
+//
+// Markets. A version-2 record's m_eMarket is the MarketEnum of utils/StockTypeCenter.h: "SH" 0 (MARKET_SH),
+// "SZ" 1, "IF" 2, "SF" 3, "DF" 4, "ZF" 5, "GF" 6, "SHO" 8, "HGT" 9, "SGT" 12, "HK" 20, "CFFEX" 26, "SHFE" 27,
+// "DCE" 28, "CZCE" 29, "GFEX" 31, "WP" 32, "SZO" 71, "BJ" 74, "BKZS" 76, and the further codes of that enum;
+// another code gives MARKET_UNKNOWN (-1). On the way back 33 also reads "WP" and 75 "BJ"; a number without a
+// code here (MARKET_UNKNOWN, "INE" 30, "SHFI" 100 and the others from 100) reads back as the empty text.
 
 #include <type_traits>
 #include <utility>
