@@ -158,6 +158,8 @@ class COrderCommand : public IData {
         (53507, int, m_nStatus, "status", 0)          // EOrderCommandStatus
         (53508, int, m_nProductId, "pid", 0)
         (53509, int, m_nWorkflowId, "wkid", 0)
+        // Carried, stored and printed in the command's log text as given: no helper reads them, so their unit
+        // is the host's (the legs' own validity window, m_nValidStart / m_nValidEnd, is seconds since the epoch).
         (53510, int, m_nStartTime, "stime", 0)
         (53511, int, m_nEndTime, "etime", 0)
         (53512, double, m_dBizVolume, "biz", 0.0)

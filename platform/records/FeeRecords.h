@@ -45,7 +45,9 @@ class CCommissionRateDetail : public IData {
         (3001214, double, m_dOtherRateByVolume, "otherByVolume", DBL_MAX))
 };
 
-// Stock fee rates of an account at one exchange.
+// Stock fee rates of an account at one exchange, held in the fee record's m_stkExchangeRateLimit; the
+// cash-market forms of COrderDetailHelper (calcFrozenMargin / calcFrozenCommission taking these rates,
+// calcDealCommission) read them. Rates are fractions of the amount, minimums amounts in yuan.
 class CStkExchangeRateLimit : public IData {
     VARNEL_RECORD(CStkExchangeRateLimit, RECORD_STK_EXCHANGE_RATE_LIMIT,
         (3001301, double, m_dCommissionRate, "commissionRate", 0.0)  // fraction of the traded amount

@@ -62,6 +62,8 @@ public:
     static bool isOrdinaryOperation(const boost::shared_ptr<COrderDetail>& order);
 
     // ---- Frozen amounts of futures orders (COrderDetailHelperFrozen.cpp) -----------------------------------
+    // Futures and futures-option accounts: the rates come from the fee record's margin and commission rates. On a
+    // stock order they find none and answer true with 0 or the output untouched; use the cash-market forms below.
     // Only live opening orders freeze margin. A true result does not always mean a figure was computed: each
     // form says when it answers true with its output 0 or untouched. Arbitrage codes ("type leg1&leg2") are
     // valued leg by leg with each leg's fee record. The order forms price m_nVolumeRemain as the record carries it
@@ -119,13 +121,23 @@ public:
                                    double& commissionChange, int& volumeChange);
 
     // ---- Frozen cash of cash-market orders (COrderDetailHelperCashFrozen.cpp) ------------------------------
-    // Never fail: every case that does not apply gives 0. Offset flag '0' buys, '1' sells.
+    // Never fail: every case that does not apply gives 0. Offset flag '0' buys, '1' sells. These, not the order
+    // forms above, value the orders of stock, credit, fund and bond accounts (and the connect and gold forms
+    // theirs): the order forms look for futures margin and commission rates, which a stock fee record lacks,
+    // and answer true with 0 or leave their output untouched. The caller passes the volume to price (total
+    // minus traded for a live order) and the rates, usually the fee record's m_stkExchangeRateLimit.
 
-    // Stock order with the account's stock fee rates; `rate` scales the broker price types 145 to 147 and 152.
+    // Stock order with the account's stock fee rates (broker price type 50, a limit order, and every type not
+    // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing; repo codes and
+    // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
     static double calcFrozenMargin(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                    const std::string& market, const std::string& code, EEntrustTypes entrustType,
                                    double rate);
+    // A buy of amount A = volume x price pays max(g x m_dMinCommission, A x m_dCommissionRate) +
+    // max(A x m_dTransFee, g x m_dMinTransFee) + A x m_dBidStampTax, with g = 1, or (volume + 1) / 100 groups
+    // (truncated) on the platforms of setting group "splitfrozenpts". A sell pays 0 (on "SHGE" the gold sell
+    // fees), a repo sell max(volume x 100 x m_dCommissionRate, m_dMinCommission); 0 without rates or volume.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
                                        EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, int platformId,

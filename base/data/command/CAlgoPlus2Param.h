@@ -44,6 +44,8 @@ public:
     // Drops field fk_2029; true when there was one.
     static bool eraseBson(bson::BSONObj& document);
 
+    // Carried for the algorithm service that runs the order, in whatever unit that service takes: no helper
+    // here reads the period or the offset, so the library gives them none (it neither scales nor checks them).
     int32_t m_nPeriod = 5;
     double m_dOffset = 0.0;
     int32_t m_nFlag = 0;

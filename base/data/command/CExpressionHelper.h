@@ -54,7 +54,9 @@ public:
     static const boost::shared_ptr<CCommandConditionToken>& getOperatorToken(int op);
     // DBL_MAX, NaN and infinities.
     static bool isInvalidValue(double value);
-    // "yyyy-mm-dd hh:mm:ss.mmm" of milliseconds since 1970; the empty text outside the years 1 to 9999.
+    // "yyyy-mm-dd hh:mm:ss.mmm" of milliseconds since 1970-01-01 UTC, shown in China time (UTC+8) whatever the
+    // machine's zone; the empty text outside the years 1 to 9999. The time token is worth seconds (with a
+    // fraction), so its value x 1000 goes here; so do the display texts of time constants (field id 1).
     static std::string dateTimeText(double milliseconds);
 
     // ---- Infix texts ----
@@ -62,6 +64,10 @@ public:
     // refused before they are read.
     static constexpr std::size_t kDefaultTextLengthLimit = 64 * 1024;
     // The tokens of an infix text, in infix order. Tokens appended before a failure stay in the list.
+    // The text: a letter (A-Z, a-z, one character each) is the token the map holds for it; a number is digits and
+    // dots ("70000", "0.5"; no sign, exponent or leading dot); operators "*" "/" (bind tightest), "+" "-", "<"
+    // "<=" ">" ">=", "==", "&&", "||" (loosest), all left-associative; "(" ")"; blanks and tabs are skipped. A
+    // "-" at the start or after "(" is unary. "=", "&", "|" alone, "!" and any other byte are errors.
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);
     // Shunting-yard reordering; an empty token pointer ends the input.

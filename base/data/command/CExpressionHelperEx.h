@@ -13,8 +13,9 @@ namespace qnservice {
 
 class CExpressionHelperEx {
 public:
-    // The expression of an infix text, empty on failure with the message in `text`; on success `text` holds the
-    // expression's infix text.
+    // The expression of an infix text (the grammar of CExpressionHelper::parseInfix: letters of `vars`, numbers,
+    // "* / + - < <= > >= == && ||", parentheses), empty on failure with the message in `text`; on success `text`
+    // holds the expression's fully parenthesised infix text with the tokens' display names.
     static boost::shared_ptr<CCommandConditionExpression> genExpr(const std::string& infix,
                                                                   const CCommandConditionVarMap& vars,
                                                                   std::string& text);

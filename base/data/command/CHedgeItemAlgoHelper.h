@@ -1,5 +1,9 @@
 #pragma once
 // Display names of the hedge-leg order algorithms.
+//
+// CHedgeItemAlgoParam (command/HedgeItemAlgo.h) has no field of its own in a command or a leg: no record holds
+// it and no helper looks for it. The host keeps it where it chooses (its text, or its four keys written with
+// appendElements into a document of its own) and applies it to a leg with fillOrderParam.
 
 #include <string>
 

@@ -164,6 +164,9 @@ public:
     static char* writePrice(double price, int decimals, char* out);
 
     // Algorithm services by order type; order types without a service give empty names and platform 3.
+    // getAlgoName is the key of the service's parameter document ("zxjtAlgoParam" for 4, "kpAlgoParam" for 13),
+    // not a display name: order types 0 to 3, 6, 7, 25 and the others without a broker service answer "" (their
+    // display names come from CEnumsDataHelper::orderTypeToString).
     static std::string getAlgoName(EOrderType orderType);
     static std::string getParamStringByOrderType(EOrderType orderType);
     static ETradePlatform getPlatformTypeByOrderType(EOrderType orderType);

@@ -112,7 +112,10 @@ enum EKpCommandMode : int {
 };
 
 // Price type of an order as the broker receives it (49 market, 50 limit, the agreement-repurchase and bond
-// trading kinds from 144 up). Its values carry no names here; the helpers list the values they treat.
+// trading kinds from 144 up). Its values carry no names here; the helpers list the values they treat. An
+// ordinary stock order is 50; the stock frozen-cash forms treat 55 (repo), 61, 79, 112, 114 (priced by the
+// rates' m_nUnitFactor), 145 to 147 and 152 (scaled by a rate), 183 apart and freeze nothing for 58, 59, 62 to
+// 65, 81, 90, 107, 118, 144, 149, 151, 153 to 163.
 enum EBrokerPriceType : int {
 };
 
