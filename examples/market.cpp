@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <future>
@@ -64,7 +65,9 @@ bool check(bool ok, const char* what)
 
 const int kPlatform = 10001;   // the quote platform id: subsc's type, and the platform id of the quotes pushed
 
-boost::shared_ptr<CPriceData> quote(int hhmmss, double price, long long volume)
+// `volume` is the day's cumulative volume in lots of 100 shares and `amount` the day's cumulative traded amount in
+// yuan (each lot adds 100 x its price): the units getVWAPBetween divides by.
+boost::shared_ptr<CPriceData> quote(int hhmmss, double price, long long volume, double amount)
 {
     const boost::shared_ptr<CPriceData> q = boost::make_shared<CPriceData>();
     q->m_nPlatformId = kPlatform;
@@ -72,8 +75,8 @@ boost::shared_ptr<CPriceData> quote(int hhmmss, double price, long long volume)
     q->m_strInstrumentID = "600000";
     q->m_nUpdateTime = static_cast<int>(utils::timeToSeconds(20240103, hhmmss));   // seconds since the epoch
     q->m_dLastPrice = price;
-    q->m_nVolume = volume;   // the day's cumulative volume
-    q->m_dTotalAmount = static_cast<double>(volume) * price;
+    q->m_nVolume = volume;
+    q->m_dTotalAmount = amount;
     return q;
 }
 
@@ -88,7 +91,7 @@ bool quoteTicks()
     if (!primitive) {
         return false;
     }
-    primitive->pushPrice(quote(93000, 7.40, 500));   // nobody subscribed: dropped
+    primitive->pushPrice(quote(93000, 7.40, 500, 370000.0));   // nobody subscribed: dropped
     boost::shared_ptr<SubscHandler> handle = cache->subsc(kPlatform, "SH", "600000");
 
     std::mutex mutex;
@@ -105,10 +108,11 @@ bool quoteTicks()
         filed.notify_all();
         return true;
     });
-    primitive->pushPrice(quote(93001, 7.50, 1000));   // first after subscribing: no tick
-    primitive->pushPrice(quote(93003, 7.52, 1300));   // tick 300 at 7.52
-    primitive->pushPrice(quote(93004, 7.53, 1300));   // volume unchanged: no tick
-    primitive->pushPrice(quote(93006, 7.49, 1500));   // tick 200 at 7.49
+    // Amounts: 1000 lots at 7.50 is 750000; + 300 x 100 x 7.52 = 975600; + 200 x 100 x 7.49 = 1125400.
+    primitive->pushPrice(quote(93001, 7.50, 1000, 750000.0));   // first after subscribing: no tick
+    primitive->pushPrice(quote(93003, 7.52, 1300, 975600.0));   // tick 300 at 7.52
+    primitive->pushPrice(quote(93004, 7.53, 1300, 975600.0));   // volume unchanged: no tick
+    primitive->pushPrice(quote(93006, 7.49, 1500, 1125400.0));  // tick 200 at 7.49
     {
         std::unique_lock<std::mutex> guard(mutex);
         if (!filed.wait_for(guard, std::chrono::seconds(60), [&] { return last; })) {
@@ -120,7 +124,17 @@ bool quoteTicks()
     cache->getPriceCache(ticks, "SH", "600000", 0);
     const int from = static_cast<int>(utils::timeToSeconds(20240103, 93000));
     const long long atOrBelow = cache->calcEligibleMarketVol("SH", "600000", 7.50, from, from + 60, true);
-    std::cout << "market: SH.600000 " << ticks.size() << " ticks, " << atOrBelow << " traded at or below 7.50\n";
+    // A VWAP span runs from the sum sample of the first tick at or after its begin (that tick's own trade is
+    // left out) to that of the first tick at or after its end, or the last tick. Over 09:30-09:31 it is the tick
+    // of 09:30:06 alone: (1125400 - 975600) / 100 / (1500 - 1300) = 1498 / 200 = 7.49. Handing over the quote of
+    // 09:30:01 as the begin quote (with an end quote: the last one) takes the tick of 09:30:03 in too:
+    // (1125400 - 750000) / 100 / (1500 - 1000) = 3754 / 500 = 7.508.
+    const double vwap = cache->getVWAPBetween("SH", "600000", from, from + 60, nullptr, nullptr, nullptr, 0.0, false);
+    const double vwapFromFirst =
+        cache->getVWAPBetween("SH", "600000", from, from + 60, nullptr, quote(93001, 7.50, 1000, 750000.0),
+                              quote(93006, 7.49, 1500, 1125400.0), 0.0, false);
+    std::cout << "market: SH.600000 " << ticks.size() << " ticks, " << atOrBelow << " traded at or below 7.50, VWAP "
+              << vwap << " (" << vwapFromFirst << " from the first quote)\n";
 
     // An instrument nobody subscribed leaves the output as it was: a marker sample tells it from no ticks.
     QuoteSeries unknown{QuoteSample(-1, {0.0, 0})};
@@ -129,6 +143,7 @@ bool quoteTicks()
                               && ticks[0].second.second == 300 && ticks[1].second.second == 200,
                           "unexpected ticks")
         && check(atOrBelow == 200, "unexpected volume at or below 7.50")
+        && check(std::abs(vwap - 7.49) < 1e-9 && std::abs(vwapFromFirst - 7.508) < 1e-9, "unexpected VWAP")
         && check(unknown.size() == 1 && unknown[0].first == -1, "an unsubscribed instrument answered ticks");
     handle.reset();   // the last handle: the instrument is forgotten ("~BaseSubscHandler()" on standard output)
     std::cout << "\n";

@@ -105,13 +105,19 @@ class COperationRC : public IData {
 
 // ---- Asset-ratio and non-standard-asset rules ---------------------------------------------------------------
 
+// Field ids (m_nFieldId, "EKPRcFieldID") are the host's risk-control configuration's own numbers: no header
+// defines them. The rule texts name an id by the display text registered for it under the enum name
+// "qnservice::EKPRcFieldID" with TypeManager::registerEnumItem (tessor/TypeManager.h), the decimal number without
+// one. Only 17001 (a custom field, named by customFieldName) and, on a price-volume limit's first level, 19400
+// (a price restriction) mean something to the library.
+//
 // One term of a ratio's numerator. Scope kind: 0 all, 1 single, 2 single variety, 3 single issuer, 4 single
 // industry, 5 and 6 single bank with and without custody qualification. Hedge flags are the characters '1'
 // speculation, '2' arbitrage, '3' hedging.
 class CAssetsIndexItem : public IData {
     VARNEL_RECORD(CAssetsIndexItem, RECORD_RC_ASSETS_INDEX_ITEM,
         (3326301, int, m_nCategoryId, "categoryId", 0)
-        (3326302, int, m_nFieldId, "fieldId", 0)  // EKPRcFieldID; 17001 is the custom field
+        (3326302, int, m_nFieldId, "fieldId", 0)  // EKPRcFieldID, see the note below; 17001 is the custom field
         (3326303, std::string, m_strCustomFieldName, "customFieldName", {})
         (3326304, int, m_nScopeKind, "scopeKind", 0)
         (3326305, double, m_dCoefficient, "coefficient", 0.0)
@@ -250,6 +256,8 @@ class CTradePVLimitLevel : public IData {
 
 typedef std::vector<boost::shared_ptr<CTradePVLimitLevel>> CTradePVLimitLevelList;
 
+// The rule's categories ("categoryIds") are the subject of every term of its text ("<categories>的全部<field>
+// ..."): a rule without them gives a text that begins with "的".
 class CTradePriceVolumnLimitInfo : public IData {
     VARNEL_RECORD(CTradePriceVolumnLimitInfo, RECORD_RC_TRADE_PV_LIMIT,
         (3327601, int, m_nRuleId, "ruleId", 0)

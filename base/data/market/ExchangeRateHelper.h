@@ -22,13 +22,21 @@ public:
 
     CExchangeRateHelper() = delete;
 
-    // Loads the table of the market and files its rates (the middle rate sent in hundredths, divided by 100;
-    // an unsent buy or sell rate is the middle rate), then hands the table document to the callback. Never
+    // Loads the table of the market and files its rates, then hands the table document to the callback.
+    // `market` goes into the request's "market" field as given: the host names the market the quote server
+    // keeps the table under. The reply is the table document itself, or one whose "Z" holds the table in the
+    // daily compressed form of that same market (a whole-form reply fails). Every top-level element of the
+    // table is a row, a document or an array, under any name; its columns: "0" the currency code (a string),
+    // "2" the middle rate in hundredths (divided by 100), "4" the buy and "5" the sell rate as sent (not
+    // divided; 0 or unsent: the middle rate), "6" and "7" the buy and sell adjustments. A row whose "2" is
+    // missing, 0 or not a number is skipped without a line; a row that is neither a document nor an array
+    // fails the load. Only the "HKD" rate is logged (INFO) and set as the data center's HK rate. Never
     // throws: a failure is logged (one ERROR line); rates added to the exchange-rate centre before it stay, the
     // data center's rate map is replaced only once the whole table was read. Without a data center or an
     // exchange-rate centre nothing is asked, after one ERROR line.
     static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
-    // Files the rates of a table the caller holds, without the HK rate and the callback, logging every rate.
+    // Files the rates of a table the caller holds (rows as above), without the HK rate and the callback, logging
+    // every rate.
     // Failures reach the caller; without a data center or an exchange-rate centre it does nothing after one
     // ERROR line.
     static void parseExchangeRate(const bson::BSONObj& table);

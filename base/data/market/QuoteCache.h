@@ -143,8 +143,8 @@ public:
     // The ticks from fromSecond on (seconds since the epoch): `out` replaced, empty when the instrument has no
     // tick there; `out` unchanged for an instrument that is not cached.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
-    // Volume of the ticks in [startSecond, endSecond) priced at or below (atOrBelow) or at or above `price`
-    // (within 1e-5). 0 also for an instrument that is not cached or has no tick: getPriceCache tells them apart.
+    // Volume of the ticks whose second lies in [startSecond, endSecond) (a tick at startSecond counts, one at
+    // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5). 0 also for an instrument that is not cached or has no tick: getPriceCache tells them apart.
     long long calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
                                     int startSecond, int endSecond, bool atOrBelow);
     // Move of the last price from the low (fromLow) or down from the high within the span, as a fraction. 0, with
@@ -152,9 +152,18 @@ public:
     double getPriceVolatility(const std::string& market, const std::string& code, int startSecond, int endSecond,
                               bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
     // Volume-weighted average price between the two seconds: the change of m_dTotalAmount / 100 over the change
-    // of m_nVolume (volumes in lots of 100); a given quote replaces a sum sample whose second lies farther from
-    // the bound. 0, with `sum` untouched, for an instrument that is not cached, has no tick or none in the span;
-    // 0 when the volume did not change. The last two parameters are not read.
+    // of m_nVolume (m_dTotalAmount in money, m_nVolume in lots of 100, so the result is a price per share).
+    // The span runs between two sum samples: begin, that of the first tick at or after startSecond; end, that of
+    // the first tick at or after endSecond, or the last tick when none is. Sum samples are taken after their
+    // tick's trade, so the span takes the ticks after the begin tick up to and including the end tick: the
+    // begin tick's own trade is left out, and a tick after endSecond is taken in when no tick falls on
+    // endSecond itself. (The high, low and last price written to `sum` come from the ticks from the begin tick
+    // up to the end tick, the end tick itself only when it falls on endSecond.) With both quotes given, a quote replaces its bound's sample
+    // when its update second lies nearer the bound: a host that wants the begin tick's trade counted hands over
+    // the last quote before it as beginQuote; with only one quote given, it replaces its sample whenever the
+    // sample's second differs from the bound. 0, with `sum` untouched, for an instrument that is not cached, has no
+    // tick, or when both bounds fall on one sample position; 0 when the volume did not change. The last two
+    // parameters are not read.
     double getVWAPBetween(const std::string& market, const std::string& code, int startSecond, int endSecond,
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);

@@ -255,7 +255,11 @@ private:
                                           const std::string& objectName, const CategoryInfoMap& categories);
     static std::string genNonStandAssetsDesc(const CNonStandAssetsRC& settings);
 
-    // Shared by the asset-ratio and price-volume formulas.
+    // Shared by the asset-ratio and price-volume formulas. "qnservice::EKPRcFieldID" and the other enum names
+    // here are no C++ enums of this library: they name the display texts the host registers with
+    // TypeManager::registerEnumItem (the field ids are those of the host's risk-control configuration; only
+    // 17001, a custom field, and 19400, a price restriction, mean something here). An id without a registered
+    // text shows in decimal.
     static std::string enumItemName(const char* enumName, int value);
     // " / " and the switched-on base entries, or the empty text when none is on.
     static std::string weightBaseText(const std::vector<CAssetsWeightInfo>& weights);
@@ -300,7 +304,12 @@ private:
 public:
     // ---- Price-volume and money limit rules (RCConfigDataHelperPriceVolume.cpp) ----------------------------
 
-    // The weighted terms of the rule's categories over the switched-on base entries.
+    // The weighted terms of the rule's categories over the switched-on base entries. Each term reads "<the
+    // names of the rule's m_vecCategoryIds, joined by ','>的<scope word><field> * (<coefficient>)": the subject
+    // before "的" is the rule's category list (JSON "categoryIds"), not the term's, so a rule without category
+    // ids gives a text beginning with "的". A category missing from `categories` is named by its
+    // "qnservice::EKPRcCategoryID" item name. The field is the custom field name for field id 17001, else the
+    // "qnservice::EKPRcFieldID" item name of the id.
     static std::string genTradePVLimitDesc(const CTradePriceVolumnLimitInfo& rule, const CategoryInfoMap& categories);
 
 private:
