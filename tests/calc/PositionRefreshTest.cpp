@@ -532,6 +532,34 @@ TEST_F(PositionRefreshTest, BaseCostsAndCloseProfitByBrokerType)
     }
 }
 
+TEST_F(PositionRefreshTest, AnUnsetLastSettlementPriceCountsTheProfitFromTheOpenPrice)
+{
+    // A stock holding built from a deal before any quote: no last settlement price yet.
+    list("SH", "600000", 1, 0.01);
+    list("SF", "cu2405", 5, 10.0);
+    struct {
+        int brokerType;
+        const char* market;
+        const char* code;
+        double openPrice;
+        double lastPrice;
+        double profit;
+    } const cases[] = {
+        {2, "SH", "600000", 10.00, 10.50, (10.50 - 10.00) * 1000},
+        {1, "SF", "cu2405", 69000.0, 69500.0, (69500.0 - 69000.0) * 1000 * 5},
+    };
+    for (const auto& c : cases) {
+        CPositionDetail p = holding(c.brokerType, c.market, c.code, 1000, c.openPrice);
+        p.m_bIsToday = false;
+        p.m_dLastSettlementPrice = DBL_MAX;
+        p.m_dLastPrice = c.lastPrice;
+        p.m_dSettlementPrice = c.lastPrice;
+        H::refreshBase(p, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>());
+        EXPECT_TRUE(std::isfinite(p.m_dPositionProfit)) << c.brokerType;
+        EXPECT_NEAR(c.profit, p.m_dPositionProfit, 1e-6) << c.brokerType;
+    }
+}
+
 TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)
 {
     const auto option = list("IF", "IO2406-C-3500", 100, 0.2);

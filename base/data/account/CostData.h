@@ -100,9 +100,12 @@ public:
     bool calcSingleByDeal(boost::shared_ptr<CAccountData> const& account);
     // Entry into one position (changed in place).
     bool getCost(boost::shared_ptr<CPositionDetail> const& position);
-    // Every entry into its position detail and position statistics.
+    // Every entry's total and single cost into its stored records: the position detail keyed as calcCostByDeal
+    // says, and the position statistic of direction '0', hedge flag '1', side '0' with the today flag set
+    // (m_bIsToday true). A statistic pushed with m_bIsToday false (the record default) is another key: it is
+    // not found and keeps its cost. Only those two cost fields are copied.
     void refreshPosotion(boost::shared_ptr<CAccountData> account);
-    // One entry (side flag '0') into its position detail and statistics.
+    // One entry (side flag '0') into its position detail and statistics, found as by refreshPosotion.
     bool updataPosition(boost::shared_ptr<CAccountData> account, std::string market, std::string code,
                         int64_t const& nSecuAccount);
     // Sets an entry from a hand-made adjustment; false when its cost or quantity is unset.

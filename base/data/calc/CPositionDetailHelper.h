@@ -46,7 +46,10 @@ public:
 
     // One new statistics record per detail (other records are skipped), appended in input order; with merge one
     // record per market and code (whatever the direction and hedge flag), netting opposite directions, appended
-    // in the order of the group keys.
+    // in the order of the group keys. Merging adds only the volumes, position costs and margins: the prices
+    // (open, average, last) and the values stay the first detail's. A stock detail from
+    // CDealDetailHelper::toPositionDetail carries no position cost (stock costs are CostData's), so a merged
+    // stock statistic has cost 0: book stock costs through CostData instead.
     static void posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
                                  std::vector<boost::shared_ptr<IData> >& statics, bool merge);
 
@@ -72,6 +75,7 @@ public:
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);
     // Close profit, open cost and position cost from the instrument's volume multiple, then refreshDynamic.
+    // Open and position cost are set for futures and gold only; a stock holding keeps the ones it has.
     static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                             boost::shared_ptr<CCalcInfo> settings);
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,
@@ -79,7 +83,10 @@ public:
     static void refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                bool useSettlementPrice);
-    // A volume change of a stock or credit holding without a price.
+    // A volume change of a stock or credit holding without a price: the volume and the can-use (usableNow) or
+    // on-road volume move by change with no floor (-500 on a can-use volume of 0 gives -500); the open price
+    // becomes m_dOpenCost / the new volume, so a holding without open cost gets 0; the values scale with the
+    // volume; the profit rate is -1 without open cost. Set m_dOpenCost and m_nCanUseVolume first.
     static void refreshByVolChange(CPositionDetail& position, int change, bool usableNow);
 
     // ---- Option holdings (CPositionDetailHelperOptions.cpp) --------------------------------------------------
@@ -104,7 +111,8 @@ public:
     // ---- Dynamic valuation and margin (CPositionDetailHelperValuation.cpp) ---------------------------------
 
     // Values the position at getSettlementPrice on the tick, by the rules of its broker type; a null
-    // instrument is looked up.
+    // instrument is looked up. The position profit counts from the open price for a today holding and from
+    // m_dLastSettlementPrice otherwise; while that price is unset (DBL_MAX) it counts from the open price too.
     static void refreshDynamic(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                                boost::shared_ptr<CCalcInfo> settings, boost::shared_ptr<CInstrumentDetail> instrument);
     // The price the position is valued at: futures and outer accounts the last price, others the settlement

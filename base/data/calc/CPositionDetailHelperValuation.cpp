@@ -208,7 +208,10 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
             position.m_dInstrumentValue = volume * price * multiple;
         }
 
-        const double base = position.m_bIsToday ? position.m_dOpenPrice : position.m_dLastSettlementPrice;
+        // A holding whose last settlement price was never set (a stock holding built from deals before any
+        // quote) counts from its open price, as a today holding does: the unset price would make the profit -inf.
+        const bool fromOpen = position.m_bIsToday || position.m_dLastSettlementPrice == DBL_MAX;
+        const double base = fromOpen ? position.m_dOpenPrice : position.m_dLastSettlementPrice;
         if ((stockLike || brokerType == BROKER_TYPE_HGT) && volume == 0) {
             position.m_dPositionProfit = -position.m_dOpenCost;
         } else if (connectAccount && volume != 0) {

@@ -29,7 +29,10 @@ public:
     // follows the reference price (only with settings) and the stock-option margins. A null price record, a
     // record without account or an instrument found neither in the data center nor in the fee record leaves the
     // record unchanged; a Shenzhen instrument on its first day is not valued. useSettlementPrice: value at the
-    // quote's settlement price once it is published. The text argument is not read.
+    // quote's settlement price once it is published. The text argument is not read. The cost read is
+    // m_dPositionCost and m_dAvgPrice (and m_dOpenPrice); CostData fills m_dTotalCost and m_dSingleCost, so a
+    // host that books stock costs there copies them over first (position cost = total cost, average and open
+    // price = single cost).
     static void refreshByPrice(CPositionStatics& statics, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                const std::string& unused, bool useSettlementPrice);

@@ -586,7 +586,9 @@ public:
     // Elements that are empty or of another class are skipped; an unset (DBL_MAX) or non-finite amount of a
     // record counts 0.
 
-    // Commission frozen by the live orders. Closing arbitrage orders off SHFE are priced leg by leg at the leg's
+    // Commission frozen by the live orders: sums the m_dFrozenCommission the host wrote into each order; unset
+    // counts 0 (COrderDetailHelper::calcFrozenCommission computes an order's). Closing arbitrage orders off SHFE
+    // are priced leg by leg at the leg's
     // upper limit price: the part that today's holdings (positions opened today, consumed order by order) can
     // take as a close today, the rest as a close of older holdings; a leg without such holdings adds nothing.
     static void calcFrozenCommission(boost::shared_ptr<CAccountData> account,
