@@ -55,7 +55,11 @@ public:
     static std::string getConfirmID(const CRepurchasePendingOrder& pending);
     static std::string getConfirmID(const CCodeOrderParam& param);
 
-    // The amount an operation of the given type moves.
+    // The amount an operation of the given type moves, from the param's m_dAmount and m_dExpireAmount:
+    // 1066, 1068, 1071, 1073, 1076, 1093 and 1096 move none (0); 1074, 1075, 1094 and 1095 move money only
+    // on Shenzhen (m_strExchangeID): there m_dExpireAmount unless it is DBL_MAX, then m_dAmount unless it is
+    // DBL_MAX, then 0; 0 on any other market. Both fields default to 0, not DBL_MAX: an expire amount left at
+    // its default answers 0, whatever m_dAmount holds. Every other type gives m_dAmount as it is.
     static double getAmount(const CRepurchaseAgreementParam& param, EOperationType operationType);
 
     // Whether the order parameter may be sent; on failure the reason, when there is one, goes to `error`.

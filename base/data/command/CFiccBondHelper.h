@@ -1,6 +1,6 @@
 #pragma once
 // FICC bond business: the identifiers of bond quotes and cash-transaction parameters, which brokers fill under
-// one of several names, and the validation of FICC bond order parameters. Stateless.
+// one of several names, and the validation of FICC bond order parameters. Stateless; no call computes a figure.
 
 #include <string>
 
@@ -17,9 +17,10 @@ public:
     // Makes both identifiers equal to the one that is set (the declaration number first).
     static void fixExtraParam(CTransactionInCashExtraParam& param);
 
-    // Whether the order parameter may be sent: a FICC bond operation with a positive volume. On failure the
-    // reason, when there is one, goes to `error`; `strict` refuses the negotiated deals Shanghai takes as
-    // negotiated declarations instead.
+    // Whether the order parameter may be sent: a FICC bond operation (1126 to 1153, 1163 to 1172) with a
+    // volume above 0. Only the strict refusal of a negotiated deal (1134 to 1137) on Shanghai, which takes
+    // negotiated declarations instead, writes a reason to `error`; a volume of 0 or less and any other
+    // operation (1154 to 1162 too) answer false with `error` untouched. It computes no amount or price.
     static bool isValid(const CCodeOrderParam& param, std::string& error, bool strict);
 };
 

@@ -146,24 +146,32 @@ public:
     static bool setGroupIdAndCount(bson::BSONObj& document, int groupId, int groupCount);
     static bool getGroupIdAndCount(const bson::BSONObj& document, int& groupId, int& groupCount);
 
-    // Renewal commands, whose hedge is a CFutureHedgeParamPair in the hedge parameter document.
+    // Renewal commands: any command whose hedge parameter document (m_hedgeParams) holds a
+    // CFutureHedgeParamPair; neither the trader type nor the hedge type is asked (the hedge type only goes
+    // into the INFO line).
     //
-    // Fills one leg from one leg of a hedge set: the account of the account key, the given types and volume,
-    // the instrument the instrument centre finds by the code, the order setting of the text before any "^"
-    // (COrderParamHelper::opSettingToParam), and the flag word of the source parameters' entry at the index
-    // when that is not 0, else bit 0x1000 under the set's hedge-leg switch. From the command's leg at the index
-    // the leg takes its secu account, hedge flag, extra-parameter flags and parameter document. False, leg
-    // untouched, for an empty command or an index outside its legs; false after an INFO line for an unknown
-    // instrument.
+    // Fills one leg from one leg of a hedge set: the account of the account key, the instrument the instrument
+    // centre finds by the code, then the order setting of the text before any "^"
+    // (COrderParamHelper::opSettingToParam, no quote, the leg's own price). The given price type, operation
+    // type and volume are written first, but the setting decides the leg's price type and order type (an
+    // empty text gives the default setting: price type -1), so the set's m_nPriceType1/2/3 never reach the
+    // leg: the price type travels only in m_strParam1/2/3. The operation type and volume stay the given ones.
+    // The flag word comes from the source parameters'
+    // entry at the index when that is not 0, else bit 0x1000 under the set's hedge-leg switch. From the
+    // command's leg at the index the leg takes its secu account, hedge flag, extra-parameter flags and
+    // parameter document. False, leg untouched, for an empty command or an index outside its legs; false
+    // after an INFO line for an unknown instrument.
     static bool transOrderParam(const boost::shared_ptr<COrderCommand>& command, const CFutureHedgeParamPair& pair,
                                 int index, CCodeOrderParam& leg, const CFutureHedgeParam& set,
                                 const std::string& accountKey, const std::string& code, int priceType,
                                 int operationType, const std::string& settingText, int volume);
     // The renewal command as a conditional-hedge command: a copy carrying hedge parameters built from the first
     // set in fk_2006 and legs rebuilt from the sets (two; three with multi; four with reverse), each with the
-    // key integer of its set and the business value of the command's first leg. The given command itself when
-    // it is empty, when keepExisting is set and it already holds fk_2006, when it has fewer legs than the
-    // rebuild uses, or when a leg cannot be built. The given command is never changed.
+    // key integer of its set and the business value of the command's first leg. The command must already hold
+    // at least two legs (three with multi): the rebuilt legs take their secu account, hedge flag and
+    // documents from them. The given command itself when it is empty, when keepExisting is set and it already
+    // holds fk_2006, when it has fewer legs than the rebuild uses, or when a leg cannot be built. The given
+    // command is never changed.
     static boost::shared_ptr<COrderCommand> transFromRenewCmd(const boost::shared_ptr<COrderCommand>& command,
                                                               bool keepExisting);
 };

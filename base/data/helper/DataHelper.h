@@ -196,7 +196,11 @@ public:
     // The per-platform flag of the configuration type, asked for the second platform id when the first is a
     // GT platform, else for the first; false for a type outside 0..16.
     static bool getCommonBrokerAuth(int platformId, int secondPlatformId, EKpConfigType type);
-    // A bond quoted at its full price (accrued interest included). False for an empty instrument.
+    // Whether the position sums value the bond at its full price: they add the instrument's AmountInterest to
+    // the quote's price (read as it is, without the interest-bearing bit getInterest asks). Decided by the
+    // instrument's type code and security class alone (type code 72 with subtype 1 to 5; otherwise class 4
+    // but for subtypes 8, 16, 66 and 67). False for an empty instrument. Not the opposite of needInterest:
+    // a bond quoted without its interest (needInterest true) is valued at its full price all the same.
     static bool isFullPriceBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
 
     // ---- Risk-control status and instrument helpers (DataHelperInstruments.cpp) ----------------------------
@@ -239,8 +243,9 @@ public:
                                            boost::shared_ptr<CAccountData> account);
     static std::string getPledgeOrderPosCode(const std::string& market, const std::string& code,
                                              boost::shared_ptr<CAccountData> account, EOffset_Flag_Type offset);
-    // Whether a bond's price excludes its interest; under the new bond rules of the market it asks the data
-    // center's instrument (false without it).
+    // Whether an order in the bond carries accrued interest on top of its (clean) price: false for a code
+    // that is no bond (isLoan); without the market's new bond rules true but for convertible bonds; under
+    // them true only when the data center's instrument has bit 24 of PositionMainContract (false without it).
     static bool needInterest(const std::string& market, const std::string& code);
     // The instrument's AmountInterest (yuan per unit) when bit 24 of its PositionMainContract marks it as
     // interest-bearing; 0 without the bit, whatever AmountInterest holds, and for an empty instrument.

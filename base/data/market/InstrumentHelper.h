@@ -126,6 +126,28 @@ public:
     // The list of one market as of the trade day `asOf` (ms), appended to `instruments` as plain instrument
     // records in one request, without retry; `tradeDates` (ascending, ms) counts the days since listing. A
     // failure is logged and ends the call (what the rows before it gave stays appended).
+    //
+    // The request asks table 2000 ("metaId") of `market` with "timeTag" `asOf`, "stockList" true and, on stock
+    // markets, "fields" "1" "2" "5" "6" "7" "8" "20" "21" "18" "50" "57" "106" "107" "108" "109" (the rows
+    // must carry "0" all the same). Stock markets but Beijing answer in the daily compressed form of the same
+    // market (the reply's "market" must be `market`) or as the plain table; other markets, Beijing included,
+    // as "Z" with the table's zlib bytes. Each element of the table is one row; the columns of a stock row:
+    //   "0"  the code, a number 0 to 999999 (written with six digits; a larger or negative one drops the row)
+    //   "1"  the name
+    //   "18" the price tick in thousandths (10 is 0.01); without it the market's precision
+    //   "2"  the previous close, in ticks; "5" / "6" the distance of the upper / lower limit from it, in ticks
+    //        (a "5" of 0: no limit, upper 100000 and lower 0)
+    //   "7" / "8" the total / floating shares
+    //   "20" the listing date yyyymmdd (a text or a number): the days since it in `tradeDates` give
+    //        DayCountFromIPO (0: every day); 19700101, 19700104, 19700105, 19700106 mark IPO, IPO-loan,
+    //        rationed and distribution codes (-1 to -4)
+    //   "21" the expiry date ("99999999" when absent or 0), "22" ExtraDate1, "35" accrued interest in
+    //        thousandths, "37" suspension, "46" ExtraInt4, "50" ExtraInt5, "57" the trade kind of Shenzhen
+    //        corporate bonds, "59" ExtraValue6, "106" to "109" ExtraValue2 to ExtraValue5.
+    // A table without rows is a success: the INFO line gives size 0, like an empty market. A reply the
+    // market's form cannot read (a whole-form one on a stock market: no "market") adds nothing; its cause is
+    // the INFO line "... get stock list unknown error."; the decompressor's WARN line names the reply's
+    // market as "" (none).
     static void getStockListByDatetime(const QuoteRequestFunction& request,
                                        std::vector<boost::shared_ptr<CInstrumentDetail> >& instruments,
                                        long long asOf, const std::string& market,

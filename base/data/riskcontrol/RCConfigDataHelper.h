@@ -467,6 +467,9 @@ public:
 
     static RCTypeMap genRCTypeFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
                                                   const CategoryInfoMap& categories);
+    // Two rules: rule id -1 (stock black and white list) named marketText + "-交易黑白名单" and rule id -2
+    // (pledged-bond list) named marketText + "-质押券黑白名单"; the object name is the account's display id
+    // followed by nameSuffix (empty without an account, suffix and all).
     static RCTypeMap genRCTypeFromStkAccountRC(const boost::shared_ptr<CStkConfigAccount>& config,
                                                const CategoryInfoMap& categories, const std::string& marketText,
                                                const std::string& nameSuffix);
