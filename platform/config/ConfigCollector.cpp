@@ -303,29 +303,30 @@ bool ConfigCollector::loadFromJson(const std::string& text)
 
     CStore store;
     std::vector<std::string> problems;
-    auto warn = [&problems](std::string problem) {
-        QN_LOG_FMT(QN_LOG_WARN, "ConfigCollector: {}, default used", problem);
+    // Each line says what became of the entry: left out, so its method answers the default, or the rest kept.
+    auto warn = [&problems](std::string problem, const char* consequence) {
+        QN_LOG_FMT(QN_LOG_WARN, "ConfigCollector: {}, {}", problem, consequence);
         problems.push_back(std::move(problem));
     };
 
     for (const std::string& section : root.getMemberNames()) {
         if (section != "groups" && section != "settings") {
-            warn("unknown section \"" + section + "\" ignored");
+            warn("unknown section \"" + section + "\" ignored", "the rest of the document loaded");
         }
     }
 
     const Json::Value& groups = root["groups"];
     if (!groups.isNull() && !groups.isObject()) {
-        warn("section \"groups\" is not an object");
+        warn("section \"groups\" is not an object", "no group loaded, every group empty");
     } else if (groups.isObject()) {
         for (const std::string& name : groups.getMemberNames()) {
             const Json::Value& members = groups[name];
             if (knownSettings().count(name) != 0) {
-                warn("\"" + name + "\" is a setting, not a group");
+                warn("\"" + name + "\" is a setting, not a group", "entry left out");
                 continue;
             }
             if (!members.isArray()) {
-                warn("group \"" + name + "\" is not an array");
+                warn("group \"" + name + "\" is not an array", "group left out, so it is empty");
                 continue;
             }
             std::unordered_set<std::string>& group = store.groups[name];
@@ -336,7 +337,8 @@ bool ConfigCollector::loadFromJson(const std::string& text)
                 } else if (member.isInt64()) {
                     group.insert(std::to_string(member.asInt64()));
                 } else {
-                    warn("member " + std::to_string(i) + " of group \"" + name + "\" is neither a number nor a text");
+                    warn("member " + std::to_string(i) + " of group \"" + name + "\" is neither a number nor a text",
+                         "member left out, the rest of the group kept");
                 }
             }
         }
@@ -344,12 +346,12 @@ bool ConfigCollector::loadFromJson(const std::string& text)
 
     const Json::Value& settings = root["settings"];
     if (!settings.isNull() && !settings.isObject()) {
-        warn("section \"settings\" is not an object");
+        warn("section \"settings\" is not an object", "no setting loaded, every setting at its default");
     } else if (settings.isObject()) {
         for (const std::string& name : settings.getMemberNames()) {
             const Json::Value& entry = settings[name];
             if (isKnownGroup(name)) {
-                warn("\"" + name + "\" is a group, not a setting");
+                warn("\"" + name + "\" is a group, not a setting", "entry left out");
                 continue;
             }
             const auto known = knownSettings().find(name);
@@ -369,7 +371,8 @@ bool ConfigCollector::loadFromJson(const std::string& text)
                     if (convert(entry[key], value)) {
                         values.emplace(key, std::move(value));
                     } else {
-                        warn("setting \"" + name + "\" of key \"" + key + "\" is not " + expected());
+                        warn("setting \"" + name + "\" of key \"" + key + "\" is not " + expected(),
+                             "value left out, the key answers the default");
                     }
                 }
             } else if (plainAllowed) {
@@ -377,10 +380,11 @@ bool ConfigCollector::loadFromJson(const std::string& text)
                 if (convert(entry, value)) {
                     store.settings[name].emplace("*", std::move(value));
                 } else {
-                    warn("setting \"" + name + "\" is not " + expected());
+                    warn("setting \"" + name + "\" is not " + expected(), "value left out, the default used");
                 }
             } else {
-                warn("setting \"" + name + "\" is not an object of keys to " + expected());
+                warn("setting \"" + name + "\" is not an object of keys to " + expected(),
+                     "value left out, the default used");
             }
         }
     }

@@ -308,6 +308,11 @@ TEST(ConfigCollectorTest, WrongTypesAnswerDefaultsAndWarn)
         }
     }
     EXPECT_EQ(problems.size(), warnings);
+    // The lines say what became of the entry: a bad member leaves its group standing, a bad value its default.
+    EXPECT_TRUE(capture.contains("member 1 of group \"ctp\" is neither a number nor a text, member left out, "
+                                 "the rest of the group kept"));
+    EXPECT_TRUE(capture.contains("group \"kdmid\" is not an array, group left out"));
+    EXPECT_TRUE(capture.contains("setting \"useRegistRules\" is not a boolean, value left out, the default used"));
 }
 
 TEST(ConfigCollectorTest, TextThatIsNoJsonObjectKeepsTheStore)

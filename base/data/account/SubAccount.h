@@ -84,8 +84,11 @@ public:
     // Edit the configuration in place; nothing else is refreshed.
     void changeEnable(bool enable);
     void changePwdErrorStatus(EKpAccountStatus status);
-    // Puts the login status and its display text on the account detail (creating the detail when the store has
-    // none); a new text with status 3 is published to the client.
+    // status (EBROKER_LOGIN_STATUS, record/TradeEnums.h) goes into account->m_nLoginStatus, and account becomes
+    // the detail's account; the display text goes into the account detail's m_strStatus (m_nAccountStatus is not
+    // touched). An empty account is ignored with a WARN line. A store without account detail gets a new one,
+    // filed and not published. Only status 3 with a text other than the detail's raises the data center's
+    // onDataUpdate; the store's subscriptions receive nothing from here.
     void setLoginStatus(int status, std::string text, boost::shared_ptr<CAccountInfo> account);
     // Nothing to save: the configuration is owned by the host.
     void save();

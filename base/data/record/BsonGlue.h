@@ -1,6 +1,6 @@
 #pragma once
-// BSON glue: typed readers of document fields, writers of records into documents, and readers of records,
-// sub-documents and lists out of elements.
+// BSON glue, the record<->BSON helpers: typed readers of document fields, writers of records into documents
+// (appendDataObject), and readers of records, sub-documents and lists out of elements (bsonValueFromElement).
 //
 // Everything here is stateless and takes no lock. Readers never throw for a missing field or an element of
 // another type: they answer false or leave their output as it was. The one exception is the record reader of

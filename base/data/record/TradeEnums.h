@@ -292,7 +292,8 @@ enum ECmdStopReason : int {
 // Kind of a user acting on a command; 100 and 101 are the approving kinds of a product work flow.
 enum EKpUserType : int {};
 
-// State of a broker connection; 5 has no text.
+// State of a broker connection (CAccountInfo::m_nLoginStatus, SubAccount::setLoginStatus); 5 has no text.
+// isLoginStatusReady (helper/DataHelper.h) is true for 0 and 6.
 enum EBROKER_LOGIN_STATUS : int {
     BROKER_LOGIN_STATUS_NOT_LOGGED_IN = -1,
     BROKER_LOGIN_STATUS_OK = 0,
