@@ -178,10 +178,9 @@ TEST_F(RPCClientTest, AHeldBackReplyReachesTheClientStillWaitingForIt)
         new RPCClient("verevava", "127.0.0.1", server.port(), std::chrono::seconds(60)));
     server.setReplyDelay(std::chrono::seconds(600));
     std::thread releaser([&server] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (server.requests().empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // The request is recorded on the server's thread before its reply is held back, and the release is
+        // queued behind that, so the held reply is the one sent.
+        server.waitForRequests(1, std::chrono::seconds(30));
         server.sendDelayedReplies();
     });
     bson::BSONObj reply;
