@@ -1,7 +1,7 @@
 // Reference and market data: a host that keeps the ticks of a watched stock, asks the history volume profile
 // how much of the day's volume to expect, keeps the stock calendar and tests dates against it, and loads daily
 // k-lines from a quote server (the stand-in net::CFakeQuoteServer on 127.0.0.1). Each step checks its figures;
-// docs/HostGuide.md, "Reference and market data", explains them.
+// docs/guide/market.md, "Reference and market data", explains them.
 #include <account/DataCenter.h>
 #include <config/ConfigCollector.h>
 #include <helper/DataHelper.h>

@@ -2,7 +2,7 @@
 // sub-account, the market code of a futures exchange name, an order price chosen from a quote whose last price is
 // missing, the validity of a record of an earlier trade day, an amount text for log lines, the interest of an OTC
 // deposit, the logging level test, and an order translated to the version-2 record and back through the
-// translator with the host's adapter. Exits non-zero when a figure is wrong. docs/HostGuide.md, "Record helpers
+// translator with the host's adapter. Exits non-zero when a figure is wrong. docs/guide/records.md, "Record helpers
 // and translation".
 #include <record/AccountDetailText.h>
 #include <record/AccountKeys.h>

@@ -4,7 +4,7 @@
 // whose text is a keyed list; then what a host meets at the
 // edges: a rule type of no group answers an empty map whatever its text, an empty text of a list group that skips
 // empty texts gives the placeholder, and a text that is no JSON raises CJsonParseError only where the rule type
-// reads the text. docs/HostGuide.md, "Risk-control rule catalogue", explains each step.
+// reads the text. docs/guide/riskcontrol.md, "Risk-control rule catalogue", explains each step.
 #include <riskcontrol/RCConfigDataHelper.h>
 #include <riskcontrol/RCTemplateReaders.h>
 #include <riskcontrol/RCTypeMap.h>

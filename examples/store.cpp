@@ -2,7 +2,7 @@
 // calculates with the main account's settings, the average cost of a holding computed from the deals and kept in
 // the persistence file, the account removed while records are still pushed for it, the costs read back after the
 // persistence service was closed and opened again, and a burst of records into a caching store that reaches the
-// host as one batch. Exits non-zero when a figure is wrong. docs/HostGuide.md, "Data center and account store".
+// host as one batch. Exits non-zero when a figure is wrong. docs/guide/store.md, "Data center and account store".
 #include <account/CAccountData.h>
 #include <account/CostData.h>
 #include <account/DataCenter.h>

@@ -97,7 +97,10 @@ public:
     // Fills a new position detail from one stock-option deal: identity, dates, cost and cost price, the kind
     // (long, short, covered short), the underlying's last price and, for a short, its exchange and real
     // margins. False, nothing written, for a deal of volume 0 or without account info. The calc info is not
-    // read. Defined in CDealDetailHelperStockOption.cpp.
+    // read. The underlying's price is the last price of its quote under platform 19999 (not the account's
+    // platform); without that quote it is the underlying's PreClose (0 when not listed), with an ERROR line
+    // naming platform 19999, and the call still answers true: a short call's real margin is then only its
+    // premium part. Defined in CDealDetailHelperStockOption.cpp.
     static bool toPositionDetail_StockOption(const CDealDetail& deal, CPositionDetail* position,
                                              const boost::shared_ptr<CInstrumentFee>& fee,
                                              const std::string& tradeDate,

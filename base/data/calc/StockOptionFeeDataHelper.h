@@ -59,8 +59,12 @@ public:
     // volume x margin per contract x (extra rate + 1); DBL_MAX when either value is unset.
     static double calcMargin(int volume, double marginPerContract, double extraRate);
 
-    // The exchange's real holding margin of a short position of the volume at the contract and underlying
-    // prices; 12000 per contract with the default rates when the fee record or its instrument is missing.
+    // The exchange's real holding margin of a short position of the volume at the contract price P and the
+    // underlying price S: volume x unit x (1 + extra rate), the extra rate applying here as in calcMargin. With
+    // K the exercise price (OptionPrice), m the VolumeMultiple, r the minimum and v the out-of-the-money rate:
+    // a call's unit is (P + max(S x r, S x v - max(K - S, 0))) x m, a put's m x min(P + max(K x r, S x v -
+    // max(S - K, 0)), K). A rate of 1e-5 or less, or unset, takes its default (extra 0.2, v 0.12, r 0.07).
+    // Without the fee record or its instrument the unit is 10000, so 12000 per contract with the default rate.
     static double calcRealMargin(const boost::shared_ptr<CInstrumentFee>& fee, int volume, double contractPrice,
                                  double underlyingPrice);
 

@@ -79,8 +79,10 @@ public:
     // the reply as it came.
     static bool getConvertBondInfo(const QuoteRequestFunction& request, const std::string& market,
                                    QuoteReplyCallback callback);
-    // The full bond information of one market (table 2006), keyed by the record's key. The callback gets the
-    // table document.
+    // The full bond information of one market (table 2006), keyed by the record's key. Each top-level element
+    // of the table is one bond (columns "0" to "56"). A reply of another shape is no error: rows wrapped in one
+    // array read as a single row, so the call answers true having filed one empty bond under the market and an
+    // empty code. The callback gets the table document.
     static bool getBondInfo(const QuoteRequestFunction& request, const std::string& market,
                             QuoteReplyCallback callback);
     // Interest-payment values of one market (table 2043), one record per first key text and code. The callback
@@ -91,7 +93,9 @@ public:
     // ---- Price-range tables (InstrumentHelperPriceRanges.cpp) ----------------------------------------------
     // Price steps by price bound of every table id (table 2023), each row stored as it is read: the connect
     // markets' tables (HGT) into getPriceDiff, the outer markets' (WP) into getOutterPriceDiff. True unless a
-    // failure was caught (tables of earlier rows then stay stored); the callback gets the reply as it came.
+    // failure was caught (tables of earlier rows then stay stored); the callback gets the reply as it came. Each
+    // top-level element is one table ("0" its id, "3" its ranges); rows wrapped in one array read as a single
+    // row without ranges, which is not stored, so such a reply answers true and stores nothing.
     static bool getPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
     static bool getOutterPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
 

@@ -27,7 +27,9 @@ public:
     static bool isGTCInvestAdvice(const boost::shared_ptr<CInvestAdvice>& advice);
 
     // Valid against the data center's maximum trade day: by the command's validity kind, its trader type and
-    // trade date, or any leg's broker type. False for an empty record.
+    // trade date, or any leg's broker type. False for an empty pointer only: a command whose fields were never
+    // set is judged like any other (it passes while no maximum trade day is set). There is no such test for
+    // orders, deals or positions: a host compares their trade date with the day itself.
     static bool isValid(const boost::shared_ptr<COrderCommand>& command);
     // By the trader type and trade date of the task's command, or the broker type of any of its legs.
     static bool isValid(const boost::shared_ptr<CTaskDetail>& task);

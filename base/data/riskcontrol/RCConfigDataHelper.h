@@ -402,7 +402,10 @@ public:
                                                          const CStkRestrictList& list, bool noSellLimit,
                                                          const NameByCode& codeNames,
                                                          const NameByCategory& categoryNames);
-    // The black/white lists of the markets; the inter-bank ones filed as category 9 under object "32768".
+    // The black/white lists of the markets; the inter-bank ones filed as category 9 under object "32768". The
+    // two name maps are read only for the inter-bank counterparty rule: firstNames keyed by each code of
+    // m_ibankSecondList, secondNames by each code of m_ibankThirdList, exactly as listed (a code the map lacks
+    // shows an empty name). The other markets show their codes as listed; no code-to-name map is used for them.
     static RCTypeMap genRCTypeFromGlobalBwRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                              const CategoryInfoMap& categories, const NameByCode& firstNames,
                                              const NameByCode& secondNames);
