@@ -272,6 +272,31 @@ TEST_F(BondTablesTest, BondInformationReadsEveryColumnByItsType)
     EXPECT_TRUE(m_callbacks[0].hasField("r"));
 }
 
+// Rows wrapped in one array read as a single row without a code: still true, but a line says what was filed.
+// The market is this test's own, so the line's first time is here.
+TEST_F(BondTablesTest, RowsWithoutACodeAreSaidOnceAtInfoThenAtDebug)
+{
+    const std::string market = "SZ-wrapped-rows";
+    serve(2006, market, BSON("C" << BSON_ARRAY(BSON("0" << "110001") << BSON("0" << "110002"))),
+          CFakeQuoteServer::FORM_WHOLE);
+    const std::string line = "InstrumentHelper::getBondInfo : market " + market +
+                             ": 1 of 1 rows of table 2006 have no code (column \"0\"): filed under an empty code "
+                             "(each bond is one top-level element of the table)";
+    EXPECT_TRUE(InstrumentHelper::getBondInfo(m_request, market, recorder()));
+    EXPECT_TRUE(m_dataCenter->getCBondInfo(market, ""));
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_TRUE(InstrumentHelper::getBondInfo(m_request, market, recorder()));
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+
+    // Rows that carry their codes say nothing more.
+    serve(2006, market, BSON("a" << BSON("0" << "110001") << "b" << BSON("0" << "110002")),
+          CFakeQuoteServer::FORM_WHOLE);
+    EXPECT_TRUE(InstrumentHelper::getBondInfo(m_request, market, recorder()));
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+    EXPECT_TRUE(m_dataCenter->getCBondInfo(market, "110002"));
+}
+
 TEST_F(BondTablesTest, InterestPaymentsAppendPerKeyInRowOrder)
 {
     bson::BSONObjBuilder table;

@@ -134,5 +134,23 @@ TEST_F(PriceRangeTest, OtherFailuresAndEmptyReplies)
     EXPECT_EQ(errorLines().size(), 3u);
 }
 
+// Tables wrapped in one array read as a single row without ranges: nothing is stored, the load answers true, and
+// a line says so (INFO the first time for the loader and market, DEBUG after; other tests of this program may
+// have said it first, so the two loads together give one line at each level at most).
+TEST_F(PriceRangeTest, RowsWithoutRangesAreSaid)
+{
+    m_server.setTable(kDaily, 2023, "WP",
+                      BSON("C" << BSON_ARRAY(BSON("0" << 7 << "3" << BSON_ARRAY(range(1, 0.5))))));
+    const std::string line = "InstrumentHelper::getOutterPriceRangeInfo : market WP: 1 of 1 rows of table 2023 have no "
+                             "ranges (column \"3\"): nothing stored for them (each step table is one top-level "
+                             "element, its ranges documents under \"3\")";
+    const double unstored = m_dataCenter->getOutterPriceDiff(7, 0.5);
+    EXPECT_TRUE(InstrumentHelper::getOutterPriceRangeInfo(m_request, m_callback));
+    EXPECT_TRUE(InstrumentHelper::getOutterPriceRangeInfo(m_request, m_callback));
+    EXPECT_DOUBLE_EQ(m_dataCenter->getOutterPriceDiff(7, 0.5), unstored);
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line) + m_log.countAt(log4cxx::Level::DEBUG_INT, line), 2u);
+    EXPECT_GE(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+}
+
 }  // namespace
 }  // namespace qnservice

@@ -242,13 +242,18 @@ bool InstrumentHelper::getBondInfo(const QuoteRequestFunction& request, const st
         IDataCenter::CBondInfoMap infos;
         const CBondTable bonds =
             requestTable(request, market, kBondInfoTable, CQuoteServerRequest::kBondTablesTimeTagMs, false);
+        std::size_t uncoded = 0;
         for (const bson::BSONObj& row : bonds.rows) {
             const boost::shared_ptr<CBondInfo> info = boost::make_shared<CBondInfo>();
             // The key is market and code: the market goes in first.
             info->m_strMarket = market;
             readBondInfoColumns(row, *info);
+            uncoded += info->m_strColumn0.empty() ? 1 : 0;
             infos[info->getKey()] = info;
         }
+        CQuoteTableLoad::noteUnreadRows(loader, market, uncoded, bonds.rows.size(),
+                                        "of table 2006 have no code (column \"0\"): filed under an empty code (each "
+                                        "bond is one top-level element of the table)");
         dataCenter.setCBondInfos(infos);
         callBack(callback, bonds.table);
         return true;

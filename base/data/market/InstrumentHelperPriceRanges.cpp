@@ -23,7 +23,10 @@ bool loadPriceRanges(const char* loader, const std::string& market, long long ti
     return CQuoteTableLoad::runOnDataCenter(loader, nullptr, [&](IDataCenter& dataCenter) {
         const bson::BSONObj reply = request(CQuoteServerRequest::tableRequest(market, kPriceRangeTable, timeTag));
         const bson::BSONObj table = CQuoteServerReply::dailyTable(market, reply);
+        std::size_t rows = 0;
+        std::size_t rangeless = 0;
         CQuoteServerReply::forEachTableRow(table, true, [&](const bson::BSONObj& row) {
+            ++rows;
             int id = 0;
             readBsonField(row, "0", id);
             IDataCenter::PriceDiffTable steps;
@@ -40,9 +43,13 @@ bool loadPriceRanges(const char* loader, const std::string& market, long long ti
                 readBsonField(range, "6", step);
                 steps[bound] = step;
             }
+            rangeless += steps.empty() ? 1 : 0;
             // Each table is stored as soon as it is read; an empty one leaves the stored table of its id.
             (dataCenter.*store)(id, steps, true);
         });
+        CQuoteTableLoad::noteUnreadRows(loader, market, rangeless, rows,
+                                        "of table 2023 have no ranges (column \"3\"): nothing stored for them (each "
+                                        "step table is one top-level element, its ranges documents under \"3\")");
         if (callback) {
             callback(reply);
         }

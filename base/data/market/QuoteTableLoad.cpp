@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "bson/BsonText.h"
+#include "helper/LogOnceKeys.h"
+#include "records/RecordKey.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
 
@@ -64,6 +66,19 @@ boost::shared_ptr<IExchangeRateCenter> CQuoteTableLoad::exchangeRateCenter(const
 boost::shared_ptr<IInstrumentCenter> CQuoteTableLoad::instrumentCenter(const char* loader)
 {
     return presentOrLogged(TraderCenter::instance()->getInstCenter(), loader, "instrument centre");
+}
+
+void CQuoteTableLoad::noteUnreadRows(const char* loader, const std::string& market, std::size_t unread,
+                                     std::size_t rows, const char* what)
+{
+    if (unread == 0) {
+        return;
+    }
+    // Markets come from the host; the set is bounded. Never destroyed: a loader may still run at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    const int level = said->onceLevel(joinKeyParts({loader, market}), "InstrumentHelper : unread rows of",
+                                      "loaders and markets");
+    QN_LOG_FMT(level, "InstrumentHelper::{0} : market {1}: {2} of {3} rows {4}", loader, market, unread, rows, what);
 }
 
 }  // namespace qnservice

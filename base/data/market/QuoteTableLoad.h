@@ -4,6 +4,7 @@
 // anything else, each writing one ERROR line; the load then fails. Also their guard against a host that
 // registered no data center.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,13 @@ public:
     // the host registered none.
     static bool runOnDataCenter(const char* loader, const std::string* market,
                                 const std::function<bool(IDataCenter&)>& body);
+
+    // Says that `unread` of `rows` rows of a reply could not be read as the loader reads a row, and what became of
+    // them: "InstrumentHelper::<loader> : market <market>: <unread> of <rows> rows <what>". At INFO the first
+    // time for the loader and market, at DEBUG after; nothing when `unread` is 0. A reply of another shape is no
+    // failure for the loaders, so this line is the only sign of one.
+    static void noteUnreadRows(const char* loader, const std::string& market, std::size_t unread, std::size_t rows,
+                               const char* what);
 
     // The centres of TraderCenter, or empty after one ERROR line naming the loader.
     static boost::shared_ptr<IDataCenter> dataCenter(const char* loader);
