@@ -82,7 +82,8 @@ public:
     // The full bond information of one market (table 2006), keyed by the record's key. Each top-level element
     // of the table is one bond (columns "0" to "56"). A reply of another shape is no error: rows wrapped in one
     // array read as a single row, so the call answers true having filed one empty bond under the market and an
-    // empty code. The callback gets the table document.
+    // empty code; a line (INFO once per market) counts the rows without a code. The callback gets the table
+    // document.
     static bool getBondInfo(const QuoteRequestFunction& request, const std::string& market,
                             QuoteReplyCallback callback);
     // Interest-payment values of one market (table 2043), one record per first key text and code. The callback
@@ -95,7 +96,8 @@ public:
     // markets' tables (HGT) into getPriceDiff, the outer markets' (WP) into getOutterPriceDiff. True unless a
     // failure was caught (tables of earlier rows then stay stored); the callback gets the reply as it came. Each
     // top-level element is one table ("0" its id, "3" its ranges); rows wrapped in one array read as a single
-    // row without ranges, which is not stored, so such a reply answers true and stores nothing.
+    // row without ranges, which is not stored, so such a reply answers true and stores nothing; a line (INFO once
+    // per loader) counts the rows without ranges.
     static bool getPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
     static bool getOutterPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
 
