@@ -99,9 +99,9 @@ void readBsonObjectListElements(const bson::BSONElement& element, std::vector<bs
 // when `content` is no array): true when `content` exists, false (out untouched) otherwise.
 bool getBsonObjectListField(bson::BSONObj value, std::vector<bson::BSONObj>& out);
 
-// The records of a "data" array: out is emptied and filled in order. Each is made by TypeManager::parse: the first whole,
-// each later one on the record made before it as base (whole when that record is empty). An element that holds
-// no document is skipped; a document that names no known record gives an empty pointer at its place.
+// The records of a "data" array: out is emptied and filled in order. Each is made by TypeManager::parse: the
+// first whole, each later one on the record made before it as base (whole when that record is empty). An element
+// that holds no document is skipped; a document that names no known record gives an empty pointer at its place.
 void readDataRecordListElements(const bson::BSONElement& element, std::vector<boost::shared_ptr<IData> >& out);
 
 // Pairs of (code, volume) out of an array whose elements alternate key and value. A key element is taken only

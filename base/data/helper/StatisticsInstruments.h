@@ -11,7 +11,8 @@ class CInstrumentDetail;
 
 namespace statistics {
 
-// The instrument of the instrument centre, or of the data center; empty when either is missing.
+// The instrument of the instrument centre (instrumentFromCenter), respectively of the data center
+// (instrumentFromDataCenter): neither falls back on the other; empty without that centre or the instrument.
 boost::shared_ptr<CInstrumentDetail> instrumentFromCenter(const std::string& market, const std::string& code);
 boost::shared_ptr<CInstrumentDetail> instrumentFromDataCenter(const std::string& market, const std::string& code);
 

@@ -1,6 +1,9 @@
 #pragma once
-// Weights of the order-book levels for the automatic order-book price: a level counts with its volume times its
-// weight when the helper looks for the level that covers an order.
+// Weights of the order-book levels for the automatic order-book price (price type 15 of
+// CPriceDataHelper::getPriceForOrder / getPriceForCalc): a level counts with its volume times its weight
+// (truncated toward zero) when the helper looks for the level of the opposite side that covers the order's
+// volume. Five levels that do not cover it, a volume below 1 or no weights at all (an empty pointer, as every
+// caller inside the library passes) give the last price, then the previous close.
 
 namespace qnservice {
 

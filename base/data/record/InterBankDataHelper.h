@@ -13,7 +13,7 @@ public:
     InterBankDataHelper& operator=(InterBankDataHelper&&) = default;
 
     // Whether a report replaces the stored one: true whenever the newer report (else the stored one) carries a
-    // status, that is any status but 255. Identical reports count as newer.
+    // status, that is any status but 255. Identical reports count as newer; false when both are empty.
     static bool isNewer(const boost::shared_ptr<CIBankOrderDetail>& stored,
                         const boost::shared_ptr<CIBankOrderDetail>& report);
 };

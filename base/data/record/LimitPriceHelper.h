@@ -22,15 +22,19 @@ public:
     static void parseCommandParam(const boost::shared_ptr<COrderCommand>& command, bool& limitedPrice,
                                   bool& allowFixParam);
     // The band of the leg: its explicit bounds (limit modes 1 and 2), or its price moved by the spread (mode 0);
-    // with `fix`, fitted to the instrument's limit-up and limit-down prices (fixLimitPrice).
+    // any other mode bounds the leg's side at its price. With `fix`, fitted to the instrument's limit-up and
+    // limit-down prices (fixLimitPrice). A market-price leg gets [0, DBL_MAX].
     static void calculateLimitPrice(const CCodeOrderParam& param, double& lower, double& upper, bool fix);
-    // A bound within a tenth of a tick of the limit price it faces becomes that limit price on the leg's own side
-    // and the open end on the other. Nothing changes for an instrument the instrument centre does not hold, nor
-    // against a limit price that is not set (0 or DBL_MAX).
+    // A bound at or past the limit price it faces, or short of it by at most a tenth of a tick, becomes that limit
+    // price on the leg's own side and the open end on the other (so a buy's lower bound and a sell's upper bound
+    // open whenever that limit price is set). Nothing changes without an instrument centre, for an instrument it
+    // does not hold (the data center's instruments do not serve), nor against a limit price that is not set (0 or
+    // DBL_MAX).
     static void fixLimitPrice(const std::string& market, const std::string& code, EOperationType operation,
                               double& lower, double& upper);
     // The order price held inside the leg's kept band: a buy above the upper bound gets the upper bound, a sell
-    // below the lower bound the lower bound. Unchanged while the leg keeps no band.
+    // below the lower bound the lower bound. Unchanged while the leg keeps no band (flag 0x80000, set only by
+    // setOrdinaryLimitPrice on a leg of limit mode 0) and for a market-price leg.
     static double adjustLimitPrice(const CCodeOrderParam& param, double price);
     // Keeps the side's bound of a band on a leg of limit mode 0 and marks the band as set.
     static void setOrdinaryLimitPrice(CCodeOrderParam& param, double lower, double upper);

@@ -110,7 +110,8 @@ inline bool notGreaterBy(double a, double b, double tol = kDoubleTolerance)
 // a point (NaN, infinities).
 int getDecimalPlaces(double value);
 
-// Decimals needed to show prices on a tick: 2 for an unset tick, at most 11.
+// Decimals needed to show prices on a tick: 2 for a DBL_MAX tick, at most 11. A tick of 0 (the instrument
+// record's default) or below 1e-6 gives getDecimalPlaces of it: 0 for 0.
 int getTickPrecision(double tick);
 
 // a + b, leaving out an operand that is unset; unset when both are.

@@ -30,14 +30,19 @@ public:
     static bool is32HexDisplay(const InstrumentPtr& instrument);
 
     // Quote to bond-equivalent price, in place. Yield rule: the price of the underlying bond at the yield
-    // 100 - quote, true when it is not 0 (false, price unchanged, when the quote gives no finite price).
+    // 100 - quote, true when it is not 0 (false with the price set to that near-0 value; false, price unchanged,
+    // when the quote gives no finite price).
     // Simple rule: ratio x quote / contract size, true (false, price unchanged, for a contract size that is not
     // set). Other rules: false, price unchanged.
     static bool calcPrice(const InstrumentPtr& instrument, double& price);
-    // The yield (percent a year) at which the underlying bond is worth `price`, by bisection on -100 .. 101.
+    // The yield (percent a year) at which the underlying bond is worth `price`, by bisection on -100 .. 101 with
+    // the instrument's CouponRate and CouponPeriods (whatever its pricing rule). True for every instrument: a
+    // price no yield of the range gives ends at an end of the range. False only for an empty instrument.
     static bool calcYield(const InstrumentPtr& instrument, double price, double& yield);
     // Bond-equivalent price back to the quote: the inverse of calcPrice. The price itself when no rule
-    // applies, for an empty instrument and for a price of 0.
+    // applies, for an empty instrument, for a price of 0 and, under the simple rule, for a PriceRatio of 0.
+    // The simple rule does not test the contract size as calcPrice does: an unset VolumeMultiple (0 or
+    // 2147483647) gives 0 or the price times 2147483647 / ratio.
     static double calcTradePrice(double price, const InstrumentPtr& instrument);
 
     // Value of one quote point of one contract: 1 / priceUnit, times the instrument's price unit when set,

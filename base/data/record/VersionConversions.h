@@ -1,6 +1,7 @@
 #pragma once
 // Conversions the record translator uses between the text forms of version 1 and the numeric forms of
-// version 2. Internal to the translator; declared here so its units and tests share them.
+// version 2. Internal to the library (not installed): the translator, the futures-option code reader and the
+// order-id reader share them, and so do their tests.
 
 #include <string>
 
@@ -8,9 +9,9 @@
 
 namespace qnservice {
 
-// Seconds since the epoch of a version-1 date text and time text, read as China time (UTC+8). Hyphens, blanks and colons are removed from
-// the time; the date is read as it stands, so only an eight-digit date reads whole (a "2024-01-05" reads as
-// the year alone). Both are read as their leading decimal number.
+// Seconds since the epoch of a version-1 date text and time text, read as China time (UTC+8). Hyphens, blanks
+// and colons are removed from the time; the date is read as it stands, so only an eight-digit date reads whole
+// (a "2024-01-05" reads as the year alone). Both are read as their leading decimal number.
 long long dateTimeTextToSeconds(const std::string& date, std::string time);
 
 // The exchange code of a version-2 market; empty for a market without one.
