@@ -28,8 +28,8 @@ public:
     static boost::shared_ptr<CCombinePositionDetail> getRefPosition(const CCombinePositionDetail& leg,
                                                                    boost::shared_ptr<CAccountData> account);
     // Moves the pair's margin onto the leg whose own margin (from its fee record, else its margin member) is the
-    // larger; on a tie the second leg carries. A flag is set (never cleared) when its leg was changed. Nothing
-    // happens when a leg or the account is missing.
+    // larger; on a tie the second leg carries, and a leg that carries already keeps its figures. A flag is set
+    // (never cleared) when its leg was changed. Nothing happens when a leg or the account is missing.
     static void tryRefreshMargin(CCombinePositionDetail* firstLeg, CCombinePositionDetail* secondLeg,
                                  boost::shared_ptr<CAccountData> account, bool& firstChanged, bool& secondChanged);
     // carries false: margin, exchange margin, rates and multiple become 0. carries true: margin and exchange
@@ -41,14 +41,17 @@ public:
     static void refreshMargin(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CCombinePositionDetail> leg,
                               boost::shared_ptr<CCombinePositionDetail> otherLeg);
     // 1 when the "&" of the combined code stands before the leg code, else 0 (a code without "&" that holds the
-    // leg gives 1, a leg not found 0).
+    // leg gives 1, a leg not found 0). The leg code is found as a substring: a second leg whose code ends the
+    // first leg's code ("SP pp2409&p2409") gives 0.
     static int getLegId(const std::string& combinationCode, const std::string& legCode);
     static int getRefLegId(int legId);
     // Key of the leg's position detail (CPositionDetail::genKey with the leg's open date and trade id).
     static std::string genPositionKey(const CCombinePositionDetail& leg);
     // Keeps `volumeKept` in the combination (changed in place, not stored) and stores the rest as a new
     // combination under the next free trade id; the leg's position detail is split at the same volume and
-    // stored again. Nothing happens unless volumeKept is below the combination's volume.
+    // stored again. Nothing happens unless 0 <= volumeKept < the combination's volume. Without the leg's position
+    // detail the rest is stored all the same and the position is not split (ERROR line); a position of another
+    // volume is split after an ERROR line.
     static void split(boost::shared_ptr<CCombinePositionDetail> combination, boost::shared_ptr<CAccountData> account,
                       int volumeKept);
     // Leg id of a leg on counters that report combination numbers: the leg is first taken as leg 0 (its leg id

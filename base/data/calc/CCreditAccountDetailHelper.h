@@ -13,7 +13,8 @@ class CCreditAccountDetailHelper {
 public:
     CCreditAccountDetailHelper() = delete;
 
-    // The account and the credit amounts by label; "[]" for an empty pointer or a detail without account.
+    // The display id and the credit amounts by label, two decimals; an unset (DBL_MAX) amount shows "invalid",
+    // except the entrust asset, which shows "inf". "[]" for an empty pointer or a detail without account.
     static std::string getLogString(boost::shared_ptr<CCreditAccountDetail> detail);
 };
 

@@ -12,7 +12,8 @@ class CDealStaticsHelper {
 public:
     CDealStaticsHelper() = delete;
 
-    // Instrument code, direction and offset flag joined by KEY_SPLITTER, the codes in decimal.
+    // Instrument code, direction and offset flag joined by KEY_SPLITTER, the codes in decimal. Not the key the
+    // store files CDealStatics under (CDealStatics::genKey).
     static std::string keyFromDetail(const CDealDetail& deal);
     // Average price, volume and trade amount back to 0; commission, deal count and the rest stay.
     static void clear(CDealStatics& statics);

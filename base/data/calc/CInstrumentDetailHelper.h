@@ -16,7 +16,8 @@ class CInstrumentDetailHelper {
 public:
     CInstrumentDetailHelper() = delete;
 
-    // The data center's instrument of (market, code); empty when it is unknown or no data center is installed.
+    // The data center's instrument of (market, code), which it asks of the instrument centre; empty when it is
+    // unknown or no data center or instrument centre is installed.
     static boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code);
     // The same, falling back to the fee record's instrument (empty for an empty fee record).
     static boost::shared_ptr<CInstrumentDetail> getInstrument(const std::string& market, const std::string& code,

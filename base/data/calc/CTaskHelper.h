@@ -29,7 +29,10 @@ public:
     // for an empty map, false without task or task info.
     static bool isTaskHasStock(const boost::shared_ptr<CTaskDetail>& task,
                                std::map<std::string, boost::shared_ptr<IData> > stocks);
-    // The task's order parameters into `params`; false, `params` untouched, without task or task info.
+    // The task's order parameters (getOrderParams): a multi-leg task replaces `params` with the legs of its list
+    // (a leg that is no document stays an empty pointer; no list leaves `params` as it was), any other task
+    // appends its one parameter, a default one when the document is empty. True then; false, `params`
+    // untouched, without task or task info.
     static bool parseParams(std::vector<boost::shared_ptr<CCodeOrderParam> >& params,
                             const boost::shared_ptr<CTaskDetail>& task);
     // A new task sharing every member of the source (records, documents, task info) but its order requests.

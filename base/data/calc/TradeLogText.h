@@ -1,6 +1,7 @@
 #pragma once
 // The command part that order and deal log lines carry when asked: the command id of the record's tag (-1
-// without one) before the line, the entrust type after it and, on stock accounts, the shareholder value.
+// without one) before the line, the entrust type after it and, on stock accounts (broker type 2 only), the
+// shareholder value.
 
 #include <string>
 
