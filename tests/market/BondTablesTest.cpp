@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,22 @@ TEST_F(BondTablesTest, WithoutADataCenterNothingIsAsked)
     const std::vector<std::string> lines = errorLines();
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "[getBondTradeInfo] no data center is registered: nothing loaded");
+}
+
+// A host may install a grouping locale globally; keys built from numbers must read as before.
+TEST(ValueToStringTest, AGlobalGroupingLocaleChangesNoText)
+{
+    struct CGrouping : std::numpunct<char> {
+        char do_thousands_sep() const override { return '.'; }
+        char do_decimal_point() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CGrouping));
+    const std::string integer = valueToString(1234567);
+    const std::string fraction = valueToString(2.5);
+    std::locale::global(previous);
+    EXPECT_EQ(integer, "1234567");
+    EXPECT_EQ(fraction, "2.5");
 }
 
 TEST(ValueToStringTest, WritesWhatAStreamWrites)
