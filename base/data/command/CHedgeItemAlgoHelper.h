@@ -13,7 +13,7 @@ namespace qnservice {
 
 class CHedgeItemAlgoHelper {
 public:
-    // UTF-8; "未知" for a value that is no algorithm.
+    // UTF-8, for 1 to 8; "未知" for HEDGE_ITEM_ALGO_NONE (0) and every other value.
     static std::string getHedgeItemAlgoName(EHedgeItemAlgo algo);
 };
 

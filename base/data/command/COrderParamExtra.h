@@ -1,5 +1,6 @@
 #pragma once
-// Two int32 values carried with an order parameter; the library only constructs, copies and assigns them.
+// Two int32 values, both 0 after default construction. No record or helper of the library holds or reads one:
+// it only constructs, copies and assigns them, and what the two values mean is the caller's.
 
 #include <cstdint>
 

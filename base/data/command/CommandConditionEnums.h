@@ -59,7 +59,9 @@ enum ECommandConditionPatternTag : int {
     CMD_COND_TAG_LIMIT_DOWN_OPENED = 12,
 };
 
-// Trading status of an exchange or an instrument, a character code.
+// Trading status of an exchange or an instrument, a character code. The condition screen names '2', '3' and '?'
+// itself (CCmdCondEnumsDataHelper::exchangeStatusToString); every other name, and the record helpers' name of
+// any code, is the one registered with the type manager, which may differ ('?' can be registered as a halt).
 enum EExchangeStatus : int {
     EXCHANGE_STATUS_BEFORE_TRADING = '0',
     EXCHANGE_STATUS_NO_TRADING = '1',

@@ -1,6 +1,7 @@
 #pragma once
-// Request documents of the quote server: the one place that fixes their field names, BSON types, order and
-// fixed values. Every loader of reference data builds its requests here.
+// Request documents of the quote server: their field names, BSON types, order and fixed values. Most loaders of
+// reference data build their requests here; the overdue-bond request (table 4006) and the index-member request
+// of DataHelper::getSectorParamListFromNet are written out in their loaders, from the constants below.
 
 #include <set>
 #include <string>

@@ -20,9 +20,11 @@ class CQuoteTableLoad {
 public:
     CQuoteTableLoad() = delete;
 
-    // The result of `body`, or false after the handler's line. `loader` names the loader in its lines. With a
-    // market (not null), the lines of a std::exception and of anything else name it as "exchange = ..."; it is
-    // read when the failure is caught, so a loader of several markets names the one being loaded.
+    // The result of `body`, or false after the handler's line: "[<loader>]:<error JSON>" for an error document,
+    // "[<loader>] exchange = <market>, get stock list unknown error, exception = <what>." for a std::exception
+    // and the same without the exception for anything else (the historical text, whatever table is loaded).
+    // Without a market (null) "exchange = <market>" is left out ("[<loader>] , get stock list ..."); the market
+    // is read when the failure is caught, so a loader of several markets names the one being loaded.
     static bool run(const char* loader, const std::string* market, const std::function<bool()>& body);
     // The same for a load into the data center: false after one ERROR line, and without running `body`, when
     // the host registered none.
@@ -36,7 +38,8 @@ public:
     static void noteUnreadRows(const char* loader, const std::string& market, std::size_t unread, std::size_t rows,
                                const char* what);
 
-    // The centres of TraderCenter, or empty after one ERROR line naming the loader.
+    // The centres of TraderCenter, or empty after one ERROR line naming the loader: "[<loader>] no data center
+    // is registered: nothing loaded" (or "exchange-rate centre", "instrument centre").
     static boost::shared_ptr<IDataCenter> dataCenter(const char* loader);
     static boost::shared_ptr<IExchangeRateCenter> exchangeRateCenter(const char* loader);
     static boost::shared_ptr<IInstrumentCenter> instrumentCenter(const char* loader);
