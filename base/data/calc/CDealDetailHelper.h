@@ -65,6 +65,7 @@ public:
     static bool isSpecialUnStatDeal(const boost::shared_ptr<CDealDetail>& deal, bool flag);
 
     // One log line of the deal, with the command prefix and deal type when asked; empty without deal or account.
+    // Its "date" is the order tag's m_strDate (empty without an m_orderTag), not the deal's trading day.
     static std::string getLogString(const boost::shared_ptr<CDealDetail>& deal, bool withCommand);
     // Logs the deal at INFO as a sub-account sees it; nothing without deal or account.
     static void print(const boost::shared_ptr<CDealDetail>& deal);

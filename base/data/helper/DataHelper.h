@@ -399,8 +399,8 @@ public:
     static bool isETAccount(int platformId);
     static bool isHistoryAllowNega(int platformId);  // 10004, 10007, 11007
 
-    // Platform family: 10000 (stock ids and every id of no other family), 24001, 31003, or the id itself for
-    // the families of one id.
+    // Platform family: the id itself for 32000, 40002, 40003 and 41001 to 41003; 10000 for 10000 to 19999; 24001
+    // for 60000 to 69999; 31003 for 30000 to 39999; 10000 for every other id (futures ones included).
     static int getPlatFormId(int id);
     // Replaces `out` with the order-reference prefix configured for the platform.
     static void getPrefixRef(int platformId, std::string& out);
