@@ -29,7 +29,7 @@ class Value;
 
 namespace qnservice {
 
-class CFileInfo;
+class CFileInfo;  // records/HistDataRecords.h: include it to read or build one
 class CHistStockData;
 
 class HistDataCache : public utils::CSingletonT<HistDataCache> {
