@@ -12,8 +12,10 @@ public:
     InterBankDataHelper& operator=(const InterBankDataHelper&) = default;
     InterBankDataHelper& operator=(InterBankDataHelper&&) = default;
 
-    // Whether a report replaces the stored one: true whenever the newer report (else the stored one) carries a
-    // status, that is any status but 255. Identical reports count as newer; false when both are empty.
+    // Whether a report replaces the stored one: true whenever the report carries a status, that is any status
+    // but 255, or, for an empty report pointer, the stored one does. No order of statuses is compared (an older
+    // report counts as newer; isNewerOrderStatus keeps final ones). Identical reports count as newer; false when
+    // both are empty.
     static bool isNewer(const boost::shared_ptr<CIBankOrderDetail>& stored,
                         const boost::shared_ptr<CIBankOrderDetail>& report);
 };

@@ -36,7 +36,7 @@ public:
     // set). Other rules: false, price unchanged.
     static bool calcPrice(const InstrumentPtr& instrument, double& price);
     // The yield (percent a year) at which the underlying bond is worth `price`, by bisection on -100 .. 101 with
-    // the instrument's CouponRate and CouponPeriods (whatever its pricing rule). True for every instrument: a
+    // the instrument's CouponRate (a fraction: 0.06 for 6 %) and CouponPeriods (whatever its pricing rule). True for every instrument: a
     // price no yield of the range gives ends at an end of the range. False only for an empty instrument.
     static bool calcYield(const InstrumentPtr& instrument, double price, double& yield);
     // Bond-equivalent price back to the quote: the inverse of calcPrice. The price itself when no rule
