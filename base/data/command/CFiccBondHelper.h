@@ -11,8 +11,9 @@ namespace qnservice {
 
 class CFiccBondHelper {
 public:
-    // Copies the identifier that is set into the empty ones (the declaration number wins over the quote id,
-    // the quote id over the reference id); all empty changes nothing.
+    // Fills the identifiers from the first one set, in the order declaration number, quote id, reference id: a
+    // declaration number always goes into the reference id and into an empty quote id; otherwise the one set
+    // goes into both others. All empty changes nothing.
     static void fixQuoteInfo(CBondDeclareQuoteInfo& quote);
     // Makes both identifiers equal to the one that is set (the declaration number first).
     static void fixExtraParam(CTransactionInCashExtraParam& param);
