@@ -29,6 +29,7 @@ class CAccountDetail : public IData {
         (54312, double, m_dInstrumentValue, "instrumentValue", 0.0)  // in the market's currency
         (54313, double, m_dInstrumentValueRMB, "instrumentValueRMB", 0.0)
         (54314, double, m_dRealUsedMargin, "realUsedMargin", 0.0)
+        // Risk degree: a fraction as the host sends it; the library fills it only in a portfolio view.
         (54315, double, m_dRealRiskDegree, "realRiskDegree", 0.0)
         (54316, double, m_dInitCloseMoney, "initCloseMoney", 0.0)
         (54317, double, m_dDaysProfit, "daysProfit", 0.0)
@@ -54,7 +55,7 @@ class CAccountDetail : public IData {
         (54335, double, m_dSingleSideMargin, "singleSideMargin", 0.0)
         (54336, double, m_dInterestRate, "interestRate", 0.0)
         (54337, double, m_dNetAssetRatio, "netAssetRatio", 0.0)
-        (54338, double, m_dRiskRatio, "riskRatio", 0.0)
+        (54338, double, m_dRiskRatio, "riskRatio", 0.0)  // as the risk degree above
         (54339, double, m_dCashBalance, "cashBalance", 0.0)
         (54340, double, m_dDebtAmount, "debtAmount", 0.0)
         (54341, double, m_dOtherFrozen, "otherFrozen", 0.0)

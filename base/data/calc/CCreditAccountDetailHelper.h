@@ -13,8 +13,11 @@ class CCreditAccountDetailHelper {
 public:
     CCreditAccountDetailHelper() = delete;
 
-    // The display id and the credit amounts by label, two decimals; an unset (DBL_MAX) amount shows "invalid",
-    // except the entrust asset, which shows "inf". "[]" for an empty pointer or a detail without account.
+    // The display id and the amounts by label. The available money and the assure asset are streamed as plain
+    // doubles (six significant digits: 100000 gives "100000", 1234567.5 "1.23457e+06", DBL_MAX "1.79769e+308");
+    // the entrust asset has two decimals, "inf" when unset (DBL_MAX); the eighteen credit amounts after it go
+    // through formatDoubleText (two decimals, "invalid" when unset). "[]" for an empty pointer or a detail
+    // without account.
     static std::string getLogString(boost::shared_ptr<CCreditAccountDetail> detail);
 };
 

@@ -170,8 +170,11 @@ public:
                                                const boost::shared_ptr<CInstrumentFee>& fee);
 
     // ---- Provisional orders and lookups by tag ---------------------------------------------------------------
-    // The order record that stands for a request until the broker reports it: entrust status '2', submit
-    // status '3', direction '0', entrust type 48. Empty without request or account.
+    // Not a lookup: a new order record that stands for a request until the broker reports it, never read from
+    // or put into a store. It copies the request's account, codes, order reference, flags, price, volume and
+    // tag, and has an empty order system id, entrust status '2', submit status '3', direction '0' whatever the
+    // request's, entrust type 48 and 0 in the frozen fields. Empty without request or account. A stored order is
+    // found by CAccountData::getOrderById(order system id) or by its tag (getOrderDetailByKpTag).
     static boost::shared_ptr<COrderDetail> getOrderDetailByOrderInfo(boost::shared_ptr<COrderInfo> request);
     static boost::shared_ptr<COrderDetail> getOrderDetailByKpTag(boost::shared_ptr<CAccountData> store,
                                                                  boost::shared_ptr<CKpOrderTag> tag);

@@ -692,8 +692,11 @@ public:
     // Nothing happens when either record is empty.
 
     // The broker's credit figures into an account detail; a credit account detail also takes the credit
-    // amounts. The instrument value, fund and position profit become 0 when the broker did not send them; the
-    // trading day is the data center's stock trade day.
+    // amounts. Amounts are copied as sent, an unsent one as DBL_MAX, except the instrument value, fund and
+    // position profit, which become 0 then; the entrust asset takes the assure asset; the trading day is the
+    // data center's stock trade day. Of the credit amounts the net asset alone is computed (total asset less
+    // total debt, DBL_MAX when either is unset) and the two incomes are set to 0; the maintenance ratio is
+    // copied, never computed.
     static void creditTranslate(const boost::shared_ptr<CAccountDetail>& target,
                                 const boost::shared_ptr<CCreditDetail>& source);
     // The reverse copy, unset amounts as they are; the total asset comes back as net asset plus total debt.
@@ -793,8 +796,10 @@ bool isFixPriceType(EPriceType priceType);
 // Margin-trading contracts (DataHelperCredit.cpp).
 // A contract with status '3' or '4'; false for an empty pointer.
 bool isClosedCompact(boost::shared_ptr<CStkCompacts> compact);
-// Writes the bail the contract's remaining volume ties up, with the commission closing it would cost; nothing
-// happens when either pointer is empty or the contract is of no known type.
+// Writes the bail the contract's remaining volume ties up: (remaining x price + commission) x bail ratio plus
+// an extra part by type and status; the commission is the stock commission of the remaining volume at the
+// business price under the contract's offset flag (0 for a sell). Nothing happens when either pointer is
+// empty, or for a contract neither of financing nor of lending whose status is not '5'.
 void calcCompactBail(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CStkCompacts> compact);
 
 // Broker login states (DataHelperLogin.cpp).
