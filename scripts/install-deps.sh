@@ -10,7 +10,7 @@ $SUDO apt-get install -y -q --no-install-recommends \
   libboost-all-dev libmongoclient-dev libjsoncpp-dev libfmt-dev liblog4cxx-dev \
   libssl-dev zlib1g-dev liblzma-dev libsqlite3-dev libisal-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  libmuparser-dev clang libclang-rt-14-dev locales valgrind
+  libmuparser-dev clang libclang-rt-14-dev locales valgrind python3
 # A decimal-comma locale, so that the tests of locale-independent number texts run instead of skipping.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
   $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8

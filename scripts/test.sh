@@ -7,6 +7,9 @@ build="$(cd "${1:-$root/build}" && pwd)"
 jobs="$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
+# The guide's header index lists every installed header: a header added or renamed must show there.
+python3 "$root/scripts/header-index.py" --check
+
 # A host embeds the library through its CMake package.
 prefix="$build/install"
 host="$build/host"
