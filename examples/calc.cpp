@@ -1,6 +1,7 @@
 // What a host computes for the orders and positions of a futures account in new-calculation mode: the frozen
 // margin and commission of an order it built (the two rules: remaining volume and total minus traded), the
-// single-side margin of the account, the margin sums the host feeds itself, and the order statistics it folds.
+// single-side margin of the account, the margin sums the host feeds itself, the order statistics it folds, and
+// the exchange margin of a sold futures option.
 // Figures by hand: copper on SHFE, 5 t a lot, margin 10 % of the amount each side, commission 0.5 per 10000.
 #include <cfloat>
 #include <clocale>
@@ -19,6 +20,7 @@
 #include <account/CAccountData.h>
 #include <account/DataCenter.h>
 #include <account/SingleMarginSum.h>
+#include <calc/CInstrumentFeeHelper.h>
 #include <calc/COrderDetailHelper.h>
 #include <calc/DataListAs.h>
 #include <config/ConfigCollector.h>
@@ -32,6 +34,7 @@
 #include <records/PositionRecords.h>
 #include <records/RecordIds.h>
 #include <tradercenter/MemoryFeeCenter.h>
+#include <tradercenter/MemoryPrimitive.h>
 #include <tradercenter/TraderCenter.h>
 
 namespace {
@@ -213,6 +216,45 @@ void orderStatistics(const boost::shared_ptr<CAccountData>& store, const boost::
           "order statistics");
 }
 
+// A sold call cu2405C70000 on "SFO" (5 t) on cu2405, pre-settled at 1200 and 69000, margin 10 %: one contract
+// holds 5 x 1200 + max(34500 - 0.5 x 5 x 1000, 0.5 x 34500) = 38000. The underlying's fee record and both quotes
+// (platform 20001) are filed under the option's market; the price argument and the limit price do not enter it.
+void futuresOption(const boost::shared_ptr<CAccountData>& store)
+{
+    const auto file = [&store](const std::string& code, double longRate, double preSettlement) {
+        const boost::shared_ptr<CInstrumentFee> fee = boost::make_shared<CInstrumentFee>();
+        fee->m_accountInfo = store->getAccountInfo();
+        fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
+        fee->m_instrumentDetail->ExchangeID = "SFO";
+        fee->m_instrumentDetail->InstrumentID = code;
+        fee->m_instrumentDetail->VolumeMultiple = 5;
+        fee->m_vecMarginRates.push_back(boost::make_shared<CMarginRateDetail>());
+        fee->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = longRate;
+        fee->m_vecMarginRates[0]->m_dLongMarginRatioByVolume = 0.0;
+        boost::dynamic_pointer_cast<CMemoryFeeCenter>(TraderCenter::instance()->getFeeCenter())->addInstrumentFee(fee);
+        const boost::shared_ptr<CPriceData> quote = boost::make_shared<CPriceData>();
+        quote->m_nPlatformId = 20001;
+        quote->m_strExchangeID = "SFO";
+        quote->m_strInstrumentID = code;
+        quote->m_dPreSettlementPrice = preSettlement;
+        boost::dynamic_pointer_cast<CMemoryPrimitive>(TraderCenter::instance()->getPrimitive())->pushPrice(quote);
+        return fee;
+    };
+    const boost::shared_ptr<CInstrumentFee> option = file("cu2405C70000", 0.0, 1200.0);
+    file("cu2405", 0.1, 69000.0);
+    double margin = 0.0;
+    check(CInstrumentFeeHelper::calcMargin(option, ENTRUST_SELL, '1', 3000.0, 2, margin) && near(margin, 76000.0),
+          "futures-option margin");
+    const boost::shared_ptr<COrderDetail> order = copper<COrderDetail>(store, ENTRUST_SELL);
+    order->m_strExchangeID = "SFO";
+    order->m_strInstrumentID = "cu2405C70000";
+    order->m_nOffsetFlag = OFFSET_FLAG_OPEN;
+    order->m_dLimitPrice = 1250.0;
+    order->m_nVolumeTotal = order->m_nVolumeRemain = 3;
+    check(COrderDetailHelper::calcFrozenMargin(*order, margin, store) && near(margin, 114000.0),
+          "futures-option frozen margin");
+}
+
 void shutDown()
 {
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
@@ -231,6 +273,7 @@ int main()
         const boost::shared_ptr<COrderDetail> order = frozenAmounts(store);
         singleSideMargin(store, order);
         orderStatistics(store, order);
+        futuresOption(store);
     }
     shutDown();
     return failures == 0 ? 0 : 1;

@@ -250,6 +250,27 @@ TEST_F(FtOptionExchangeMarginTest, CommodityFormulaOfEachExchange)
                                                       100.0, '1'));
 }
 
+TEST_F(FtOptionExchangeMarginTest, UnderlyingFiledUnderTheOptionMarketKeepsItsFuturesMargin)
+{
+    // The underlying's fee record is looked up under the option's market. Listed there too, the future sits on a
+    // futures-option market, yet its margin stays the futures margin: 5 x 1200 + max(34500 - 2500, 17250).
+    const auto option = feeOf("SFO", "cu2405C70000", 5, 1200.0, 0.0);
+    const auto underlying = underlyingOf("SFO", "cu2405C70000", 5, 69000.0);
+    m_dataCenter->list("SFO", "cu2405");
+    m_dataCenter->list("SFO", "cu2405C70000", "cu2405");
+    ASSERT_TRUE(CFtOptionDataHelper::isFtOptionInstrument("SFO", "cu2405C70000"));
+    EXPECT_NEAR(38000.0, H::calcExchFtOptionMargin(m_store, underlying, option, 69000.0, 1200.0, '1'), 1e-6);
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen);
+        double margin = 0.0;
+        ASSERT_TRUE(H::calcExchFtOptionMargin(option, '1', '1', 1200.0, 2, margin, frozen));
+        EXPECT_NEAR(76000.0, margin, 1e-6);
+    }
+    double margin = 0.0;
+    ASSERT_TRUE(H::calcMargin(option, '1', '1', 3000.0, 2, margin));  // the price is not read
+    EXPECT_NEAR(76000.0, margin, 1e-6);
+}
+
 TEST_F(FtOptionExchangeMarginTest, SettlementPriceFallbacksOfFutures)
 {
     const auto fee = feeOf("DF", "y2605", 10, 7000.0, 0.0);

@@ -188,7 +188,9 @@ double CInstrumentFeeHelper::calcExchFtOptionMargin(const boost::shared_ptr<CAcc
     if (isShanghaiFuture(option.ExchangeID) || isDalianFuture(option.ExchangeID) ||
         isZhengzhouFuture(option.ExchangeID) || isIntlEnergyFuture(option.ExchangeID)) {
         double underlyingMargin = 0.0;
-        calcMargin(underlyingFee, '0', hedgeFlag, underlyingPrice, 1, underlyingMargin);
+        // The underlying is a future: filed under the option's market it would pass the futures-option test and,
+        // taken as a bought option, hold no margin.
+        calcMargin(underlyingFee, '0', hedgeFlag, underlyingPrice, 1, underlyingMargin, false);
         risk = std::max(underlyingMargin - kCommodityFactor * outOfMoney, kCommodityFactor * underlyingMargin);
     } else if (isZhongjinFuture(option.ExchangeID)) {
         const double base = underlyingPrice * multiple * adjustRate;

@@ -43,7 +43,8 @@ public:
 
     // ---- Margin ----------------------------------------------------------------------------------------------
     // Margin of `volume` contracts at `price` by the account's rates; futures options take the exchange's option
-    // margin instead. False, margin untouched, when a rate is missing or unset. Not rounded.
+    // margin instead (calcExchFtOptionMargin), from settlement prices: `price` must be usable, but for them it is
+    // read only as that function says. False, margin untouched, when a rate is missing or unset. Not rounded.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
     // The same with the futures-option test of the fee record's instrument (CFtOptionDataHelper::
@@ -86,6 +87,8 @@ public:
     // ---- Futures options -------------------------------------------------------------------------------------
     // Exchange margin of `volume` contracts of a futures option. `forOrder` is true when the margin is an
     // order's frozen amount. A long option holds no margin: 0 and true. A margin of DBL_MAX on entry becomes 0.
+    // The option's and the underlying's prices are settlement-based; `price` enters only a position margin off
+    // CFFEX, for an account whose margin-price kind is '5', while no settlement price of today is known.
     static bool calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                        double price, int volume, double& margin, bool forOrder);
     // Exchange margin of one contract of a written futures option at underlying price S and option price P; 0

@@ -72,12 +72,13 @@ public:
 
     // Margin of one instrument: 0 and true without a fee record, for a close or for no volume; false, margin
     // untouched, when the fee record lacks a rate the formula takes. A market order (price 0) is valued at the
-    // upper limit price for a buy and the lower one for a sell.
+    // upper limit price for a buy and the lower one for a sell. A futures option takes the exchange's option
+    // margin from settlement prices: `price` does not enter it.
     static bool calcFrozenMargin(boost::shared_ptr<CInstrumentFee> fee, const EOffset_Flag_Type& offsetFlag,
                                  const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
                                  const double& price, const int& volume, double& margin);
-    // Of the order's m_nVolumeRemain at its limit price; 0 and true for a completed order, a close, no fee record
-    // or a remaining volume of 0.
+    // Of the order's m_nVolumeRemain at its limit price (a futures option at settlement prices, as above); 0 and
+    // true for a completed order, a close, no fee record or a remaining volume of 0.
     static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records. False without an account; for a single code true whatever the margin
     // computation answers (a failed one leaves `margin` as the caller set it).
