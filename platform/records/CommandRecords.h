@@ -198,7 +198,9 @@ class CTaskInfo : public IData {
 // One execution of an order command.
 class CTaskDetail : public IData {
     VARNEL_RECORD(CTaskDetail, RECORD_TASK_DETAIL,
-        (54101, bson::BSONObj, m_params, "taskParams", {})  // "m_param", "m_params", "m_isChangeOrderPrice", ...
+        // {"m_param": <one CCodeOrderParam document>}, or for a multi-leg task {"m_param": {"m_params": [<leg
+        // document>, ...]}}; flags such as "m_isChangeOrderPrice" and "m_isChangeCount" sit beside "m_param".
+        (54101, bson::BSONObj, m_params, "taskParams", {})
         (54102, boost::shared_ptr<CTaskInfo>, m_taskInfo, "taskInfo", {})
         (54103, bool, m_bParamList, "paramList", false)  // the parameters are a list
         (54104, CRecordVector, m_vecOrderInfos, "orderInfos", {})  // the order requests of the task

@@ -319,6 +319,47 @@ TEST_F(CombinePositionTest, SplitKeepsVolumeAndStoresTheRestUnderAFreeTradeId)
     EXPECT_FALSE(stored("x_2", 0));
 }
 
+// Both parts of a split carrier hold the pair's whole margin until the host divides it: refresh per part for the
+// margin, setMarginRef for the exchange margin. The stored record is the old one until the host stores it.
+TEST_F(CombinePositionTest, SplitCopiesTheCarriedMarginUntilEachPartIsRefreshed)
+{
+    const auto fee = addFee("m2405");
+    auto carrier = makeLeg("m2405", 0, '0', 10, 1000.0, 0.0);
+    CCombinePositionDetailHelper::setMarginRef(carrier.get(), fee, true);
+    ASSERT_DOUBLE_EQ(10 * 1000.0 * 10 * 0.1, carrier->m_dMargin);
+    m_store->updateData(carrier, false);
+    storeLegHolding(10);
+
+    auto kept = boost::make_shared<CCombinePositionDetail>(*carrier);
+    CCombinePositionDetailHelper::split(kept, m_store, 4);
+    const auto rest = stored("C77_0", 0);
+    ASSERT_TRUE(rest);
+    ASSERT_EQ(6, rest->m_nVolume);
+    for (const auto& part : {kept, rest}) {
+        EXPECT_DOUBLE_EQ(10000.0, part->m_dMargin);
+        EXPECT_DOUBLE_EQ(8000.0, part->m_dExchangeMargin);
+        EXPECT_DOUBLE_EQ(0.1, part->m_dMarginRateByMoney);
+        EXPECT_EQ(10, part->m_nVolumeMultiple);
+    }
+    EXPECT_EQ(10, stored("C77", 0)->m_nVolume);
+
+    // The carrier keeps its figures in refreshMargin, so only refresh divides the margin.
+    const auto other = makeLeg("m2409", 1, '1', 10, 1.0, 0.0);
+    CCombinePositionDetailHelper::refreshMargin(m_store, kept, other);
+    EXPECT_DOUBLE_EQ(10000.0, kept->m_dMargin);
+    CCombinePositionDetailHelper::refresh(*kept);
+    CCombinePositionDetailHelper::refresh(*rest);
+    EXPECT_DOUBLE_EQ(4000.0, kept->m_dMargin);
+    EXPECT_DOUBLE_EQ(6000.0, rest->m_dMargin);
+    EXPECT_DOUBLE_EQ(8000.0, rest->m_dExchangeMargin);
+    CCombinePositionDetailHelper::setMarginRef(rest.get(), fee, true);
+    EXPECT_DOUBLE_EQ(6000.0, rest->m_dMargin);
+    EXPECT_DOUBLE_EQ(6 * 1000.0 * 10 * 0.08, rest->m_dExchangeMargin);
+    m_store->updateData(kept, false);
+    EXPECT_EQ(4, stored("C77", 0)->m_nVolume);
+    EXPECT_DOUBLE_EQ(4000.0, stored("C77", 0)->m_dMargin);
+}
+
 TEST_F(CombinePositionTest, SplitLogsAMissingOrUnequalHolding)
 {
     auto combination = makeLeg("m2405", 0, '0', 5, 1000.0, 0.0);

@@ -464,6 +464,10 @@ TEST(BrokerMarketHelperTaskTest, SingleAndMultiLegTasks)
     const bson::BSONArray legs = BSON_ARRAY(legDocument(10.0, 23) << legDocument(11.0, 24));
     const bson::BSONObj listParam = BSON("m_params" << legs << "0" << BSON_ARRAY(legDocument(99.0, 1)));
     const bson::BSONObj fallbackParam = BSON("0" << legs);
+    // A list record's own document names its array "params": it is no task layout.
+    CCodeOrderParamList listRecord;
+    listRecord.m_vecParams.resize(2);
+    const bson::BSONObj listRecordParam = listRecord.toBson();
     struct Case {
         const char* name;
         int taskType;
@@ -483,6 +487,7 @@ TEST(BrokerMarketHelperTaskTest, SingleAndMultiLegTasks)
         {"ordinary without m_param", 1, 0, 0, false, bson::BSONObj(), {0.0}},
         // A present list field that holds no array reads nothing and does not fall back to "0".
         {"list field not an array", 4096, 0, 0, false, BSON("m_params" << BSON("a" << 1) << "0" << legs), {}},
+        {"list record document", 4096, 0, 0, false, listRecordParam, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

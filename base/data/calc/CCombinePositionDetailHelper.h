@@ -1,8 +1,8 @@
 #pragma once
-// Futures combination positions: the two legs of a position opened by a combined order ("SP a&b"), one
-// CCombinePositionDetail per leg. Only one leg of a pair carries the pair's margin, the one whose own margin is
-// the larger; this class chooses it, finds the other leg, names the legs and splits a combination that is
-// partly closed.
+// Combination positions: the two legs of a position opened by a combined order ("SP a&b"), one
+// CCombinePositionDetail per leg, on futures and stock-option accounts alike (nothing here asks the broker type).
+// Only one leg of a pair carries the pair's margin, the one whose own margin is the larger; this class chooses
+// it, finds the other leg, names the legs and splits a combination that is partly closed.
 //
 // Every function is static. getRefPosition holds the store's lock for its look-up; the others rely on the
 // store's own locking for each call and change the records passed in without a lock: callers own them.
@@ -51,7 +51,8 @@ public:
     // combination under the next free trade id; the leg's position detail is split at the same volume and
     // stored again. Nothing happens unless 0 <= volumeKept < the combination's volume. Without the leg's position
     // detail the rest is stored all the same and the position is not split (ERROR line); a position of another
-    // volume is split after an ERROR line.
+    // volume is split after an ERROR line. Only this leg is split, and the rest is a copy: both parts keep the
+    // whole margin, exchange margin and rates. Call refresh on both and store them to divide the margin.
     static void split(boost::shared_ptr<CCombinePositionDetail> combination, boost::shared_ptr<CAccountData> account,
                       int volumeKept);
     // Leg id of a leg on counters that report combination numbers: the leg is first taken as leg 0 (its leg id

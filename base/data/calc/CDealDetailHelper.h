@@ -84,7 +84,10 @@ public:
                                  std::string code, std::string name);
     // Appends the combination records of a deal of one leg of a combination order: the deal's volume spread over
     // records under free combination trade ids, each matched against the other leg's stored record. Nothing for
-    // a deal of volume 0 or without account store.
+    // a deal of volume 0 or without account store. The combination trade id is the deal's m_strOrderSysID
+    // (m_strComTradeID where DataHelper::isHundsunIpwanPos); the combined code, its name and the leg id come from
+    // the stored order of that id (getOrderDetail). Without it a WARN line, no combined code and leg id 0, so the
+    // legs of one combination are never paired.
     static void genCombinePositionDetail(const CDealDetail& deal, boost::shared_ptr<CInstrumentFee> fee,
                                          boost::shared_ptr<CAccountData> account,
                                          std::vector<boost::shared_ptr<CCombinePositionDetail> >& records);

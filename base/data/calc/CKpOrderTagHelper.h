@@ -13,7 +13,8 @@ class CKpOrderTagHelper {
 public:
     CKpOrderTagHelper() = delete;
 
-    // Command, task numbers, user and the kinds the command asked for; empty for an empty pointer.
+    // "[cmd|<m_nCommandId>] [task|<m_nTaskNo1>-<m_nTaskNo2>] [usr|<m_strUserText>]" and the kinds the command
+    // asked for; the task numbers, not m_strTaskId. Empty for an empty pointer.
     static std::string getLogString(const boost::shared_ptr<CKpOrderTag>& tag);
 };
 

@@ -29,10 +29,12 @@ public:
     // for an empty map, false without task or task info.
     static bool isTaskHasStock(const boost::shared_ptr<CTaskDetail>& task,
                                std::map<std::string, boost::shared_ptr<IData> > stocks);
-    // The task's order parameters (getOrderParams): a multi-leg task replaces `params` with the legs of its list
-    // (a leg that is no document stays an empty pointer; no list leaves `params` as it was), any other task
-    // appends its one parameter, a default one when the document is empty. True then; false, `params`
-    // untouched, without task or task info.
+    // The task's order parameters (getOrderParams), read from m_params["m_param"]. A multi-leg task (task type
+    // 4096, type 4 with sub-type 1, or m_bParamList with trade mode 6) keeps its legs as an array under
+    // "m_params" (else "0") of that document and replaces `params` with them (a leg that is no document stays
+    // an empty pointer; no list leaves `params` as it was); any other task has the one parameter's own document
+    // there and appends it, a default one when the document is empty. True then; false, `params` untouched,
+    // without task or task info. No helper builds a task: the host fills m_taskInfo and m_params itself.
     static bool parseParams(std::vector<boost::shared_ptr<CCodeOrderParam> >& params,
                             const boost::shared_ptr<CTaskDetail>& task);
     // A new task sharing every member of the source (records, documents, task info) but its order requests.
