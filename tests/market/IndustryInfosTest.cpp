@@ -175,22 +175,31 @@ TEST_F(IndustryInfosTest, FailedAttemptsLogPauseAndKeepEarlierRows)
     struct {
         const char* what;
         std::function<bson::BSONObj(bson::BSONObj)> reply;
+        std::string cause;   // as the give-up line names it
     } cases[] = {
         {"a double type", [&](bson::BSONObj) {
              return tableOf({good, BSON("0" << "801790" << "1" << "SW非银" << "2" << "x" << "3" << 1.0)});
-         }},
-        {"no name", [&](bson::BSONObj) { return tableOf({good, BSON("0" << "801790" << "2" << "x" << "3" << 1)}); }},
+         }, "sector row \"801790\": column \"3\" is a double, not an int32"},
+        {"no name", [&](bson::BSONObj) { return tableOf({good, BSON("0" << "801790" << "2" << "x" << "3" << 1)}); },
+         "sector row \"801790\": column \"1\" is missing, not a string"},
+        {"a text that is a number",
+         [&](bson::BSONObj) { return tableOf({good, BSON("0" << "801790" << "1" << "SW" << "2" << 7 << "3" << 1)}); },
+         "sector row \"801790\": column \"2\" is an int32, not a string"},
         {"a code that is no text",
-         [&](bson::BSONObj) { return tableOf({good, BSON("0" << 801790 << "1" << "SW" << "2" << "x" << "3" << 1)}); }},
+         [&](bson::BSONObj) { return tableOf({good, BSON("0" << 801790 << "1" << "SW" << "2" << "x" << "3" << 1)}); },
+         "sector row: column \"0\" is an int32, not a string"},
         {"members that are no text",
          [&](bson::BSONObj) {
              // Read only from a row that is taken: one of the name asked for.
              return tableOf({good, BSON("0" << "801790" << "1" << "SW银行" << "2" << "x" << "3" << 1 << "4" << 5)});
-         }},
+         }, "sector row \"801790\": column \"4\" is an int32, not a string"},
         {"a row that is no document",
-         [&](bson::BSONObj) { return BSON("0" << good << "1" << "SH:600030"); }},
-        {"an error document", [](bson::BSONObj) -> bson::BSONObj { throw BSON("code" << 500); }},
-        {"a corrupt compressed reply", [](bson::BSONObj) { return BSON("Z" << "not compressed"); }},
+         [&](bson::BSONObj) { return BSON("0" << good << "1" << "SH:600030"); },
+         "table row \"1\" is not a document"},
+        {"an error document", [](bson::BSONObj) -> bson::BSONObj { throw BSON("code" << 500); },
+         "{ \"code\" : 500 }"},
+        {"a corrupt compressed reply", [](bson::BSONObj) { return BSON("Z" << "not compressed"); },
+         "field \"Z\" is not binary data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +229,11 @@ TEST_F(IndustryInfosTest, FailedAttemptsLogPauseAndKeepEarlierRows)
             EXPECT_EQ(requests, 3);
             EXPECT_EQ(m_log.messagesAt(log4cxx::Level::ERROR_INT), std::vector<std::string>(3, line));
             EXPECT_EQ(sleeps.pauses(), (std::vector<double>{1.0, 1.0, 1.0}));
+            // The terse lines name no cause: giving up says once which failure it was.
+            const std::string loader = industry ? "getIndustryInfos" : "getComponentStockInfos";
+            EXPECT_EQ(m_log.messagesAt(log4cxx::Level::INFO_INT),
+                      std::vector<std::string>{loader + ": sector table (2009) as of " + std::to_string(kToday) +
+                                               " not read, given up after 3 failed attempts: " + c.cause});
         }
     }
 }
@@ -238,6 +252,7 @@ TEST_F(IndustryInfosTest, ALaterAttemptSucceeds)
     EXPECT_EQ(requests, 2);
     EXPECT_EQ(sleeps.pauses(), std::vector<double>{1.0});
     EXPECT_EQ(keys, (Keys{{1, {marketCodeKey("SH", "600000")}}}));
+    EXPECT_TRUE(m_log.messagesAt(log4cxx::Level::INFO_INT).empty());   // nothing given up
 }
 
 // ---- The entry points against the fake quote server ------------------------------------------------------------

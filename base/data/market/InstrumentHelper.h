@@ -178,9 +178,11 @@ public:
 
     // ---- Industry catalogue and index components (InstrumentHelperIndustry.cpp) --------------------------
     // Both loaders read the sector table (2009) as of the last day of `calendar` (ms, ascending); an empty
-    // calendar asks nothing. A failed attempt (a request that throws, a row or column of the wrong type) logs
-    // one ERROR line and pauses one second; three attempts in all. Nothing is cleared: what a failed attempt
-    // stored stays, and a later attempt stores it again. Category names are converted to GBK.
+    // calendar asks nothing. Columns: "0" code (string), "1" name (string, UTF-8), "2" required text, "3" type
+    // (int32), "4" the member list (string, may be absent); a row without "0", "2" or "3" is skipped. A failed
+    // attempt (a request that throws, a row or column of the wrong type) logs one ERROR line and pauses one
+    // second; three attempts in all, and giving up logs the last cause at INFO. Nothing is cleared: what a failed
+    // attempt stored stays, and a later attempt stores it again. Category names are converted to GBK.
 
     // Category type -> category code -> category name.
     typedef std::map<int, std::map<std::string, std::string> > IndustryNames;

@@ -2,11 +2,13 @@
 #include "market/InstrumentHelper.h"
 
 #include <functional>
+#include <stdexcept>
 
 #include <boost/make_shared.hpp>
 
 #include "market/QuoteServerConnection.h"
 #include "market/QuoteServerReply.h"
+#include "market/QuoteServerRetry.h"
 #include "market/SectorMemberList.h"
 #include "records/IndustryRecords.h"
 #include "utils/DateTime.h"
@@ -27,37 +29,69 @@ struct CSectorRow {
     int type = 0;       // "3"
 };
 
+// The name of a BSON type in the texts of a failed attempt.
+std::string sectorTypeName(int type)
+{
+    switch (type) {
+    case bson::kEOO: return "missing";
+    case bson::kString: return "a string";
+    case bson::kNumberInt: return "an int32";
+    case bson::kNumberLong: return "an int64";
+    case bson::kNumberDouble: return "a double";
+    case bson::kBool: return "a bool";
+    case bson::kNull: return "null";
+    case bson::kObject: return "a document";
+    case bson::kArray: return "an array";
+    default: return "of BSON type " + std::to_string(type);
+    }
+}
+
+// A column read strictly: missing or of another type, it fails the attempt with a text naming the column, so
+// that the give-up line can say which column of which row the server wrote differently.
+bson::BSONElement sectorColumn(const bson::BSONObj& sectorRow, const char* column, int type,
+                               const std::string& code)
+{
+    const bson::BSONElement element = sectorRow[column];
+    if (element.type() != type) {
+        const std::string row = code.empty() ? "sector row" : "sector row \"" + code + "\"";
+        throw std::runtime_error(row + ": column \"" + column + "\" is " + sectorTypeName(element.type()) +
+                                 ", not " + sectorTypeName(type));
+    }
+    return element;
+}
+
 // False when the row lacks "0", "2" or "3"; throws on a missing "1" or a column of the wrong type.
 bool readSectorRow(const bson::BSONObj& row, CSectorRow& out)
 {
     if (!row.hasField("0") || !row.hasField("2") || !row.hasField("3")) {
         return false;
     }
-    out.code = row["0"].String();
-    out.name = row["1"].String();
-    (void)row["2"].String();   // required of a row, and must be text, though nothing uses it
-    out.type = row["3"].Int();
+    out.code = sectorColumn(row, "0", bson::kString, std::string()).String();
+    out.name = sectorColumn(row, "1", bson::kString, out.code).String();
+    sectorColumn(row, "2", bson::kString, out.code);   // required of a row, and must be text, though nothing uses it
+    out.type = sectorColumn(row, "3", bson::kNumberInt, out.code).Int();
     utils::safeUtf82Gbk(out.name);
     return true;
 }
 
 // Column "4", empty when absent; throws when it is no text.
-std::string memberList(const bson::BSONObj& row)
+std::string memberList(const bson::BSONObj& row, const CSectorRow& sector)
 {
-    const bson::BSONElement members = row["4"];
-    return members.eoo() ? std::string() : members.String();
+    return row.hasField("4") ? sectorColumn(row, "4", bson::kString, sector.code).String() : std::string();
 }
 
 // Up to three attempts at the sector table as of the calendar's last day, each handing every usable row to
-// `take`; a failed attempt logs `errorLine` and pauses.
+// `take`; a failed attempt logs `errorLine` and pauses. The terse line names no cause, so giving up adds one
+// INFO line with the last failure.
 void loadSectorRows(const std::vector<long long>& calendar, const QuoteRequestFunction& request,
-                    const char* errorLine,
+                    const char* loader, const char* errorLine,
                     const std::function<void(const CSectorRow& sector, const bson::BSONObj& row)>& take)
 {
     if (calendar.empty()) {
         return;
     }
     const bson::BSONObj query = CQuoteServerRequest::industryRequest(calendar.back());
+    std::string failure;
     for (int attempt = 0; attempt < kSectorAttempts; ++attempt) {
         try {
             const bson::BSONObj table = CQuoteServerReply::wholeTable(request(query));
@@ -69,10 +103,13 @@ void loadSectorRows(const std::vector<long long>& calendar, const QuoteRequestFu
             });
             return;
         } catch (...) {
+            failure = CQuoteServerRetry::failureText();
             QN_LOG_PF(QN_LOG_ERROR, "%s", errorLine);
             utils::sleep(kSectorPauseSeconds);
         }
     }
+    QN_LOG_FMT(QN_LOG_INFO, "{}: sector table (2009) as of {} not read, given up after {} failed attempts: {}",
+               loader, calendar.back(), kSectorAttempts, failure);
 }
 
 }  // namespace
@@ -80,13 +117,13 @@ void loadSectorRows(const std::vector<long long>& calendar, const QuoteRequestFu
 void InstrumentHelper::getIndustryInfos(std::vector<long long>& calendar, IndustryNames& industryNames,
                                         IndustryMembers& industryMembers, const QuoteRequestFunction& request)
 {
-    loadSectorRows(calendar, request, "getIndustryInfos error.",
+    loadSectorRows(calendar, request, "getIndustryInfos", "getIndustryInfos error.",
                    [&](const CSectorRow& sector, const bson::BSONObj& row) {
                        if (sector.name.compare(0, 2, "SW") != 0) {
                            return;
                        }
                        industryNames[sector.type][sector.code] = sector.name;
-                       forEachSectorMember(memberList(row), SECTOR_ITEM_EXACTLY_TWO,
+                       forEachSectorMember(memberList(row, sector), SECTOR_ITEM_EXACTLY_TWO,
                                            [&](const std::string& market, const std::string& code) {
                                                const boost::shared_ptr<CStockDetail> member =
                                                    boost::make_shared<CStockDetail>();
@@ -104,7 +141,7 @@ void InstrumentHelper::getComponentStockInfos(const std::vector<long long>& cale
                                               const std::map<int, std::string>& categories,
                                               ComponentKeys& componentKeys, const QuoteRequestFunction& request)
 {
-    loadSectorRows(calendar, request, "getFutureIndexOfStockInfos error.",
+    loadSectorRows(calendar, request, "getComponentStockInfos", "getFutureIndexOfStockInfos error.",
                    [&](const CSectorRow& sector, const bson::BSONObj& row) {
                        if (sector.name.empty()) {
                            return;
@@ -114,7 +151,7 @@ void InstrumentHelper::getComponentStockInfos(const std::vector<long long>& cale
                                continue;
                            }
                            const int id = category.first;
-                           forEachSectorMember(memberList(row), SECTOR_ITEM_EXACTLY_TWO,
+                           forEachSectorMember(memberList(row, sector), SECTOR_ITEM_EXACTLY_TWO,
                                                [&](const std::string& market, const std::string& code) {
                                                    componentKeys[id].insert(marketCodeKey(market, code));
                                                    QN_LOG_PF(QN_LOG_DEBUG,

@@ -398,6 +398,8 @@ public:
                                                           int resaleFlags, const NameByCode& firstNames,
                                                           const CStkRestrictList& thirdList,
                                                           const NameByCode& secondNames);
+    // The bank list shows names only: a code that codeNames lacks, or a category id that categoryNames lacks, is
+    // left out of the text (name every listed entry to show the whole list).
     static RCTypeMap genRCTypeFromGlobalBankBlackWhiteRC(const CStkRestrictCategory& category,
                                                          const CStkRestrictList& list, bool noSellLimit,
                                                          const NameByCode& codeNames,
@@ -405,7 +407,8 @@ public:
     // The black/white lists of the markets; the inter-bank ones filed as category 9 under object "32768". The
     // two name maps are read only for the inter-bank counterparty rule: firstNames keyed by each code of
     // m_ibankSecondList, secondNames by each code of m_ibankThirdList, exactly as listed (a code the map lacks
-    // shows an empty name). The other markets show their codes as listed; no code-to-name map is used for them.
+    // shows an empty name). The other markets show their codes as listed; no code-to-name map is used for them,
+    // the bank market's (object "262145") included.
     static RCTypeMap genRCTypeFromGlobalBwRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                              const CategoryInfoMap& categories, const NameByCode& firstNames,
                                              const NameByCode& secondNames);
