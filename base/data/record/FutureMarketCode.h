@@ -6,8 +6,9 @@
 namespace qnservice {
 
 // "SHFE" gives "SF", "DCE" "DF", "CZCE" "ZF", "CFFEX" "IF", "GFEX" "GF", "HKEX" "HKIF"; the outer futures
-// exchanges (CBOT, CME, GLOBEX, HKIF, IPE, LME, MYX, NYBOT, NYMEX, SGX, TOCOM) give "WP". Any other text, a
-// market code included, is returned unchanged.
+// exchanges (CBOT, CME, GLOBEX, HKIF, IPE, LME, MYX, NYBOT, NYMEX, SGX, TOCOM) give "WP". Any other text, the
+// short codes included, is returned unchanged; "HKIF", the code HKEX gives, is itself an outer name and gives
+// "WP".
 //
 // A record's market may carry either spelling. The rules that name an exchange (single-side margin, the SHFE
 // commission, market-price support) ask the exchange families of utils/MarketPredicates.h (isShanghaiFuture:

@@ -96,8 +96,9 @@ public:
     static bool canQuickGenerateOrder(int brokerType, int brokerPriceType);
 
     // ---- Ordering of order reports ----------------------------------------------------------------------------
-    // True when report a is later in the life of the order than report b, by entrust status and dealt amount. An
-    // empty a is never newer; a present a is newer than an empty b.
+    // True when report a is later in the life of the order than report b, by entrust status and then the dealt
+    // figure the record carries (for a COrderDetail its traded volume, m_nVolumeTraded). An empty a is never
+    // newer; a present a is newer than an empty b.
     static bool isNewer(const boost::shared_ptr<COrderDetail>& a, const boost::shared_ptr<COrderDetail>& b);
     static bool isNewer(const boost::shared_ptr<AbroadFutureQueryOrderResp>& a,
                         const boost::shared_ptr<AbroadFutureQueryOrderResp>& b);

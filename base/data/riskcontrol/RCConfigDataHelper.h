@@ -37,8 +37,10 @@ public:
 
     // ---- Descriptors, scope object ids and rule keys (RCConfigDataHelperKeys.cpp) --------------------------
 
-    // Scope object ids: the scope digit, the object part and the category, joined by KEY_SPLITTER. A null
-    // descriptor, or a null configuration where one is read, gives the empty text.
+    // Scope object ids: the scope digit and the object part glued (no splitter between them), then KEY_SPLITTER
+    // and the category: product 501, category 5 gives "2501____5"; a product's custom name is appended after
+    // another KEY_SPLITTER ("2501____5____组合A"). A null descriptor, or a null configuration where one is read,
+    // gives the empty text.
     static std::string getScopeObjectIdFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                                     const boost::shared_ptr<CRCTypeKey>& key);
     static std::string getScopeObjectIdFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
