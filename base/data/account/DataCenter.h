@@ -123,8 +123,13 @@ public:
     PriceDiffTable getOutterMapPriceDiff(int type) override;
 
     // ---- Exchange statuses ---------------------------------------------------------------------------------------
+    // Files the status under its key and under exchange + product, replacing the earlier one. The exchange is
+    // compared as filed: a status filed as "SHFE" answers for "SHFE", not for "SF". This table is not the one of
+    // setMarketStatus / getMarketStatus, and DataHelper::isFutureTrading reads the store's records, not it.
     void updateExchangeStatus(boost::shared_ptr<CExchangeStatus> status) override;
+    // Some exchange-level status (empty product and instrument) is '2', continuous trading.
     bool isAnyMarketTrading() override;
+    // The exchange-level status of the market, spelt as filed, is '2'.
     bool isMarketTrading(const std::string& market) override;
     bool isMarketAuctionTrading(const std::string& market, const std::string& product,
                                 const std::string& code) override;
@@ -175,7 +180,13 @@ public:
     ConvertibleExpiresMap getConvertibleExpiresInfos() override;
     double getBondValuationPriceByType(const std::string& market, const std::string& code, int priceType) override;
     void updateBondValuationData(const std::vector<boost::shared_ptr<IData>>& records) override;
+    // Inter-bank instruments, built once from the instrument centre's inter-bank bond records
+    // (IInstrumentCenter::getIBankBondInfos, CMemoryInstrumentCenter::setIBankBondInfos) on the first call that
+    // finds some, under the centre's own keys (the default centre's: CInstrumentDetail::genKey(market, code));
+    // never rebuilt while the data center lives.
+    // Instruments filed with setInstrumentDetail are not among them.
     InstrumentMap getIBankInstrument() override;
+    // A look-up in that cache only: empty until getIBankInstrument has built it.
     InstrumentPtr getIBankInstrumentByKey(std::string key) override;
     void setBondTradeInfos(const std::string& market,
                            const std::vector<boost::shared_ptr<CBondTradeInfo>>& infos) override;

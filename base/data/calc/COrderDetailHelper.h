@@ -37,9 +37,9 @@ public:
     static std::string key(const std::string& accountKey, int first, int second, const std::string& orderRef);
 
     // ---- Completion ------------------------------------------------------------------------------------------
-    // Whether the order will trade no more. Stock, credit, NEEQ and Hong Kong connect accounts go by the entrust
-    // status alone; other accounts also by the submit status and by a fully traded volume. False without an
-    // account.
+    // Whether the order will trade no more. Stock, credit and NEEQ accounts and the Shanghai and Shenzhen connects
+    // (broker types 2, 3, 10, 7, 11) go by the entrust status alone; other accounts, Hong Kong connect (8)
+    // included, also by the submit status and by a fully traded volume. False without an account.
     static bool completed(const COrderDetail& order);
     // An order request is completed once its completion amount is above the tolerance.
     static bool completed(const COrderInfo& order);

@@ -161,8 +161,10 @@ public:
 
     // ---- Overdue bonds, past lists, option pairs (InstrumentHelperHistory.cpp) ---------------------------
 
-    // The overdue bonds (table 4006), appended by exchange in row order; "SH" and "SZ" always exist after a
-    // decompressed reply. A bad row is logged and skipped; a failure outside the rows ends the call.
+    // The overdue bonds (table 4006 of "SH"), appended by exchange in row order; "SH" and "SZ" always exist after a
+    // decompressed reply. Row columns: "0" code, "1" name, "2" exchange (strings), "3" expiry (integer), "4"
+    // accrued interest; a row without "2" is filed under the empty exchange. A bad row is logged and skipped; a
+    // failure outside the rows ends the call.
     static void getOverdueBondListFromNet(
         std::map<std::string, std::vector<boost::shared_ptr<CInstrumentDetail> > >& bondsByExchange,
         const QuoteRequestFunction& request);
