@@ -2,7 +2,9 @@
 // Running margin sums of one account by side, for the single-side (larger side) margin rule.
 //
 // Futures: the margin of long and of short positions and orders per single-side margin product of SHFE and
-// CFFEX (several product ids may share one product name and so one sum). Gold: the same per gold variety.
+// CFFEX (several product ids may share one product name and so one sum). Gold: the same per gold variety, the
+// group number the setting "getCalcGoldSingleMargin" gives the instrument id; an instrument without one (0) is
+// summed nowhere, so without that setting every gold sum reads 0.
 // Every record counts with its latest margin only: the object remembers what it last counted for each record
 // (by the record's own hash key, one memory shared by the futures and the gold sums) and adds the difference
 // when the record comes again. An unset margin (DBL_MAX) counts as nothing.
@@ -12,7 +14,10 @@
 //
 // Who feeds the futures sums: the account store adds each futures order pushed only outside new-calculation mode
 // and never a position; for a futures store (always in new-calculation mode) the host calls updatePos,
-// updateOrder, the removes or init. The gold sums are fed by the store.
+// updateOrder, the removes or init. Gold sums of a gold store (broker type 4): in either mode the store adds each
+// order whose code holds "(T+" (when setInitialized rebuilds its order index and as it is pushed); outside
+// new-calculation mode setInitialized(true, ...) then rebuilds the sums from all its orders and positions
+// (initGold). A position pushed later is never added: the host calls updateGoldPos, or initGold to rebuild.
 
 #include <cstdint>
 #include <map>
@@ -49,7 +54,7 @@ public:
     // outside the single-side rule are left out, now and in later updates, until the next rebuild.
     void init(const RecordMap& orders, const RecordMap& positions,
               const std::vector<boost::shared_ptr<CInstrumentFee> >& fees);
-    // Gold sums anew, from records of any market.
+    // Gold sums anew, from records of any market and code: only the instrument's group decides.
     void initGold(const RecordMap& orders, const RecordMap& positions);
 
     // One record into the futures sums: only SHFE and CFFEX records of instruments not left out.
@@ -69,7 +74,8 @@ public:
     // Sum of the single-side margin product of a product id; 0.0 when nothing was summed.
     double getProductLong(const std::string& productId);
     double getProductShort(const std::string& productId);
-    // Gold sum of a variety; 0.0 when nothing was summed.
+    // Gold sum of a variety: the group number of "getCalcGoldSingleMargin" (ConfigCollector::getCalcGoldSingleMargin
+    // of the instrument id), not a code; 0.0 when nothing was summed under it.
     double getGoldLong(const int& variety);
     double getGoldShort(const int& variety);
 

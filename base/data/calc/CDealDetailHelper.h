@@ -77,7 +77,9 @@ public:
     // record has rates for the hedge flag, the margin, whose result is the answer. `code` and `name`, when not
     // empty, replace the deal's. False, the position untouched, for a deal of volume 0, without account or
     // without a position; false with the rest filled when the fee record has no margin rate. Never throws: a
-    // repo deal whose trade date is no number gets no expire date and an ERROR line.
+    // repo deal whose trade date is no number gets no expire date and an ERROR line. Open cost, position cost,
+    // close profit and m_bIsToday are not written: set m_bIsToday for a deal of today, then
+    // CPositionDetailHelper::refreshBase gives a futures or gold holding its costs.
     static bool toPositionDetail(const CDealDetail& deal, CPositionDetail* position,
                                  boost::shared_ptr<CInstrumentFee> fee, std::string tradingDay,
                                  boost::shared_ptr<CCalcInfo> calcInfo, boost::shared_ptr<CAccountData> account,

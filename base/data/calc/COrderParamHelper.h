@@ -46,14 +46,19 @@ public:
                               EOperationType operation);
 
     // The deltas of the parameter's remaining volume at its price (or the quote's price for its price type);
-    // nothing without an account.
+    // nothing without an account. Only a parameter whose m_nExtraParamFlags has bit 0x1000 goes to an
+    // exchange-aware form (CFFEX products, else domestic commodity futures); every other one to the plain form.
     static void paramToPositionDelta(const CCodeOrderParam& param, PositionDeltaMap& deltas);
     // The exchange-aware splits at `price`: CFFEX, and commodity futures by their close and close-today fees.
+    // Both ask ICalculator::splitOperations with an ordered list of the futures operations 0 to 5; the CFFEX form
+    // first asks getCanOrderVolume for operations 2 and 5. Without a fee record with commission rates the
+    // commodity form falls back to the plain one.
     static void paramToPositionDeltaForZhongjinFuture(const CCodeOrderParam& param, double price,
                                                       PositionDeltaMap& deltas);
     static void paramToPositionDeltaForCommodityFuture(const CCodeOrderParam& param, double price,
                                                        PositionDeltaMap& deltas);
-    // The calculator's split of the parameter's own operation.
+    // The calculator's split of the parameter's own operation (ICalculator::splitSingleOperation); nothing when
+    // no volume remains.
     static void paramToPositionDeltaNormal(const CCodeOrderParam& param, double price, PositionDeltaMap& deltas);
 
     // One delta of an inter-bank parameter of an inter-bank account; mode 3007 takes the volume less the

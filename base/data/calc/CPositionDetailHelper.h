@@ -61,8 +61,12 @@ public:
     // combination record; empty for another holding or when either is not stored.
     static boost::shared_ptr<CPositionDetail> getCombineRefPosition(const CPositionDetail& position,
                                                                    boost::shared_ptr<CAccountData> account);
-    // Keeps `volume` in the holding (revalued in place, not stored again) and stores the rest as a new holding
-    // under the next free trade id; returns it. Empty, nothing changed, unless 0 <= volume < the holding's volume.
+    // Keeps `volume` in the holding (revalued in place with refreshBase, not stored again: the caller pushes it)
+    // and stores the rest as a new holding under the next free trade id, close figures 0, revalued likewise;
+    // returns it. Both parts take the fee record of the account's fee centre and the store's calc info. Empty,
+    // nothing changed, unless 0 <= volume < the holding's volume. While a futures market counts as closed (night
+    // session for an instrument without night trading, or exchange status '6') the valuation keeps each part's
+    // margin and profits, so both then carry the whole holding's margin.
     static boost::shared_ptr<CPositionDetail> splitPosition(boost::shared_ptr<CAccountData> account,
                                                             boost::shared_ptr<CPositionDetail> position, int volume);
 

@@ -737,10 +737,13 @@ public:
     // The leg list of "etfHedgeParam" that the hedge status stands for; the given command without that record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForEtfHedge(const boost::shared_ptr<COrderCommand>& command);
     // The basket's legs followed by its futures hedge legs; the given command when the basket hedges nothing.
+    // The CBasketHedgeParam is the whole m_hedgeParams document (param.toBson()); the basket value is the sum of
+    // volume x price over the legs with an account (their price for price type 11, else the last price).
     static boost::shared_ptr<COrderCommand> createFakeCmdForHedge(const boost::shared_ptr<COrderCommand>& command);
     // Appends legs 1 and 2 of the set, and leg 3 with the third-leg flag.
     static void parseFtHedgeParam(const CFutureHedgeParam& param, std::vector<CCodeOrderParam>& legs);
-    // The futures leg of a basket worth `basketValue`, its volume by the parameter's hedge type.
+    // The futures leg of a basket worth `basketValue`, its volume by the parameter's hedge type, truncated toward
+    // zero: by amount, a basket worth less than one contract gives a leg of volume 0 (and only an INFO line).
     static CCodeOrderParam packHedgeCodeParam(const boost::shared_ptr<COrderCommand>& command,
                                               const CBasketHedgeParam& param, double basketValue);
     static void packHedgeCodeParam(const boost::shared_ptr<COrderCommand>& command, const CBasketHedgeParam& param,
