@@ -3,6 +3,7 @@
 // and the full-price bond test.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -109,7 +110,14 @@ TEST_F(InstrumentHelpersTest, ThreeSourcesOfThePriceTick)
     listed->PriceTick = 0.05;
     const auto hk = instrument("HGT", "00700");
     hk->PriceTick = 0.5;  // the connects take the spread table, not the instrument's tick
-    m_scope.instCenter()->updateInstruments({listed, hk});
+    // A listed record's tick is handed out as it is, unset included: the code's precision stands in only for
+    // a code without a record.
+    const auto unsetTick = instrument("SH", "019547");
+    const auto maxTick = instrument("SZ", "100213");
+    maxTick->PriceTick = DBL_MAX;
+    m_scope.instCenter()->updateInstruments({listed, hk, unsetTick, maxTick});
+    EXPECT_DOUBLE_EQ(0.0, DataHelper::getPriceTick("SH", "019547", 100.0));
+    EXPECT_EQ(DBL_MAX, DataHelper::getPriceTick("SZ", "100213", 100.0));
 
     EXPECT_DOUBLE_EQ(0.02, DataHelper::getPriceTick("HGT", "00700", 320.0));
     EXPECT_EQ("HGT/00700/320.000000", dataCenter->m_lastAsked);

@@ -566,8 +566,10 @@ bool printRuleText()
 
 // With "quoteServerRetryLimit" at its default (0) the start-up loaders ask a dead server again until the host
 // raises "quoteServerStopRetry"; a limit of 2 gives up after the second failed attempt. The loader returns nothing
-// to tell a failure from an empty market: an exchange given up gets no trade day and no progress call. The cause
-// is in the RPC client's WARN line ("RPCClient verevava: connect to ... failed: ..."); the give-up line follows.
+// to tell a failure from an empty market: an exchange given up at its trade day, as here, gets no trade day and no
+// progress call, but one given up at its list has both, and only the give-up line tells it from an empty one. The
+// cause is in the RPC client's WARN line ("RPCClient verevava: connect to ... failed: ..."); the give-up line
+// follows.
 bool boundedQuoteServerFailure()
 {
     const boost::shared_ptr<ConfigCollector> config = ConfigCollector::instance();

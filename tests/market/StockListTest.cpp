@@ -315,6 +315,32 @@ TEST_F(StockListTest, AnExchangeFailingUntilTheLimitIsGivenUpAndTheNextOneLoads)
     EXPECT_NE(std::find(engine.begin(), engine.end(), "[initlialize] 获取SZ合约列表出现异常"), engine.end());
 }
 
+// The trade day is set and reported before the list is asked: a list given up leaves the exchange exactly as an
+// empty market leaves it, and only the give-up line, one per step given up, tells the two apart.
+TEST_F(StockListTest, AListGivenUpDiffersFromAnEmptyMarketOnlyByItsGiveUpLine)
+{
+    ConfigCollector::instance()->setSetting("quoteServerRetryLimit", 2);
+    serveCalendar("SH", {dayMs(20240105)});
+    serveList("SH", {}, CFakeQuoteServer::FORM_DAILY);                // SH: empty
+    serveCalendar("SZ", {dayMs(20240105)});
+    m_server.setError(kDaily, 2000, "SZ", 500, "list down");         // SZ: given up at the list
+    m_server.setError(kCount, 2, "SF", 500, "calendar down");        // SHFE: given up at the trade day
+    recordProgress();
+    load({"SH", "SZ", "SHFE"});
+
+    EXPECT_TRUE(m_instruments.empty());
+    EXPECT_EQ(exchangeDays(), (std::vector<std::string>{"SHFE=", "SH=20240105", "SZ=20240105"}));
+    EXPECT_EQ(m_progressCalls, (std::vector<Progress>{Progress{10000, "SH", "20240105"},
+                                                      Progress{10000, "SZ", "20240105"}}));
+    EXPECT_EQ(m_server.requests(kDaily).size(), 1u + 2u);   // SHFE's list is not asked
+    EXPECT_EQ(lines(log4cxx::Level::ERROR_INT),
+              (std::vector<std::string>{
+                  "getStockListFromNet trade date: quote server requests for market SF given up after 2 failed "
+                  "attempts (retry limit): { \"code\" : 500, \"message\" : \"calendar down\" }",
+                  "getStockListFromNet: quote server requests for market SZ given up after 2 failed attempts "
+                  "(retry limit): { \"code\" : 500, \"message\" : \"list down\" }"}));
+}
+
 TEST_F(StockListTest, APassFailingAtALateRowLeavesNoDuplicate)
 {
     serveCalendar("SH", {dayMs(20240105)});

@@ -210,8 +210,9 @@ public:
     // 38 (call) or 39 (put) by the instrument name; an empty instrument counts as a call.
     static EOperationType isCallOrPut(const boost::shared_ptr<CInstrumentDetail>& instrument);
     static bool isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
-    // The library's one price tick: the connect spread table at that price, else the instrument's PriceTick,
-    // else the default precision of the code.
+    // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center),
+    // else the instrument centre's PriceTick as it is (0 or DBL_MAX when the record leaves it unset: callers
+    // that step by it test it first), else, without a record, the default precision of the code.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
     // The same with the instrument of (market, code) already at hand (empty: it is looked up).
     static double getPriceTick(const std::string& market, const std::string& code, double price,
@@ -253,7 +254,9 @@ public:
     static double getInterestNewBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
     static bool isLoanNoInterest(const std::string& market, const std::string& code, uint64_t secu);
     static bool isDelistingFinishing(const boost::shared_ptr<CInstrumentDetail>& instrument);
-    // Trading unit of a bond order.
+    // Trading unit of a bond order: the rates' unit factor (1 to 2147483646, else 1); for a new-rules bond with
+    // a bond trade type other than 0, a buy, or a sell of a repo code, takes instead the configured minimum
+    // unit of the code, getTradeMinUnit(market, code, 18 for a buy, 19 for a sell).
     static int getTradeUnit(const std::string& market, const std::string& code,
                             const boost::shared_ptr<CStkExchangeRateLimit>& rates, bool buy,
                             EBondTradeType bondTradeType);

@@ -117,11 +117,14 @@ public:
 
     // Start-up load of the instrument lists of `markets`: the exchange records of getExchangeDetails are
     // appended to `exchanges`; then for every exchange record (those already there too) its current trade day
-    // is asked (count request), set on the record and reported to `progress`, and its list as of that day is
-    // asked (daily request) and appended to `instruments`. Open-fund plans go to the instrument centre at the
-    // end, and the outer-market summaries "WP" and "YSWP" are replaced by the exchanges behind them. A failing
-    // step is asked again under the quote-server retry rule; an exchange given up keeps its trade day, gets no
-    // progress call and adds nothing, and the next exchange loads. Blocks until every exchange is done.
+    // is asked (count request: calendar table 2 with "count" 1; the day is column "0" of the last row of "C"),
+    // set on the record and reported to `progress`, and its list as of that day is asked (daily request, table
+    // 2000) and appended to `instruments`. Open-fund plans go to the instrument centre at the end, and the
+    // outer-market summaries "WP" and "YSWP" are replaced by the exchanges behind them. A failing step is asked
+    // again under the quote-server retry rule; a step given up writes its ERROR give-up line, the exchange adds
+    // nothing and the next exchange loads. Given up at the trade day, the exchange keeps its day, gets no
+    // progress call and its list is not asked; given up at the list, it has its day and its progress call like
+    // an empty market, and only the give-up line tells the two apart. Blocks until every exchange is done.
     static void getStockListFromNet(const boost::shared_ptr<CGetStockListParam>& param);
     static void getStockListFromNet(std::set<std::string> markets,
                                     std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges,
