@@ -90,8 +90,10 @@ class CRCTypeKey : public IData {
         (3322005, int, m_nRuleId, "ruleId", 0)
         (3322006, std::string, m_strRuleName, "ruleName", {})
         (3322007, std::string, m_strDescription, "description", {})
-        (3322008, int, m_nLimitFlag, "limitFlag", 0)
-        (3322009, std::string, m_strCondition, "condition", {})
+        (3322008, int, m_nLimitFlag, "limitFlag", 0)            // 1 while a date, time or trigger limits the rule,
+                                                                 // and on every trade-parameter rule
+        (3322009, std::string, m_strCondition, "condition", {})  // rules with a time range: always the text,
+                                                                 // "日期: -, 时间: -, 条件: 无限制" when unlimited
         (3322010, std::vector<std::string>, m_vecDetails, "details", {})
         (3322011, int, m_nExtraValue, "extraValue", 2147483647)
         (3322012, std::string, m_strCustomName, "customName", {})

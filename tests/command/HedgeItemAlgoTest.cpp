@@ -222,7 +222,8 @@ TEST(HedgeItemAlgoTest, FillOrderParamPerAlgorithm)
         SCOPED_TRACE(c.algo);
         CCodeOrderParam leg = legWithSuperPrice();
         const boost::shared_ptr<CSupperPriceSetting> before = leg.m_superPriceSetting;
-        makeParam(c.algo, 10, 1, 200).fillOrderParam(leg);
+        // Three super ticks: the leg's super price and the one-tick setting never take them.
+        makeParam(c.algo, 10, 3, 200).fillOrderParam(leg);
         EXPECT_EQ(c.priceType, leg.m_nPriceType);
         EXPECT_EQ(c.superPrice, leg.m_dSuperPrice);
         EXPECT_EQ(10.5, leg.m_dPrice);

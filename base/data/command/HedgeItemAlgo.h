@@ -49,8 +49,11 @@ public:
     // The algorithm's name; for algorithms past 3 followed by the super ticks and the patch count.
     std::string getTipMsg() const;
 
-    // Sets the leg's price type and super price for the algorithm; a value that is no algorithm leaves the leg
-    // as it is.
+    // Sets only the leg's price type and super price for the algorithm; a value that is no algorithm leaves the
+    // leg as it is. 1 and 8: price type 13, super price 0, no super-price setting; 3 to 7: the same with price
+    // type 14; 2: price type 13 and a new setting of one tick (type 3, value 1.0), the super price left as it
+    // was (unset, DBL_MAX, on a fresh leg). None of the three counts reaches the leg: m_nSuperTick is never the
+    // leg's super price or setting (getTipMsg shows it); the counts are the host's to apply.
     void fillOrderParam(CCodeOrderParam& leg) const;
 
     EHedgeItemAlgo m_eAlgoType = HEDGE_ITEM_ALGO_NONE;

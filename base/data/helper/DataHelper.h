@@ -194,7 +194,8 @@ public:
     // ---- Broker capabilities and full-price bonds (DataHelperBrokerAuth.cpp) ------------------------------
 
     // The per-platform flag of the configuration type, asked for the second platform id when the first is a
-    // GT platform, else for the first; false for a type outside 0..16.
+    // GT platform (isGtPt), else for the first; false for a type outside 0..16. Type 6 answers
+    // isCtpOptionPts, the flag of type 5, and only when that is false the group "szonolockposition".
     static bool getCommonBrokerAuth(int platformId, int secondPlatformId, EKpConfigType type);
     // Whether the position sums value the bond at its full price: they add the instrument's AmountInterest to
     // the quote's price (read as it is, without the interest-bearing bit getInterest asks). Decided by the

@@ -185,7 +185,9 @@ enum EEntrustStatus : int {
     ENTRUST_STATUS_JUNK = '9',
 };
 
-// Broker capability asked of the configuration by DataHelper::getCommonBrokerAuth, one per-platform flag each.
+// Broker capability asked of the configuration by DataHelper::getCommonBrokerAuth: each type is the
+// ConfigCollector per-platform flag (the group named after it) in the order declared there, but for 6, which
+// has no flag of its own: it answers "isCtpOptionPts" (as 5 does), else the group "szonolockposition".
 enum EKpConfigType : int {
     KP_CONFIG_NOT_CALC_MARGIN = 0,
     KP_CONFIG_NEW_EXERCISE = 1,

@@ -3,7 +3,9 @@
 
 namespace qnservice {
 
-// Object name of the rules of the whole system.
+// Object name of most rules of the whole system: the global asset rules ("全局联合产品"), price and volume limits
+// ("全 局") and single-product rules ("全局单个产品") are named otherwise, so the scope, not this name, tells a
+// global rule.
 constexpr char kRCGlobalObjectName[] = "全局";
 
 }  // namespace qnservice
