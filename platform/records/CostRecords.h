@@ -38,9 +38,9 @@ struct COpenPriceAdjustItem {
     std::string m_strMarket;
     std::string m_strCode;
     int m_nDirection = '0';
-    double m_dPrice = DBL_MAX;   // the single cost to take
-    double m_dCost = DBL_MAX;    // the total cost to take
-    int m_nNum = 2147483647;     // quantity
+    double m_dPrice = DBL_MAX;   // the single cost to take; the total is the held volume x this price
+    double m_dCost = DBL_MAX;    // must be set; the total only of a holding without position statistic
+    int m_nNum = 2147483647;     // quantity: must be set, not read otherwise (the statistic's volume is)
     int m_nSide = '0';           // ESideFlag
     int64_t m_nSecuAccount = 0;
 };

@@ -656,6 +656,64 @@ TEST_F(CostCalculationTest, FixSingleCostSetsEntryAndStatistics)
     EXPECT_DOUBLE_EQ(12, statics->m_dSingleCost);
 }
 
+// An unset or non-finite price (or cost) is refused before anything is touched: it would otherwise become the
+// single cost, and its product with the held volume the total, of the stored entry and of the statistic.
+TEST_F(CostCalculationTest, FixSingleCostRefusesAnUnsetOrNonFinitePriceAndChangesNothing)
+{
+    CLogCapture capture(g_QNStdLogger);
+    const boost::shared_ptr<CAccountData> store = makeStore(2, "ADJ");
+    const boost::shared_ptr<CostData> cost = store->getCostData();
+    const boost::shared_ptr<CPositionStatics> statics = addStatics(store, "SH", "600000", 300);
+    COpenPriceAdjustItem good;
+    good.m_strMarket = "SH";
+    good.m_strCode = "600000";
+    good.m_dPrice = 12;
+    good.m_dCost = 3600;
+    good.m_nNum = 300;
+    ASSERT_TRUE(cost->fixSingleCost(store, good));
+    // A stored entry without statistic: the adjustment would write into it directly.
+    const boost::shared_ptr<CCostDetail> alone = entryOf(store, "SH", "600001");
+    alone->m_strMarket = "SH";
+    alone->m_strCode = "600001";
+    alone->m_dTotalCost = 500;
+    alone->m_dSingleCost = 5;
+    alone->m_nVolume = 100;
+    cost->updateCost(alone);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* label;
+        double price;
+        double cost;
+    } cases[] = {
+        {"price unset", DBL_MAX, 3600}, {"price NaN", nan, 3600},  {"price inf", inf, 3600},
+        {"price -inf", -inf, 3600},     {"cost inf", 12, inf},     {"cost NaN", 12, nan},
+    };
+    for (const auto& c : cases) {
+        for (const char* code : {"600000", "600001"}) {
+            COpenPriceAdjustItem item = good;
+            item.m_strCode = code;
+            item.m_dPrice = c.price;
+            item.m_dCost = c.cost;
+            EXPECT_FALSE(cost->fixSingleCost(store, item)) << c.label << " " << code;
+        }
+        const boost::shared_ptr<CCostDetail> e = entryOf(store, "SH", "600000");
+        EXPECT_DOUBLE_EQ(3600, e->m_dTotalCost) << c.label;
+        EXPECT_DOUBLE_EQ(12, e->m_dSingleCost) << c.label;
+        EXPECT_EQ(300, e->m_nVolume) << c.label;
+        EXPECT_DOUBLE_EQ(3600, statics->m_dTotalCost) << c.label;
+        EXPECT_DOUBLE_EQ(12, statics->m_dSingleCost) << c.label;
+        EXPECT_DOUBLE_EQ(500, alone->m_dTotalCost) << c.label;
+        EXPECT_DOUBLE_EQ(5, alone->m_dSingleCost) << c.label;
+    }
+    // One line per holding at INFO, the repeats at DEBUG.
+    const std::string prefix = "[2-ADJ] fixSingleCost SH.600000 refused, nothing changed: ";
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
+    EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "[2-ADJ] fixSingleCost SH.600001 refused").size());
+}
+
 TEST_F(CostCalculationTest, FixSingleCostOfAnOptionUsesSideAndUnit)
 {
     m_dataCenter->addInstrument("SHO", "10000001", 10000);

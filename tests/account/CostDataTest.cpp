@@ -234,6 +234,52 @@ TEST_F(CostDataTest, EntriesDatesAndIdsSurviveARestart)
     EXPECT_FALSE(cost.isCalclated("SHT3"));
 }
 
+// A hand adjustment is buffered, not written: only flushBuff makes it survive a restart. Its total is the
+// statistic's volume times the price, whatever the item's cost and quantity say.
+TEST_F(CostDataTest, HandAdjustmentPersistsOnlyAfterFlushBuff)
+{
+    const boost::shared_ptr<CAccountInfo> account = testAccount(2, "A1");
+    COpenPriceAdjustItem item;
+    item.m_strMarket = "SH";
+    item.m_strCode = "600000";
+    item.m_dPrice = 10.5;
+    item.m_dCost = 15000;
+    item.m_nNum = 1;
+    const auto adjustedStore = [&]() {
+        const boost::shared_ptr<CAccountData> store = storeOf(account);
+        store->initCostData("20260105");
+        const boost::shared_ptr<CPositionStatics> statics = boost::make_shared<CPositionStatics>();
+        statics->m_accountInfo = account;
+        statics->m_strExchangeID = "SH";
+        statics->m_strInstrumentID = "600000";
+        statics->m_bIsToday = true;
+        statics->m_nVolume = 1500;
+        store->setData(statics);
+        EXPECT_TRUE(store->getCostData()->fixSingleCost(store, item));
+        const boost::shared_ptr<CCostDetail> e = store->getCostData()->getCostDetail("SH", "600000", 0,
+                                                                                     SIDE_FLAG_RIGHT);
+        EXPECT_DOUBLE_EQ(15750, e->m_dTotalCost);
+        EXPECT_DOUBLE_EQ(15750, statics->m_dTotalCost);
+        return store;
+    };
+    const auto reloadedEntries = [&]() {
+        restart();
+        CostData cost;
+        EXPECT_TRUE(cost.initCostData(storeOf(account), "20260105"));
+        return *cost.getData();
+    };
+
+    adjustedStore();
+    EXPECT_TRUE(reloadedEntries().empty());
+
+    adjustedStore()->getCostData()->flushBuff(false);
+    const CostData::CostMap entries = reloadedEntries();
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_DOUBLE_EQ(15750, entries.begin()->second->m_dTotalCost);
+    EXPECT_DOUBLE_EQ(10.5, entries.begin()->second->m_dSingleCost);
+    EXPECT_EQ(1500, entries.begin()->second->m_nVolume);
+}
+
 TEST_F(CostDataTest, AppliedDealsOfAnotherDayAreNotLoaded)
 {
     const boost::shared_ptr<CAccountInfo> account = testAccount(2, "A1");

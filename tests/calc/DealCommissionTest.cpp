@@ -114,6 +114,34 @@ TEST_F(CashDealCommissionTest, StockRepoGoldAndPriceTypeRules)
     EXPECT_EQ(0.0, H::calcDealCommission(stockRates(), boost::shared_ptr<CDealDetail>()));
 }
 
+// The figures of the guide. The side is the offset flag's, not the direction's, and the amount is the deal's
+// m_dTradeAmount, not its price times its volume.
+TEST_F(CashDealCommissionTest, SideFromTheOffsetFlagAndAmountFromTheTradeAmount)
+{
+    const struct {
+        const char* label;
+        int offsetFlag;
+        int direction;
+        int volume;
+        double price;
+        double amount;
+        double expected;
+    } cases[] = {
+        {"sell 1000 at 12", '1', '1', 1000, 12.0, 12000.0, 5.0 + 1.0 + 6.0},
+        {"buy 100000 at 10", '0', '0', 100000, 10.0, 1000000.0, 250.0 + 10.0},
+        {"direction sell, offset open: a buy", '0', '1', 1000, 12.0, 12000.0, 5.0 + 1.0},
+        {"direction buy, offset close: a sell", '1', '0', 1000, 12.0, 12000.0, 5.0 + 1.0 + 6.0},
+        {"price x volume not read", '1', '1', 1000, 99.0, 12000.0, 5.0 + 1.0 + 6.0},
+    };
+    for (const auto& c : cases) {
+        const auto deal = cashDeal(2, "SH", "600000", c.offsetFlag, c.amount);
+        deal->m_nDirection = c.direction;
+        deal->m_nVolume = c.volume;
+        deal->m_dPrice = c.price;
+        EXPECT_NEAR(c.expected, H::calcDealCommission(stockRates(), deal), 1e-9) << c.label;
+    }
+}
+
 TEST_F(CashDealCommissionTest, StockLogLines)
 {
     CLogCapture capture(g_QNStdLogger);

@@ -16,6 +16,7 @@
 #include "calc/CDealDetailHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "record/BsonGlue.h"
@@ -38,6 +39,8 @@ typedef boost::unique_lock<boost::shared_mutex> WriteLock;
 
 const char* const kDealField = "deal";
 constexpr int kUnsetVolume = 2147483647;
+// Holdings whose refused adjustments are named at INFO, at most; past them the lines are DEBUG.
+constexpr std::size_t kRefusedAdjustmentsSaid = 4096;
 
 bool isZero(double value)
 {
@@ -864,7 +867,23 @@ bool CostData::fixSingleCost(boost::shared_ptr<CAccountData> account, COpenPrice
                "[{0}-{1}] fixSingleCost mak {2} code {3} num {4} cost {5} dir {6} nside {7} nSecuAccount {8} price {9}",
                brokerTypeOf(info), accountIdOf(info), item.m_strMarket, item.m_strCode, item.m_nNum, item.m_dCost,
                item.m_nDirection, item.m_nSide, item.m_nSecuAccount, item.m_dPrice);
-    if (item.m_dCost == DBL_MAX || item.m_nNum == kUnsetVolume || !account) {
+    if (!account) {
+        return false;
+    }
+    // The price becomes the single cost of the entry and of the statistic, and their total its product with the
+    // held volume: an unset (DBL_MAX) or non-finite price would store DBL_MAX and inf there. A non-finite cost
+    // would land in a stored entry without statistic. Refused before anything is touched.
+    const bool priceUnset = item.m_dPrice == DBL_MAX || !std::isfinite(item.m_dPrice);
+    if (item.m_dCost == DBL_MAX || !std::isfinite(item.m_dCost) || item.m_nNum == kUnsetVolume || priceUnset) {
+        // Never destroyed: a host may adjust from a static destructor at exit.
+        static CLogOnceKeys* const said = new CLogOnceKeys(kRefusedAdjustmentsSaid);
+        const std::string key = joinKeyParts({account->getKey(), item.m_strMarket, item.m_strCode,
+                                              std::to_string(item.m_nSide), std::to_string(item.m_nSecuAccount)});
+        QN_LOG_FMT(said->onceLevel(key, "CostData::fixSingleCost :", "holdings"),
+                   "[{0}-{1}] fixSingleCost {2}.{3} refused, nothing changed: price {4}, cost {5} and num {6} must "
+                   "be set (price and cost finite)",
+                   brokerTypeOf(info), accountIdOf(info), item.m_strMarket, item.m_strCode, item.m_dPrice,
+                   item.m_dCost, item.m_nNum);
         return false;
     }
     CAccountData::Lock guard(account);

@@ -108,7 +108,14 @@ public:
     // One entry (side flag '0') into its position detail and statistics, found as by refreshPosotion.
     bool updataPosition(boost::shared_ptr<CAccountData> account, std::string market, std::string code,
                         int64_t const& nSecuAccount);
-    // Sets an entry from a hand-made adjustment; false when its cost or quantity is unset.
+    // Sets the entry of a hand-made adjustment (market, code, side flag, securities account of the item) to the
+    // item's price as single cost. When the holding's position statistic is found (keyed as by refreshPosotion;
+    // on stock-option accounts with the item's direction and side flag), the entry takes the statistic's volume
+    // and the total volume x price (x the contract unit on stock-option accounts), the statistic takes both costs,
+    // and the entry is buffered; m_dCost and m_nNum are then only tested for being set. Without a statistic a
+    // stored entry takes the price and m_dCost in memory and is not buffered. The position detail is not touched
+    // (refreshPosotion copies). Nothing is written: call flushBuff to persist the adjustment. False, nothing
+    // changed (one line per holding), when price, cost or quantity is unset or price or cost is not finite.
     bool fixSingleCost(boost::shared_ptr<CAccountData> account, COpenPriceAdjustItem const& item);
 
 private:

@@ -239,7 +239,9 @@ public:
 
     // ---- Fees of cash-market deals (COrderDetailHelperDealCommission.cpp) ----------------------------------
     // Commission of a stock, fund, bond or repo deal from the exchange's fee rates and the deal's traded amount
-    // (gold accounts: the reported commission; broker price type 81: the calculator's). 0 without rates.
+    // (m_dTradeAmount, not price x volume), the side taken from its offset flag ('0' buy, '1' sell; the direction
+    // is not read). Gold accounts: the reported commission; broker price type 81: the calculator's. 0 without
+    // rates. Not rounded.
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Commission of a Hong Kong connect deal, its rates applied to the amount converted at the deal's reference
