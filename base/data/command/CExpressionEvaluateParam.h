@@ -28,7 +28,8 @@ enum EExpressionEvaluateOption : uint32_t {
     EXPR_EVAL_CACHED_PRICE = 0x1,      // price tokens take their cached value instead of a lookup
     EXPR_EVAL_PRICE_MAP = 0x2,         // prices come from the parameters' own price map
     EXPR_EVAL_PRICE_CHECK_FLAG = 0x8,  // 8 is added to the flags handed to the adaptor's price check
-    EXPR_EVAL_PRICE_TIME = 0x10,       // the price map keeps the time index and the time lag is checked
+    EXPR_EVAL_PRICE_TIME = 0x10,       // the price map keeps the time index for checkPriceTimeLag (evaluation
+                                       // itself never checks the lag; prices from the adaptor are not timed)
 };
 
 class CExpressionEvaluateParam {

@@ -429,8 +429,9 @@ private:
 public:
     // ---- Product, product-group and account-group entry points (RCConfigDataHelperProduct.cpp,
     // RCConfigDataHelperProductGroup.cpp, RCConfigDataHelperAccountGroup.cpp) ------------------------------
-    // The object is keyed by the configuration's id in decimal and named by the name given. A null
-    // configuration gives the empty map.
+    // The object is keyed by the configuration's id in decimal and, for most rules, named by the name given.
+    // An account group's wash-trade rule is the exception: object name "账号组", the given name as its rule name,
+    // rule id -1. A null configuration gives the empty map.
 
     // Every descriptor carries the product's custom name, which also ends its scope object id when not empty.
     static RCTypeMap genRCTypeFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
