@@ -94,7 +94,9 @@ public:
     void save();
 
     // ---- Persistence (SubAccountPersist.cpp) -----------------------------------------------------------------
-    // Writes the snapshot lists of an initialised store under the date.
+    // Writes the snapshot lists (16 record types) of an initialised store to "KpTradeData" in the chunked layout of
+    // DataHelper::asyncWriteVector, base key "details____<type id>____<account key>", the date inside each chunk.
+    // The library reads none of it back.
     void saveDetails(const std::string& date);
     // Drops the account's snapshot entries.
     void remove();

@@ -25,11 +25,11 @@ public:
     // any other mode bounds the leg's side at its price. With `fix`, fitted to the instrument's limit-up and
     // limit-down prices (fixLimitPrice). A market-price leg gets [0, DBL_MAX].
     static void calculateLimitPrice(const CCodeOrderParam& param, double& lower, double& upper, bool fix);
-    // A bound at or past the limit price it faces, or short of it by at most a tenth of a tick, becomes that limit
-    // price on the leg's own side and the open end on the other (so a buy's lower bound and a sell's upper bound
-    // open whenever that limit price is set). Nothing changes without an instrument centre, for an instrument it
-    // does not hold (the data center's instruments do not serve), nor against a limit price that is not set (0 or
-    // DBL_MAX).
+    // An upper bound at or above the limit-up price (or short of it by at most a tenth of a tick) becomes the
+    // limit-up for a buy and DBL_MAX for a sell; a lower bound at or below the limit-down (within a tenth of a
+    // tick) becomes 0 for a buy and the limit-down for a sell. A bound inside the limits stays: a buy [68000,
+    // 74000] against limits 66000 / 73500 becomes [68000, 73500]. Nothing changes without an instrument centre,
+    // for an instrument it does not hold, nor against a limit price that is not set (0 or DBL_MAX).
     static void fixLimitPrice(const std::string& market, const std::string& code, EOperationType operation,
                               double& lower, double& upper);
     // The order price held inside the leg's kept band: a buy above the upper bound gets the upper bound, a sell
