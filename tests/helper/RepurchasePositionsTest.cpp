@@ -233,6 +233,29 @@ TEST_F(RepurchasePositionsTest, ReachedPositionsAreEmptiedInTheStore)
     EXPECT_DOUBLE_EQ(1000.0, preBalance(m_store));
 }
 
+// The host sets the expiry when it books a repo holding; one it forgot is emptied at any date, and the log says why.
+TEST_F(RepurchasePositionsTest, AnUndatedHoldingIsNamedOnceAtInfoThenAtDebug)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    // Lines are said once per holding for the whole process: a holding no other test (or repeat) has named.
+    static int run = 0;
+    const auto undated = repoPosition(m_account, "204182", "", 100, 10000.0);
+    undated->m_strTradeID += "-once-" + std::to_string(++run);
+    const auto dated = repoPosition(m_account, "204001", "20240106", 200, 20000.0);
+    m_store->setData(undated);
+    m_store->setData(dated);
+    DataHelper::repurchaseDataChange(m_store, "20240102");
+    DataHelper::repurchaseDataChange(m_store, "20240103");
+    const std::string prefix = "DataHelper::repurchaseDataChange : " + undated->getKey() + " has no expire date";
+    EXPECT_EQ(std::vector<std::string>{prefix + " (m_strExpireDate): emptied at trade date 20240102 as reached"},
+              capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    EXPECT_EQ(std::vector<std::string>{prefix + " (m_strExpireDate): emptied at trade date 20240103 as reached"},
+              capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix));
+    EXPECT_EQ(0, undated->m_nVolume);
+    EXPECT_EQ(200, dated->m_nVolume);
+    EXPECT_FALSE(capture.contains(dated->getKey() + " has no expire date"));
+}
+
 TEST_F(RepurchasePositionsTest, ReachedEntriesAreCreditedOnceAndRemoved)
 {
     const auto today = repoPosition(m_account, "204001", "20240106");

@@ -469,7 +469,9 @@ public:
     static bool saveRepurchase(boost::shared_ptr<CPositionDetail> position, boost::shared_ptr<CDealDetail> deal);
     // Maturity at the account's trade date: empties its repo positions the date has reached (in the store's own
     // records) and removes its reached repurchase entries, crediting the interest of each removed one to the
-    // account detail (not for a main account). Nothing happens for a store without account info.
+    // account detail (not for a main account). Nothing happens for a store without account info. A position is
+    // reached by its m_strExpireDate, which the host sets when it books the holding; one without it is emptied at
+    // any date (said once per holding at INFO).
     static void repurchaseDataChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
     // Deletes the account's pledge debts whose expiry date the new trade date has reached (or that carry none).
     // Always true; nothing happens for a store without account info.

@@ -14,6 +14,7 @@
 #include "account/CAccountData.h"
 #include "account/CostData.h"
 #include "calc/DataListAs.h"
+#include "helper/LogOnceKeys.h"
 #include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "record/BsonGlue.h"
@@ -37,6 +38,8 @@ namespace {
 
 const long long kSecondsPerDay = 86400;
 const long long kRemindWithinSeconds = 7 * kSecondsPerDay;
+// Holdings the undated-expiry line names at INFO; later ones at DEBUG.
+const std::size_t kUndatedRepoHoldingsSaid = 4096;
 
 // Holding days of each repo code; the market is not looked at.
 struct RepoCode {
@@ -154,6 +157,15 @@ void expireRepurchasePositions(const boost::shared_ptr<CAccountData>& store, con
         }
         if (!position->m_strExpireDate.empty() && tradeDate < position->m_strExpireDate) {
             continue;
+        }
+        if (position->m_strExpireDate.empty()) {
+            // The host sets the expiry when it books the holding; without it the holding counts as reached.
+            static CLogOnceKeys* const said = new CLogOnceKeys(kUndatedRepoHoldingsSaid);
+            const std::string holding = position->getKey();
+            QN_LOG_FMT(said->onceLevel(holding, "DataHelper::repurchaseDataChange :", "undated repo holdings"),
+                       "DataHelper::repurchaseDataChange : {0} has no expire date (m_strExpireDate): emptied at "
+                       "trade date {1} as reached",
+                       holding, tradeDate);
         }
         const double volume = static_cast<double>(position->m_nVolume);
         position->m_dOpenPrice = std::fabs(volume) <= 1e-5 ? 100.0 : position->m_dOpenCost / volume;
