@@ -9,7 +9,9 @@
 
 namespace qnservice {
 
-// One settled business of a stock account: what was delivered, at what price, under which counter numbers.
+// One settled business of a stock account: what was delivered, at what price, under which counter numbers. Defines no
+// key of its own: a store files every record of the class under the empty key, so it keeps one per type and each push
+// replaces the last (subscriptions still receive every push).
 class StockQueryDeliveryResp : public IData {
     VARNEL_RECORD(StockQueryDeliveryResp, RECORD_STOCK_QUERY_DELIVERY_RESP,
         (3316301, int, bizDate, "bizDate", 0)  // yyyymmdd

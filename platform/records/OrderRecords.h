@@ -84,8 +84,10 @@ public:
     std::string getKey() const override;
 };
 
-// A counter-party quote of an agreed repurchase waiting for the account's confirmation. The confirmation text
-// holds the contract and confirmation ids among its "|"-separated parts, in an order that depends on the broker.
+// A counter-party quote of an agreed repurchase waiting for the account's confirmation. The confirmation text holds the
+// contract and confirmation ids among its "|"-separated parts, in an order that depends on the broker. Defines no key
+// of its own: a store files every record of the class under the empty key, so it keeps one per type and each push
+// replaces the last (subscriptions still receive every push).
 class CRepurchasePendingOrder : public IData {
     VARNEL_RECORD(CRepurchasePendingOrder, RECORD_REPURCHASE_PENDING_ORDER,
         (3358001, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

@@ -5,6 +5,9 @@
 //
 // Amounts, shares and rates are doubles (0 until set); statuses, confirm types and business types are the
 // counter's integers: EOTCOrderStatus, EOTCFundConfirmType and EOperationType.
+//
+// None defines a key of its own: a store files every record of the class under the empty key, so it keeps one per type
+// and each push replaces the last (subscriptions still receive every push).
 
 #include <cfloat>
 #include <string>

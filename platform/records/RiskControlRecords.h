@@ -1,5 +1,8 @@
 #pragma once
 // Risk-control data records: the running state of an account's risk-control rules as the risk server reports it.
+//
+// None defines a key of its own: a store files every record of the class under the empty key, so it keeps one per type
+// and each push replaces the last (subscriptions still receive every push).
 
 #include <string>
 

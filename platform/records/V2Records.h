@@ -4,6 +4,10 @@
 // Version 2 keeps a market as a MarketEnum value, a date and time as seconds since the epoch and an order
 // reference as a number; version 1 keeps texts for all three. Amounts, codes and counts carry the same meaning
 // (and, where both generations have them, the same member names) in both.
+//
+// CPosition, CPositionSummary, COrderCommandV2 and the user records define no key of their own: a store files every
+// record of the class under the empty key, so it keeps one per type and each push replaces the last (subscriptions
+// still receive every push).
 
 #include <cfloat>
 #include <cstdint>

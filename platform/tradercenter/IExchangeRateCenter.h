@@ -1,5 +1,10 @@
 #pragma once
 // Exchange-rate centre of the client: the rate record of a currency pair, per account where accounts differ.
+//
+// The rate loaders (CExchangeRateHelper) fill it with (currency, "CNY") and the data center's currency map alike.
+// Read by CAccountDetailHelper::getAccountRate and the AccountMoneyHelper rate calls (which fall back to
+// IDataCenter::getExchangeRateInfo(accountKey) when no centre is installed); the position and deal rate
+// look-ups (getPositionRate, getDealRate) read the data center only.
 
 #include <string>
 

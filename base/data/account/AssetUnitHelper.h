@@ -35,6 +35,11 @@ void updateAssetUnitPositionDetail(const boost::shared_ptr<CAccountData>& store,
 // Pushes one account detail of the view account: the market values of the account's entries (DBL_MAX ones left
 // out) summed and split into the six buckets by kind, and the money of the account's funds when the portfolio
 // holds funds for `accountKey`. Pushed also without funds. Nothing for an empty store, view account or portfolio.
+// Reads no price: it sums the entries' own m_dMarketValue, not what updateAssetUnitPositionDetail computed into
+// the view, and answers 0 buckets for entries that carry 0. Funds: balance, available, frozen cash, other frozen,
+// commission and close profit by name; assure asset = balance; fetch balance = available - frozen margin - frozen
+// commission; buy-wait money = frozen cash - other frozen; debt amount = debt, risk ratio = debt / balance.
+// The view keeps one detail: a call for another member account replaces it, so it never shows the unit's sum.
 void updateAssetUnitAccountDetail(const boost::shared_ptr<CAccountData>& store,
                                   const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 

@@ -251,7 +251,11 @@ public:
     // -1 before the first account detail, then 0 while the latest one is trusted and 1 while it is not.
     int getAccountDetailState() const;
     // The trading status that applies to the instrument: the most specific of the stored statuses, down to
-    // the market's own; empty when not even that is stored.
+    // the market's own; empty when not even that is stored. Records are found by their key (ExchangeID,
+    // ProductID, InstrumentID). On a futures market, with the code in the instrument centre: (market, its
+    // ProductID, code), then (market, product, ""), then (market, "", ""); an instrument-level record without
+    // ProductID, or a code the centre lacks, answers the market's record. Stock markets: the product "1171" for
+    // pledged repos, "1226" / "1227" for the SH / SZ new-rule bonds, else the market's record.
     boost::shared_ptr<CExchangeStatus> getExchangeStatus(const std::string& market, const std::string& code);
     // Rates the host hands over; each setter replaces its whole table.
     typedef std::map<std::string, boost::shared_ptr<CExchangeRateInfo> > ExchangeRateMap;

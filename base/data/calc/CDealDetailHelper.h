@@ -24,10 +24,10 @@ class CDealDetailHelper {
 public:
     CDealDetailHelper() = delete;
 
-    // The exchange rate of a Hong Kong connect deal (accounts of broker type 7, 8 or 11) into m_dReferenceRate:
-    // from the data center's exchange-rate record of the deal's account, the buy reference rate times one plus
-    // its adjustment for an opening deal (offset flag '0'), the sell pair for any other. Without a data center,
-    // an account or a record the deal is left as it is; other broker types are never changed.
+    // The exchange rate of a connect deal (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
+    // m_dReferenceRate: from the data center's exchange-rate record of the deal's account, the buy reference rate times
+    // one plus its adjustment for an opening deal (offset flag '0'), the sell pair for any other. Without a data
+    // center, an account or a record the deal is left as it is; other broker types are never changed.
     static void getDealRate(CDealDetail& deal);
     // The same; an empty pointer does nothing.
     static void getDealRate(boost::shared_ptr<CDealDetail> deal);

@@ -143,7 +143,7 @@ public:
                                        EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, int platformId,
                                        EEntrustTypes entrustType);
-    // Hong Kong connect order, in the account's currency at the exchange rate.
+    // Shanghai connect order (rates of CCustomHGTExchangeRateLimit), in the account's currency at the exchange rate.
     static double calcFrozenMargin(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates, double price,
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                    const std::string& market, const std::string& code, EEntrustTypes entrustType,
@@ -244,8 +244,8 @@ public:
     // rates. Not rounded.
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
-    // Commission of a Hong Kong connect deal, its rates applied to the amount converted at the deal's reference
-    // rate. 0, with a WARN line, without rates, volume or a usable reference rate.
+    // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates), its rates applied to the amount
+    // converted at the deal's reference rate. 0, with a WARN line, without rates, volume or a usable reference rate.
     static double calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Shenzhen connect deal: as the Shanghai one, its WARN line naming "Sgt".

@@ -83,7 +83,10 @@ public:
     static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                             boost::shared_ptr<CCalcInfo> settings);
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,
-    // then refreshDynamic. useSettlementPrice: futures are valued after the close.
+    // then refreshDynamic. useSettlementPrice: futures are valued after the close. Connect holdings of broker
+    // types 7 and 11: market and instrument value stay in HKD, the profits are in CNY at m_dExchangeRate
+    // (position profit = rate x instrument value - m_dOpenCost, float profit = (rate x price - m_dOpenPrice) x
+    // volume), so the open cost and price are read as CNY; the rate comes from getPositionRate, not from here.
     static void refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                bool useSettlementPrice);
@@ -132,7 +135,8 @@ public:
                                boost::shared_ptr<CInstrumentFee> fee);
     // Premium value, instrument value and intrinsic value of a futures-option holding.
     static void refreshFtOptionProfit(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee);
-    // The exchange rate of a Hong Kong connect holding (broker types 7, 8 and 11).
+    // The exchange rate of a connect holding (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
+    // m_dExchangeRate, as CPositionStaticsHelper::getPositionRate.
     static void getPositionRate(CPositionDetail& position);
     static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
 

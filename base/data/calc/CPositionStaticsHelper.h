@@ -32,7 +32,10 @@ public:
     // quote's settlement price once it is published. The text argument is not read. The cost read is
     // m_dPositionCost and m_dAvgPrice (and m_dOpenPrice); CostData fills m_dTotalCost and m_dSingleCost, so a
     // host that books stock costs there copies them over first (position cost = total cost, average and open
-    // price = single cost).
+    // price = single cost). Connect holdings of broker types 7 and 11: the market value stays in HKD, the
+    // profits are in CNY at m_dExchangeRate (position profit = rate x market value - m_dPositionCost, float profit
+    // = (rate x price - m_dAvgPrice) x volume), so the cost and the average are read as CNY; the rate is not
+    // fetched here (getPositionRate; the record default is 1.0). Type 8 gets no rate: everything in HKD.
     static void refreshByPrice(CPositionStatics& statics, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                const std::string& unused, bool useSettlementPrice);
@@ -44,7 +47,7 @@ public:
     // Market value, the other volumes, prices, profit rate and option margins stay.
     static void clear(CPositionStatics& statics);
 
-    // The exchange rate of a Hong Kong connect position (accounts of broker type 7, 8 or 11) into
+    // The exchange rate of a connect position (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dExchangeRate, from the data center's exchange-rate record of the account or, failing that, of its main
     // account: the mean of the two reference rates when the platform values profits at the middle rate, else
     // the sell reference rate times one plus its adjustment. Left as it is without a record or for other types.

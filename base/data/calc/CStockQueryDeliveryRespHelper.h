@@ -13,7 +13,9 @@ class CStockQueryDeliveryRespHelper {
 public:
     CStockQueryDeliveryRespHelper() = delete;
 
-    // The business, its numbers and the account; "[]" for an empty pointer.
+    // "[ exchangeName=..., stockAccount=..., stockCode=..., stockName=..., bizAmount=..., bizPrice=...,
+    // bizBalance=..., bizNo=..., entrustNo=..., m_accountInfo=<display id>, accountName=... ]"; the business
+    // name, date, time, remark and fees are not shown. "[]" for an empty pointer.
     static std::string getLogString(boost::shared_ptr<StockQueryDeliveryResp> reply);
 };
 

@@ -220,8 +220,8 @@ inline double profitRate(double positionProfit, double openCost, double lastPric
     return std::fabs(openCost) > kDoubleTolerance ? positionProfit / openCost : 0.0;
 }
 
-// The exchange-rate record of a Hong Kong connect account (broker types 7, 8 and 11): the account's own, else its
-// main account's; empty for other accounts or without a record.
+// The exchange-rate record of a connect account (broker types 7 Shanghai, 8 Hong Kong, 11 Shenzhen connect): the
+// account's own, else its main account's; empty for other accounts or without a record.
 inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_ptr<CAccountInfo>& account)
 {
     if (!account) {

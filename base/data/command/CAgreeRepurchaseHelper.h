@@ -45,13 +45,18 @@ public:
     static std::string getContractkey(const CRepurchasePendingOrder& pending);
 
     // The contract id: a contract number up to its first "|", or the part of a confirmation text that holds it.
+    // A text of two or three parts: the group "agreependordercontractat0" of the account's platform puts the
+    // contract id first, else second; empty without an account. A pending quote's contract id ignores that group
+    // and needs no account: the part at the index of the setting "getSHQuoteContractIndex" /
+    // "getSZQuoteContractIndex" (by platform id, by m_strExchangeID "SH" / "SZ"), else the last part.
     static std::string getContractID(const CCodeOrderParam& param);
     static std::string getContractID(const CRepurchaseAgreementContractInfo& contract);
     static std::string getContractID(const CDealDetail& deal);
     static std::string getContractID(const COrderDetail& order);
     static std::string getContractID(const CRepurchasePendingOrder& pending);
 
-    // The confirmation id: the part of the confirmation text that holds it.
+    // The confirmation id: the part of the confirmation text that holds it (two or three parts: second on the
+    // platforms of "agreependordercontractat0", else first; empty without an account; four or more: the third).
     static std::string getConfirmID(const CRepurchasePendingOrder& pending);
     static std::string getConfirmID(const CCodeOrderParam& param);
 

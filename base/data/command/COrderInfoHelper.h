@@ -1,6 +1,6 @@
 #pragma once
 // Order requests (COrderInfo) as the client entered them: their key parts, whether they are completed and the
-// cash a stock request still freezes. Stateless; nothing throws.
+// cash a stock request freezes for its whole volume. Stateless; nothing throws.
 
 #include <string>
 
@@ -14,7 +14,10 @@ namespace qnservice {
 class COrderInfoHelper {
 public:
     // With at least four KEY_SPLITTER parts: first and last read as atoi reads them (held to the int range),
-    // prefix the first three parts joined again. With fewer parts the outputs are left as they are.
+    // prefix the first three parts joined again. With fewer parts the outputs are left as they are. Any key of
+    // that form; the library calls it nowhere. On a COrderInfo's own getKey() (the six-part account key, market,
+    // code, request id) first is the broker type, last the request id and prefix broker type, platform id and
+    // broker id: the front of the account key, not the account key.
     static void getKeyInfos(const std::string& key, int& first, int& last, std::string& prefix);
 
     // Completed amount above 1e-5; false for an empty pointer.
@@ -22,7 +25,9 @@ public:
 
     // Frozen margin (rate 0) plus frozen commission of the request as a stock order, with the fee's
     // exchange-rate limits and the account's platform. 0.0 for a completed request or a missing request, fee
-    // or account.
+    // or account. Prices the whole m_nVolume, whatever m_nBizVolume has traded: for a partly traded request it
+    // answers the whole order's money; price the open rest with a copy whose m_nVolume is m_nVolume -
+    // m_nBizVolume, or call the COrderDetailHelper stock forms with that volume.
     static double calcFrozenMoney(const boost::shared_ptr<COrderInfo>& info,
                                   const boost::shared_ptr<CInstrumentFee>& fee);
 };

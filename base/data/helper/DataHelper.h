@@ -207,6 +207,9 @@ public:
     // ---- Risk-control status and instrument helpers (DataHelperInstruments.cpp) ----------------------------
 
     // The running status of a risk-control data record, by its base type id; 0 for an empty or other record.
+    // CAssetsRCData, CStopLossRCData, COpenPositionWithdrawRCData: their m_nRunningStatus as it is. Limited (300)
+    // for a CBlackWhiteRCData or COrderLimitRCData with a status text, a COrderNumLimitRCData or CMoneyLimitRCData
+    // with m_bLimit; warning (200) for a CCancelRatioRCData with any of its three flags; else normal (0).
     static EKPRCRunningStatus getRCRunningStatusFromRCData(boost::shared_ptr<IData> record);
     // 38 (call) or 39 (put) by the instrument name; an empty instrument counts as a call.
     static EOperationType isCallOrPut(const boost::shared_ptr<CInstrumentDetail>& instrument);

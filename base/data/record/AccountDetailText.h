@@ -1,5 +1,5 @@
 #pragma once
-// Log texts of account details, the HKD-to-CNY rate of Hong Kong connect accounts, and a change logger that
+// Log texts of account details, the HKD-to-CNY rate of Shanghai and Shenzhen connect accounts, and a change logger that
 // writes a line only when the available money of an account moved noticeably.
 //
 // Static functions; none keeps state. Records are read as the caller holds them.
@@ -28,8 +28,8 @@ public:
     // record is not a credit detail.
     static std::string getLogStringFMT(boost::shared_ptr<CAccountDetail> detail);
 
-    // HKD to CNY for one side of a Hong Kong connect account (broker types 7 and 11): the buy rate for offset
-    // '0', else the sell rate, times one plus its adjustment when adjusted. Broker type 12 gives 1.0 silently;
+    // HKD to CNY for one side of a connect account (broker type 7 Shanghai or 11 Shenzhen connect): the buy rate for
+    // offset '0', else the sell rate, times one plus its adjustment when adjusted. Broker type 12 gives 1.0 silently;
     // anything else, or no rate record, logs an ERROR and gives 1.0.
     static double getAccountRate(boost::shared_ptr<CAccountInfo> account, EOffset_Flag_Type offsetFlag,
                                  bool adjusted);
