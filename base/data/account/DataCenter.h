@@ -188,8 +188,13 @@ public:
     InstrumentMap getIBankInstrument() override;
     // A look-up in that cache only: empty until getIBankInstrument has built it.
     InstrumentPtr getIBankInstrumentByKey(std::string key) override;
+    // Replaces the market's whole table (rows filed before, the host's included, go); an empty vector changes
+    // nothing. InstrumentHelper::getBondTradeInfo (table 2027) ends in this call.
     void setBondTradeInfos(const std::string& market,
                            const std::vector<boost::shared_ptr<CBondTradeInfo>>& infos) override;
+    // The stored row of market, code and trade kind, else empty. With create true and market "SH" only, a row
+    // built from the setting "getSHFixIncomeLimit" of the kind (not stored, a new one per call); without that
+    // setting, or for another market, create changes nothing.
     boost::shared_ptr<CBondTradeInfo> getBondTradeInfo(const std::string& market, const std::string& code,
                                                        int tradeType, bool create) override;
     BondTradeInfoTable getBondInfos() override;
