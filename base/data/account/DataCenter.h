@@ -156,11 +156,15 @@ public:
     // ---- Option-combination strategies and LMT statuses ----------------------------------------------------------
     OptionCombStrategyMap getOptionCombStrategies() override;
     boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(const std::string& key) override;
+    // By COptionCombStrategy::genKey(priceType, first, second): first is the market, second the strategy code.
     boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(EPriceType priceType, const std::string& first,
                                                                  const std::string& second) override;
     void setOptionCombStrategy(const boost::shared_ptr<COptionCombStrategy>& strategy) override;
     void setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& strategies) override;
+    // Replaces the whole table: each status is filed, in order, under m_record->getKey() of its record ("SH____600000"
+    // for an instrument); a status without a record is dropped.
     void setLMTStockStatusInfos(const LMTStatusInfoList& infos) override;
+    // The statuses filed under the record key; empty for an unknown key.
     LMTStatusInfoList getLMTStockStatusInfos(const std::string& key) override;
 
     // ---- Exchange rates ------------------------------------------------------------------------------------------
