@@ -79,7 +79,7 @@ def render():
         "",
         "Every installed header, by folder: what it holds (the first sentence of its own comment) and the guide",
         "pages that name it. Include a header by the path shown. The header's comments say what each call needs",
-        "and answers; the pages say how the calls fit together. Written by `scripts/header-index.py`.",
+        "and answers; the pages say how the calls fit together. Written by `scripts/header-index.py` (in the source tree).",
         "",
     ]
     for label, folder, rows in groups:

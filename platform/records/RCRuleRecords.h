@@ -56,6 +56,8 @@ class CFutureExpireDays : public IData {
 
 // Cancel-ratio or invalid-order-ratio limit. Ratio kind: 0 cancel ratio at or above, 1 invalid-order ratio at
 // or above, 2 invalid-order ratio at or below. Levels run parallel to the thresholds: 0 warns, others forbid.
+// The rule catalogue's text shows only the first threshold (as a whole percentage) with the first level; the
+// further thresholds appear neither in its description nor in its details.
 class CReportCancelLimit : public IData {
     VARNEL_RECORD(CReportCancelLimit, RECORD_RC_REPORT_CANCEL_LIMIT,
         (3340401, int, m_nRatioKind, "ratioKind", 0)

@@ -70,7 +70,8 @@ public:
     int getBaseId() const;
     std::string toString() const;
 
-    // BSON form: "_typeId" first, then the fields by name.
+    // BSON form: "_typeId" first, then the fields by name, secret fields (login texts) in clear: for anything
+    // that leaves the process or is stored, use toStoredBson.
     bson::BSONObj toBson() const;
     void appendElements(bson::BSONObjBuilder& builder) const;
     // The entry point that the hedge parameters of a command are written through. One layout serves both: what
@@ -82,7 +83,12 @@ public:
     void appendStoredElements(bson::BSONObjBuilder& builder) const;
     // Fills this record from a document. flag true: the document is the whole record, fields it lacks take
     // their defaults; flag false: fields it lacks keep their values, or come from `base` when given (a base of
-    // another class is ignored). A document whose fields do not fit their types changes nothing and gives false.
+    // another class is ignored). Numeric members (int, int64, double, bool, char, enums) take any BSON double,
+    // int32, int64 or bool, converted silently: a double into an integer is cut toward zero (2.75 gives 2,
+    // beyond the range saturated, NaN 0), an int64 into an int keeps its low 32 bits, a bool is 0 or 1; a char
+    // also takes a text of at most one character. Text members take texts only. Any other element type (a text
+    // into a number, a number into a text, null, a document or array where a plain value is expected) changes
+    // nothing and gives false. Names the record does not have are skipped.
     bool bsonValueFromObj(const bson::BSONObj& document, bool flag = true,
                           const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>());
     // The same with the base as a plain pointer (may be null), for callers that hold no shared pointer.

@@ -21,15 +21,17 @@ public:
     static TypeManager* instance();
 
     // The record of the document's "_typeId", filled from the document (see IData::bsonValueFromObj for the
-    // flag and the base). An invalid document, a missing or unknown type id, or fields of the wrong type give
-    // an empty pointer and a logged warning.
+    // flag and the base). An invalid document, a missing or unknown type id, or a field the record cannot read
+    // (see IData::bsonValueFromObj: numbers convert into each other silently) give an empty pointer and a logged
+    // warning; the warning "fields of type id <id> do not fit their types" names no field.
     boost::shared_ptr<IData> parse(const bson::BSONObj& document, bool flag = true,
                                    const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;
     // The same from raw bytes, which may be truncated or carry a wrong length.
     boost::shared_ptr<IData> parse(const char* data, size_t length, bool flag = true,
                                    const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;
 
-    // A default record of a class id; empty for an unknown id.
+    // A default record of a class id; empty for an unknown id. Fill it with bsonValueFromObj and cast it to its
+    // class, as parse does in one step.
     boost::shared_ptr<IData> create(int classId) const;
     const CRecordTable* getTable(int classId) const;
     std::vector<int> getClassIds() const;

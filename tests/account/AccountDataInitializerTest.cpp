@@ -16,7 +16,12 @@
 #include <vector>
 
 #include "account/AccountDataInitializer.h"
+#include "record/AccountKeys.h"
+#include "support/CapturingAppender.h"
 #include "tessor/RecordMacros.h"
+#include "utils/LogCenter.h"
+#include "utils/QNLog.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -368,6 +373,43 @@ TEST(AccountDataInitializerTest, FailureReportsWhatWasGatheredAndKeepsLoading)
         EXPECT_EQ(done[1].results.at(543), fresh);
         EXPECT_TRUE(done[1].cache.empty());   // clear dropped the earlier push
     }
+}
+
+// A stopped load is otherwise silent: the line names the type, the error and every type left unasked, once per
+// load, and a load stopped at its last type names none.
+TEST(AccountDataInitializerTest, StoppedLoadIsLoggedOncePerLoad)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    CHost host;
+    const boost::shared_ptr<CAccountInfo> a = account(2);
+    const LoaderPtr loader = host.makeLoader(a);
+    const std::string prefix = "[AccountDataInitializer][account|" + genAccountKey(*a) + "] load stopped at type ";
+    const std::string tail = "; the load counts as running until clear()";
+
+    loader->init();
+    answerOk(host.take());   // 543
+    answerOk(host.take());   // 567
+    answerOk(host.take());   // 542
+    const Loader::ReplyFunc failed = host.take();
+    failed(utils::QNError(500, "position query down"), Loader::DataVector(), bson::BSONObj());   // 545
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  prefix + "545: error 500 \"position query down\"; types not asked: 544 570 610 "
+                                           "547 723" + tail));
+    // A host that answers the same query twice is told again at DEBUG only.
+    failed(utils::QNError(500, "position query down"), Loader::DataVector(), bson::BSONObj());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+
+    loader->clear();
+    loader->init();
+    for (size_t i = 0; i + 1 < kStockList.size(); ++i) answerOk(host.take());
+    host.take()(utils::QNError(), Loader::DataVector(), errorDocument(12, "doc"));   // 723, the last
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  prefix + "723: error 12 \"doc\"; types not asked: none" + tail));
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
+    EXPECT_EQ(3u, host.completions().size());
 }
 
 TEST(AccountDataInitializerTest, ReplyAfterClearIsNotIniting)

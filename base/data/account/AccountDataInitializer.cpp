@@ -1,12 +1,14 @@
 #include "account/AccountDataInitializer.h"
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <boost/bind/bind.hpp>
 #include <boost/thread/lock_guard.hpp>
 
+#include "record/AccountKeys.h"
 #include "records/RecordIds.h"
 #include "utils/QNLog.h"
 
@@ -111,6 +113,7 @@ void AccountDataInitializer::init()
         return;
     }
     m_bIniting = true;
+    m_bStopSaid = false;
     ++m_nGeneration;
     m_nPosition = 0;
     askQuery(m_nGeneration, getInitQueryTypes(brokerType()).front());
@@ -195,6 +198,27 @@ void AccountDataInitializer::askQuery(int generation, int typeId)
     m_bQuerying = false;
 }
 
+void AccountDataInitializer::completeStopped(const utils::QNError& error, int typeId)
+{
+    // The completion's error argument is the host's only other sign: say once per load where it stopped, what
+    // it never asked and that init() waits for clear().
+    const std::vector<int>& types = getInitQueryTypes(brokerType());
+    std::string notAsked;
+    for (size_t i = static_cast<size_t>(m_nPosition) + 1; i < types.size(); ++i) {
+        if (!notAsked.empty()) notAsked += ' ';
+        notAsked += std::to_string(types[i]);
+    }
+    QN_LOG_FMT(m_bStopSaid ? QN_LOG_DEBUG : QN_LOG_INFO,
+               "[AccountDataInitializer][account|{0}] load stopped at type {1}: error {2} \"{3}\"; types not asked: "
+               "{4}; the load counts as running until clear()",
+               genAccountKey(*m_account), typeId, error.errorID(), error.errorMsg(),
+               notAsked.empty() ? std::string("none") : notAsked);
+    m_bStopSaid = true;
+    if (m_funcComplete) {
+        m_funcComplete(error, m_mapResults, m_mapCache);
+    }
+}
+
 void AccountDataInitializer::onQueryData(int generation, int /*typeId*/, const utils::QNError& error,
                                          const DataVector& datas, const bson::BSONObj& reply)
 {
@@ -245,15 +269,13 @@ void AccountDataInitializer::onQueryData(int generation, int /*typeId*/, const u
             if (m_funcQuery) {
                 askQuery(generation, types[m_nPosition]);
             }
-        } else if (m_funcComplete) {
-            m_funcComplete(documentError, m_mapResults, m_mapCache);
+        } else {
+            completeStopped(documentError, types[m_nPosition]);
         }
         return;
     }
 
-    if (m_funcComplete) {
-        m_funcComplete(replyError, m_mapResults, m_mapCache);
-    }
+    completeStopped(replyError, types[m_nPosition]);
 }
 
 }  // namespace qnservice

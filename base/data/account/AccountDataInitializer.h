@@ -22,6 +22,12 @@ namespace qnservice {
 // after each successful reply, asks again on error 200003, keeps what the server pushes meanwhile, and hands
 // everything to the completion function. Must be owned by a boost::shared_ptr: every outstanding query holds
 // the loader. It never touches a store, the data center or the network.
+// Any other error (or a reply document that is not empty and does not say 200003) stops the asking: the completion
+// function gets that error with the types answered so far and the pushes, the types after it are never asked, and
+// the load counts as running (initing() true, init() does nothing) until clear(). INFO once per load:
+// "[AccountDataInitializer][account|<key>] load stopped at type <t>: error <id> "<text>"; types not asked: <ids>;
+// the load counts as running until clear()". The pushed records are newer than the replies: push the results
+// first, then the cache, then setInitialized.
 class AccountDataInitializer : public boost::enable_shared_from_this<AccountDataInitializer> {
 public:
     typedef std::vector<boost::shared_ptr<IData>> DataVector;
@@ -78,6 +84,8 @@ private:
     // frame.
     void askQuery(int generation, int typeId);
     void cacheLocked(const boost::shared_ptr<IData>& data);
+    // A failed reply: logs where the load stopped (INFO once per load) and hands over what was gathered.
+    void completeStopped(const utils::QNError& error, int typeId);
     void clearLocked();
 
     boost::recursive_mutex m_mutex;
@@ -87,6 +95,7 @@ private:
     bool m_bIniting = false;
     int m_nGeneration = 0;
     int m_nPosition = 0;
+    bool m_bStopSaid = false;           // this load's failure was logged at INFO
     ResultMap m_mapResults;
     CacheMap m_mapCache;
 

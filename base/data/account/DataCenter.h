@@ -156,11 +156,15 @@ public:
     // ---- Option-combination strategies and LMT statuses ----------------------------------------------------------
     OptionCombStrategyMap getOptionCombStrategies() override;
     boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(const std::string& key) override;
+    // By COptionCombStrategy::genKey(priceType, first, second): first is the market, second the strategy code.
     boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(EPriceType priceType, const std::string& first,
                                                                  const std::string& second) override;
     void setOptionCombStrategy(const boost::shared_ptr<COptionCombStrategy>& strategy) override;
     void setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& strategies) override;
+    // Replaces the whole table: each status is filed, in order, under m_record->getKey() of its record ("SH____600000"
+    // for an instrument); a status without a record is dropped.
     void setLMTStockStatusInfos(const LMTStatusInfoList& infos) override;
+    // The statuses filed under the record key; empty for an unknown key.
     LMTStatusInfoList getLMTStockStatusInfos(const std::string& key) override;
 
     // ---- Exchange rates ------------------------------------------------------------------------------------------
@@ -188,8 +192,13 @@ public:
     InstrumentMap getIBankInstrument() override;
     // A look-up in that cache only: empty until getIBankInstrument has built it.
     InstrumentPtr getIBankInstrumentByKey(std::string key) override;
+    // Replaces the market's whole table (rows filed before, the host's included, go); an empty vector changes
+    // nothing. InstrumentHelper::getBondTradeInfo (table 2027) ends in this call.
     void setBondTradeInfos(const std::string& market,
                            const std::vector<boost::shared_ptr<CBondTradeInfo>>& infos) override;
+    // The stored row of market, code and trade kind, else empty. With create true and market "SH" only, a row
+    // built from the setting "getSHFixIncomeLimit" of the kind (not stored, a new one per call); without that
+    // setting, or for another market, create changes nothing.
     boost::shared_ptr<CBondTradeInfo> getBondTradeInfo(const std::string& market, const std::string& code,
                                                        int tradeType, bool create) override;
     BondTradeInfoTable getBondInfos() override;

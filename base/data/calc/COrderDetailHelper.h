@@ -244,8 +244,12 @@ public:
     // rates. Not rounded.
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
-    // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates), its rates applied to the amount
-    // converted at the deal's reference rate. 0, with a WARN line, without rates, volume or a usable reference rate.
+    // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates) in CNY: with C = m_dTradeAmount
+    // (HKD) x m_dReferenceRate, a buy ('0') costs max(C x m_dCommissionRate, m_dMinCommission) + (m_dBidStampTax + m_dBidRate1 + m_dBidRate2) x C
+    // + m_dBidFixedFee + C x m_dBidBoundedRate held between m_dBoundedMin and m_dBoundedMax; a sell ('1') the
+    // Ask rates with the same floor and cap; other offsets 0. m_dTransFee, m_dMinTransFee and m_dTransactionLevy
+    // are not charged. The deal's m_dReferenceRate is read as it is (CDealDetailHelper::getDealRate fills it).
+    // 0, with a WARN line, without rates, volume or a usable reference rate.
     static double calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Shenzhen connect deal: as the Shanghai one, its WARN line naming "Sgt".

@@ -68,6 +68,7 @@ public:
 
     // Trading parameters per bond and trade type of one market (table 2027). True when the reply held rows; an
     // empty table is still handed over (the data center then keeps what it had) and the callback still runs.
+    // A table with rows replaces the market's whole table in the data center, rows the host filed included.
     // The callback gets the reply as it came.
     static bool getBondTradeInfo(const QuoteRequestFunction& request, const std::string& market,
                                  QuoteReplyCallback callback);

@@ -22,7 +22,8 @@ std::string genAccountKey(boost::shared_ptr<CAccountInfo> account);
 std::string genParentAccountKey(const CAccountInfo& account);
 std::string genParentAccountKey(boost::shared_ptr<CAccountInfo> account);
 
-// The account an account key (or parent key) names. Never empty: an unreadable key gives a default account.
+// The account an account key (or parent key) names. A whole record key works too: only its first six parts are
+// read. Never empty: an unreadable key gives a default account.
 boost::shared_ptr<CAccountInfo> keyToAccountInfo(const std::string& key);
 
 // The sub-account id when there is one, else the account id.

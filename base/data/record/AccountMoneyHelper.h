@@ -33,7 +33,8 @@ enum EMoneyType : int {
     MONEY_TYPE_PER_RATE_2 = '2',
 };
 
-// How a bond is traded (0 none; 2 click, 3 inquiry, 4 bidding, 5 negotiated; see getBondTradeType).
+// How a bond is traded, an int without named values: 0 none, 2 click, 3 inquiry, 4 bidding, 5 negotiated (see
+// getBondTradeType of tradercenter/BaseLibrary.h). Cast the number: EBondTradeType(2).
 enum EBondTradeType : int {
 };
 
