@@ -79,7 +79,8 @@ double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::stri
 double getMoneyByExchangeRate(double amount, const std::string& accountKey, EMoneyRate rate, EMoneyType moneyType,
                               bool flag, std::string market);
 
-// Alphabetic code of an ISO 4217 numeric code ("344" gives "HKD"); "CNY" for any other text.
+// Alphabetic code of an ISO 4217 numeric code of its table of 13 currencies ("344" gives "HKD", "840" "USD");
+// "CNY" for a text outside the table.
 std::string getCcyName(const std::string& numericCode);
 
 // The price tick that applies to the operation on the instrument, by the first rule that applies:
