@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Writes docs/guide/headers.md: every installed header with its own summary comment and the guide pages that
-name it. With --check, fails when the file on disk differs from what would be written (run without it to update).
+"""Writes docs/guide/headers.md (every installed header with its own summary comment and the guide pages that
+name it) and docs/guide/calls.md (every public call of the installed headers with the first sentence of its own
+comment and the pages that name it). With --check, fails when a file on disk differs from what would be written
+(run without it to update).
 """
 import glob
 import os
@@ -9,6 +11,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "docs", "guide", "headers.md")
+CALLS_OUT = os.path.join(ROOT, "docs", "guide", "calls.md")
+CALL_SUMMARY_LIMIT = 200
 SUMMARY_LIMIT = 170
 
 
@@ -44,11 +48,164 @@ def summary(path):
 def pages():
     found = {}
     for path in sorted(glob.glob(os.path.join(ROOT, "docs", "guide", "*.md"))):
-        if os.path.abspath(path) == OUT:
+        if os.path.abspath(path) in (OUT, CALLS_OUT):
             continue
         found[os.path.basename(path)] = open(path, encoding="utf-8").read()
     found["../HostGuide.md"] = open(os.path.join(ROOT, "docs", "HostGuide.md"), encoding="utf-8").read()
     return found
+
+
+def installed_headers():
+    """(label, folder, include, path) of every installed header, in index order."""
+    hidden = internal_headers()
+    found = []
+    for top, label in (("base/data", "library"), ("platform", "platform stand-ins")):
+        for folder in sorted(glob.glob(os.path.join(ROOT, top, "*"))):
+            if not os.path.isdir(folder):
+                continue
+            for header in sorted(glob.glob(os.path.join(folder, "*.h"))):
+                include = os.path.basename(folder) + "/" + os.path.basename(header)
+                if top == "base/data" and include in hidden:
+                    continue
+                found.append((label, os.path.basename(folder), include, header))
+    return found
+
+
+def blank_comments(source):
+    """The source with comments, string and character literals turned into spaces (offsets kept)."""
+    def blank(match):
+        return re.sub(r"[^\n]", " ", match.group(0))
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, source, flags=re.S)
+
+
+def comment_of(source, offset, end):
+    """The comment of the declaration from offset to end: the // lines right above it, else those above the group
+    of declarations it closes (no blank line between), then a // comment after it on its last line."""
+    lines = source[:offset].split("\n")[:-1]
+    words = []
+    while lines and not lines[-1].strip().startswith("//") and lines[-1].strip() and \
+            not lines[-1].strip().endswith(("{", "}", ":")):
+        lines.pop()
+    while lines and lines[-1].strip().startswith("//"):
+        body = lines.pop().strip()[2:].strip()
+        if body.startswith("----"):
+            break
+        words.insert(0, body)
+    tail = source[end:].split("\n", 1)[0]
+    trailing = re.match(r"^[^/]*//(.*)$", tail)
+    return " ".join(w for w in words if w), trailing.group(1).strip() if trailing else ""
+
+
+def first_sentence(text, limit):
+    match = re.search(r"^(.*?\.)(\s|$)", text)
+    if match and len(match.group(1)) <= limit:
+        text = match.group(1)
+    elif len(text) > limit:
+        text = text[:limit].rsplit(" ", 1)[0] + " ..."
+    return text.replace("|", "\\|")
+
+
+TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(?::[^;{()]*)?\{"
+                   r"|\b(public|private|protected)\s*:|[{};]")
+DECLARATION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(.*?)\b(~?[A-Za-z_]\w*)\s*\(")
+
+
+def public_calls(path):
+    """(scope, name, statement offset) of the public functions a header declares: members of its classes and
+    free functions, without constructors, destructors, operators and private parts."""
+    original = open(path, encoding="utf-8").read()
+    source = blank_comments(original)
+    source = re.sub(r"^[ \t]*#[^\n]*(?:\\\n[^\n]*)*", lambda m: re.sub(r"[^\n]", " ", m.group(0)), source, flags=re.M)
+    calls = []
+    stack = []   # [kind, name, access]
+    start = 0
+
+    def statement(end):
+        if any(entry[0] in ("block", "enum", "union") for entry in stack):
+            return
+        classes = [entry for entry in stack if entry[0] in ("class", "struct")]
+        if any(entry[2] != "public" for entry in classes):
+            return
+        text = " ".join(source[start:end].split())
+        if "(" not in text or text.startswith(("typedef", "using", "friend", "return", "static_assert")):
+            return
+        match = DECLARATION.match(text)
+        if not match:
+            return
+        before, name = match.group(1).strip(), match.group(2)
+        if (not before or "=" in before or "(" in before or name.startswith("~") or before.endswith("operator")
+                or re.match(r"^[A-Z_0-9]+$", name) or name in ("decltype", "sizeof", "alignas")
+                or (classes and name == classes[-1][1])):
+            return
+        offset = start + len(source[start:end]) - len(source[start:end].lstrip())
+        calls.append(("::".join(entry[1] for entry in classes), name, offset, end))
+
+    for match in TOKEN.finditer(source):
+        token = match.group(0)
+        if match.group(1):
+            stack.append([match.group(1), match.group(2), "private" if match.group(1) == "class" else "public"])
+        elif match.group(3):
+            if stack:
+                stack[-1][2] = match.group(3)
+        elif token == "{":
+            head = source[start:match.start()]
+            if re.search(r"\bnamespace\b", head) or re.search(r'\bextern\s*$', head):
+                stack.append(["namespace", "", "public"])
+            else:
+                statement(match.start())
+                stack.append(["block", "", "public"])
+        elif token == "}":
+            if stack:
+                stack.pop()
+        else:
+            statement(match.start())
+        start = match.end()
+    return original, calls
+
+
+def render_calls():
+    texts = pages()
+    out = [
+        "# Call index",
+        "",
+        "Every public call of the installed headers, header by header: the class (empty for a free function), the",
+        "first sentence of the call's own comment in the header (overloads share the comment of the first one) and",
+        "the guide pages that name the call. The header says the rest: what each form needs and what it answers",
+        "without it. Written by `scripts/header-index.py` (in the source tree).",
+        "",
+    ]
+    for label, folder, include, path in installed_headers():
+        original, calls = public_calls(path)
+        rows = []
+        seen = {}
+        for scope, name, offset, end in calls:
+            key = (scope, name)
+            comment = comment_of(original, offset, end)
+            if key in seen:
+                if not any(seen[key]) and any(comment):
+                    seen[key] = comment
+                continue
+            seen[key] = comment
+            rows.append(key)
+        if not rows:
+            continue
+        out += ["## `<%s>`" % include, "", "| call | what it does | guide |", "| --- | --- | --- |"]
+        for scope, name in rows:
+            qualified = scope + "::" + name if scope else name
+            word = re.compile(r"(?<![\w])" + re.escape(name) + r"(?!\w)")
+            owner = re.compile(r"(?<![\w])" + re.escape(scope.split("::")[-1]) + r"(?!\w)") if scope else None
+            named = [page for page, text in texts.items()
+                     if qualified in text or (word.search(text) and (owner is None or owner.search(text)))]
+            links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
+            text, trailing = seen[(scope, name)]
+            summary_text = first_sentence(text, CALL_SUMMARY_LIMIT)
+            if trailing:
+                trailing = first_sentence(trailing, CALL_SUMMARY_LIMIT)
+                summary_text = summary_text + " (" + trailing + ")" if summary_text else trailing
+            summary_text = summary_text or "(no comment)"
+            out.append("| `%s` | %s | %s |" % (qualified, summary_text, links or "not in the guide"))
+        out.append("")
+    return "\n".join(out)
 
 
 def render():
@@ -90,15 +247,19 @@ def render():
 
 
 def main():
-    text = render()
+    outputs = ((OUT, render()), (CALLS_OUT, render_calls()))
     if "--check" in sys.argv[1:]:
-        current = open(OUT, encoding="utf-8").read() if os.path.exists(OUT) else ""
-        if current != text:
-            sys.stderr.write("docs/guide/headers.md is out of date: run python3 scripts/header-index.py\n")
-            return 1
-        return 0
-    with open(OUT, "w", encoding="utf-8") as out:
-        out.write(text)
+        stale = False
+        for path, text in outputs:
+            current = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+            if current != text:
+                sys.stderr.write("docs/guide/%s is out of date: run python3 scripts/header-index.py\n"
+                                 % os.path.basename(path))
+                stale = True
+        return 1 if stale else 0
+    for path, text in outputs:
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(text)
     return 0
 
 
