@@ -105,8 +105,9 @@ def first_sentence(text, limit):
     return text.replace("|", "\\|")
 
 
-TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(?::[^;{()]*)?\{"
+TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(:[^;{()]*)?\{"
                    r"|\b(public|private|protected)\s*:|[{};]")
+BASES = {}   # class name -> names of its public bases, filled by public_calls
 DECLARATION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(.*?)\b(~?[A-Za-z_]\w*)\s*\(")
 
 
@@ -144,9 +145,11 @@ def public_calls(path):
         token = match.group(0)
         if match.group(1):
             stack.append([match.group(1), match.group(2), "private" if match.group(1) == "class" else "public"])
-        elif match.group(3):
+            if match.group(3):
+                BASES[match.group(2)] = re.findall(r"\bpublic\s+(?:\w+::)*(\w+)", match.group(3))
+        elif match.group(4):
             if stack:
-                stack[-1][2] = match.group(3)
+                stack[-1][2] = match.group(4)
         elif token == "{":
             head = source[start:match.start()]
             if re.search(r"\bnamespace\b", head) or re.search(r'\bextern\s*$', head):
@@ -174,8 +177,26 @@ def render_calls():
         "without it. Written by `scripts/header-index.py` (in the source tree).",
         "",
     ]
-    for label, folder, include, path in installed_headers():
-        original, calls = public_calls(path)
+    parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]
+    comments = {}
+    for include, (original, calls) in parsed:
+        for scope, name, offset, end in calls:
+            comment = comment_of(original, offset, end)
+            if any(comment) and (scope, name) not in comments:
+                comments[(scope, name)] = comment
+
+    def inherited(scope, name):
+        """The comment of the same call in a base class, for an override without one of its own."""
+        todo = list(BASES.get(scope.split("::")[-1], [])) if scope else []
+        while todo:
+            base = todo.pop(0)
+            if (base, name) in comments:
+                text, trailing = comments[(base, name)]
+                return ("As " + base + "::" + name + ": " + text if text else text), trailing
+            todo += BASES.get(base, [])
+        return "", ""
+
+    for include, (original, calls) in parsed:
         rows = []
         seen = {}
         for scope, name, offset, end in calls:
@@ -197,7 +218,7 @@ def render_calls():
             named = [page for page, text in texts.items()
                      if qualified in text or (word.search(text) and (owner is None or owner.search(text)))]
             links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
-            text, trailing = seen[(scope, name)]
+            text, trailing = seen[(scope, name)] if any(seen[(scope, name)]) else inherited(scope, name)
             summary_text = first_sentence(text, CALL_SUMMARY_LIMIT)
             if trailing:
                 trailing = first_sentence(trailing, CALL_SUMMARY_LIMIT)
