@@ -328,7 +328,7 @@ public:
     void setUpdateInterval(int milliseconds);
     int getPriceUpdateInterval() const;
     // One refresh tick: the buffered prices that changed against the applied ones go to the calculator in one
-    // batch. Also called by the host.
+    // batch. Also called by the host; only the store's own timer tick also asks calcPositionStatics.
     void updatePrice();
     // First stored position detail / statistics of the instrument in key order, or empty.
     boost::shared_ptr<CPositionDetail> getPositionDetail(const std::string& market, const std::string& code);
