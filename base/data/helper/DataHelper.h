@@ -714,7 +714,7 @@ public:
 
     // ---- Login texts, addresses and order local info (DataHelperLogin.cpp) ---------------------------------
 
-    // The text of a login result code; "未知错误" for an unknown code.
+    // The text of a login result code (5-9, 12, 13, 16, 18 are known); "未知错误" for any other, 0 to 4 too.
     static std::string getLoginMsg(int code);
     // An IPv6 address that is neither "::"-prefixed nor begins with one of the local prefixes.
     static bool isGlobalIpV6(const std::string& ip, const std::vector<std::string>& localPrefixes);
@@ -817,7 +817,7 @@ void calcCompactBail(boost::shared_ptr<CAccountData> account, boost::shared_ptr<
 // Broker login states (DataHelperLogin.cpp).
 // Logged in, or logged in with the market closed.
 bool isLoginStatusReady(EBROKER_LOGIN_STATUS status);
-// The display text of a state; empty for a state without one.
+// The display text of a state (-1 "尚未登录" ... 6 "休市中"); empty for 5, 7 and any state without one.
 std::string loginStatusToString(int status);
 
 }  // namespace qnservice
