@@ -190,6 +190,9 @@ public:
 
     // ---- Log texts, statistics and order tests ---------------------------------------------------------------
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
+    // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers; "date"
+    // is the order tag's m_strDate (empty without an m_orderTag, m_strInsertDate is not read), "pf" its portfolio
+    // id or -1. Empty without order or account.
     static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
     // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
     static int getDeclaration(boost::shared_ptr<COrderDetail> order);
