@@ -152,6 +152,7 @@ public:
 
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
+    // Rounded as printf "%.*f": the double's exact value to the nearest (101.2345 gives "101.234" at 3).
     static std::string formatNumberWithUnit(double value, unsigned int format);
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
     // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
