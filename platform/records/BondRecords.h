@@ -180,7 +180,7 @@ public:
 };
 
 // The HS (counter system) side of an account: its securities-account id and the texts the HS counter knows
-// the account by. The data center files it under the hash key of the account's CAccountInfo.
+// the account by. The data center files it under the account's CAccountInfo::getHashKey(0).
 class CHsAccountInfo : public IData {
     VARNEL_RECORD(CHsAccountInfo, RECORD_HS_ACCOUNT_INFO,
         (3080601, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

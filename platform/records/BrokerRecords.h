@@ -1,7 +1,10 @@
 #pragma once
 // Order reports in the brokers' own shapes, as the trading server relays them from the counters of stock, credit,
 // stock-option, Hong Kong connect, foreign-futures, OTC and other accounts. Codes stay the brokers' texts (exchange
-// type, buy/sell, entrust property, entrust status); the broker tables of the record helpers translate them.
+// type, buy/sell, entrust property, entrust status). No call turns them into a COrderDetail: a store files one
+// under its own type (30200 ...) and key and makes no order. CStkDataHelper translates single codes (exchange type,
+// buy/sell, entrust property, entrust type); the entrust status has no table, its characters are those of
+// EEntrustStatus. COrderDetailHelper::get...OrderRespByOrderInfo builds these records from a request.
 // The entrust status is a one-character text, empty while the counter has reported none; the business amount is
 // the cumulative dealt volume of the order.
 

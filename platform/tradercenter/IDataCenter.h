@@ -386,6 +386,7 @@ public:
     // ---- HS accounts ------------------------------------------------------------------------------------------------
     virtual void updateHSSecuToAccKey(const std::map<uint64_t, std::string>& /*accountKeys*/) {}
     virtual std::string getAcckeyByHsSecu(uint64_t /*secuAccountId*/) { return std::string(); }
+    // `key` is account->getHashKey(0) of the CAccountInfo that getHsAccountInfo will be asked with.
     virtual void updateMapHsAccountInfo(uint64_t /*key*/, const boost::shared_ptr<CHsAccountInfo>& /*info*/) {}
     virtual boost::shared_ptr<CHsAccountInfo> getHsAccountInfo(const boost::shared_ptr<CAccountInfo>& /*account*/)
     {
@@ -414,6 +415,7 @@ public:
     // ---- Code mapping and configuration -----------------------------------------------------------------------------
     // Rebuilds the old-code to new-code mapping of Beijing and NEEQ instruments.
     virtual void setCodeMapping() {}
+    // The new code of an old code (no market); empty when unknown.
     virtual std::string getNewCodeFromCodeMapping(const std::string& /*code*/) { return std::string(); }
     virtual std::map<std::string, std::string> getOldCodeMapping() { return std::map<std::string, std::string>(); }
     // 8-digit date.

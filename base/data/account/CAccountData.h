@@ -296,11 +296,16 @@ public:
     int getOrderSysIDSeq(const std::string& key);
     void setDealID2Seq(const std::string& key, int sequence);
     int getDealIDSeq(const std::string& key);
-    // Orders (542) or deals (544) that the caller has not seen, judged against the last id per market; records
-    // of other operations always. `total` is the number of stored records of the type.
+    // Orders (542) or deals (544) that the caller has not seen. `lastIds` maps m_strExchangeID to the last id seen.
+    // Only ordinary records (m_nBrokerPriceType '1'/'2', m_nEntrustType '0'/'6'/'7'/'9') of a market in `lastIds`
+    // are judged; all others always come back. An order is skipped when the last id is greater than
+    // m_strOrderSysID (longer text greater, equal lengths byte by byte); a deal when the host numbered
+    // market + m_strDealID and the last id's sequence is at least that. `total` counts the stored records of the type.
     std::vector<boost::shared_ptr<IData> > getVectorInc(int typeId, const std::map<std::string, std::string>& lastIds,
                                                         int& total);
-    // Orders only, by the host's sequence numbers; unfinished orders and those named "market|id" always.
+    // Orders only (any other type: true, `out` untouched). Ordinary, finished orders with m_accountInfo of a market
+    // in `lastIds` are skipped unless getOrderSysIDSeq(market + m_strOrderSysID) exceeds that of market + last id
+    // or `ids` names them "market|m_strOrderSysID"; every other order comes back. Always true.
     bool getVectorIncWithIds(int typeId, const std::map<std::string, std::string>& lastIds,
                              const std::vector<std::string>& ids, std::vector<boost::shared_ptr<IData> >& out,
                              int& total);
@@ -323,7 +328,7 @@ public:
     void setUpdateInterval(int milliseconds);
     int getPriceUpdateInterval() const;
     // One refresh tick: the buffered prices that changed against the applied ones go to the calculator in one
-    // batch. Also called by the host.
+    // batch. Also called by the host; only the store's own timer tick also asks calcPositionStatics.
     void updatePrice();
     // First stored position detail / statistics of the instrument in key order, or empty.
     boost::shared_ptr<CPositionDetail> getPositionDetail(const std::string& market, const std::string& code);

@@ -116,7 +116,9 @@ public:
     // Change of the frozen amounts from the old version of an order to the new one; all 0 while deals of the new
     // one are missing, without an account, and for a live order with traded volume. For a live order it is the
     // change of the records' m_dFrozenMargin and m_dFrozenCommission (unset, DBL_MAX, counts 0): the store never
-    // fills those fields, so they are what the broker or the host set.
+    // fills those fields, so they are what the broker or the host set. For a final new version of a live old one,
+    // the open rest (m_nVolumeTotal - m_nVolumeTraded) is priced again from the fee record at m_dLimitPrice and
+    // answered negative; the frozen fields are not read; 0 without a fee record or with a final or no old one.
     static void getOrderFrozenDiff(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> newOrder,
                                    boost::shared_ptr<COrderDetail> oldOrder, double& marginChange,
                                    double& commissionChange, int& volumeChange);
@@ -190,6 +192,9 @@ public:
 
     // ---- Log texts, statistics and order tests ---------------------------------------------------------------
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
+    // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers; "date"
+    // is the order tag's m_strDate (empty without an m_orderTag, m_strInsertDate is not read), "pf" its portfolio
+    // id or -1. Empty without order or account.
     static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
     // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
     static int getDeclaration(boost::shared_ptr<COrderDetail> order);

@@ -152,6 +152,7 @@ public:
 
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
+    // Rounded as printf "%.*f": the double's exact value to the nearest (101.2345 gives "101.234" at 3).
     static std::string formatNumberWithUnit(double value, unsigned int format);
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
     // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
@@ -714,7 +715,7 @@ public:
 
     // ---- Login texts, addresses and order local info (DataHelperLogin.cpp) ---------------------------------
 
-    // The text of a login result code; "未知错误" for an unknown code.
+    // The text of a login result code (5-9, 12, 13, 16, 18 are known); "未知错误" for any other, 0 to 4 too.
     static std::string getLoginMsg(int code);
     // An IPv6 address that is neither "::"-prefixed nor begins with one of the local prefixes.
     static bool isGlobalIpV6(const std::string& ip, const std::vector<std::string>& localPrefixes);
@@ -817,7 +818,7 @@ void calcCompactBail(boost::shared_ptr<CAccountData> account, boost::shared_ptr<
 // Broker login states (DataHelperLogin.cpp).
 // Logged in, or logged in with the market closed.
 bool isLoginStatusReady(EBROKER_LOGIN_STATUS status);
-// The display text of a state; empty for a state without one.
+// The display text of a state (-1 "尚未登录" ... 6 "休市中"); empty for 5, 7 and any state without one.
 std::string loginStatusToString(int status);
 
 }  // namespace qnservice

@@ -180,6 +180,9 @@ private:
 
 public:
     // ---- Inter-bank and bank entry points (RCConfigDataHelperBank.cpp) -------------------------------------
+    // Inter-bank: category 26, rules -1, -2, -3; an account files under "3" + account key + "____26", an
+    // institution under "5" + id + "____" + id + "____26". Bank institution: category 9, rule -1 "银行", object
+    // key the config's account key (empty without one), filed under "5" + id + "____" + account key + "____9".
 
     static RCTypeMap genRCTypeFromIBankAccountRC(const boost::shared_ptr<CIBankRCConfigAccount>& config,
                                                  const CategoryInfoMap& categories,
