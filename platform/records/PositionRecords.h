@@ -64,7 +64,7 @@ class CPositionDetail : public IData {
         (54544, double, m_dUnderlyingPrice, "underlyingPrice", 0.0)
         (54545, double, m_dOptionMargin, "optionMargin", DBL_MAX)  // until computed
         (54546, int, m_nCoveredVolume, "coveredVolume", 0)
-        (54547, int64_t, m_nSecuAccount, "secuAccount", 0)  // hash of the shareholder account, 0 for none
+        (54547, int64_t, m_nSecuAccount, "secuAccount", 0)  // CSecuAccount::genHashKey(market, account, 0), 0 for none
         // Cost of the position cost store.
         (54548, double, m_dTotalCost, "totalCost", 0.0)
         (54549, double, m_dSingleCost, "singleCost", 0.0)
@@ -148,7 +148,7 @@ class CPositionStatics : public IData {
         (54737, double, m_dUnderlyingPrice, "underlyingPrice", 0.0)
         (54738, double, m_dOptionMargin, "optionMargin", DBL_MAX)
         (54739, int, m_nCoveredVolume, "coveredVolume", 0)
-        (54740, int64_t, m_nSecuAccount, "secuAccount", 0)  // hash of the shareholder account, 0 for none
+        (54740, int64_t, m_nSecuAccount, "secuAccount", 0)  // CSecuAccount::genHashKey(market, account, 0), 0 for none
         (54741, std::string, m_strKeyText, "keyText", {})    // the text part of the key
         (54742, std::string, m_strSecuAccount, "stockHolder", {})
         (54743, std::string, m_strExpireDate, "expireDate", {})
