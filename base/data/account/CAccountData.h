@@ -340,8 +340,9 @@ public:
     // parameter names one), in stored order; empty for an empty parameter.
     std::vector<boost::shared_ptr<CStkOptCombPositionDetail> > getOptCombPosDetail(
         const std::string& code, const boost::shared_ptr<COptionCombStrategyParam>& param);
-    // Volumes of today's and yesterday's statistics of the instrument; an output without its record is left
-    // as it is.
+    // Volumes of today's and yesterday's statistics of the instrument (the records keyed with m_bIsToday true
+    // and false); an output without its record is left as it is. secuAccount is taken as given: 0 finds only
+    // records without a shareholder account, not the default one (CPositionStaticsHelper::getSecuAccount).
     void getAccountPosition(const std::string& market, const std::string& code, int direction, int hedgeFlag,
                             int unused, int& todayVolume, int& yesterdayVolume, const int64_t& secuAccount);
     // Creates the position-cost object on first use, which loads the entries the persistence service holds for

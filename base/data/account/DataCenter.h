@@ -148,6 +148,7 @@ public:
     int getLastTradeDate(const std::string& market) override;
 
     // ---- Historical instruments ----------------------------------------------------------------------------------
+    // Kept nowhere: the set drops the list and the get answers an empty pointer for any date, market and code.
     void setHistoricalInstrumentDetail(InstrumentList instruments, const std::string& date,
                                        const std::string& market) override;
     InstrumentPtr getHistoricalInstrument(const std::string& date, const std::string& market,

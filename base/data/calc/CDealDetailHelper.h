@@ -44,9 +44,10 @@ public:
 
     // Futures commission of a deal from its fee record. A closing deal of a futures or futures-option account
     // off SHFE and INE is charged as a close of today's holdings for its close-today volume (0 to its volume)
-    // and as a close of older holdings for the rest; the sum of the parts computed is written and the result is
-    // true when both succeeded. Any other deal takes its own offset flag. False, commission untouched, without
-    // a fee record.
+    // and as a close of older holdings for the rest, the close-today part first: the older part is priced only
+    // when the close-today part succeeded, so a fee record without close-today rates answers false and writes 0
+    // even for a close-today volume of 0. The sum of the parts priced is always written; true when both
+    // succeeded. Any other deal takes its own offset flag. False, commission untouched, without a fee record.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
     static bool getMarginRateByMoney(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);

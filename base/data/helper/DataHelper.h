@@ -565,7 +565,7 @@ public:
     // the host sets it) and order requests (COrderInfo). Products of "singleMarginExcludedProducts" add nothing.
     // Stores the position total without futures options as the account detail's single-side margin (when the
     // store has one) and the frozen margin computed for arbitrage orders with none in the orders, both under the
-    // account's lock.
+    // account's lock and without publishing: the last call wins, whatever its platform id.
     static void calcSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
                                  const std::vector<boost::shared_ptr<IData> >& orders,
                                  const std::vector<boost::shared_ptr<IData> >& orderInfos, double& frozenMargin,
@@ -620,7 +620,8 @@ public:
                                      const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
                                      double& frozenMargin, boost::shared_ptr<CAccountData> account);
     // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
-    // futures deduction; nothing without settings.
+    // futures deduction; nothing without settings. Second profit type '2' takes the close profit off; profit
+    // type '2' takes a position gain off, '3' a position loss (adding it back), '4' both, '1' nothing.
     static void fixAvailable(double& available, const CAccountDetail& detail,
                              const boost::shared_ptr<CCalcInfo>& settings);
 

@@ -67,11 +67,12 @@ double getAccountIncome(boost::shared_ptr<CAccountDetail> detail, std::string* f
 double getAccountNavValue(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
 
 // Whether a freshly delivered account detail is consistent enough to be shown; typeCode is the account type code
-// of its account.
+// of its account (CAccountInfo::m_nAccountType; other than 0 it needs the entrust and assure assets non-zero).
+// A futures main account needs its balance set.
 bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int typeCode);
 
-// HKD to CNY rate of the account (1.0 without a rate record or for an unknown kind). For market "SGT" the
-// linked account's rate is taken when the primitive knows one.
+// HKD to CNY rate of the account, whatever the market or currency (1.0 without that record or for an unknown
+// kind). For market "SGT" the linked account's rate is taken when the primitive knows one.
 double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::string market);
 
 // The amount converted with getExchangeRate: '0' times the rate, '1' and '2' divided by it (a zero rate leaves
