@@ -96,18 +96,22 @@ class CWatchedSignal : public boost::signals2::signal<Signature, Combiner> {
     typedef boost::signals2::signal<Signature, Combiner> Base;
 
 public:
+    // Connects a slot as boost::signals2::signal::connect does, and marks the signal as ever connected.
     template <class... Args>
     boost::signals2::connection connect(Args&&... args)
     {
         noteConnected();
         return Base::connect(std::forward<Args>(args)...);
     }
+    // Connects an extended slot as boost::signals2::signal::connect_extended does, and marks the signal as ever
+    // connected.
     template <class... Args>
     boost::signals2::connection connect_extended(Args&&... args)
     {
         noteConnected();
         return Base::connect_extended(std::forward<Args>(args)...);
     }
+    // Whether a slot was ever connected through connect or connect_extended; stays true once the slots are gone.
     bool everConnected() const { return m_bEverConnected.load(std::memory_order_acquire); }
 
 private:
@@ -172,6 +176,8 @@ public:
     IDataCenter& operator=(const IDataCenter&) = delete;
 
     // ---- Accounts ---------------------------------------------------------------------------------------------------
+    // Registers the store under the account key; DataCenter clears a different store registered there before and
+    // refuses an empty one.
     virtual void addAccount(const std::string& /*accountKey*/, const boost::shared_ptr<CAccountData>& /*store*/) {}
     // The account store registered under the account key, or empty. Returned by value: the registry may drop the
     // entry at any time, and the caller's copy keeps the store alive.
@@ -193,50 +199,93 @@ public:
     }
 
     // ---- Instruments, exchanges and markets -------------------------------------------------------------------------
+    // The instrument's current quote from the quote primitive of TraderCenter, by platform id, market and code;
+    // empty without a primitive or a quote.
     virtual boost::shared_ptr<CPriceData> getPrice(int /*platformId*/, const std::string& /*market*/,
                                                    const std::string& /*code*/)
     {
         return boost::shared_ptr<CPriceData>();
     }
+    // Hands instruments to the instrument centre (IInstrumentCenter::setInstrumentDetail): those of `markets` are
+    // replaced, other markets keep theirs. Without an instrument centre nothing changes and a warning is logged.
     virtual void setInstrumentDetail(const std::vector<std::string>& /*markets*/,
                                      const InstrumentList& /*instruments*/)
     {
     }
+    // Adds or replaces each instrument in the instrument centre under its market and code; without a centre
+    // nothing changes (and nothing is logged: quote pushes may come before the centre).
     virtual void updateInstruments(const InstrumentList& /*instruments*/) {}
+    // Files each exchange record under its exchange code, replacing the earlier one, and raises the maximum trade
+    // day (for "SH" and "SZ" also the stock trade day) to a later trade day. A new maximum makes the default store
+    // drop the records of the days before; empty entries are skipped.
     virtual void setExchanges(const std::vector<boost::shared_ptr<CExchangeDetail>>& /*exchanges*/) {}
+    // The exchange record filed for the market code by setExchanges, or empty.
     virtual boost::shared_ptr<CExchangeDetail> getExchange(const std::string& /*market*/)
     {
         return boost::shared_ptr<CExchangeDetail>();
     }
+    // Stores the up-to-date flag; the data center only keeps it for isUpToDate and does not act on it.
     virtual void setUpToDate(bool /*upToDate*/) {}
+    // The flag last given to setUpToDate; false until then.
     virtual bool isUpToDate() const { return false; }
+    // Every instrument of the instrument centre, by instrument key; empty without a centre.
     virtual InstrumentMap getInstruments() { return InstrumentMap(); }
+    // The instrument centre's instruments of one trader type (an EKpTraderType bit; 512, OTC, is asked through the
+    // centre's own operation), as a list; empty without a centre.
     virtual InstrumentList getTraderTypeInstruments(EKpTraderType /*traderType*/) { return InstrumentList(); }
+    // The instruments whose packed security code (genSecu of market and code) matches one of the filter codes, as
+    // a list; empty without an instrument centre.
     virtual InstrumentList getInstrumentsByFilter(const std::list<uint64_t>& /*filter*/) { return InstrumentList(); }
+    // The instrument centre's instruments of one market, by instrument key; empty without a centre.
     virtual InstrumentMap getExchangeInstruments(const std::string& /*market*/) { return InstrumentMap(); }
+    // The futures of one market the instrument centre marks as main contracts, by instrument key; empty without a
+    // centre.
     virtual InstrumentMap getFutureMainContractInstruments(const std::string& /*market*/) { return InstrumentMap(); }
+    // The instrument centre's instruments of one product id; empty without a centre.
     virtual InstrumentList getProductInstruments(const std::string& /*productId*/) { return InstrumentList(); }
+    // The instrument of the code on the market "YSWP", or empty.
     virtual InstrumentPtr getYSWPInstrument(const std::string& /*code*/) { return InstrumentPtr(); }
+    // The instrument of the code on whichever market the instrument centre holds it (the default centre also takes
+    // an instrument key), or empty.
     virtual InstrumentPtr getInstrument(const std::string& /*code*/) { return InstrumentPtr(); }
+    // The instrument of market and code, or empty (also while no instrument centre is installed).
     virtual InstrumentPtr getInstrument(const std::string& /*market*/, const std::string& /*code*/)
     {
         return InstrumentPtr();
     }
+    // Adds a time for each market of the map; a market that has a time already keeps it.
     virtual void setMarketTime(const std::map<std::string, int64_t>& /*times*/) {}
+    // The time first given for the market by setMarketTime, as the host gave it; 0 when there is none.
     virtual int64_t getMarketTime(const std::string& /*market*/) { return 0; }
+    // Sets the market's status number (insert or overwrite). This table is not the one of updateExchangeStatus.
     virtual void setMarketStatus(const std::string& /*market*/, int /*status*/) {}
+    // The status last set for the market, or 0.
     virtual int getMarketStatus(const std::string& /*market*/) { return 0; }
+    // Trade day ("yyyymmdd") of the connect market "HGT" or "SGT" from its exchange record; the quote server's
+    // date (the machine's without a quote primitive) for another market or before the exchange is known.
     virtual std::string getGgtTradeDay(const std::string& /*market*/) { return std::string(); }
+    // Trade day ("yyyymmdd") of the market "SOTC" from its exchange record; the quote server's date (the machine's
+    // without a quote primitive) for another market or before the exchange is known.
     virtual std::string getOsbTradeDay(const std::string& /*market*/) { return std::string(); }
+    // The latest trade day ("yyyymmdd") any exchange record (or DataCenter::setMaxTradeDay) has given; empty
+    // before the first.
     virtual std::string getMaxTradeDay() { return std::string(); }
+    // The latest trade day ("yyyymmdd") of "SH" and "SZ"; empty before either is known.
     virtual std::string getStockTradeDay() { return std::string(); }
+    // The later trade day ("yyyymmdd") of the option markets "SHO" and "SZO"; the quote server's date while
+    // neither is known.
     virtual std::string getStockOptionTradeDay() { return std::string(); }
+    // The trade day of the market's exchange record, also found under the exchange name of a futures code ("SF"
+    // finds "SHFE"); empty when neither is filed.
     virtual std::string getMarketTradeDay(const std::string& /*market*/) { return std::string(); }
+    // A copy of every exchange record, by exchange code.
     virtual ExchangeMap getMapExchange() { return ExchangeMap(); }
     // Appends every exchange key to `markets` and its trade day to `tradeDays`.
     virtual void getMarketAndTradeDay(std::vector<std::string>& /*markets*/, std::vector<std::string>& /*tradeDays*/) {}
 
     // ---- Stores -----------------------------------------------------------------------------------------------------
+    // Every registered store; DataCenter answers them in key order, the default store (empty key) first while it
+    // is registered.
     virtual std::vector<boost::shared_ptr<CAccountData>> getAccounts()
     {
         return std::vector<boost::shared_ptr<CAccountData>>();
@@ -249,25 +298,45 @@ public:
     }
 
     // ---- Price steps ------------------------------------------------------------------------------------------------
+    // Sets the domestic price-step table of a type (read for types 1, 3, 4 and 5; every other type reads table 1).
+    // With overwrite false a table set before stays; an empty table changes nothing.
     virtual void setPriceDiff(int /*type*/, const PriceDiffTable& /*table*/, bool /*overwrite*/) {}
+    // The price step at the price in the domestic table of the type: the step of the smallest bound not below the
+    // price; 0.01 when no bound covers it or no table is set.
     virtual double getPriceDiff(int /*type*/, double /*price*/) { return 0.0; }
+    // The price step of an instrument at the price: on "HK", "HGT" and "SGT" by the table of its class code (table
+    // 1 for an unknown instrument), 0.01 on every other market.
     virtual double getPriceDiff(const std::string& /*market*/, const std::string& /*code*/, double /*price*/)
     {
         return 0.0;
     }
+    // A copy of the domestic price-step table of the type (types other than 1, 3, 4 and 5 read table 1); empty
+    // when none is set.
     virtual PriceDiffTable getMapPriceDiff(int /*type*/) { return PriceDiffTable(); }
+    // As setPriceDiff, for the foreign-market tables (read for types 1, 3, 4, 5 and 100).
     virtual void setOutterPriceDiff(int /*type*/, const PriceDiffTable& /*table*/, bool /*overwrite*/) {}
+    // As getPriceDiff(type, price), in the foreign-market table of the type; 0.0001 when no bound covers the
+    // price.
     virtual double getOutterPriceDiff(int /*type*/, double /*price*/) { return 0.0; }
+    // The price step of a foreign-market instrument at the price, by the foreign table of its class code (table 1
+    // for an unknown instrument); 0.0001 on a market that is not foreign.
     virtual double getOutterPriceDiff(const std::string& /*market*/, const std::string& /*code*/, double /*price*/)
     {
         return 0.0;
     }
+    // A copy of the foreign-market price-step table of the type (types other than 1, 3, 4, 5 and 100 read table
+    // 1); empty when none is set.
     virtual PriceDiffTable getOutterMapPriceDiff(int /*type*/) { return PriceDiffTable(); }
 
     // ---- Exchange statuses ------------------------------------------------------------------------------------------
+    // Files the trading status of a market, product or instrument, replacing the one filed under the same key; an
+    // empty record changes nothing.
     virtual void updateExchangeStatus(boost::shared_ptr<CExchangeStatus> /*status*/) {}
+    // Whether some market-level status (empty product and instrument) is '2', continuous trading.
     virtual bool isAnyMarketTrading() { return false; }
+    // Whether the market-level status of the market, its exchange code spelt as filed, is '2', continuous trading.
     virtual bool isMarketTrading(const std::string& /*market*/) { return false; }
+    // Whether the status filed for market + product is a call auction ('3' to '5'); the code is not used.
     virtual bool isMarketAuctionTrading(const std::string& /*market*/, const std::string& /*product*/,
                                         const std::string& /*code*/)
     {
@@ -275,24 +344,39 @@ public:
     }
 
     // ---- K-lines ---------------------------------------------------------------------------------------------------
+    // Replaces the k-line statistics table and marks it loaded (getKLineStatStatus); the records stay the
+    // caller's.
     virtual void setKLineDatas(const KLineStatTable& /*stats*/) {}
+    // Replaces the k-line table and marks it loaded (getKLineDatasStatus).
     virtual void setKLineDatas(const KLineTable& /*klines*/) {}
+    // Copies the statistics of market + "_" + code into `stats`; `stats` stays as it is when there are none.
     virtual void getKLineDatas(const std::string& /*market*/, const std::string& /*code*/, KLineStatMap& /*stats*/) {}
+    // A copy of the instrument's k-lines by k-line key; empty when there are none (DataCenter then files an empty
+    // entry for the pair).
     virtual KLineMap getKLineDatas(const std::string& /*market*/, const std::string& /*code*/) { return KLineMap(); }
+    // Sets the load state of the k-line table (not that of the statistics).
     virtual void setKLineDatasStatus(EKpKlineDataStatus /*status*/) {}
+    // Load state of the k-line table: KLINE_DATA_STATUS_NONE until set, LOADED once setKLineDatas(klines) ran.
     virtual EKpKlineDataStatus getKLineDatasStatus() { return EKpKlineDataStatus(); }
+    // Load state of the statistics table: KLINE_DATA_STATUS_NONE until setKLineDatas(stats) marks it LOADED.
     virtual EKpKlineDataStatus getKLineStatStatus() { return EKpKlineDataStatus(); }
 
     // ---- Trade dates ------------------------------------------------------------------------------------------------
-    // Seconds since the epoch.
+    // The market's trade dates in seconds since the epoch (00:00 UTC+8 of each day), in the order filed; empty for
+    // a market filed under no such name (the map form of DataCenter::setTradeDates files "SF" under "SHFE").
     virtual std::vector<int> getTradeDates(const std::string& /*market*/) { return std::vector<int>(); }
+    // The last date of the market's calendar (seconds since the epoch), also found under the futures code or the
+    // exchange name of the market ("SF", "SHFE"); -1 when there is none.
     virtual int getLastTradeDate(const std::string& /*market*/) { return -1; }
 
     // ---- Historical instruments -------------------------------------------------------------------------------------
+    // Files the instruments of a market as of a date; DataCenter keeps no historical instruments and ignores the
+    // call.
     virtual void setHistoricalInstrumentDetail(InstrumentList /*instruments*/, const std::string& /*date*/,
                                                const std::string& /*market*/)
     {
     }
+    // The instrument of market and code as of a date; DataCenter keeps none and answers empty.
     virtual InstrumentPtr getHistoricalInstrument(const std::string& /*date*/, const std::string& /*market*/,
                                                   const std::string& /*code*/)
     {
@@ -300,125 +384,191 @@ public:
     }
 
     // ---- Option-combination strategies and LMT statuses ------------------------------------------------------------
+    // A copy of every option-combination strategy, by key (price type, market and strategy code).
     virtual OptionCombStrategyMap getOptionCombStrategies() { return OptionCombStrategyMap(); }
+    // The strategy filed under the key (COptionCombStrategy::getKey), or empty.
     virtual boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(const std::string& /*key*/)
     {
         return boost::shared_ptr<COptionCombStrategy>();
     }
+    // The strategy of price type, market (`first`) and strategy code (`second`), or empty.
     virtual boost::shared_ptr<COptionCombStrategy> getOptionCombStrategy(EPriceType /*priceType*/,
                                                                          const std::string& /*first*/,
                                                                          const std::string& /*second*/)
     {
         return boost::shared_ptr<COptionCombStrategy>();
     }
+    // Files the strategy under its key, replacing the one filed there; an empty pointer changes nothing.
     virtual void setOptionCombStrategy(const boost::shared_ptr<COptionCombStrategy>& /*strategy*/) {}
+    // Files each strategy as setOptionCombStrategy does; strategies filed before and not in the list stay.
     virtual void setOptionCombStrategies(const std::vector<boost::shared_ptr<COptionCombStrategy>>& /*strategies*/) {}
+    // Replaces the LMT statuses: each is filed, in order, under the key of its record (m_record->getKey()); a
+    // status without a record is dropped.
     virtual void setLMTStockStatusInfos(const LMTStatusInfoList& /*infos*/) {}
+    // The LMT statuses filed under the record key, in the order given; empty for an unknown key.
     virtual LMTStatusInfoList getLMTStockStatusInfos(const std::string& /*key*/) { return LMTStatusInfoList(); }
 
     // ---- Exchange rates ---------------------------------------------------------------------------------------------
+    // Replaces the market rate table (by currency code: "HKD", "USD"), which getExchangeRateInfo(market, rate)
+    // reads.
     virtual void setExchangeRateInfos(const ExchangeRateMap& /*rates*/) {}
+    // Replaces the money-type rate table, which getExchangeRateInfoByCurrency reads first.
     virtual void setExchangeRateInfosFromMoneyType(const ExchangeRateMap& /*rates*/) {}
+    // Files the account's own rate. The first rate of a key is filed as given (even empty); after that a rate
+    // replaces the stored one only when that is empty or has a smaller version text, and an empty rate changes
+    // nothing.
     virtual void setExchangeRateInfo(const std::string& /*accountKey*/,
                                      const boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
     {
     }
+    // The account's own rate; without one, for a Shanghai or Shenzhen connect account (broker type 7 or 11) the
+    // market rate of "HK", else empty.
     virtual boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& /*accountKey*/)
     {
         return boost::shared_ptr<CExchangeRateInfo>();
     }
+    // Sets `rate` to the rate of the market's currency (HKD for "HK", "HGT", "SGT"; USD for "NYSE", "NASDAQ"), or
+    // to a new rate of 1 for a market traded in the account currency, and answers true; false, `rate` untouched,
+    // when the market table has no rate of that currency.
     virtual bool getExchangeRateInfo(const std::string& /*market*/, boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
     {
         return false;
     }
+    // Sets `rate` to the currency's rate in the money-type table, else in the market table, and answers true;
+    // false, `rate` untouched, when neither has one.
     virtual bool getExchangeRateInfoByCurrency(const std::string& /*currency*/,
                                                boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
     {
         return false;
     }
+    // Stores the plain (middle) HKD rate, apart from the rate tables.
     virtual void setHKExchangeRate(const double& /*rate*/) {}
+    // The HKD rate last given to setHKExchangeRate; 0 until then.
     virtual double getHKExchangeRate() { return 0.0; }
 
     // ---- Bonds ------------------------------------------------------------------------------------------------------
+    // Hands the convertible-bond expiries (by market followed by code) to the instrument centre; nothing changes
+    // without one.
     virtual void setConvertibleExpiresInfos(const ConvertibleExpiresMap& /*infos*/) {}
+    // The instrument centre's expiry record of a convertible bond by market followed by code (the default centre
+    // also takes a bare code), or empty (also without a centre).
     virtual boost::shared_ptr<CConvertibleExpires> getConvertibleExpiresInfo(const std::string& /*code*/)
     {
         return boost::shared_ptr<CConvertibleExpires>();
     }
+    // Every convertible-bond expiry of the instrument centre; empty without one.
     virtual ConvertibleExpiresMap getConvertibleExpiresInfos() { return ConvertibleExpiresMap(); }
+    // A valuation price of the bond: price type 0 to 8 reads the record's first to ninth price, 9 the first one
+    // sent of the first, fifth and third. 0 for an unknown bond or type, and for a price not sent (DBL_MAX) or
+    // negative.
     virtual double getBondValuationPriceByType(const std::string& /*market*/, const std::string& /*code*/,
                                                int /*priceType*/)
     {
         return 0.0;
     }
+    // Files each valuation record (CBondValuationInfoDetail) under its market and code, replacing the earlier one;
+    // records of other classes and empty entries are skipped.
     virtual void updateBondValuationData(const std::vector<boost::shared_ptr<IData>>& /*records*/) {}
+    // The inter-bank bond instruments by key, derived from the instrument centre's inter-bank bonds; empty while
+    // the centre has none.
     virtual InstrumentMap getIBankInstrument() { return InstrumentMap(); }
+    // One of the inter-bank instruments getIBankInstrument has derived, or empty (also before its first call).
     virtual InstrumentPtr getIBankInstrumentByKey(std::string /*key*/) { return InstrumentPtr(); }
+    // Replaces the market's bond trade rows, filed by market, code and trade kind; an empty vector changes
+    // nothing.
     virtual void setBondTradeInfos(const std::string& /*market*/,
                                    const std::vector<boost::shared_ptr<CBondTradeInfo>>& /*infos*/)
     {
     }
+    // The bond trade row of market, code and trade kind, else empty. With create true and market "SH", DataCenter
+    // builds an unstored row from the configured Shanghai fixed-income limits of the kind, if any.
     virtual boost::shared_ptr<CBondTradeInfo> getBondTradeInfo(const std::string& /*market*/,
                                                                const std::string& /*code*/,
                                                                int /*tradeType*/, bool /*create*/)
     {
         return boost::shared_ptr<CBondTradeInfo>();
     }
+    // A copy of every bond trade row, by market and then the row's hash key.
     virtual BondTradeInfoTable getBondInfos() { return BondTradeInfoTable(); }
+    // Replaces the bond-level table (rating and issuing data by bond code); an empty table changes nothing.
     virtual void setBondLevelInfos(const BondLevelTable& /*levels*/) {}
     // The two rating texts of the bond; both stay as they are when the bond is unknown.
     virtual void getBondLevelInfos(const std::string& /*code*/, std::string& /*firstLevel*/,
                                    std::string& /*secondLevel*/)
     {
     }
+    // A copy of the bond-level table, by bond code.
     virtual BondLevelTable getBondLevelInfos() { return BondLevelTable(); }
+    // The guarantee text of the bond, or empty for an unknown bond.
     virtual std::string getBondGuaranteeInfo(const std::string& /*code*/) { return std::string(); }
+    // The issuing-method number of the bond, or 0 for an unknown bond.
     virtual int getBondIssuingMethodInfo(const std::string& /*code*/) { return 0; }
+    // Replaces the bond-level category names by id (an empty map clears them).
     virtual void setBondLevelCategoryInfos(const std::map<int, std::string>& /*names*/) {}
+    // The bond-level category name of the id, or empty.
     virtual std::string getBondLevelCategoryNameById(int /*id*/) { return std::string(); }
+    // Replaces the issuer-rating category names by id (an empty map clears them).
     virtual void setIssureRatingCategoryInfos(const std::map<int, std::string>& /*names*/) {}
+    // The issuer-rating category name of the id, or empty.
     virtual std::string getIssureRatingCategoryNameById(int /*id*/) { return std::string(); }
+    // Replaces the guarantor-rating category names by id (an empty map clears them).
     virtual void setGuarantorRatingCategoryInfos(const std::map<int, std::string>& /*names*/) {}
+    // The guarantor-rating category name of the id, or empty.
     virtual std::string getGuarantorRatingCategoryNameById(int /*id*/) { return std::string(); }
     // Display name (UTF-8) of a currency; the unit tells dollars from cents.
     virtual std::string getCurrenCyName(const std::string& /*currency*/, double /*unit*/) { return std::string(); }
 
     // ---- HS accounts ------------------------------------------------------------------------------------------------
+    // Adds HS securities-account ids with their account keys; an id keeps the key it was first given.
     virtual void updateHSSecuToAccKey(const std::map<uint64_t, std::string>& /*accountKeys*/) {}
+    // The account key of the HS securities-account id, or empty.
     virtual std::string getAcckeyByHsSecu(uint64_t /*secuAccountId*/) { return std::string(); }
-    // `key` is account->getHashKey(0) of the CAccountInfo that getHsAccountInfo will be asked with.
+    // Files the HS side of an account under the key (the hash key, getHashKey(0), of its CAccountInfo), replacing
+    // the earlier one; an empty record changes nothing.
     virtual void updateMapHsAccountInfo(uint64_t /*key*/, const boost::shared_ptr<CHsAccountInfo>& /*info*/) {}
+    // The HS side filed for the account (by its getHashKey(0)); empty for an empty account or one without.
     virtual boost::shared_ptr<CHsAccountInfo> getHsAccountInfo(const boost::shared_ptr<CAccountInfo>& /*account*/)
     {
         return boost::shared_ptr<CHsAccountInfo>();
     }
 
     // ---- Bond information of the instrument centre ------------------------------------------------------------------
+    // Hands the bond information records (by IData::getKey) to the instrument centre; nothing changes without one.
     virtual void setCBondInfos(const CBondInfoMap& /*infos*/) {}
+    // The instrument centre's bond information of market and code, or empty (also without a centre).
     virtual boost::shared_ptr<CBondInfo> getCBondInfo(const std::string& /*market*/, const std::string& /*code*/)
     {
         return boost::shared_ptr<CBondInfo>();
     }
+    // Every bond information record of the instrument centre; empty without one.
     virtual CBondInfoMap getCBondInfos() { return CBondInfoMap(); }
+    // Issuer to bond codes, for each issuer whose bonds include the code, from the instrument centre; empty
+    // without one.
     virtual std::map<std::string, std::vector<std::string>> getCBondSameIssuer(const std::string& /*code*/)
     {
         return std::map<std::string, std::vector<std::string>>();
     }
+    // Hands the interest payments (by CBondInterestPayInfo::genHashKey) to the instrument centre; nothing changes
+    // without one.
     virtual void setBondInterestPayInfos(const BondInterestPayMap& /*infos*/) {}
+    // The instrument centre's interest payment of market and code, or empty (also without a centre).
     virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& /*market*/,
                                                                            const std::string& /*code*/)
     {
         return boost::shared_ptr<CBondInterestPayInfo>();
     }
+    // Every interest payment of the instrument centre; empty without one.
     virtual BondInterestPayMap getBondInterestPayInfos() { return BondInterestPayMap(); }
 
     // ---- Code mapping and configuration -----------------------------------------------------------------------------
     // Rebuilds the old-code to new-code mapping of Beijing and NEEQ instruments.
     virtual void setCodeMapping() {}
-    // The new code of an old code (no market); empty when unknown.
+    // The new code of an old Beijing or NEEQ code, as setCodeMapping last mapped them; empty for a code not
+    // mapped.
     virtual std::string getNewCodeFromCodeMapping(const std::string& /*code*/) { return std::string(); }
+    // A copy of the old-code to new-code mapping; empty before setCodeMapping.
     virtual std::map<std::string, std::string> getOldCodeMapping() { return std::map<std::string, std::string>(); }
-    // 8-digit date.
+    // The date (yyyymmdd) of the configuration setting getTechStockDate; 0 when it is not set.
     virtual int getTechStockDate() { return 0; }
 
     DataUpdateSignal onDataUpdate;

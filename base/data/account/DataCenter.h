@@ -256,6 +256,9 @@ public:
     static void noteRegistryChange();
 
     // ---- Market kinds of the instrument centre (not part of the interface) ---------------------------------------
+    // Whether the instrument centre holds the code on a market of the kind the name says (a stock, future, gold,
+    // stock-option, futures-option, NEEQ, Hong Kong stock, Shenzhen connect, foreign-future or foreign-stock
+    // market; hasCode: any market); false while no instrument centre is installed.
     bool hasStock(const std::string& code);
     bool hasFuture(const std::string& code);
     bool hasGold(const std::string& code);
@@ -267,6 +270,7 @@ public:
     bool hasOuterFuture(const std::string& code);
     bool hasOuterStock(const std::string& code);
     bool hasCode(const std::string& code);
+    // Always false: no instrument is an inter-bank stock future.
     bool hasIBStockFuture(const std::string& code);
 
 private:
