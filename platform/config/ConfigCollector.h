@@ -117,8 +117,13 @@ public:
     // ---- setting in code -----------------------------------------------------------------------------------
     void setPlatformGroup(const std::string& name, const std::set<int>& platformIds);   // replaces the group
     void setGroup(const std::string& name, const std::set<std::string>& members);       // replaces the group
+    // Adds one member (a platform id in decimal, a market, a key prefix or "*") to the group; a group not
+    // configured yet is created with it.
     void addGroupMember(const std::string& name, const std::string& member);
+    // Takes one member out of the group; a missing group or member changes nothing. The group stays, perhaps
+    // empty, so hasGroup still answers true.
     void removeGroupMember(const std::string& name, const std::string& member);
+    // Deletes the group with its members: every key answers false and hasGroup false.
     void removeGroup(const std::string& name);
     // Per-platform flag: puts the platform into (or takes it out of) the group named after the flag.
     void setFlag(const std::string& name, int platformId, bool on);
@@ -146,6 +151,7 @@ public:
     bool isSomePt(const std::string& name, int platformId) const;
     // True when the key (or a leading part of it, or "*") is a member of the group.
     bool isInGroup(const std::string& name, const std::string& key) const;
+    // True when a group of that name is configured, also when it has no members; it says nothing of any key.
     bool hasGroup(const std::string& name) const;
     // Typed reads of a setting under a key, with the fallbacks of the key rule; the default when the setting is
     // missing or of another type (an integer answers getDouble too).
@@ -153,81 +159,137 @@ public:
     std::int64_t getInt(const std::string& name, const std::string& key, std::int64_t defaultValue) const;
     double getDouble(const std::string& name, const std::string& key, double defaultValue) const;
     std::string getText(const std::string& name, const std::string& key, const std::string& defaultValue) const;
+    // A global switch: the boolean setting's "*" entry; false when there is none or it is not a boolean.
     bool getFlag(const std::string& name) const { return getBool(name, "*", false); }
 
     // ---- per-platform flags (groups named after the method; default false) ---------------------------------
+    // Margins are not computed for the platform: the position refresh computes no stock-option margins for its
+    // accounts (DataHelper::getCommonBrokerAuth type 0).
     bool notCalcMarginPts(int platformId) const { return isSomePt("notCalcMarginPts", platformId); }
+    // The platform exercises options under the new rules (DataHelper::getCommonBrokerAuth type 1, no call of the
+    // library acts on it).
     bool isNewExercise(int platformId) const { return isSomePt("isNewExercise", platformId); }
+    // The platform's orderable volumes are to be computed from the available margin (getCommonBrokerAuth type 2,
+    // no call of the library acts on it).
     bool isNeedCalcEnbaleVolueByEnableMarginPts(int platformId) const
     {
         return isSomePt("isNeedCalcEnbaleVolueByEnableMarginPts", platformId);
     }
+    // The platform's risk degree is not computed (getCommonBrokerAuth type 3, no call of the library acts on it).
     bool notCalcRiskDegreePts(int platformId) const { return isSomePt("notCalcRiskDegreePts", platformId); }
+    // The platform's risk degree is the inverse ratio (see StockOptionFeeDataHelper::calcRiskDegree;
+    // getCommonBrokerAuth type 4, no call of the library acts on it).
     bool isPlatform_RiskDegreeCalculatedByInverseAlgo(int platformId) const
     {
         return isSomePt("isPlatform_RiskDegreeCalculatedByInverseAlgo", platformId);
     }
+    // The platform is an option counter of the CTP kind (getCommonBrokerAuth type 5, and type 6 before the group
+    // "szonolockposition" is asked; no call of the library acts on it).
     bool isCtpOptionPts(int platformId) const { return isSomePt("isCtpOptionPts", platformId); }
+    // Stock margins are not computed for the platform (getCommonBrokerAuth type 7, no call of the library acts on
+    // it).
     bool notCalcStkMarginPt(int platformId) const { return isSomePt("notCalcStkMarginPt", platformId); }
+    // The platform's assets are to be computed here (getCommonBrokerAuth type 8, no call of the library acts on
+    // it).
     bool isNeedCalcAsset(int platformId) const { return isSomePt("isNeedCalcAsset", platformId); }
+    // A direct repayment of securities reduces the position on the platform (getCommonBrokerAuth type 9, no call
+    // of the library acts on it).
     bool isDirectRepayReducePositionPts(int platformId) const
     {
         return isSomePt("isDirectRepayReducePositionPts", platformId);
     }
+    // A collateral transfer reduces the position on the platform (getCommonBrokerAuth type 10, no call of the
+    // library acts on it).
     bool isCollateralTransferReducePosition(int platformId) const
     {
         return isSomePt("isCollateralTransferReducePosition", platformId);
     }
+    // A pledge-in reduces the position on the platform (getCommonBrokerAuth type 11, no call of the library acts
+    // on it).
     bool isPledgeInReducePos(int platformId) const { return isSomePt("isPledgeInReducePos", platformId); }
+    // The platform's available funds leave out the proceeds of short sales (getCommonBrokerAuth type 12 and
+    // DataHelper::isAvailableNotIncludesSloBalancePts; no call of the library acts on it).
     bool isAvailableNotIncludesSloBalancePts(int platformId) const
     {
         return isSomePt("isAvailableNotIncludesSloBalancePts", platformId);
     }
+    // ETF trades on the platform do not settle in real time (getCommonBrokerAuth type 13, no call of the library
+    // acts on it).
     bool isNotEtfRealTimeSettlement(int platformId) const
     {
         return isSomePt("isNotEtfRealTimeSettlement", platformId);
     }
+    // Direct repayments of securities settle in real time on the platform (getCommonBrokerAuth type 14, no call of
+    // the library acts on it).
     bool isDirectRepayRealtimeSettlementPts(int platformId) const
     {
         return isSomePt("isDirectRepayRealtimeSettlementPts", platformId);
     }
+    // Collateral transfers settle in real time on the platform (getCommonBrokerAuth type 15, no call of the
+    // library acts on it).
     bool isCollateralTransferRealtimeSettlement(int platformId) const
     {
         return isSomePt("isCollateralTransferRealtimeSettlement", platformId);
     }
+    // Shenzhen ETF trades settle in real time on the platform (getCommonBrokerAuth type 16, no call of the library
+    // acts on it).
     bool isSzEtfRealTimeSettlement(int platformId) const
     {
         return isSomePt("isSzEtfRealTimeSettlement", platformId);
     }
+    // Convertible-bond operations on the platform depend on the position held
+    // (DataHelper::isConvertbondOptDependPosition passes it on; no call of the library acts on it).
     bool isConvertBondOptDependPosition(int platformId) const
     {
         return isSomePt("isConvertBondOptDependPosition", platformId);
     }
+    // The platform trades Hong Kong securities (DataHelper::isTradeHKplatform passes it on; no call of the library
+    // acts on it).
     bool isTradeHKplatform(int platformId) const { return isSomePt("isTradeHKplatform", platformId); }
+    // Votes on the platform take no limit on the number of votes (DataHelper::isNeedNoLimitVoteNum passes it on;
+    // no call of the library acts on it).
     bool isNeedNoLimitVoteNum(int platformId) const { return isSomePt("isNeedNoLimitVoteNum", platformId); }
+    // The platform's usable amounts are to be computed here (DataHelper::isNeedCalcCanUsePts passes it on; no call
+    // of the library acts on it).
     bool isNeedCalcCanUsePts(int platformId) const { return isSomePt("isNeedCalcCanUsePts", platformId); }
+    // The platform needs the maximum orderable amount (DataHelper::isNeedMaxAmountPts passes it on; no call of the
+    // library acts on it).
     bool isNeedMaxAmountPts(int platformId) const { return isSomePt("isNeedMaxAmountPts", platformId); }
+    // Contract renewals on the platform leave out the contracts opened today
+    // (DataHelper::isRenewalNotUseTodayCompactsPts passes it on; no call of the library acts on it).
     bool isRenewalNotUseTodayCompactsPts(int platformId) const
     {
         return isSomePt("isRenewalNotUseTodayCompactsPts", platformId);
     }
+    // Orderable volumes of the platform's credit accounts may be asked of the broker: one of the conditions of
+    // DataHelper::isEnabledRequestByBrokerAccount.
     bool isCanQueryOpVolumeByBrokerPts(int platformId) const
     {
         return isSomePt("isCanQueryOpVolumeByBrokerPts", platformId);
     }
+    // The platform follows the new ETF rules: COrderDetailHelper::calcETFCommission then answers 0 only for the
+    // ETF deals of positive volume instead of for every ETF deal.
     bool isNewEtf(int platformId) const { return isSomePt("isNewEtf", platformId); }
+    // The platform values at 1 per unit the money-market funds of the group isNeedFixPriceByNonTradeMonetaryFund;
+    // a position is valued so only when both hold.
     bool isNeedFixMonetaryFundValue(int platformId) const
     {
         return hotGroupHasMembers(HOT_FIX_FUND_VALUE) && isInHotGroup(HOT_FIX_FUND_VALUE, std::to_string(platformId));
     }
+    // Hong Kong connect holdings of the platform are converted at the middle of the buy and sell reference rates
+    // rather than at one of them (isUseMidRateCalcProfit).
     bool isNeedUseMidRateCalcProfit(int platformId) const
     {
         return isSomePt("isNeedUseMidRateCalcProfit", platformId);
     }
+    // The platform counts no occupied margin for short options: the order replies built for an uncovered sell to
+    // open show it waiting to be reported.
     bool notCalcShortOccupedMarginPts(int platformId) const
     {
         return isSomePt("notCalcShortOccupedMarginPts", platformId);
     }
+    // True leaves the exercise settlement fee out of the stock-option unit fee
+    // (StockOptionFeeDataHelper::getUnitFee); false, the default, adds it.
     bool isCalcExeSettleFee(int platformId) const { return isSomePt("isCalcExeSettleFee", platformId); }
 
     // ---- flags by other keys (groups; default false) --------------------------------------------------------
@@ -245,13 +307,22 @@ public:
     }
     // Group keys: markets.
     bool useNewBondRules(const std::string& market) const { return isInGroup("useNewBondRules", market); }
+    // Group keyed by market: a market in it whose calendar request comes back empty loads its stock list without a
+    // trade day (a WARN line) instead of retrying.
     bool isExemptTradingday(const std::string& market) const { return isInGroup("isExemptTradingday", market); }
     // Group key: broker type; whether pre-market orders are allowed for it.
     bool getPreOrderTYpe(int brokerType) const { return isSomePt("getPreOrderTYpe", brokerType); }
 
     // ---- global switches (boolean settings; default false) ---------------------------------------------------
+    // The new Shanghai loan rules are on: a Shanghai pledge code is the bond code itself, as in Shenzhen, code 100
+    // counts as a convertible-bond resale, and the stock trader type leaves Shanghai pledge and convertible-bond
+    // codes out (DataHelper::isTradeTypeStock).
     bool useNewShangHaiLoanRules() const { return getFlag("useNewShangHaiLoanRules"); }
+    // The new convertible-bond rules are on: DataHelper::inNewRulesConverTableBond answers false for every code
+    // without it.
     bool useConverTableBondNewRules() const { return getFlag("useConverTableBondNewRules"); }
+    // The registration-system rules are on: DataHelper::isNewRuleMainBoard and isEnableRegisterRuleMarketPrice
+    // answer false without it.
     bool useRegistRules() const { return getFlag("useRegistRules"); }
 
     // ---- settings ------------------------------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
     virtual void toLogStream(std::ostream& os) const;
     // The fields by name, without the "_typeId" element.
     virtual void appendElementsWithNoTypeIdWithBson(bson::BSONObjBuilder& builder) const;
+    // The same as toBson: "_typeId" first, then the fields, secret fields in clear.
     virtual bson::BSONObj toBsonWithBson() const;
     // utils::hash of getKey(), whatever the argument. Final: the account store hashes a key text it already
     // built instead of building it again, which holds only while this stays the hash of getKey().
@@ -64,10 +65,15 @@ public:
     virtual bool isEqual(const IData& other) const;
     // The record's text key; empty unless the class defines one.
     virtual std::string getKey() const;
+    // The field table of the record's class, which every generic operation here walks.
     virtual const CRecordTable& getRecordTable() const = 0;
 
+    // The type id the record is filed and sent under: the store type id, or the class id when that is -1.
     int getTypeId() const;
+    // The id that groups the record's class with its variants, so that callers can treat them alike; the class id
+    // unless the class declares another.
     int getBaseId() const;
+    // toLogStream as a text: "ClassName{field=value, ...}" with secret fields masked.
     std::string toString() const;
 
     // BSON form: "_typeId" first, then the fields by name, secret fields (login texts) in clear: for anything

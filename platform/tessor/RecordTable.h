@@ -65,12 +65,14 @@ namespace detail {
 // when the document has none. Empty on any failure.
 boost::shared_ptr<IData> parseSubRecord(const bson::BSONObj& document, int fallbackClassId);
 
+// True for the BSON types a numeric member reads: double, int32, int64 and bool.
 inline bool isNumeric(const bson::BSONElement& e)
 {
     const int t = e.type();
     return t == bson::kNumberDouble || t == bson::kNumberInt || t == bson::kNumberLong || t == bson::kBool;
 }
 
+// Equality of double members: within 1e-5, and NaN equals NaN, so a record always equals its own copy.
 inline bool doublesEqual(double a, double b)
 {
     if (a == b) return true;
@@ -95,6 +97,7 @@ inline int doubleToInt(double d)
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
 }
 
+// A numeric element as a 64-bit integer (a bool as 0 or 1, a double through doubleToInt64); 0 for any other type.
 inline int64_t elementToInt64(const bson::BSONElement& e)
 {
     switch (e.type()) {
@@ -110,11 +113,16 @@ inline int64_t elementToInt64(const bson::BSONElement& e)
 template <class T, class Enable = void>
 struct CFieldTraits;
 
+// What the integer members (int, int64) share.
 template <class T>
 struct CIntegralTraitsBase {
+    // Log text of the value: the number in decimal.
     static void write(std::ostream& os, const T& v) { os << static_cast<int64_t>(v); }
+    // Exact equality of two values.
     static bool equal(const T& a, const T& b) { return a == b; }
+    // Nothing to copy deeper: a number holds no sub-record.
     static void deepen(T&) {}
+    // The value for the by-id getters, as an INTEGER.
     static void get(const T& v, CFieldValue& out)
     {
         out.m_eKind = CFieldValue::INTEGER;
@@ -320,6 +328,7 @@ struct CFieldTraits<T, typename std::enable_if<std::is_enum<T>::value>::type> {
 // hostile document cannot exhaust the stack.
 constexpr int kMaxRecordDepth = 32;
 
+// How many sub-record levels this thread is reading right now (kept by CRecordDepthGuard).
 inline int& recordReadDepth()
 {
     thread_local int depth = 0;
@@ -333,6 +342,7 @@ public:
     ~CRecordDepthGuard() { --recordReadDepth(); }
     CRecordDepthGuard(const CRecordDepthGuard&) = delete;
     CRecordDepthGuard& operator=(const CRecordDepthGuard&) = delete;
+    // False when this level lies deeper than kMaxRecordDepth: the reader gives up on the sub-record.
     bool ok() const { return m_bOk; }
 
 private:
@@ -347,6 +357,8 @@ inline int fallbackClassId()
     else return R::kClassId;
 }
 
+// The sub-record of an embedded document (see parseSubRecord) as an R; empty when it nests deeper than
+// kMaxRecordDepth, cannot be read or is of another class.
 template <class R>
 boost::shared_ptr<R> readSubRecord(const bson::BSONElement& e)
 {
@@ -677,16 +689,29 @@ class IFieldAccessor {
 public:
     explicit IFieldAccessor(const CFieldDes& des) : m_des(des) {}
     virtual ~IFieldAccessor() = default;
+    // The field's id, BSON name, type and flags.
     const CFieldDes& des() const { return m_des; }
 
+    // Appends the record's value of the field to the builder under the field's name.
     virtual void append(const IData& record, bson::BSONObjBuilder& builder) const = 0;
+    // Reads the field from a BSON element; false, member unchanged, when the element's type does not fit.
     virtual bool read(IData& record, const bson::BSONElement& element) const = 0;
+    // Writes the field's value as log text, unmasked: IData::toLogStream masks secret fields itself.
     virtual void write(const IData& record, std::ostream& os) const = 0;
+    // True when the field is equal in both records (doubles within 1e-5, sub-records compared deeply).
     virtual bool equal(const IData& a, const IData& b) const = 0;
+    // Copies the member from one record into the other by plain assignment: a sub-record pointer is shared, not
+    // copied.
     virtual void assign(IData& to, const IData& from) const = 0;
+    // After a copy: replaces the field's sub-records, also those inside lists, arrays and maps, by copies of their
+    // own; other members are left as they are.
     virtual void deepen(IData& record) const = 0;
+    // The value for the by-id getters; kind NONE for lists, maps and documents, which have no by-id form.
     virtual void get(const IData& record, CFieldValue& out) const = 0;
+    // Sets the member from a by-id value; false, member unchanged, when the kind does not fit (a text into a
+    // number, a record of another class, anything into a list or document).
     virtual bool set(IData& record, const CFieldValue& in) const = 0;
+    // Byte offset of the member inside the record object.
     virtual int offset(const IData& record) const = 0;
 
 private:
@@ -732,6 +757,9 @@ public:
     CRecordTable(const CRecordTable&) = delete;
     CRecordTable& operator=(const CRecordTable&) = delete;
 
+    // Declares one field (id, BSON name, member, EFieldFlag bits) while the record macros build the table. A field
+    // id or name the table already has (parent fields included), an empty name or "_typeId" throws
+    // std::logic_error.
     template <class C, class T>
     void add(int fieldId, const char* name, T C::*member, int flags = 0)
     {
@@ -743,13 +771,22 @@ public:
         addAccessor(std::shared_ptr<IFieldAccessor>(new CFieldAccessor<T>(des, static_cast<T IData::*>(member))));
     }
 
+    // The class name as the record declaration writes it ("CDealDetail").
     const std::string& className() const { return m_strClassName; }
+    // The class id: the "_typeId" of the class's documents and the hundreds of the field ids it declares.
     int classId() const { return m_nClassId; }
+    // The type id the store files the class's records under; -1 when that is the class id.
     int storeTypeId() const { return m_nStoreTypeId; }
+    // The id that groups the class with its variants (IData::getBaseId); the class id unless the declaration gives
+    // another.
     int baseId() const { return m_nBaseId; }
+    // Makes a default record of the class (TypeManager::create calls it).
     Factory factory() const { return m_factory; }
+    // Every field, the parent class's first, in declaration order.
     const std::vector<std::shared_ptr<IFieldAccessor>>& fields() const { return m_fields; }
+    // The field of that id; null when the class, parents included, has none.
     const IFieldAccessor* byId(int fieldId) const;
+    // The field of that BSON name; null when the class, parents included, has none.
     const IFieldAccessor* byName(const std::string& name) const;
     // Replaces every sub-record of a freshly copied record by a copy of its own.
     void deepen(IData& record) const;
@@ -768,6 +805,7 @@ private:
 };
 
 namespace detail {
+// The table of a record's parent class; null for IData, which has none.
 template <class P>
 inline const CRecordTable* parentTable()
 {
@@ -778,6 +816,7 @@ inline const CRecordTable* parentTable<IData>()
 {
     return nullptr;
 }
+// The factory of a record class: a new record of C with every field at its default.
 template <class C>
 boost::shared_ptr<IData> createRecord()
 {

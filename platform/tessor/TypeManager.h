@@ -18,6 +18,8 @@ namespace qnservice {
 
 class TypeManager {
 public:
+    // The process-wide manager, made on first use with every record type and enum name of the library registered;
+    // never destroyed, as a host's static destructors may still read records.
     static TypeManager* instance();
 
     // The record of the document's "_typeId", filled from the document (see IData::bsonValueFromObj for the
@@ -33,14 +35,20 @@ public:
     // A default record of a class id; empty for an unknown id. Fill it with bsonValueFromObj and cast it to its
     // class, as parse does in one step.
     boost::shared_ptr<IData> create(int classId) const;
+    // The field table of a class id; null for an unknown id.
     const CRecordTable* getTable(int classId) const;
+    // Every registered class id, ascending.
     std::vector<int> getClassIds() const;
 
+    // Registers the record class R, declared with the record macros: registerTable(R::recordTable()).
     template <class R>
     void registerType()
     {
         registerTable(R::recordTable());
     }
+    // Makes the table's class known to create and parse by its class id; a table of an id already known replaces
+    // the earlier one. The manager keeps the pointer: the table must outlive it (record tables are never
+    // destroyed).
     void registerTable(const CRecordTable& table);
 
     // Display name of an enum item for a trader type. Items may carry names per trader-type mask; the first
