@@ -55,10 +55,15 @@ public:
     CFakeQuoteServer(const CFakeQuoteServer&) = delete;
     CFakeQuoteServer& operator=(const CFakeQuoteServer&) = delete;
 
+    // The port it listens on at 127.0.0.1, chosen by the system at construction.
     int port() const { return m_port; }
+    // "127.0.0.1:port": what the setting "rpcServerAddress" of the client "verevava" points at while it lives.
     std::string address() const;
 
     // ---- what it serves ------------------------------------------------------------------------------------
+    // Requests of the method with this "metaId" and "market" get the table in the form given, replacing an earlier
+    // table or error of the same three. A request whose "metaId" is no number asks for -1, one whose "market" is
+    // no text for "".
     void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,
                   EForm form = FORM_PLAIN);
     // Requests of this table fail with the error document { code, message }, or with the document given (an
@@ -95,8 +100,11 @@ public:
     // ---- without a socket ----------------------------------------------------------------------------------
     // The reply to one request, recorded like a request over the network; a failure throws the error document.
     bson::BSONObj answer(const std::string& method, const bson::BSONObj& document);
+    // A request function that answers one method through answer(); it must not outlive the server.
     RequestFunction requestFunction(const std::string& method);
+    // The request function of "requestByCount".
     RequestFunction countRequestFunction() { return requestFunction("requestByCount"); }
+    // The request function of "requestByDaily".
     RequestFunction dailyRequestFunction() { return requestFunction("requestByDaily"); }
 
 private:

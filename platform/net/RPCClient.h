@@ -48,9 +48,11 @@ public:
     // answers with an error closes it.
     bool isConnected() const { return m_connected.load(); }
 
+    // The name of the server the client was created for (the quote server is "verevava").
     const std::string& name() const { return m_name; }
     // "host:port" as configured.
     std::string address() const;
+    // The request timeout the client was created with.
     std::chrono::milliseconds timeout() const { return m_timeout; }
 
 private:

@@ -26,11 +26,15 @@ enum ERPCErrorCode : int {
     RPC_ERROR_BAD_REQUEST = 900005,       // the request cannot be sent (too large)
 };
 
+// The error document { "code": code, "message": message }, as RPCClient::request throws it.
 bson::BSONObj rpcErrorDocument(int code, const std::string& message);
 
+// The request message { "seq", "method", "flags" (as int32), "option" (as int64), "params" }.
 bson::BSONObj rpcRequestMessage(long long seq, const std::string& method, const bson::BSONObj& params,
                                 unsigned char flags, unsigned int option);
+// The reply message { "seq", "result" } of a request that succeeded.
 bson::BSONObj rpcReplyMessage(long long seq, const bson::BSONObj& result);
+// The reply message { "seq", "error" } of a request that failed; `error` is its error document.
 bson::BSONObj rpcErrorReplyMessage(long long seq, const bson::BSONObj& error);
 
 // The whole length of a message from its first 4 bytes; false when it is out of bounds.

@@ -3,8 +3,8 @@
 //
 // zlib: the zlib format (RFC 1950); the inflaters also take gzip. LZMA: the .xz container; the decoder also
 // takes the legacy .lzma format. Every function returns true (zlibInflate: eInflated) with the whole result in
-// `out`, or false with `out` emptied; none throws. Inflated output is capped (kMaxInflatedBytes) so that a hostile stream cannot
-// exhaust memory.
+// `out`, or false with `out` emptied; none throws. Inflated output is capped (kMaxInflatedBytes) so that a
+// hostile stream cannot exhaust memory.
 
 #include <cstddef>
 #include <vector>
@@ -13,7 +13,10 @@ namespace utils {
 
 constexpr std::size_t kMaxInflatedBytes = std::size_t{256} << 20;
 
+// Compresses `in` into one zlib stream (default level) in `out`; an empty `in` gives a valid stream too.
 bool zlibCompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+// Inflates the zlib or gzip stream in `in` into `out`, up to kMaxInflatedBytes; false for a corrupt, truncated
+// or larger stream.
 bool zlibDecompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
 // `maxSize`: the largest output accepted, or any negative value for kMaxInflatedBytes. A null `data` with a
 // non-zero length fails.
@@ -26,7 +29,10 @@ enum class EInflateResult { eInflated, eCorrupt, eTooLarge };
 EInflateResult zlibInflate(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
                            std::size_t maxSize);
 
+// Compresses `in` into one .xz stream (preset 6, CRC-64 check) in `out`.
 bool LzmaComp(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
+// Decodes the .xz or legacy .lzma stream in `in` into `out`, up to kMaxInflatedBytes; false for corrupt,
+// truncated, unsupported or larger data.
 bool LzmaDecomp(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
 
 }  // namespace utils

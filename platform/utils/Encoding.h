@@ -16,7 +16,10 @@ bool isUtf8Code(const std::string& text);
 // Text that is not UTF-8 but is well-formed GBK. Pure ASCII is not reported (it needs no conversion).
 bool isGBKCode(const std::string& text);
 
+// Converts the GBK text to UTF-8 in place: 0 when converted; -1, the text untouched, when it does not convert.
 int safeGbk2Utf8(std::string& text);
+// Converts the UTF-8 text to GBK in place: 0 when converted; -1, the text untouched, when it is no UTF-8 or
+// holds a character that GBK lacks.
 int safeUtf82Gbk(std::string& text);
 
 // Copies: the converted text, or the text unchanged when it does not convert.

@@ -43,6 +43,8 @@ constexpr uint64_t operator""_hash(const char* data, std::size_t length)
 }
 }  // namespace literals
 
+// The key hash of the text's bytes, or of `length` bytes at `data`: 0 for no bytes, and a null `data`
+// counts as no bytes.
 uint64_t hash(const std::string& text);
 uint64_t hash(const char* data, std::size_t length);
 

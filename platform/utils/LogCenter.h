@@ -43,11 +43,14 @@ public:
 
     // Global switch of ordinary statements (default on).
     bool logEnabled() const { return m_logEnabled.load(std::memory_order_relaxed); }
+    // Turns every ordinary statement on or off at once, for every thread; debug-area statements do not ask it.
     void setLogEnabled(bool enabled) { m_logEnabled.store(enabled, std::memory_order_relaxed); }
 
     // True: statements hand finished texts, prefixed "[thread] [local time] ", to asyncLog instead of writing on
     // the caller's thread (default off).
     bool isAsyncLog() const { return m_asyncLog.load(std::memory_order_relaxed); }
+    // True queues the texts of later statements for the worker, false writes them on the caller's thread; texts
+    // already queued are written either way.
     void setAsyncLog(bool async) { m_asyncLog.store(async, std::memory_order_relaxed); }
 
     // Switch of one debug area (all areas are off by default). Asked by every debug statement, so the areas
@@ -59,6 +62,7 @@ public:
         }
         return fileLogEnabledLocked(area);
     }
+    // Switches one debug area on or off; any int names an area, and an area never switched on is off.
     void setFileLogEnabled(int area, bool enabled);
 
     // Queue a finished text for the standard logger / for the given logger; the worker writes it as it stands.

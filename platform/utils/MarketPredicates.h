@@ -68,49 +68,78 @@
 #include "utils/StringUtils.h"
 
 // Markets: compared inline, since most predicates and valuations ask one or two per record.
+
+// True for SH and SHFI: the Shanghai stock exchange and its fixed-income platform.
 inline bool isShanghaiMarket(const std::string& market) { return utils::textIsOneOf(market, "SH", "SHFI"); }
+// True for SZ, the Shenzhen stock exchange.
 inline bool isShenzhenMarket(const std::string& market) { return utils::textIs(market, "SZ"); }
+// True for the stock exchanges SH, SZ and BJ (not SHFI, not NEEQ).
 inline bool isStockMarket(const std::string& market) { return utils::textIsOneOf(market, "SH", "SZ", "BJ"); }
+// True for BJ, the Beijing stock exchange.
 inline bool isBJMarket(const std::string& market) { return utils::textIs(market, "BJ"); }
+// True for NEEQ, the national equities exchange (new third board).
 inline bool isNew3BoardMarket(const std::string& market) { return utils::textIs(market, "NEEQ"); }
+// True for HGT, Hong Kong stocks through the Shanghai stock connect.
 inline bool isHGTMarket(const std::string& market) { return utils::textIs(market, "HGT"); }
+// True for SGT, Hong Kong stocks through the Shenzhen stock connect.
 inline bool isSGTMarket(const std::string& market) { return utils::textIs(market, "SGT"); }
+// True for HK, the Hong Kong stock exchange.
 inline bool isHKMarket(const std::string& market) { return utils::textIs(market, "HK"); }
+// True for SHFI, the Shanghai fixed-income platform.
 inline bool isShFiMarket(const std::string& market) { return utils::textIs(market, "SHFI"); }
+// True for SHGE, the Shanghai gold exchange.
 inline bool isGoldMarket(const std::string& market) { return utils::textIs(market, "SHGE"); }
+// True for SHO and SZO, the stock option markets of Shanghai and Shenzhen.
 inline bool isStockOptionMarket(const std::string& market) { return utils::textIsOneOf(market, "SHO", "SZO"); }
+// True for BANK, the inter-bank market.
 inline bool isBankMarket(const std::string& market) { return utils::textIs(market, "BANK"); }
+// True for BANK, the inter-bank market: the same test as isBankMarket.
 inline bool isIBStockMarket(const std::string& market) { return utils::textIs(market, "BANK"); }
+// True for SOTC and OTC, the over-the-counter markets.
 inline bool isOtcMarket(const std::string& market) { return utils::textIsOneOf(market, "SOTC", "OTC"); }
+// True for OF and OTC: open funds, which are filed as OTC too.
 inline bool isOpenFund(const std::string& market) { return utils::textIsOneOf(market, "OF", "OTC"); }
 
+// True for the futures markets IF SF DF ZF GF INE and the exchange names CFFEX SHFE DCE CZCE GFEX; false for
+// their option markets (IFO ...) and for foreign futures.
 inline bool isFutureMarket(const std::string& market)
 {
     return utils::textIsOneOf(market, "IF", "SF", "DF", "ZF", "GF", "INE", "CFFEX", "SHFE", "DCE", "CZCE", "GFEX");
 }
 
+// True for the futures option markets IFO SFO DFO ZFO GFO.
 inline bool isFutureOptionMarket(const std::string& market)
 {
     return utils::textIsOneOf(market, "IFO", "SFO", "DFO", "ZFO", "GFO");
 }
 
+// True for the foreign futures markets of the table above (WP, YSWP, HKIF, HKEX, CME, LME, SGX, ...).
 inline bool isForeignFuture(const std::string& market)
 {
     return utils::textIsOneOf(market, "WP", "YSWP", "HKIF", "HKEX", "GLOBEX", "CBOT", "CME", "COMEX", "NYMEX", "NYBOT",
                               "IPE", "LME", "MYX", "SGX", "SGX-A", "SGX-B", "TOCOM");
 }
 
+// True for a foreign futures market (isForeignFuture) and for NYSE and NASDAQ.
 inline bool isForeignMarket(const std::string& market)
 {
     return isForeignFuture(market) || utils::textIsOneOf(market, "NYSE", "NASDAQ");
 }
 
+// True for the China financial futures exchange: IF, CFFEX and its option market IFO.
 inline bool isZhongjinFuture(const std::string& market) { return utils::textIsOneOf(market, "IF", "CFFEX", "IFO"); }
+// True for the Shanghai futures exchange: SF, SHFE and its option market SFO (INE is a test of its own).
 inline bool isShanghaiFuture(const std::string& market) { return utils::textIsOneOf(market, "SF", "SHFE", "SFO"); }
+// True for INE, the Shanghai international energy exchange.
 inline bool isIntlEnergyFuture(const std::string& market) { return utils::textIs(market, "INE"); }
+// True for the Dalian commodity exchange: DF, DCE and its option market DFO.
 inline bool isDalianFuture(const std::string& market) { return utils::textIsOneOf(market, "DF", "DCE", "DFO"); }
+// True for the Zhengzhou commodity exchange: ZF, CZCE and its option market ZFO.
 inline bool isZhengzhouFuture(const std::string& market) { return utils::textIsOneOf(market, "ZF", "CZCE", "ZFO"); }
+// True for the Guangzhou futures exchange: GF, GFEX and its option market GFO.
 inline bool isGuangzhouFuture(const std::string& market) { return utils::textIsOneOf(market, "GF", "GFEX", "GFO"); }
+// True for a futures market other than the financial futures exchange: SF DF ZF GF INE, SHFE DCE CZCE GFEX;
+// false for the option markets.
 inline bool isCommodityFuture(const std::string& market)
 {
     return isFutureMarket(market) && !isZhongjinFuture(market);
@@ -279,10 +308,12 @@ inline bool isLoan(const std::string& market, const std::string& code, int /*kin
 {
     return isShanghaiLoan(market, code) || isShenzhenLoan(market, code);
 }
+// True for a pledged government-loan repo: an SH code of 6 digits beginning 204, an SZ one beginning 1318.
 inline bool isGovernmentLoanRepurchase(const std::string& market, const std::string& code)
 {
     return isShanghaiGovernmentLoanRepurchaseImpawn(market, code) || isShenzhenGovernmentLoanRepurchase(market, code);
 }
+// The same test as isGovernmentLoanRepurchase: SH 204, SZ 1318.
 inline bool isLoanRepurchaseImpawn(const std::string& market, const std::string& code)
 {
     return isGovernmentLoanRepurchase(market, code);

@@ -19,10 +19,15 @@ public:
     QNError() = default;
     QNError(int errorId, const std::string& errorMsg) : m_nErrorID(errorId), m_strErrorMsg(errorMsg) {}
 
+    // The error id: 0 for success, anything else names the failure.
     int errorID() const { return m_nErrorID; }
+    // The error text; empty for a fresh value.
     const std::string& errorMsg() const { return m_strErrorMsg; }
+    // True when the error id is 0, whatever the text says.
     bool isSuccess() const { return m_nErrorID == 0; }
+    // Sets the id (0 makes the value a success); the text stays.
     void setErrorID(int errorId) { m_nErrorID = errorId; }
+    // Sets the text; the id stays.
     void setErrorMsg(const std::string& errorMsg) { m_strErrorMsg = errorMsg; }
 
     // Fills the error from a reply or error document: the id from "ErrorID" (int, long or double, a double cut

@@ -58,6 +58,7 @@ static inline bool isLogLevelEnabled(const log4cxx::LoggerPtr& logger, int level
 
 namespace qnlog {
 
+// The process's logging centre: its CSingletonT instance, created on first use.
 inline utils::CLogCenter& center()
 {
     return *utils::CSingletonT<utils::CLogCenter>::instance();
@@ -85,6 +86,9 @@ void writeStdForced(const log4cxx::LevelPtr& level, const std::string& message,
 void writeDbg(const log4cxx::LoggerPtr& logger, int area, const std::string& message,
               const log4cxx::spi::LocationInfo& location) noexcept;
 
+// The boost::format text of the arguments (%1% or printf placeholders). Missing or extra arguments write what
+// they can; a format that fails with a std::exception (one thrown by an argument's operator<< included) gives
+// the format text itself.
 template <typename... Args>
 std::string bformat(const std::string& format, const Args&... args)
 {
@@ -99,6 +103,8 @@ std::string bformat(const std::string& format, const Args&... args)
     }
 }
 
+// The fmt text of the arguments ({} placeholders, checked at compile time); the format text itself when
+// formatting throws a std::exception.
 template <typename... Args>
 std::string fmtText(fmt::format_string<Args...> format, Args&&... args)
 {
@@ -112,6 +118,7 @@ std::string fmtText(fmt::format_string<Args...> format, Args&&... args)
 
 }  // namespace qnlog
 
+// Source location of the statement that expands it: file, short file name, function and line.
 #define QN_LOG_LOCATION_                                                                                       \
     ::log4cxx::spi::LocationInfo(__FILE__, ::log4cxx::spi::LocationInfo::calcShortFileName(__FILE__),          \
                                  __PRETTY_FUNCTION__, __LINE__)

@@ -30,12 +30,18 @@ public:
     CReadMostlyMutex(const CReadMostlyMutex&) = delete;
     CReadMostlyMutex& operator=(const CReadMostlyMutex&) = delete;
 
+    // Takes a read hold, waiting while a writer holds the lock or waits for it.
     void lock_shared();
+    // Takes a read hold when no writer holds the lock or waits for it; false, holding nothing, otherwise.
     bool try_lock_shared();
+    // Ends a read hold, on the thread that took it (each thread counts itself in a counter of its own).
     void unlock_shared();
 
+    // Takes the write hold: bars new readers, then waits (yielding, not asleep) for the read holds already begun.
     void lock();
+    // Takes the write hold when no writer has it and no read hold is under way; false, holding nothing, otherwise.
     bool try_lock();
+    // Ends the write hold and lets waiting readers and writers in.
     void unlock();
 
 private:

@@ -19,6 +19,7 @@ namespace utils {
 template <typename T>
 class CSingletonT {
 public:
+    // The one instance, created by the first call (concurrent first calls get the same object); never nullptr.
     static T* instance()
     {
         T* existing = s_pInstance.load(std::memory_order_acquire);

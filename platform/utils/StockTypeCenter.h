@@ -81,7 +81,9 @@ public:
         : m_bLoanRepurchaseImpawn(loanRepurchaseImpawn), m_bStandardBond(standardBond)
     {
     }
+    // Whether the instrument is a pledged government-loan repo, as given at construction (false by default).
     bool isLoanRepurchaseImpawn() const { return m_bLoanRepurchaseImpawn; }
+    // Whether the instrument is a standard bond, as given at construction (false by default).
     bool isStandardBond() const { return m_bStandardBond; }
 
 private:

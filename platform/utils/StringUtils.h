@@ -18,12 +18,14 @@ inline bool textIs(const std::string& text, const char (&literal)[N])
     return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
 }
 
+// Whether the text equals one of the literals, byte for byte (case matters).
 template <std::size_t... N>
 inline bool textIsOneOf(const std::string& text, const char (&... literals)[N])
 {
     return (textIs(text, literals) || ...);
 }
 
+// Whether the text begins with the literal (a text equal to it included; an empty literal matches every text).
 template <std::size_t N>
 inline bool textStartsWith(const std::string& text, const char (&prefix)[N])
 {
@@ -94,7 +96,9 @@ class CFlags {
 public:
     constexpr CFlags(unsigned int value = 0) : m_value(value) {}
     constexpr CFlags(E flag) : m_value(static_cast<unsigned int>(flag)) {}
+    // The flag word as a plain number.
     constexpr unsigned int value() const { return m_value; }
+    // Whether any bit of `flag` is set in the word (for a one-bit flag: whether that flag is set).
     constexpr bool test(E flag) const { return (m_value & static_cast<unsigned int>(flag)) != 0; }
     constexpr CFlags operator|(CFlags other) const { return CFlags(m_value | other.m_value); }
 

@@ -52,8 +52,11 @@ public:
         RequestInfo(const RequestInfo&) = delete;
         RequestInfo& operator=(const RequestInfo&) = delete;
 
+        // The key the subscription was made under.
         const K& key() const { return m_key; }
+        // The callback as given to subscribe; an empty one is never called.
         const Callback& callback() const { return m_callback; }
+        // False once the subscription was released (unsubscribe, or the end of its handle).
         bool isActive() const { return m_bActive.load(std::memory_order_seq_cst); }
 
     private:
@@ -128,6 +131,7 @@ public:
             }
         }
 
+        // The subscription this handle releases; an empty pointer when it was built with none.
         const RequestInfoPtr& getRequestInfo() const { return m_info; }
 
     private:
@@ -140,6 +144,8 @@ public:
     SubTable(const SubTable&) = delete;
     SubTable& operator=(const SubTable&) = delete;
 
+    // Adds a callback under the key and returns its entry, which lasts until unsubscribe. For a release with a
+    // handle's end, wrap the entry in a SubRequest: the table must then be owned by a boost::shared_ptr.
     RequestInfoPtr subscribe(const K& key, const Callback& callback)
     {
         const RequestInfoPtr info = boost::make_shared<RequestInfo>(key, callback);
@@ -148,6 +154,8 @@ public:
         return info;
     }
 
+    // Removes the entry from the key's list and stops its calls that have not begun; outside a callback it also
+    // waits for the calls already running on other threads. An empty entry: nothing done.
     void unsubscribe(const K& key, const RequestInfoPtr& info)
     {
         if (!info) {
@@ -174,6 +182,8 @@ public:
         info->deactivate();
     }
 
+    // Calls every active callback of the key with the value, in subscription order, on this thread; nothing for a
+    // key without subscriptions. An exception of a callback leaves publish: the later callbacks are not called.
     void publish(const K& key, const V& value) const
     {
         // Most keys have a few subscribers: their copy stays on the stack.

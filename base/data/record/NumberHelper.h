@@ -46,11 +46,13 @@ inline bool truncToInt64(double x, int64_t& truncated)
 // The negated forms (greaterOrEqual, lessOrEqual, notLessBy, notGreaterBy) negate a strict comparison, so a NaN
 // operand makes them true.
 
+// True when the magnitude of a is at most tol (inclusive), so that a counts as zero; false for NaN.
 inline bool absWithin(double a, double tol = kDoubleTolerance)
 {
     return std::fabs(a) <= tol;
 }
 
+// True when a is below -1e-5, negative beyond the tolerance; false for NaN.
 inline bool isBelowZero(double a)
 {
     return a < -kDoubleTolerance;
@@ -69,36 +71,43 @@ inline bool isIntegral(double a, double tol = kDoubleTolerance)
     return detail::truncToInt32(a, truncated) && std::fabs(a - truncated) < tol;
 }
 
+// True unless a is below b by more than 1e-5; true for a NaN operand.
 inline bool greaterOrEqual(double a, double b)
 {
     return !(a - b < -kDoubleTolerance);
 }
 
+// True when a is below b by more than 1e-5; false for a NaN operand.
 inline bool lessThan(double a, double b)
 {
     return a - b < -kDoubleTolerance;
 }
 
+// True unless a exceeds b by more than 1e-5; true for a NaN operand.
 inline bool lessOrEqual(double a, double b)
 {
     return !(a - b > kDoubleTolerance);
 }
 
+// True when a exceeds b by more than tol; false for a NaN operand.
 inline bool greaterBy(double a, double b, double tol = kDoubleTolerance)
 {
     return a - b > tol;
 }
 
+// True when a is below b by more than tol; false for a NaN operand.
 inline bool lessBy(double a, double b, double tol = kDoubleTolerance)
 {
     return b - a > tol;
 }
 
+// True unless a is below b by more than tol; true for a NaN operand.
 inline bool notLessBy(double a, double b, double tol = kDoubleTolerance)
 {
     return !(b - a > tol);
 }
 
+// True unless a exceeds b by more than tol; true for a NaN operand.
 inline bool notGreaterBy(double a, double b, double tol = kDoubleTolerance)
 {
     return !(a - b > tol);
@@ -160,6 +169,7 @@ inline int32_t truncToInt32OrZero(double x)
     return detail::truncToInt32(x, truncated) ? static_cast<int32_t>(truncated) : 0;
 }
 
+// x truncated toward zero to a 64-bit integer; 0 for NaN, infinities and values outside the 64-bit range.
 inline int64_t truncToInt64OrZero(double x)
 {
     int64_t truncated = 0;
@@ -193,6 +203,7 @@ inline double roundToStep(double x, double step)
 
 // ---- Bit flags -----------------------------------------------------------------------------------------------
 
+// True when every bit of mask is set in value; true for mask 0.
 inline bool hasAllFlags(uint32_t value, uint32_t mask)
 {
     return (value & mask) == mask;
@@ -209,26 +220,31 @@ inline uint32_t setFirstFlag(uint32_t& word, bool on)
 // Layout: category bits 58-61, class 52-57, kind 44-51, flags at bits 24, 16 and 11 (delisting period), low part
 // bits 0-29 of the low word. What most values mean belongs to the base library that packs the code.
 
+// The category field of a packed security code (bits 58-61): 0 to 15.
 constexpr uint32_t secuCategory(uint64_t code)
 {
     return static_cast<uint32_t>((code >> 58) & 0xFu);
 }
 
+// The class field of the code (bits 52-57): 0 to 63; 4 marks bonds.
 constexpr uint32_t secuClass(uint64_t code)
 {
     return static_cast<uint32_t>((code >> 52) & 0x3Fu);
 }
 
+// The kind field of the code (bits 44-51): 0 to 255.
 constexpr uint32_t secuKind(uint64_t code)
 {
     return static_cast<uint32_t>((code >> 44) & 0xFFu);
 }
 
+// The low part of the code: bits 0-29 of its low 32-bit word.
 constexpr uint32_t secuLowPart(uint64_t code)
 {
     return static_cast<uint32_t>(code) & 0x3FFFFFFFu;
 }
 
+// The flag at bit 24 of the code, as a single bit; what it marks belongs to the base library.
 constexpr bool secuFlag24(uint64_t code)
 {
     return ((code >> 24) & 1u) != 0;
@@ -246,26 +262,39 @@ constexpr bool isSecuDelisting(uint64_t code)
     return ((code >> 11) & 1u) != 0;
 }
 
+// True when the category field of the code is 1.
 constexpr bool isSecuCategory1(uint64_t code) { return secuCategory(code) == 1; }
 // Category the reference-data loader asks for.
 constexpr bool isSecuCategory5(uint64_t code) { return secuCategory(code) == 5; }
 
+// True when the class field of the code is 2.
 constexpr bool isSecuClass2(uint64_t code) { return secuClass(code) == 2; }
+// True when the class field of the code is 3.
 constexpr bool isSecuClass3(uint64_t code) { return secuClass(code) == 3; }
 // Class 4 marks bonds.
 constexpr bool isSecuClass4(uint64_t code) { return secuClass(code) == 4; }
+// The bond test: true when the class field of the code is 4, as isSecuClass4.
 constexpr bool isSecuBondClass(uint64_t code) { return isSecuClass4(code); }
+// True when the class field of the code is 11.
 constexpr bool isSecuClass11(uint64_t code) { return secuClass(code) == 11; }
 
+// True when the kind field of the code is 1.
 constexpr bool isSecuKind1(uint64_t code) { return secuKind(code) == 1; }
+// True when the kind field of the code is 2.
 constexpr bool isSecuKind2(uint64_t code) { return secuKind(code) == 2; }
+// True when the kind field of the code is 3.
 constexpr bool isSecuKind3(uint64_t code) { return secuKind(code) == 3; }
+// True when the kind field of the code is 4.
 constexpr bool isSecuKind4(uint64_t code) { return secuKind(code) == 4; }
+// True when the kind field of the code is 5.
 constexpr bool isSecuKind5(uint64_t code) { return secuKind(code) == 5; }
+// True when the kind field of the code is 8.
 constexpr bool isSecuKind8(uint64_t code) { return secuKind(code) == 8; }
+// True when the kind field of the code is 16.
 constexpr bool isSecuKind16(uint64_t code) { return secuKind(code) == 16; }
-// Kinds 66 and 67 are the letters B and C.
+// True when the kind field of the code is 66, the letter B.
 constexpr bool isSecuKindB(uint64_t code) { return secuKind(code) == 'B'; }
+// True when the kind field of the code is 67, the letter C.
 constexpr bool isSecuKindC(uint64_t code) { return secuKind(code) == 'C'; }
 
 }  // namespace qnservice
