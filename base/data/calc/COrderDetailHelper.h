@@ -189,6 +189,9 @@ public:
                                          std::vector<boost::shared_ptr<COrderDetail> >& output);
 
     // ---- Log texts, statistics and order tests ---------------------------------------------------------------
+    // One-line log text of an order request or an order (broker type, account, instrument, figures); withCommand
+    // leads it with "[cmd|<command id>]" and adds the entrust type. Empty for an empty record or one without
+    // account.
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
     static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
     // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
