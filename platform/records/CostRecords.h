@@ -27,6 +27,7 @@ class CCostDetail : public IData {
 public:
     // Market, code, side flag and securities account joined by KEY_SPLITTER, numbers in decimal.
     std::string getKey() const override { return genKey(m_strMarket, m_strCode, m_nESide, m_nSecuAccount); }
+    // The key getKey gives for these parts.
     static std::string genKey(const std::string& market, const std::string& code, int eside, int64_t secuAccount)
     {
         return joinKeyParts({market, code, std::to_string(eside), std::to_string(secuAccount)});

@@ -53,6 +53,7 @@ public:
     {
         return genKey(static_cast<EPriceType>(m_nPriceType), m_strMarket, m_strCode);
     }
+    // The key getKey gives for these parts: price type in decimal, market and code joined by KEY_SPLITTER.
     static std::string genKey(EPriceType priceType, const std::string& market, const std::string& code)
     {
         return joinKeyParts({std::to_string(static_cast<int>(priceType)), market, code});

@@ -47,6 +47,7 @@ struct CCheckResult {
 };
 
 namespace detail {
+// The account's key; empty for no account.
 inline std::string accountKeyOf(const boost::shared_ptr<CAccountInfo>& account)
 {
     return account ? account->getKey() : std::string();

@@ -74,11 +74,17 @@ constexpr uint64_t SECU_KIND_MASK = 0xFF;
 constexpr uint64_t SECU_DELISTING_BIT = uint64_t(1) << 11;
 constexpr uint64_t SECU_LOW_MASK = 0x3FFFFFFF;
 
+// Whether the code, or the instrument, is a futures option (the rules above); false for an empty instrument.
+// The instrument form also takes an option code as ContractCode on a futures market.
 bool isFutureOptionCode(const std::string& code);
 bool isFutureOptionCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
+// Whether a Hong Kong connect code is virtual: not empty and not five digits.
 bool isGgtVirtualCode(const std::string& code);
+// Whether the code is a Shanghai or Shenzhen convertible bond (the prefixes above).
 bool isConvertableBond(const std::string& market, const std::string& code);
+// Whether the code is a Shanghai convertible resale code: six digits 182..., with the new loan rules also 100....
 bool isConvertableStockResale(const std::string& market, const std::string& code, bool useNewShangHaiLoanRules);
+// Whether the market is a CFFEX one or the product id a CFFEX product (the lists above).
 bool isZhongjinProduct(const std::string& market, const std::string& productId);
 
 // `operation` is an EOperationType, `bondTradeType` an EBondTradeType.
@@ -91,7 +97,9 @@ uint64_t genSecu(const std::string& market, const std::string& code);
 // From the instrument's ExchangeID, InstrumentID and InstrumentName; 0 for an empty instrument.
 uint64_t genSecu(const boost::shared_ptr<CInstrumentDetail>& instrument);
 
+// Whether the code is of the EBaseStockType given (the table above); false for any other type and for 1117.
 bool isTypedStock(int stockType, const std::string& market, const std::string& code, const std::string& text);
+// Whether the character at index (from 0) of the text is value; false for an index outside the text.
 bool isSpecifiedValue(const std::string& text, int index, char value);
 
 }  // namespace qnservice

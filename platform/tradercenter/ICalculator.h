@@ -55,6 +55,8 @@ struct CalcParameter {
 class IInstrumentCalculator {
 public:
     virtual ~IInstrumentCalculator();
+    // Recomputes the account's figures of the instrument (the cost data calls it after a position took a new
+    // cost); the answer is the calculator's, and the library does not read it.
     virtual bool refreshInstrument(const boost::shared_ptr<CAccountData>& account, const std::string& market,
                                    const std::string& code, bool option1, bool option2, void* extra) = 0;
 };

@@ -54,9 +54,13 @@ public:
     // Out forms of the look-ups: true when found.
     bool getInstrument(InstrumentPtr& instrument, const std::string& market, const std::string& code);
 
+    // Every instrument the centre holds, by instrument key; empty when it holds none.
     virtual InstrumentMap getInstruments() = 0;
+    // The instruments of one market (ExchangeID), by instrument key; empty for a market without any.
     virtual InstrumentMap getExchangeInstruments(const std::string& market) = 0;
+    // The main contracts among the instruments of a futures market, by instrument key; empty when there are none.
     virtual InstrumentMap getFutureMainContractInstruments(const std::string& market) = 0;
+    // The instruments of one product (ProductID); empty for an unknown product.
     virtual std::vector<InstrumentPtr> getProductInstruments(const std::string& productId) = 0;
     // `traderType` is an EKpTraderType bit; trader type 512 has its own operation.
     virtual InstrumentMap getTraderTypeInstruments(int traderType) = 0;

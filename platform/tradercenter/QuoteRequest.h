@@ -22,8 +22,11 @@ public:
     CQuoteRequest(const CQuoteRequest&) = delete;
     CQuoteRequest& operator=(const CQuoteRequest&) = delete;
 
+    // The quote platform id the subscription was made for, as given.
     int getPlatformId() const { return m_nPlatformId; }
+    // The market of the subscribed instrument, as given.
     const std::string& getMarket() const { return m_strMarket; }
+    // The code of the subscribed instrument, as given.
     const std::string& getCode() const { return m_strCode; }
 
     // Ends the subscription now; later calls (and the destructor) do nothing. Thread-safe.

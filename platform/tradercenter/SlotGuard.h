@@ -23,10 +23,12 @@ struct CSignalRecord {
     std::string_view (*m_pfnKey)(void* source) = nullptr;
     void* m_pKeySource = nullptr;
 
+    // The record key for the log line: m_pfnKey's text when set, else m_strKey.
     std::string_view key() const { return m_pfnKey != nullptr ? m_pfnKey(m_pKeySource) : m_strKey; }
 };
 
 namespace detail {
+// The record named by the innermost live scope on this thread; null outside any scope.
 inline const CSignalRecord*& currentSignalRecord()
 {
     static thread_local const CSignalRecord* record = nullptr;
@@ -77,6 +79,7 @@ class CSlotGuardCombiner {
 public:
     typedef void result_type;
 
+    // Runs every slot in turn; one that throws is logged at ERROR with the current record and the next runs.
     template <class InputIterator>
     void operator()(InputIterator first, InputIterator last) const
     {

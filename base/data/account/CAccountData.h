@@ -126,7 +126,10 @@ public:
     CAccountData& operator=(const CAccountData&) = delete;
 
     // ---- Account ---------------------------------------------------------------------------------------------
+    // Makes the record the store's account: key, registration and new-calculation mode follow it. An empty
+    // pointer is ignored.
     void setAccountInfo(const boost::shared_ptr<CAccountInfo>& accountInfo);
+    // The account set last; empty before setAccountInfo.
     boost::shared_ptr<CAccountInfo> getAccountInfo() const;
     // The account key; empty before setAccountInfo.
     std::string getKey() const;
@@ -165,6 +168,7 @@ public:
     void clear();
 
     // ---- Plain storage (no preparation, no publication, no signal) -------------------------------------------
+    // Replaces every stored record, of every type, with a copy of the map.
     void setDatas(const TypeDataMap& datas);
     // Use only while holding a Lock.
     TypeDataMap& getDatas();
@@ -200,10 +204,14 @@ public:
     void flushDatas();
 
     // ---- Small per-account values ----------------------------------------------------------------------------
+    // The first stored repurchase contract of the market whose contract id contains `contract`, on side '1' for
+    // offset '0' and side '2' for any other; empty for an empty contract or when none matches.
     boost::shared_ptr<CRepurchaseAgreementContractInfo> getAgreeRepurchaseContract(const std::string& market,
                                                                                    const std::string& contract,
                                                                                    int offset);
+    // The next request id of the account: 1, 2, ..., starting again at 1 after INT_MAX.
     int getRequestId();
+    // The account's reconversion rate, 1.0 until set; a rate that is not a finite number above 0 is ignored.
     double getReconversionRate();
     void setReconversionRate(double rate);
     // Empty until initCostData.

@@ -50,8 +50,11 @@ void conversions(boost::shared_ptr<CPFPositionStatics>& out, const boost::shared
 
 // ---- Portfolio types ------------------------------------------------------------------------------------------
 
+// Whether the type is bound to users: asset unit (2) up to credit intraday turnaround (6), both included.
 bool isUserBindPortfolioType(const EPortfolioType& type);
+// Whether the type is derived from accounts: asset unit, stock or credit intraday turnaround.
 bool isDerivePortfolio(const EPortfolioType& type);
+// "资产单元", "股票日内回转" or "信用日内回转" for the derived types, "投资组合" for any other.
 std::string getPortfolioTypeName(const EPortfolioType& type);
 
 // ---- Fake ids -------------------------------------------------------------------------------------------------

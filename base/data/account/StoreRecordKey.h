@@ -24,11 +24,15 @@ public:
     // Only a plain CAccountInfo qualifies: a class derived from it may form its key otherwise. Anything else
     // leaves the memo empty.
     void fill(const CAccountInfo* account);
+    // Empties the memo: holds answers false until the next fill.
     void reset() { m_bValid = false; }
     // Whether the key of `account` is the one kept.
     bool holds(const CAccountInfo& account) const;
 
+    // The account key kept and its utils::hash; meaningful while holds() answers true. After reset or a fill
+    // that did not qualify they still give the last key filled (empty and 0 before any fill).
     const std::string& key() const { return m_strKey; }
+    // See key().
     uint64_t keyHash() const { return m_nKeyHash; }
 
 private:

@@ -42,7 +42,9 @@ public:
     // Text the repurchase entries and the snapshot removal are keyed by: the account key.
     virtual std::string getTag() const;
 
+    // The store the account was made with (may be empty).
     boost::shared_ptr<CAccountData> getData() const;
+    // The store's account; empty without a store or before the store has one.
     boost::shared_ptr<CAccountInfo> getAccountInfo() const;
 
     // ---- Trading events (SubAccount.cpp) ---------------------------------------------------------------------
@@ -59,6 +61,8 @@ public:
     void onExchangeStatus(const boost::shared_ptr<CExchangeStatus>& status);
 
     // ---- Store queries, forwarded ----------------------------------------------------------------------------
+    // As the store's CAccountData calls of the same name; without a store the order is empty, deals is left as
+    // it is and the removals do nothing.
     boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
     void getDeals(const std::string& orderSysID, const std::string& market,
                   std::vector<boost::shared_ptr<CDealDetail> >& deals);

@@ -24,8 +24,11 @@ public:
     CSubscribedTypes(const CSubscribedTypes&) = delete;
     CSubscribedTypes& operator=(const CSubscribedTypes&) = delete;
 
+    // Marks the type as subscribed, by key or (wholeType) as a whole type; marks are never cleared.
     void add(int typeId, bool wholeType) { word(typeId, wholeType).fetch_or(bit(typeId), std::memory_order_acq_rel); }
 
+    // False when no subscription of the kind was ever added for the type; true may also come from another
+    // type id equal modulo 4096.
     bool has(int typeId, bool wholeType) const
     {
         return (word(typeId, wholeType).load(std::memory_order_acquire) & bit(typeId)) != 0;

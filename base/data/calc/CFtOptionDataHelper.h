@@ -68,6 +68,7 @@ public:
     static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseYesterday(boost::shared_ptr<COrderInfo>& order);
 
     // ---- Margin cache ----------------------------------------------------------------------------------------
+    // The process-wide instance that holds the cache; never empty.
     static boost::shared_ptr<CFtOptionDataHelper> instance();
 
     // Margin of one contract last stored for the account and option; 0 when none was. The exchange id is not

@@ -191,6 +191,9 @@ public:
                                          std::vector<boost::shared_ptr<COrderDetail> >& output);
 
     // ---- Log texts, statistics and order tests ---------------------------------------------------------------
+    // One-line log text of an order request or an order (broker type, account, instrument, figures); withCommand
+    // leads it with "[cmd|<command id>]" and adds the entrust type. Empty for an empty record or one without
+    // account.
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
     // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers; "date"
     // is the order tag's m_strDate (empty without an m_orderTag, m_strInsertDate is not read), "pf" its portfolio

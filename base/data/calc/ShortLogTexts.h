@@ -10,16 +10,19 @@
 namespace qnservice {
 namespace logtext {
 
+// "true" or "false".
 inline const char* trueFalse(bool value)
 {
     return value ? "true" : "false";
 }
 
+// "T" or "F".
 inline const char* letterTF(bool value)
 {
     return value ? "T" : "F";
 }
 
+// The record of a list entry, or the value of a map entry.
 template <class T>
 const boost::shared_ptr<T>& recordOf(const boost::shared_ptr<T>& record)
 {

@@ -22,6 +22,7 @@ public:
     CAlgoPlus2Param& operator=(const CAlgoPlus2Param&) = default;
     CAlgoPlus2Param& operator=(CAlgoPlus2Param&&) = default;
 
+    // Whether bit 0 of the flag word (use the moving average) is set.
     bool isUseMA() const;
     // Sets or clears bit 0 only; the other bits of the flag word stay.
     void setUseMA(bool use);

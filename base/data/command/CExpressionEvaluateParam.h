@@ -43,11 +43,17 @@ public:
     CExpressionEvaluateParam(const CExpressionEvaluateParam&) = delete;
     CExpressionEvaluateParam& operator=(const CExpressionEvaluateParam&) = delete;
 
+    // The value an evaluation answers when the expression cannot be reduced or its result is invalid (DBL_MAX).
     double getFailValue() const { return m_dFailValue; }
+    // The key handed to the adaptor's isExchangeStatusOf by parameter-status tokens; empty unless given.
     const std::string& getKey() const { return m_strKey; }
+    // The status a parameter-status token takes when the adaptor says the instrument is of the key; otherwise
+    // the token is -1. Defaults to -1.
     EExchangeStatus getExchangeStatus() const { return m_eStatus; }
 
+    // The tolerance of comparisons whose operator carries none of its own (default 0.00001).
     void setTick(double tick) { m_dTick = tick; }
+    // See setTick.
     double getTick() const { return m_dTick; }
 
     // The adaptor is not owned. The one taken from the locator (TraderCenter::setExprEvalAdaptor) at
@@ -60,16 +66,22 @@ public:
     void setAdaptor(IExpressionEvaluateAdaptor* adaptor);
     IExpressionEvaluateAdaptor* getAdaptor() const { return m_adaptor.get(); }
 
+    // The EExpressionEvaluateOption bits set; none by default.
     uint32_t getOptions() const { return m_nOptions; }
+    // Whether any bit of `option` is set.
     bool hasOption(uint32_t option) const { return (m_nOptions & option) != 0; }
+    // Sets or clears EXPR_EVAL_PRICE_MAP: prices from the own price map instead of the adaptor.
     void setUsePriceMap(bool use) { setOption(EXPR_EVAL_PRICE_MAP, use); }
+    // Sets or clears EXPR_EVAL_CACHED_PRICE: price tokens answer their cached value.
     void setUseCachedPrice(bool use) { setOption(EXPR_EVAL_CACHED_PRICE, use); }
+    // Sets or clears EXPR_EVAL_PRICE_CHECK_FLAG: 8 added to the flags of the adaptor's price check.
     void setPriceCheckFlag(bool add) { setOption(EXPR_EVAL_PRICE_CHECK_FLAG, add); }
     // Set it before the first setPrice: prices stored without it are missing from the time index.
     void setTrackPriceTime(bool track) { setOption(EXPR_EVAL_PRICE_TIME, track); }
 
-    // Values of highest-price and lowest-price tokens.
+    // Values of highest-price and lowest-price tokens; without a function set those tokens are DBL_MAX.
     void setHighLowFunc(const HighLowFunc& func) { m_highLowFunc = func; }
+    // The function set, empty when none was.
     const HighLowFunc& getHighLowFunc() const { return m_highLowFunc; }
 
     // A hook per token type that may supply a token's value; it runs on the evaluating thread.
@@ -78,9 +90,15 @@ public:
     void eraseHookFunc(int tokenType);
     bool hasHookFunc(int tokenType) const;
 
+    // The quote of the instrument: from the own price map when that option is set (empty when not stored), else
+    // from the adaptor (empty without one).
     boost::shared_ptr<CPriceData> getPrice(const std::string& market, const std::string& code) const;
+    // Stores the quote in the own price map, indexed by its update time when that option is set; an empty
+    // pointer erases the entry instead.
     void setPrice(const std::string& market, const std::string& code, const boost::shared_ptr<CPriceData>& price);
+    // Drops the one stored quote (and its time index entry); nothing happens when none is stored.
     void erasePrice(const std::string& market, const std::string& code);
+    // Drops every stored quote and the whole time index.
     void clearPrice();
     // False, with a message when asked, when the stored quotes' update times lie more than maxLag apart.
     bool checkPriceTimeLag(int maxLag, std::string* message);

@@ -18,9 +18,13 @@ namespace qnservice {
 
 class COrderParamHelper2 {
 public:
+    // The maximum number of running orders in fk_2042, 0 when absent or unreadable; fill writes it (and so
+    // replaces a sequence number there).
     static int32_t parseMaxRunningOrderCount(const bson::BSONObj& document);
     static bool fillMaxRunningOrderCount(bson::BSONObj& document, int32_t count);
 
+    // The strategy for orders over the running-order limit in fk_2046, 0 when absent or unreadable; fill writes
+    // it.
     static int32_t parseOverLimitOrderStrategy(const bson::BSONObj& document);
     static bool fillOverLimitOrderStrategy(bson::BSONObj& document, int32_t strategy);
 

@@ -27,6 +27,7 @@ constexpr int kSpecifiedPriceType = 11;
 // Flag-word bit of a hedge leg.
 constexpr int kHedgeLegFlagBit = 0x1000;
 
+// The locator's instrument centre; empty when the host removed it.
 inline boost::shared_ptr<IInstrumentCenter> instrumentCenter()
 {
     return TraderCenter::instance()->getInstCenter();

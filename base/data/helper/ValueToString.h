@@ -10,6 +10,7 @@
 
 namespace qnservice {
 
+// The text of the value as the classic-locale stream writes it (see above).
 template <class T>
 std::string valueToString(const T& value)
 {

@@ -68,7 +68,9 @@ public:
     BaseSubscHandler(const BaseSubscHandler&) = delete;
     BaseSubscHandler& operator=(const BaseSubscHandler&) = delete;
 
+    // A copy of the action a released handle calls (with its force flag and this entry); empty once reset.
     UnsubscribeFunc getUnsubscribe() const;
+    // Clears the action, so that handles released afterwards do nothing.
     void resetUnsubscribe();
     // Handles of the instrument alive now, the entry's own included.
     int handleCount() const;

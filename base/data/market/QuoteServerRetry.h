@@ -24,10 +24,12 @@ public:
     // the loop's (the count of failures, and so the doubling, is shared).
     bool pauseAfterFailure(const std::string& error, double firstPauseSeconds);
 
+    // The failed attempts counted so far by pauseAfterFailure (never reset): 0 before the first.
     int failures() const { return m_failures; }
 
     // The pause after the given number of failures, in seconds.
     static double pauseSeconds(int failures, double firstPauseSeconds = 1.0);
+    // Whether the host has set the flag "quoteServerStopRetry".
     static bool stopRequested();
     // The configured limit of attempts; 0 for none.
     static int retryLimit();

@@ -86,6 +86,7 @@ public:
     CDataTranslator& operator=(const CDataTranslator&) = default;
     virtual ~CDataTranslator();
 
+    // The adapter given at construction; null when the translator was made without one.
     IDataTranslatorAdapter* getAdapter() const { return m_pAdapter; }
 
     // A version-2 local id of a tag's two numbers: first in the low half, second in the high half. A negative

@@ -17,7 +17,9 @@ constexpr int kNoEntrustStatus = 255;
 // First byte of a status text as a signed char, or kNoEntrustStatus for an empty text.
 int entrustStatusOfText(const std::string& statusText);
 
+// Whether the status is final: '5', '6', '8' or '9'.
 bool isFinalEntrustStatus(int entrustStatus);
+// Whether the status is cancel-pending: '3' or '4'.
 bool isCancelPendingStatus(int entrustStatus);
 
 // Order of two dealt figures: 1 when a is larger, -1 when b is, 0 when equal (doubles within 1e-5).

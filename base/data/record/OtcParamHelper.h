@@ -104,6 +104,8 @@ public:
     static double calcInterest(double principal, double rate, const std::string& beginDate, const std::string& endDate);
     // An OTC command (trader type 512) with one leg and the OTC parameters of the order; empty for an empty order.
     static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COtcOrderInfo>& order);
+    // One-line log text of the OTC order: command id, account, status, amounts and types; empty for an empty
+    // order.
     static std::string getLogString(const boost::shared_ptr<COtcOrderInfo>& order);
 };
 
@@ -111,12 +113,14 @@ public:
 class COtcAccountDetailHelper {
 public:
     COtcAccountDetailHelper() = delete;
+    // The account and its balance, available, assets, frozen and profit figures.
     static std::string getLogString(const boost::shared_ptr<CAccountDetail>& detail);
 };
 
 class COtcPositionHelper {
 public:
     COtcPositionHelper() = delete;
+    // The account, instrument, shares (total and usable), market value, cost and profit.
     static std::string getLogString(const boost::shared_ptr<COTCPositionDetail>& position);
 };
 

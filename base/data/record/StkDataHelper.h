@@ -49,6 +49,8 @@ public:
     static std::string getSecuAccount(const boost::shared_ptr<CAccountInfo>& account, const std::string& market);
 
     // ---- Buy/sell codes -------------------------------------------------------------------------------------
+    // The counter's buy/sell code of an offset flag: "2" for '1', "C" for 'B', "3" for 'C', "R" for 'Q', "1" for
+    // any other (buys and the close kinds '2' to '6').
     static std::string getEntrustBS(int offsetFlag);
     // Whole text "1" gives '0', "2" gives '1', anything else -1. The second text is not read.
     static int getOptByEntrustBS(const std::string& entrustBS, const std::string& other);

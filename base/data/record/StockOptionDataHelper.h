@@ -39,7 +39,9 @@ public:
     static std::string getMarketByExchType4Stock(const std::string& exchangeType);
 
     // ---- Codes ----------------------------------------------------------------------------------------------
+    // The counter's direction text: "1" for a sell ('1'), "0" for any other direction.
     static std::string getEntrustBS(int direction);
+    // Reverse of getEntrustBS by the first character: '1' for "1...", '0' for any other or an empty text.
     static int getKpBSFlag(const std::string& entrustBS);
     // Whole text "1" gives '0', "2" gives '1', anything else -1. The second text is not read.
     static int getOptByEntrustBS(const std::string& entrustBS, const std::string& other);
@@ -47,6 +49,7 @@ public:
     static std::string getOffsetFlag(int offsetFlag);
     // -1 for an empty or unknown text.
     static int getKpOffsetFlag(const std::string& offsetFlag);
+    // '1' for a covered flag '1', else '0'.
     static char getCoveredFlag(int coveredFlag);
     // '1' for the covered operations 36 and 37, else '0'.
     static int getCoveredFlagByOperation(int operationType);
@@ -58,6 +61,8 @@ public:
     // The counter's entrust type of an operation: exercise, lock, unlock and the combination operations; '0' for the
     // others.
     static char getEntrustTypeByOperationType(int operationType);
+    // The EEntrustTypes of a counter's entrust type by its first character: '1' to '6' give ';', '<', '=', 'A',
+    // 'B', 'C'; '0' for any other or an empty text.
     static int getKpEntrustType(const std::string& entrustType);
 
     // ---- Positions ------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ struct CCodeRange {
     int high;
 };
 
+// Whether the value lies in one of the closed ranges; false for an empty list.
 inline bool inRanges(int value, std::initializer_list<CCodeRange> ranges)
 {
     for (const CCodeRange& range : ranges) {
@@ -22,6 +23,7 @@ inline bool inRanges(int value, std::initializer_list<CCodeRange> ranges)
     return false;
 }
 
+// Whether the value equals one of the values; false for an empty list.
 inline bool isOneOf(int value, std::initializer_list<int> values)
 {
     for (const int v : values) {

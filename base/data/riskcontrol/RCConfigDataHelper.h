@@ -65,12 +65,19 @@ public:
     static boost::shared_ptr<CRCTypeKey> genEmptyConfigRcTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
                                                                  boost::shared_ptr<CAccountInfo> account);
 
+    // The rule id of a trading limit: the non-negative 31-bit string hash of its name.
     static int genOperationRcRuleId(const COperationRC& rule);
+    // The rule id of a product compliance: the hash of code kind, code (first code for kind 0, second for kind
+    // 1) and hedge flags; 2147483647 for any other code kind.
     static int genComplianceRuleId(const CFtProductCompliance& compliance);
 
+    // The display name of a rule category ("黑白名单", "合规限制", ...); for a category the table lacks, the type
+    // registry's name of the enum item.
     static std::string rcStatusTypeToString(EKPRCStatusType category);
+    // The display name of a scope ("全局", "账号", ...); empty for a value outside the enum.
     static std::string rcScopeTypeToString(EKPRCScopeType scope);
 
+    // Sets the custom name of every descriptor in the map (null entries are skipped).
     static void replaceRcTypeKeyByPortfolioCustomName(RCTypeMap& map, const std::string& customName);
 
     // Reads a rule key back: scope, category, object key (which may hold KEY_SPLITTER) and rule id.
@@ -184,15 +191,21 @@ public:
     // institution under "5" + id + "____" + id + "____26". Bank institution: category 9, rule -1 "银行", object
     // key the config's account key (empty without one), filed under "5" + id + "____" + account key + "____9".
 
+    // The black/white list descriptors of an inter-bank account, under the account's key and display id; a
+    // null configuration gives the empty map.
     static RCTypeMap genRCTypeFromIBankAccountRC(const boost::shared_ptr<CIBankRCConfigAccount>& config,
                                                  const CategoryInfoMap& categories,
                                                  const NameByCode& counterpartyNames,
                                                  const NameByCode& secondCounterpartyNames);
+    // The same lists filed under an institution: institutionId is both object key and name; a null
+    // configuration gives the empty map.
     static RCTypeMap genRCTypeFromIBankInstitutionRC(const std::string& institutionId,
                                                      const boost::shared_ptr<CIBankRCConfigAccount>& config,
                                                      const CategoryInfoMap& categories,
                                                      const NameByCode& counterpartyNames,
                                                      const NameByCode& secondCounterpartyNames);
+    // The bank black/white list of an institution named institutionId, keyed by the configuration's account;
+    // a null configuration gives the empty map.
     static RCTypeMap genRCTypeFromBankInstitutionRC(const std::string& institutionId,
                                                     const boost::shared_ptr<CStkConfigAccount>& config,
                                                     const NameByCode& codeNames, const NameByCategory& categoryNames);
@@ -393,9 +406,12 @@ public:
     // Every global descriptor is filed under "0-1", KEY_SPLITTER and its category. A null configuration gives
     // the empty map.
 
+    // One global stock black/white list, its rule named listName.
     static RCTypeMap genRCTypeFromGlobalBlackWhiteRC(const CStkRestrictCategory& category,
                                                      const CStkRestrictList& list, const CategoryInfoMap& categories,
                                                      bool noSellLimit, const std::string& listName);
+    // The global inter-bank lists: trade list, counterparty list (secondList) and second counterparty list
+    // (thirdList); firstNames names the codes of secondList, secondNames those of thirdList.
     static RCTypeMap genRCTypeFromGlobalIBankBlackWhiteRC(const CStkRestrictCategory& category,
                                                           const CStkRestrictList& list,
                                                           const CStkRestrictList& secondList,
@@ -477,6 +493,7 @@ public:
     // A null configuration gives the empty map. The account entry points file a record without an account
     // under an empty object key and name; the institution ones do not read the account.
 
+    // The futures black/white list of an account, its rule named "期货".
     static RCTypeMap genRCTypeFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
                                                   const CategoryInfoMap& categories);
     // Two rules: rule id -1 (stock black and white list) named marketText + "-交易黑白名单" and rule id -2
@@ -501,6 +518,7 @@ public:
     // The account-scope rules of one account, the sections chosen by its broker type. A null configuration or
     // one without an account gives the empty map. The name table maps futures codes to their display names.
 
+    // Every account-scope rule of the account whose sections apply to its broker type.
     static RCTypeMap genRCTypeFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
                                               const CategoryInfoMap& categories, NameByCode names);
 

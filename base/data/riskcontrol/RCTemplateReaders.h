@@ -25,7 +25,9 @@ namespace qnservice {
 class CJsonParseError : public std::exception {
 public:
     CJsonParseError(int code, std::string message) : m_nCode(code), m_strMessage(std::move(message)) {}
+    // The error code given, kJsonParseErrorCode for the readers' own.
     int code() const { return m_nCode; }
+    // The message given: the failure text and the excerpt.
     const char* what() const noexcept override { return m_strMessage.c_str(); }
 
 private:
@@ -70,6 +72,7 @@ void readSingleRecordElement(const bson::BSONElement& element, boost::shared_ptr
 }
 
 namespace detail {
+// The "content" element into out by the reader of out's kind; a missing element leaves out as it was.
 inline void readRcContent(const bson::BSONElement& e, std::map<int, boost::shared_ptr<IData> >& out)
 {
     if (!e.eoo()) readKeyedRecordElements(e, out);
