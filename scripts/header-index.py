@@ -78,12 +78,13 @@ def blank_comments(source):
     return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', blank, source, flags=re.S)
 
 
-def comment_of(source, offset, end):
-    """The comment of the declaration from offset to end: the // lines right above it, else those above the group
-    of declarations it closes (no blank line between), then a // comment after it on its last line."""
+def comment_of(source, offset, end, override=False):
+    """The comment of the declaration from offset to end: the // lines right above it, else (not for an override,
+    which takes its base class's) those above the group of declarations it closes (no blank line between), then a
+    // comment after it on its last line."""
     lines = source[:offset].split("\n")[:-1]
     words = []
-    while lines and not lines[-1].strip().startswith("//") and lines[-1].strip() and \
+    while not override and lines and not lines[-1].strip().startswith("//") and lines[-1].strip() and \
             not lines[-1].strip().endswith(("{", "}", ":")):
         lines.pop()
     while lines and lines[-1].strip().startswith("//"):
@@ -116,7 +117,7 @@ def public_calls(path):
     free functions, without constructors, destructors, operators and private parts."""
     original = open(path, encoding="utf-8").read()
     source = blank_comments(original)
-    source = re.sub(r"^[ \t]*#[^\n]*(?:\\\n[^\n]*)*", lambda m: re.sub(r"[^\n]", " ", m.group(0)), source, flags=re.M)
+    source = re.sub(r"^[ \t]*#(?:\\\n|[^\n])*", lambda m: re.sub(r"[^\n]", " ", m.group(0)), source, flags=re.M)
     calls = []
     stack = []   # [kind, name, access]
     start = 0
@@ -139,7 +140,8 @@ def public_calls(path):
                 or (classes and name == classes[-1][1])):
             return
         offset = start + len(source[start:end]) - len(source[start:end].lstrip())
-        calls.append(("::".join(entry[1] for entry in classes), name, offset, end))
+        calls.append(("::".join(entry[1] for entry in classes), name, offset, end,
+                      re.search(r"\boverride\b", text) is not None))
 
     for match in TOKEN.finditer(source):
         token = match.group(0)
@@ -180,8 +182,8 @@ def render_calls():
     parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]
     comments = {}
     for include, (original, calls) in parsed:
-        for scope, name, offset, end in calls:
-            comment = comment_of(original, offset, end)
+        for scope, name, offset, end, override in calls:
+            comment = comment_of(original, offset, end, override)
             if any(comment) and (scope, name) not in comments:
                 comments[(scope, name)] = comment
 
@@ -199,9 +201,9 @@ def render_calls():
     for include, (original, calls) in parsed:
         rows = []
         seen = {}
-        for scope, name, offset, end in calls:
+        for scope, name, offset, end, override in calls:
             key = (scope, name)
-            comment = comment_of(original, offset, end)
+            comment = comment_of(original, offset, end, override)
             if key in seen:
                 if not any(seen[key]) and any(comment):
                     seen[key] = comment

@@ -58,6 +58,7 @@ public:
     void init();
     // Ends any load and drops what it gathered. Replies still outstanding then report "not initing".
     void clear();
+    // True from init() until the last type is answered, the load stops on an error, or clear().
     bool initing();
     // Keeps a record the server pushed while loading; does nothing otherwise or for an empty pointer.
     void cacheData(const boost::shared_ptr<IData>& data);

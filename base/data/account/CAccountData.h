@@ -172,7 +172,10 @@ public:
     void setDatas(const TypeDataMap& datas);
     // Use only while holding a Lock.
     TypeDataMap& getDatas();
+    // Files the record under its store type and hash key, replacing the one there, without publishing it (an
+    // account detail also updates the account's trust state); nothing for an empty pointer.
     void setData(const boost::shared_ptr<IData>& data);
+    // The record filed under the type and the key (the hash key, or the text key hashed), or empty.
     boost::shared_ptr<IData> getData(int typeId, uint64_t hashKey);
     boost::shared_ptr<IData> getData(int typeId, const std::string& key);
     int getStructDataSize(int typeId);

@@ -61,6 +61,8 @@ std::string getPortfolioTypeName(const EPortfolioType& type);
 
 // 10 x seconds since 20180101 of `date` ("YYYYMMDD") + sequence; 0 (and an error log) for another date form.
 unsigned int genFakeId(const std::string& date, const int& sequence);
+// The date and sequence of a fake id: the inverse of genFakeId for a sequence below 1000 (the sequence is the id
+// modulo 1000, the date from the rest).
 void genDateIdByFakeId(const unsigned int& fakeId, std::string& date, int& sequence);
 
 // ---- Checks ---------------------------------------------------------------------------------------------------
