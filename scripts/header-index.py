@@ -35,14 +35,7 @@ def summary(path):
                 break
             continue
         words.append(body)
-    text = " ".join(words)
-    # The first sentence, or the text cut at a word.
-    match = re.search(r"^(.*?\.)(\s|$)", text)
-    if match and len(match.group(1)) <= SUMMARY_LIMIT:
-        text = match.group(1)
-    elif len(text) > SUMMARY_LIMIT:
-        text = text[:SUMMARY_LIMIT].rsplit(" ", 1)[0] + " ..."
-    return text.replace("|", "\\|")
+    return first_sentence(" ".join(words), SUMMARY_LIMIT)
 
 
 def pages():
@@ -98,6 +91,7 @@ def comment_of(source, offset, end, override=False):
 
 
 def first_sentence(text, limit):
+    """The first sentence, or the text cut at a word; "|" escaped for a table cell."""
     match = re.search(r"^(.*?\.)(\s|$)", text)
     if match and len(match.group(1)) <= limit:
         text = match.group(1)
@@ -232,28 +226,21 @@ def render_calls():
 
 
 def render():
-    hidden = internal_headers()
     texts = pages()
     groups = []
-    for top, label in (("base/data", "library"), ("platform", "platform stand-ins")):
-        for folder in sorted(glob.glob(os.path.join(ROOT, top, "*"))):
-            if not os.path.isdir(folder):
-                continue
-            rows = []
-            for header in sorted(glob.glob(os.path.join(folder, "*.h"))):
-                include = os.path.basename(folder) + "/" + os.path.basename(header)
-                if top == "base/data" and include in hidden:
-                    continue
-                name = os.path.splitext(os.path.basename(header))[0]
-                source = open(header, encoding="utf-8").read()
-                # The header by its path or its file name, or any class it declares.
-                names = [name] + re.findall(r"^(?:class|struct)\s+([A-Z]\w+)\b(?!;)", source, re.M)
-                words = re.compile(r"(?<![\w/])(?:" + "|".join(re.escape(n) for n in names) + r")(?!\w)")
-                named = [page for page, text in texts.items() if include in text or words.search(text)]
-                links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
-                rows.append("| `<%s>` | %s | %s |" % (include, summary(header), links or "not in the guide"))
-            if rows:
-                groups.append((label, os.path.basename(folder), rows))
+    for label, folder, include, header in installed_headers():
+        name = os.path.splitext(os.path.basename(header))[0]
+        source = open(header, encoding="utf-8").read()
+        # The header by its path or its file name, or any class it declares.
+        names = [name] + re.findall(r"^(?:class|struct)\s+([A-Z]\w+)\b(?!;)", source, re.M)
+        words = re.compile(r"(?<![\w/])(?:" + "|".join(re.escape(n) for n in names) + r")(?!\w)")
+        named = [page for page, text in texts.items() if include in text or words.search(text)]
+        links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
+        row = "| `<%s>` | %s | %s |" % (include, summary(header), links or "not in the guide")
+        if groups and groups[-1][:2] == (label, folder):
+            groups[-1][2].append(row)
+        else:
+            groups.append((label, folder, [row]))
     out = [
         "# Header index",
         "",
