@@ -77,9 +77,11 @@ def comment_of(source, offset, end, override=False):
     // comment after it on its last line."""
     lines = source[:offset].split("\n")[:-1]
     words = []
+    grouped = False
     while not override and lines and not lines[-1].strip().startswith("//") and lines[-1].strip() and \
             not lines[-1].strip().endswith(("{", "}", ":")):
         lines.pop()
+        grouped = True
     while lines and lines[-1].strip().startswith("//"):
         body = lines.pop().strip()[2:].strip()
         if body.startswith("----"):
@@ -87,7 +89,10 @@ def comment_of(source, offset, end, override=False):
         words.insert(0, body)
     tail = source[end:].split("\n", 1)[0]
     trailing = re.match(r"^[^/]*//(.*)$", tail)
-    return " ".join(w for w in words if w), trailing.group(1).strip() if trailing else ""
+    text = " ".join(w for w in words if w)
+    if text and grouped:
+        text = "*(group)* " + text
+    return text, trailing.group(1).strip() if trailing else ""
 
 
 def first_sentence(text, limit):
@@ -170,7 +175,9 @@ def render_calls():
         "Every public call of the installed headers, header by header: the class (empty for a free function), the",
         "first sentence of the call's own comment in the header (overloads share the comment of the first one) and",
         "the guide pages that name the call. The header says the rest: what each form needs and what it answers",
-        "without it. Written by `scripts/header-index.py` (in the source tree).",
+        "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
+        "declarations it stands in, which may speak of the first of them only; read the header there. Written by",
+        "`scripts/header-index.py` (in the source tree).",
         "",
     ]
     parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]

@@ -60,11 +60,21 @@ public:
     static int isInstrumentTodayCloseHigher(boost::shared_ptr<COrderInfo>& order);
     // CFFEX, DCE and CZCE: closing there proposes only the plain close flag.
     static bool isCloseTodayFeeFirstMarket(const std::string& market);
+
+    // The steps of getBetterOffSetFlag, each asking the volume questions for the order's m_nVolume and answering
+    // the order's own flag when none covers it (-1 for an empty order):
+    // open '0' first, then close '1' (CFFEX, DCE, CZCE: the group close only), then close today '3'.
     static EOffset_Flag_Type getBetterOffSetFlagOpenFirst(boost::shared_ptr<COrderInfo>& order);
+    // Close '1' first (CFFEX, DCE, CZCE: the group close), then close today '3' elsewhere, then open '0'.
     static EOffset_Flag_Type getBetterOffSetFlagCloseFirst(boost::shared_ptr<COrderInfo>& order);
+    // Close yesterday '4' when the plain close covers the volume, else as getBetterOffSetFlagOpenFirst.
     static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseTodaySH(boost::shared_ptr<COrderInfo>& order);
+    // Close today '3' when today's close covers the volume, else as getBetterOffSetFlagCloseFirst.
     static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseYesterdaySH(boost::shared_ptr<COrderInfo>& order);
+    // Close '1' when no today's volume is held and the close covers the volume, else as
+    // getBetterOffSetFlagOpenFirst (an INFO line with the volumes asked).
     static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseToday(boost::shared_ptr<COrderInfo>& order);
+    // Close '1' when today's holding covers the volume, else as getBetterOffSetFlagCloseFirst (an INFO line).
     static EOffset_Flag_Type getBetterOffSetFlagWithHigherCloseYesterday(boost::shared_ptr<COrderInfo>& order);
 
     // ---- Margin cache ----------------------------------------------------------------------------------------

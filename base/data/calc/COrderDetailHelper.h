@@ -179,6 +179,8 @@ public:
     // request's, entrust type 48 and 0 in the frozen fields. Empty without request or account. A stored order is
     // found by CAccountData::getOrderById(order system id) or by its tag (getOrderDetailByKpTag).
     static boost::shared_ptr<COrderDetail> getOrderDetailByOrderInfo(boost::shared_ptr<COrderInfo> request);
+    // A lookup: the store's order placed under the tag (CAccountData::getOrderByKpTag, tags equal by getKey());
+    // empty without store, tag or such an order.
     static boost::shared_ptr<COrderDetail> getOrderDetailByKpTag(boost::shared_ptr<CAccountData> store,
                                                                  boost::shared_ptr<CKpOrderTag> tag);
     // Appends every order of the store whose tag key is one of the tags', in the store's order.
