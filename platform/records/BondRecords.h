@@ -75,7 +75,7 @@ public:
 };
 
 // One row of the bond information table (2006): a field per column "0" (the code) to "56", in column order,
-// and the market the row was asked for.
+// and the market the row was asked for. The library reads no column but the code: the host maps the others.
 class CBondInfo : public IData {
     VARNEL_RECORD(CBondInfo, RECORD_BOND_INFO,
         (3080301, std::string, m_strColumn0, "column0", {})

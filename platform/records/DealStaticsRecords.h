@@ -127,7 +127,7 @@ class CPositionSumStatics : public IData {
         (86717, double, m_dPositionCost, "positionCost", 0.0)
         (86718, double, m_dProfitRate, "profitRate", 0.0)
         (86719, std::string, m_strAccountNames, "accountNames", {})  // comma-separated, each once
-        (86720, std::string, m_strAccountIDs, "accountIDs", {})      // comma-separated, each once
+        (86720, std::string, m_strAccountIDs, "accountIDs", {})      // comma-separated, each once; no sub-account ids
         (86721, double, m_dConvertedAvgCostPrice, "convertedAvgCostPrice", 0.0)  // connect accounts
         (86722, int64_t, m_nTodayLongVolume, "todayLongVolume", 0)
         (86723, int64_t, m_nTodayShortVolume, "todayShortVolume", 0)

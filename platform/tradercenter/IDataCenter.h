@@ -128,8 +128,9 @@ private:
 
 class IDataCenter {
 public:
-    // One record of an account changed (the error tells a failed update from a normal one). A slot that throws
-    // is logged and the next slot still runs (CSlotGuardCombiner).
+    // One record of an account changed (the error tells a failed update from a normal one). The account is the
+    // store's own, not the record's m_accountInfo: a sub-account's deal pushed under the main key comes with the
+    // main account. A slot that throws is logged and the next slot still runs (CSlotGuardCombiner).
     typedef CWatchedSignal<void(boost::shared_ptr<CAccountInfo>, boost::shared_ptr<IData>, utils::QNError),
                            CSlotGuardCombiner>
         DataUpdateSignal;

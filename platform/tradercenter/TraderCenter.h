@@ -53,6 +53,8 @@ public:
     bool isRecordSignalConnected(boost::shared_ptr<IDataCenter>& dataCenter) const;
 
     // An empty pointer removes the service (the getter then answers empty, also for the defaulted ones).
+    // Replacing the data center moves no store: one registered in the old one keeps its records and
+    // subscriptions but raises no record signal until it is addAccount'ed in the new one.
     void setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter);
     void setCalculator(const boost::shared_ptr<ICalculator>& calculator);
     void setCalculatorMgr(const boost::shared_ptr<IAccountCalculatorMgr>& calculatorMgr);

@@ -9,9 +9,9 @@ enum ECommandConditionTokenType : int {
     CMD_COND_TOKEN_CONST = 2,
     CMD_COND_TOKEN_TIME = 3,            // now: seconds since 1970-01-01 UTC, with a fraction
     CMD_COND_TOKEN_PRICE = 4,           // a price of the quote, by price type
-    CMD_COND_TOKEN_VOLUME = 5,          // a volume of the quote, by price type
+    CMD_COND_TOKEN_VOLUME = 5,          // a quote volume by price type; stocks in shares (lots x 100, bonds x 10)
     CMD_COND_TOKEN_FLOAT_SHARES = 6,
-    CMD_COND_TOKEN_FIELD = 7,           // a numeric field of the quote or of the reference record, by field id
+    CMD_COND_TOKEN_FIELD = 7,           // a numeric field by record field id: quote 54800-54899, reference 55000-55099
     CMD_COND_TOKEN_EXCHANGE_STATUS = 8,
     CMD_COND_TOKEN_PARAM_STATUS = 9,    // the status the evaluation parameters hold, when it applies
     CMD_COND_TOKEN_HIGHEST_PRICE = 10,

@@ -105,18 +105,19 @@ public:
     static bool isFixedIncomeTradeOperation(const int& operation);
     static bool isAgreementRepurchase(const int& operation);
     static bool isFiccBond(const int& operation);
+    // An operation (not a bit): 1126-1128, 1130, 1132-1140, 1142, 1144, 1146, 1149, 1151, 1152, 1167-1172.
     static bool isDealTradeLimitType(const int& operation);
     static bool isTheBiddingTradeOperation(const int& operation);
     static bool isIBankTradeOperation(const int& operation);
 
-    // Kinds of trade-limit bit.
-    static bool isBlockTradeLimitType(const int& limitType);
-    static bool isBlockTradeLimitTypeSell(const int& limitType);
-    static bool isGoldTradeLimitTypeSell(const int& limitType);
-    static bool isQuotationRepurchaseTradeLimitType(const int& limitType);
-    static bool isCashTransactionTradeLimitType(const int& limitType);
-    static bool isPledgeRepurchaseTradeLimitType(const int& limitType);
-    static bool isFinancialProductsTradeLimitType(const int& limitType);
+    // Kinds of trade-limit bit: each takes one bit value (1 << n), false for a combination; the families overlap.
+    static bool isBlockTradeLimitType(const int& limitType);                // bits 20 to 27
+    static bool isBlockTradeLimitTypeSell(const int& limitType);            // bits 21, 25, 27
+    static bool isGoldTradeLimitTypeSell(const int& limitType);             // bits 3, 5, 7, 8
+    static bool isQuotationRepurchaseTradeLimitType(const int& limitType);  // bits 0 to 4
+    static bool isCashTransactionTradeLimitType(const int& limitType);      // bits 12, 13
+    static bool isPledgeRepurchaseTradeLimitType(const int& limitType);     // bits 5 to 11, 14 to 29
+    static bool isFinancialProductsTradeLimitType(const int& limitType);    // bits 27 to 29
 
     // Kinds of broker price type.
     static bool isAgreementRepurchaseBrokerType(EBrokerPriceType priceType);      // 144 to 163

@@ -190,6 +190,8 @@ public:
     // second; three attempts in all, and giving up logs the last cause at INFO. Nothing is cleared: what a failed
     // attempt stored stays, and a later attempt stores it again. Category names are converted to GBK.
 
+    // The caller keeps these maps (no data-center table holds them); names are GBK, and a stock's industry by
+    // code is a scan of the members.
     // Category type -> category code -> category name.
     typedef std::map<int, std::map<std::string, std::string> > IndustryNames;
     // Category type -> category name -> "market:code" -> member.

@@ -88,6 +88,8 @@ public:
     static void translateTransferDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
                                       boost::shared_ptr<COTCDealDetail>& inLeg,
                                       const boost::shared_ptr<CTransferOfCustodyDealDetail>& transfer);
+    // Fills the deal and the bill position from the confirm (account, command, trade id, amount, rate, dates);
+    // the position's m_dIncome is left 0 (calcInterest gives it).
     static void translateOtcStruct(boost::shared_ptr<COTCDealDetail>& deal,
                                    boost::shared_ptr<COTCBillPositionDetail>& position,
                                    const boost::shared_ptr<COTCDealContractConfirm>& confirm, EOTCFundConfirmType type);
@@ -100,7 +102,8 @@ public:
     // Statuses 3, 4, 5 and 6 are final.
     static bool isEnd(EOTCOrderStatus status);
     // Simple interest principal x rate x days / 365 over the whole days from begin to end (0 when end is not
-    // after begin, or when a date is empty or unreadable).
+    // after begin, or when a date is empty or unreadable); rate is a fraction (0.03 for 3 %). Dates are
+    // "yyyymmdd", "yyyy-mm-dd" or "yyyy/mm/dd"; an impossible day counts on ("20240230" is 20240301).
     static double calcInterest(double principal, double rate, const std::string& beginDate, const std::string& endDate);
     // An OTC command (trader type 512) with one leg and the OTC parameters of the order; empty for an empty order.
     static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COtcOrderInfo>& order);
@@ -109,7 +112,7 @@ public:
     static std::string getLogString(const boost::shared_ptr<COtcOrderInfo>& order);
 };
 
-// Log texts; an empty record gives the empty text.
+// Log texts; an empty pointer gives the empty text (a record with empty fields gives the layout with blanks).
 class COtcAccountDetailHelper {
 public:
     COtcAccountDetailHelper() = delete;
