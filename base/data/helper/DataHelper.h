@@ -218,7 +218,8 @@ public:
     static bool isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center),
     // else the instrument centre's PriceTick as it is (0 or DBL_MAX when the record leaves it unset: callers
-    // that step by it test it first), else, without a record, the default precision of the code.
+    // that step by it test it first), else, without a record, the default precision of the code. On the foreign
+    // markets ("WP" ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
     // The same with the instrument of (market, code) already at hand (empty: it is looked up).
     static double getPriceTick(const std::string& market, const std::string& code, double price,
@@ -562,11 +563,14 @@ public:
         DceStaticsLists;
 
     // Position margin and order frozen margin of a futures account from its position details (m_dMargin), orders
-    // (COrderDetail, their m_dFrozenMargin: the store never fills it, so an order counts 0 until the broker or
-    // the host sets it) and order requests (COrderInfo). Products of "singleMarginExcludedProducts" add nothing.
-    // Stores the position total without futures options as the account detail's single-side margin (when the
-    // store has one) and the frozen margin computed for arbitrage orders with none in the orders, both under the
-    // account's lock and without publishing: the last call wins, whatever its platform id.
+    // (COrderDetail, their m_dFrozenMargin: the store never fills it, so an order counts 0 until the broker or the
+    // host sets it) and order requests (COrderInfo). Products of "singleMarginExcludedProducts" add nothing. On
+    // SHFE, CFFEX and INE the side larger by positions plus opening orders (short on a tie) is charged as it
+    // stands, its positions into margin and its orders into frozen, so an order that makes the other side the
+    // larger one moves the charge from margin to frozen. Stores the position total without futures options as the
+    // account detail's single-side margin (when the store has one) and the frozen margin computed for arbitrage
+    // orders with none in the orders, both under the account's lock and without publishing: the last call wins,
+    // whatever its platform id.
     static void calcSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
                                  const std::vector<boost::shared_ptr<IData> >& orders,
                                  const std::vector<boost::shared_ptr<IData> >& orderInfos, double& frozenMargin,

@@ -96,7 +96,8 @@ std::string getCcyName(const std::string& numericCode);
 //   0.001, a stock 0.01, an ETF, fund or Shenzhen loan 0.001); a FICC operation on a FICC bond 0.001 on
 //   Shanghai, 0.0001 elsewhere; outside HGT, SGT and HK an open fund 0.001; on those three the spread table at
 //   param.price when it is set; otherwise the generic tick: the instrument's PriceTick, replaced by the
-//   market's precision when 0 or DBL_MAX, and the code's precision without an instrument.
+//   market's precision when 0 or DBL_MAX, and the code's precision without an instrument (so on "WP" and the
+//   other foreign markets the PriceTick, never the step of IDataCenter::getOutterPriceDiff).
 double getValueTickByOpt(TickParameter& param);
 // Decimals of that tick.
 int getValuePrecisionByOpt(TickParameter& param);

@@ -32,10 +32,12 @@ public:
     // price, then the previous close. Limit price of an algorithmic order: the last price as it is; on DCE, GFEX
     // and CZCE futures and on foreign markets 0.0. A market-price type that the market accepts keeps the given
     // price when the instrument may carry one, else 0.0; one it does not accept gets the last price. After-hours
-    // fixed price (49): the given price. A result outside the quote's limit prices is logged and returned as it
-    // is. DBL_MAX for an empty quote. Limit prices are only the quote's m_dUpperLimitPrice and m_dLowerLimitPrice,
-    // never derived from the previous close: with them unset, 40 and 41 answer the last price (then the previous
-    // close) without a line, and 12 walks the book.
+    // fixed price (49): the given price. Specified price (11) answers the last price, not the given price (use
+    // getPriceAndFixForOrder). The automatic book price (15) reads `volume` in the book volumes' own units. A
+    // result outside the quote's limit prices is logged and returned as it is. DBL_MAX for an empty quote. Limit
+    // prices are only the quote's m_dUpperLimitPrice and m_dLowerLimitPrice, never derived from the previous
+    // close: with them unset, 40 and 41 answer the last price (then the previous close) without a line, and 12
+    // walks the book.
     static double getPriceForOrder(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
                                    EOperationType operation, EOrderType orderType, int volume,
                                    boost::shared_ptr<CAutoPriceParam> autoParam, double givenPrice);
