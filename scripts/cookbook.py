@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes docs/guide/cookbook.md from the recipes of examples/cookbook_*.cpp.
+
+A recipe in a cookbook program:
+
+    // recipe: Title of the task
+    // One or more comment lines: what it does, what to watch.
+    // see: store.md#anchor calc.md#other-anchor
+    ...code, shown as it is...
+    // end recipe
+
+The code between the "see" line and "end recipe" is what the page shows, so the page holds exactly what
+scripts/test.sh compiles and runs. With --check nothing is written; the exit status says whether the page is
+current.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+PAGE = ROOT / "docs" / "guide" / "cookbook.md"
+
+# Order and titles of the programs on the page.
+PROGRAMS = [
+    ("cookbook_store.cpp", "Data center and account store"),
+    ("cookbook_records.cpp", "Record helpers and translation"),
+    ("cookbook_datahelper.cpp", "Data helper services"),
+    ("cookbook_calc.cpp", "Order, deal, position and fee calculations"),
+    ("cookbook_commands.cpp", "Order commands, conditions and operation helpers"),
+    ("cookbook_riskcontrol.cpp", "Risk-control rule catalogue"),
+    ("cookbook_market.cpp", "Reference and market data"),
+    ("cookbook_quotes.cpp", "Quotes, ticks, volumes and rates"),
+]
+
+
+def anchor(title):
+    text = title.strip().lower()
+    text = re.sub(r"[^\w\- ]", "", text)
+    return text.replace(" ", "-")
+
+
+def dedent(lines):
+    body = [l for l in lines if l.strip()]
+    if not body:
+        return lines
+    cut = min(len(l) - len(l.lstrip(" ")) for l in body)
+    return [l[cut:] if l.strip() else "" for l in lines]
+
+
+def parse(path):
+    recipes = []
+    lines = path.read_text(encoding="utf-8").splitlines()
+    i = 0
+    while i < len(lines):
+        m = re.match(r"\s*// recipe: (.+)$", lines[i])
+        if not m:
+            i += 1
+            continue
+        title = m.group(1).strip()
+        start = i
+        i += 1
+        about = []
+        see = []
+        while i < len(lines):
+            s = re.match(r"\s*// see: (.+)$", lines[i])
+            if s:
+                see = s.group(1).split()
+                i += 1
+                break
+            c = re.match(r"\s*// ?(.*)$", lines[i])
+            if not c:
+                sys.exit(f"{path.name}:{start + 1}: recipe '{title}' has no '// see:' line before its code")
+            about.append(c.group(1))
+            i += 1
+        code = []
+        while i < len(lines) and not re.match(r"\s*// end recipe\s*$", lines[i]):
+            if re.match(r"\s*// recipe: ", lines[i]):
+                sys.exit(f"{path.name}:{i + 1}: recipe '{title}' has no '// end recipe'")
+            code.append(lines[i])
+            i += 1
+        if i == len(lines):
+            sys.exit(f"{path.name}:{start + 1}: recipe '{title}' has no '// end recipe'")
+        while code and not code[0].strip():
+            code.pop(0)
+        while code and not code[-1].strip():
+            code.pop()
+        recipes.append((title, " ".join(a.strip() for a in about if a.strip()), see, dedent(code), start + 1))
+        i += 1
+    return recipes
+
+
+def link(target):
+    page, _, frag = target.partition("#")
+    label = page[:-3] if page.endswith(".md") else page
+    if page == "HostGuide.md":
+        page = "../HostGuide.md"
+    return f"[{label}]({page}#{frag})" if frag else f"[{label}]({page})"
+
+
+def render():
+    out = [
+        "# Cookbook",
+        "",
+        "Short recipes, one host task each, grouped by subsystem. Every recipe is cut from a program in",
+        "`examples/` (`cookbook_<subsystem>.cpp`), which `bash scripts/test.sh` builds against the installed",
+        "package and runs, once as it is and once under valgrind's leak check; each recipe checks its own figures",
+        "and the program exits non-zero when one is wrong. So the code below is exactly what is compiled and run.",
+        "A recipe uses the set-up at the top of its program (shown as that program's first recipe) and the",
+        "`check` helper there; the pages linked after each recipe say why it works and what it answers when a",
+        "precondition is missing. This page is written by `scripts/cookbook.py` from those programs.",
+        "",
+    ]
+    sections = []
+    seen = set()
+    for name, heading in PROGRAMS:
+        path = ROOT / "examples" / name
+        if not path.exists():
+            continue
+        recipes = parse(path)
+        sections.append((name, heading, recipes))
+    for name, heading, recipes in sections:
+        out.append(f"- [{heading}](#{anchor(heading)}) (`examples/{name}`)")
+        for title, *_ in recipes:
+            a = anchor(title)
+            if a in seen:
+                sys.exit(f"{name}: two recipes are titled '{title}'")
+            seen.add(a)
+            out.append(f"  - [{title}](#{a})")
+    out.append("")
+    for name, heading, recipes in sections:
+        out += [f"## {heading}", "", f"From `examples/{name}`.", ""]
+        for title, about, see, code, line in recipes:
+            out += [f"### {title}", ""]
+            if about:
+                out += [about, ""]
+            out += ["```cpp"] + code + ["```", ""]
+            if see:
+                out += ["See " + ", ".join(link(t) for t in see) + f". (`examples/{name}`, line {line}.)", ""]
+            else:
+                out += [f"(`examples/{name}`, line {line}.)", ""]
+    return "\n".join(out).rstrip("\n") + "\n"
+
+
+def main():
+    text = render()
+    if "--check" in sys.argv[1:]:
+        current = PAGE.read_text(encoding="utf-8") if PAGE.exists() else ""
+        if current != text:
+            sys.exit("docs/guide/cookbook.md is not current: run python3 scripts/cookbook.py")
+        return
+    PAGE.write_text(text, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()
