@@ -1,0 +1,418 @@
+// Cookbook recipes of the calculation helpers: deal commissions of stocks, bonds, repos, futures and Hong Kong
+// connect, futures margins, the frozen amounts of an order, the single-side margin, futures-option codes and the
+// profit that counts as available. docs/guide/cookbook.md shows each recipe; exits non-zero when a figure is wrong.
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <log4cxx/consoleappender.h>
+#include <log4cxx/logger.h>
+#include <log4cxx/patternlayout.h>
+
+#include <account/CAccountData.h>
+#include <account/DataCenter.h>
+#include <calc/CDealDetailHelper.h>
+#include <calc/CFtOptionDataHelper.h>
+#include <calc/CInstrumentFeeHelper.h>
+#include <calc/COrderDetailHelper.h>
+#include <config/ConfigCollector.h>
+#include <helper/DataHelper.h>
+#include <persist/PersistService.h>
+#include <record/AccountMoneyHelper.h>
+#include <records/AccountInfo.h>
+#include <records/AccountRecords.h>
+#include <records/DealRecords.h>
+#include <records/FeeRecords.h>
+#include <records/MarketRecords.h>
+#include <records/OrderRecords.h>
+#include <records/PositionRecords.h>
+#include <tradercenter/MemoryFeeCenter.h>
+#include <tradercenter/TraderCenter.h>
+
+namespace {
+
+using namespace qnservice;
+
+// recipe: Set up a futures account and its fee records for the calculation recipes
+// Logging at WARN with a UTF-8 locale, a data center with one registered, initialised futures account (broker
+// type 1, platform 20001), and a helper that files a futures fee record in the default fee centre. Every rate a
+// formula takes is set (by-volume ones to 0): an unset rate is DBL_MAX and the formula answers false.
+// see: calc.md#order-deal-position-and-fee-calculations HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
+int failures = 0;
+
+void check(bool good, const std::string& what)
+{
+    if (!good) {
+        std::cerr << "cookbook_calc: wrong " << what << "\n";
+        ++failures;
+    }
+}
+
+bool near(double value, double expected) { return std::fabs(value - expected) < 1e-6; }
+
+void configureLogging()
+{
+    const char* const chosen = std::setlocale(LC_CTYPE, "");
+    if (!chosen || std::strcmp(chosen, "C") == 0 || std::strcmp(chosen, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
+        std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
+    root->setLevel(log4cxx::Level::getWarn());
+}
+
+boost::shared_ptr<CAccountData> openFuturesAccount()
+{
+    TraderCenter::instance()->setDataCenter(boost::make_shared<DataCenter>());
+    const boost::shared_ptr<CAccountInfo> info = boost::make_shared<CAccountInfo>();
+    info->m_nBrokerType = BROKER_TYPE_FUTURE;
+    info->m_nPlatformId = 20001;
+    info->m_strBrokerID = "host";
+    info->m_strAccountID = "9101";
+    const boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>();
+    store->setAccountInfo(info);
+    TraderCenter::instance()->getDataCenter()->addAccount(store->getKey(), store);
+    store->setInitialized(true, false);
+    return store;
+}
+
+// Margin 10 % by money each side, open and close commission 0.5 per 10000, close today 1 per 10000.
+boost::shared_ptr<CInstrumentFee> fileFuturesFee(const boost::shared_ptr<CAccountData>& store,
+                                                 const std::string& exchange, const std::string& code, int multiple)
+{
+    const boost::shared_ptr<CInstrumentFee> fee = boost::make_shared<CInstrumentFee>();
+    fee->m_accountInfo = store->getAccountInfo();
+    fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
+    fee->m_instrumentDetail->ExchangeID = exchange;
+    fee->m_instrumentDetail->InstrumentID = code;
+    fee->m_instrumentDetail->VolumeMultiple = multiple;
+    const boost::shared_ptr<CMarginRateDetail> speculation = boost::make_shared<CMarginRateDetail>();
+    speculation->m_dLongMarginRatioByMoney = speculation->m_dShortMarginRatioByMoney = 0.1;
+    speculation->m_dLongMarginRatioByVolume = speculation->m_dShortMarginRatioByVolume = 0.0;
+    fee->m_vecMarginRates.push_back(speculation);
+    fee->m_commissionRate = boost::make_shared<CCommissionRateDetail>();
+    CCommissionRateDetail& rates = *fee->m_commissionRate;
+    rates.m_dOpenRateByMoney = rates.m_dCloseRateByMoney = 0.00005;
+    rates.m_dCloseTodayRateByMoney = 0.0001;
+    rates.m_dOpenRateByVolume = rates.m_dCloseRateByVolume = rates.m_dCloseTodayRateByVolume = 0.0;
+    boost::dynamic_pointer_cast<CMemoryFeeCenter>(TraderCenter::instance()->getFeeCenter())->addInstrumentFee(fee);
+    return fee;
+}
+// end recipe
+
+boost::shared_ptr<CDealDetail> stockDeal(const std::string& market, const std::string& code, int offset,
+                                         double amount)
+{
+    const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
+    deal->m_accountInfo = boost::make_shared<CAccountInfo>();
+    deal->m_accountInfo->m_nBrokerType = BROKER_TYPE_STOCK;
+    deal->m_strExchangeID = market;
+    deal->m_strInstrumentID = code;
+    deal->m_nOffsetFlag = offset;
+    deal->m_nDirection = offset == OFFSET_FLAG_OPEN ? ENTRUST_BUY : ENTRUST_SELL;
+    deal->m_dTradeAmount = amount;
+    return deal;
+}
+
+// recipe: Charge a stock buy and sell deal from its fee record
+// calcDealCommission prices m_dTradeAmount A (price x volume is not read) by the offset flag: max(A x rate,
+// minimum) + max(A x transfer fee, minimum transfer fee) + A x stamp tax of the side. A deal whose amount was
+// never set is charged the two minima, not 0; without rates the answer is 0.
+// see: calc.md#frozen-amounts-of-an-order
+void stockDealCommission()
+{
+    const boost::shared_ptr<CStkExchangeRateLimit> rates = boost::make_shared<CStkExchangeRateLimit>();
+    rates->m_dCommissionRate = 0.00025;
+    rates->m_dMinCommission = 5.0;
+    rates->m_dTransFee = 0.00001;
+    rates->m_dMinTransFee = 1;  // an int: whole yuan
+    rates->m_dBidStampTax = 0.0;
+    rates->m_dAskStampTax = 0.0005;
+
+    const double sell = COrderDetailHelper::calcDealCommission(rates, stockDeal("SH", "600000", '1', 12000.0));
+    check(near(sell, 5.0 + 1.0 + 6.0), "sell 1000 at 12: max(3, 5) + max(0.12, 1) + 12000 x 0.0005 = 12");
+    const double buy = COrderDetailHelper::calcDealCommission(rates, stockDeal("SH", "600000", '0', 1000000.0));
+    check(near(buy, 250.0 + 10.0), "buy 100000 at 10: 250 + 10 + no stamp tax = 260");
+
+    const boost::shared_ptr<CDealDetail> noAmount = stockDeal("SH", "600000", '0', 0.0);
+    check(near(COrderDetailHelper::calcDealCommission(rates, noAmount), 6.0), "no amount: the minima 5 + 1");
+    check(COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit>(), noAmount) == 0.0,
+          "no rates: 0");
+}
+// end recipe
+
+// recipe: Charge a Shanghai bond buy and a reverse-repo deal
+// A bond deal takes the stock formula with the bond's own rates. A reverse repo (SH 204xxx, lent money, offset
+// '1') is charged as an ordinary sell, so the transfer fee and stamp tax of a stock fee record apply to it too:
+// hand it a record with those 0.
+// see: calc.md#frozen-amounts-of-an-order datahelper.md#repos-and-pledges
+void bondAndRepoCommission()
+{
+    const boost::shared_ptr<CStkExchangeRateLimit> bondRates = boost::make_shared<CStkExchangeRateLimit>();
+    bondRates->m_dCommissionRate = 0.00002;
+    bondRates->m_dMinCommission = 1.0;
+    const double bond = COrderDetailHelper::calcDealCommission(bondRates, stockDeal("SH", "019547", '0', 100000.0));
+    check(near(bond, 2.0), "bond buy of 100000: max(100000 x 0.00002, 1) = 2");
+    const double small = COrderDetailHelper::calcDealCommission(bondRates, stockDeal("SH", "019547", '0', 20000.0));
+    check(near(small, 1.0), "bond buy of 20000: max(0.4, 1) = 1");
+
+    // One-day reverse repo of 1000000 lent: commission rate 0.00001, the repo rates carry nothing else.
+    const boost::shared_ptr<CStkExchangeRateLimit> repoRates = boost::make_shared<CStkExchangeRateLimit>();
+    repoRates->m_dCommissionRate = 0.00001;
+    const boost::shared_ptr<CDealDetail> repo = stockDeal("SH", "204001", '1', 1000000.0);
+    check(near(COrderDetailHelper::calcDealCommission(repoRates, repo), 10.0), "reverse repo: 1000000 x 0.00001");
+
+    // The same deal with a stock fee record: 10 + max(10, 1) transfer fee + 1000000 x 0.0005 stamp tax.
+    const boost::shared_ptr<CStkExchangeRateLimit> stockRates = boost::make_shared<CStkExchangeRateLimit>(*repoRates);
+    stockRates->m_dTransFee = 0.00001;
+    stockRates->m_dMinTransFee = 1;
+    stockRates->m_dAskStampTax = 0.0005;
+    check(near(COrderDetailHelper::calcDealCommission(stockRates, repo), 10.0 + 10.0 + 500.0),
+          "reverse repo on stock rates: 520");
+}
+// end recipe
+
+// recipe: Compute a futures position's margin by money and by volume, and an SHFE close-today commission
+// calcMargin = volume x (price x VolumeMultiple x rate by money + rate by volume); an unset rate answers false
+// and leaves the margin as it was. On SHFE a deal is priced by its own offset flag: a close ('1') takes the close
+// rates whatever m_nCloseTodayVolume says, only offset '3' the close-today rates.
+// see: calc.md#futures-holdings-from-deals HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
+void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<CInstrumentFee> rebar = fileFuturesFee(store, "SF", "rb2410", 10);
+    double margin = -1.0;
+    check(CInstrumentFeeHelper::calcMargin(rebar, ENTRUST_BUY, '1', 3500.0, 2, margin) && near(margin, 7000.0),
+          "2 lots at 3500 x 10 x 0.1 = 7000");
+    rebar->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = 0.0;
+    rebar->m_vecMarginRates[0]->m_dLongMarginRatioByVolume = 2000.0;
+    check(CInstrumentFeeHelper::calcMargin(rebar, ENTRUST_BUY, '1', 3500.0, 2, margin) && near(margin, 4000.0),
+          "2 lots x 2000 by volume = 4000");
+    rebar->m_vecMarginRates[0]->m_dLongMarginRatioByVolume = DBL_MAX;  // unset
+    margin = -1.0;
+    check(!CInstrumentFeeHelper::calcMargin(rebar, ENTRUST_BUY, '1', 3500.0, 2, margin) && margin == -1.0,
+          "unset rate: false, margin untouched");
+
+    const boost::shared_ptr<CInstrumentFee> copper = fileFuturesFee(store, "SF", "cu2405", 5);
+    CDealDetail deal;
+    deal.m_accountInfo = store->getAccountInfo();
+    deal.m_strExchangeID = "SF";
+    deal.m_strInstrumentID = "cu2405";
+    deal.m_nDirection = ENTRUST_SELL;
+    deal.m_dPrice = 68000.0;
+    deal.m_nVolume = 2;
+    deal.m_nCloseTodayVolume = 2;
+    deal.m_nOffsetFlag = OFFSET_FLAG_CLOSE;
+    double commission = -1.0;
+    check(CDealDetailHelper::calcCommission(deal, commission, copper) && near(commission, 34.0),
+          "SHFE close: 2 x 68000 x 5 x 0.00005 = 34, the close-today volume not read");
+    deal.m_nOffsetFlag = OFFSET_FLAG_CLOSE_TODAY;
+    check(CDealDetailHelper::calcCommission(deal, commission, copper) && near(commission, 68.0),
+          "SHFE close today: 2 x 68000 x 5 x 0.0001 = 68");
+}
+// end recipe
+
+// recipe: Price an order's frozen margin and commission by both rules
+// calcFrozenMargin / calcFrozenCommission price m_nVolumeRemain, which a host-built order leaves 0: true and 0.
+// getOrderFrozen prices total minus traded. The store fills no frozen field: the stored order keeps DBL_MAX.
+// Sell to open 1 lot of SF.cu2405 at 68000: margin 68000 x 5 x 0.1 = 34000, commission 68000 x 5 x 0.00005 = 17.
+// see: calc.md#frozen-amounts-of-an-order
+boost::shared_ptr<COrderDetail> orderFrozenAmounts(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<COrderDetail> order = boost::make_shared<COrderDetail>();
+    order->m_accountInfo = store->getAccountInfo();
+    order->m_strExchangeID = "SF";
+    order->m_strProductID = "cu";
+    order->m_strInstrumentID = "cu2405";
+    order->m_strOrderSysID = "O1";
+    order->m_nDirection = ENTRUST_SELL;
+    order->m_nOffsetFlag = OFFSET_FLAG_OPEN;
+    order->m_dLimitPrice = 68000.0;
+    order->m_nVolumeTotal = 1;
+    order->m_nEntrustStatus = ENTRUST_STATUS_REPORTED;
+
+    double margin = -1.0;
+    double commission = -1.0;
+    check(COrderDetailHelper::calcFrozenMargin(*order, margin, store) && margin == 0.0, "remaining volume 0: 0");
+    check(COrderDetailHelper::calcFrozenCommission(*order, commission, store) && commission == 0.0,
+          "remaining volume 0: commission 0");
+    int volume = 0;
+    COrderDetailHelper::getOrderFrozen(store, order, margin, commission, volume);
+    check(volume == 1 && near(margin, 34000.0) && near(commission, 17.0), "getOrderFrozen: 34000 and 17");
+
+    order->m_nVolumeRemain = order->m_nVolumeTotal - order->m_nVolumeTraded;
+    check(COrderDetailHelper::calcFrozenMargin(*order, margin, store) && near(margin, 34000.0), "frozen margin");
+    check(COrderDetailHelper::calcFrozenCommission(*order, commission, store) && near(commission, 17.0),
+          "frozen commission");
+
+    TraderCenter::instance()->getDataCenter()->updateData(store->getKey(), order->copy());
+    const boost::shared_ptr<COrderDetail> stored = store->getOrderById("O1");
+    check(stored && stored->m_dFrozenMargin == DBL_MAX && stored->m_dFrozenCommission == DBL_MAX,
+          "the stored order's frozen fields stay DBL_MAX");
+    return order;
+}
+// end recipe
+
+// recipe: Sum a futures account's single-side margin and match the exchange spellings
+// 2 lots long (69000) and 1 short (34500) of copper with the order above: platform 20001 charges only the larger
+// side (69000, the short order freezes nothing), any other platform both sides (103500) plus the order's own
+// m_dFrozenMargin, which counts 0 while DBL_MAX. Records carry "SF"; the single-side rules also read "SHFE" as
+// SHFE, but the fee centre finds a fee record only under its instrument's ExchangeID.
+// see: calc.md#single-side-margin-of-a-futures-account HostGuide.md#ids-and-codes-a-host-meets-first
+void singleSideMargin(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<COrderDetail>& order)
+{
+    const auto holding = [&store](const std::string& exchange, int direction, int volume, double margin) {
+        const boost::shared_ptr<CPositionDetail> position = boost::make_shared<CPositionDetail>();
+        position->m_accountInfo = store->getAccountInfo();
+        position->m_strExchangeID = exchange;
+        position->m_strProductID = "cu";
+        position->m_strInstrumentID = "cu2405";
+        position->m_strTradeID = direction == ENTRUST_BUY ? "P1" : "P2";
+        position->m_nDirection = direction;
+        position->m_nVolume = volume;
+        position->m_dMargin = margin;
+        return boost::shared_ptr<IData>(position);
+    };
+    std::vector<boost::shared_ptr<IData>> positions = {holding("SF", ENTRUST_BUY, 2, 69000.0),
+                                                       holding("SF", ENTRUST_SELL, 1, 34500.0)};
+    const std::vector<boost::shared_ptr<IData>> orders = {order};
+    const std::vector<boost::shared_ptr<IData>> requests;
+    double frozen = -1.0;
+    double margin = -1.0;
+    DataHelper::calcSingleMargin(positions, orders, requests, frozen, margin, 20002, store);
+    check(near(margin, 103500.0) && frozen == 0.0, "both sides, the order's unset frozen margin 0");
+    order->m_dFrozenMargin = 34000.0;  // the figure of calcFrozenMargin, written by the host
+    DataHelper::calcSingleMargin(positions, orders, requests, frozen, margin, 20002, store);
+    check(near(margin, 103500.0) && near(frozen, 34000.0), "both sides and the order");
+    DataHelper::calcSingleMargin(positions, orders, requests, frozen, margin, 20001, store);
+    check(near(margin, 69000.0) && frozen == 0.0, "single side: max(69000, 34500 + 34000)");
+
+    positions = {holding("SHFE", ENTRUST_BUY, 2, 69000.0), holding("SHFE", ENTRUST_SELL, 1, 34500.0)};
+    DataHelper::calcSingleMargin(positions, {}, requests, frozen, margin, 20001, store);
+    check(near(margin, 69000.0), "\"SHFE\" spelt out: the same single-side answer");
+    check(CInstrumentFeeHelper::getAccountFee(store, "SF", "cu2405") != nullptr
+              && CInstrumentFeeHelper::getAccountFee(store, "SHFE", "cu2405") == nullptr,
+          "the fee record found under \"SF\" only");
+}
+// end recipe
+
+// recipe: Charge a Hong Kong connect deal in CNY from its HKD amount
+// The HGT rates apply to A (m_dTradeAmount, HKD) x R (m_dReferenceRate, HKD to CNY); minimum, fixed fee and
+// bounds are CNY. While R is unset (DBL_MAX; CDealDetailHelper::getDealRate fills it from the account's
+// exchange-rate record) the answer is 0 with a WARN line. Buy 1000 HGT.00700 at 300 HKD, R = 0.9246.
+// see: calc.md#frozen-amounts-of-an-order market.md#loaders-of-the-quote-server
+void connectDealCommission()
+{
+    const boost::shared_ptr<CCustomHGTExchangeRateLimit> rates = boost::make_shared<CCustomHGTExchangeRateLimit>();
+    rates->m_dCommissionRate = 0.0003;
+    rates->m_dMinCommission = 5.0;
+    rates->m_dBidStampTax = 0.001;
+    rates->m_dBidRate1 = 0.0000565;
+    rates->m_dBidRate2 = 0.00005;
+    rates->m_dBidFixedFee = 2.0;
+    rates->m_dBidBoundedRate = 0.00002;
+    rates->m_dBoundedMin = 2.0;
+    rates->m_dBoundedMax = 100.0;
+    const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
+    deal->m_strExchangeID = "HGT";
+    deal->m_strInstrumentID = "00700";
+    deal->m_nOffsetFlag = OFFSET_FLAG_OPEN;
+    deal->m_nVolume = 1000;
+    deal->m_dTradeAmount = 300000.0;  // HKD
+    check(deal->m_dReferenceRate == DBL_MAX && COrderDetailHelper::calcDealCommission(rates, deal) == 0.0,
+          "no reference rate: 0");
+    deal->m_dReferenceRate = 0.92 * (1 + 0.005);  // buy rate x (1 + buy adjustment)
+    const double cny = COrderDetailHelper::calcDealCommission(rates, deal);
+    // C = 277380 CNY: 83.214 + 277.38 + 15.67197 + 13.869 + 2 + bounded 5.5476 = 397.68257
+    check(near(cny, 397.68257), "HGT buy commission in CNY");
+    std::cout << "cookbook_calc: HGT commission " << cny << " CNY, " << cny / deal->m_dReferenceRate << " HKD\n";
+}
+// end recipe
+
+// recipe: Take a futures-option code apart with CFtOptionDataHelper
+// getOptionInfo reads the code alone: underlying (product and month), call or put (a 'C' from the third
+// character on), strike (the digits after the letter). A code of no option still gets answers: the first six
+// characters as underlying, put and strike 0; test isFtOptionInstrument first.
+// see: calc.md#further-calls-of-the-calculation-helpers calc.md#futures-option-margins
+void optionCode()
+{
+    std::string underlying;
+    double strike = -1.0;
+    bool call = false;
+    CFtOptionDataHelper::getOptionInfo("cu2405C70000", underlying, strike, call);
+    check(underlying == "cu2405" && call && strike == 70000.0, "cu2405C70000: call on cu2405 at 70000");
+    CFtOptionDataHelper::getOptionInfo("m2405-P-3000", underlying, strike, call);
+    check(underlying == "m2405" && !call && strike == 3000.0, "m2405-P-3000: put on m2405 at 3000");
+    CFtOptionDataHelper::getOptionInfo("CF409P15000", underlying, strike, call);
+    check(underlying == "CF409" && !call && strike == 15000.0, "CF409P15000: the product's C is skipped");
+    CFtOptionDataHelper::getOptionInfo("IO2406-C-3500", underlying, strike, call);
+    check(underlying == "000300" && call && strike == 3500.0, "IO: the index 000300");
+
+    check(!CFtOptionDataHelper::isFtOptionInstrument("cu2405X70000"), "a malformed code is no option");
+    CFtOptionDataHelper::getOptionInfo("cu2405X70000", underlying, strike, call);
+    check(underlying == "cu2405" && !call && strike == 0.0, "malformed: cu2405, put, strike 0");
+}
+// end recipe
+
+// recipe: Count a futures account's profit as its calculation settings say
+// getProfit(p, settings): profit type '2' counts losses only, '3' gains only, '4' nothing, '1' (default) or no
+// settings all of p. fixAvailable takes off available what does not count (without settings nothing), with
+// second profit type '2' the close profit, and on a futures account its m_dFutureDeduction.
+// see: store.md#the-stores-records-and-queries records.md#account-detail-texts-and-money
+void profitSettings()
+{
+    const boost::shared_ptr<CCalcInfo> settings = boost::make_shared<CCalcInfo>();
+    check(getProfit(-8000.0, boost::shared_ptr<CCalcInfo>()) == -8000.0 && getProfit(-8000.0, settings) == -8000.0,
+          "no settings, and type '1': all of it");
+    settings->m_nProfitType = '2';
+    check(getProfit(5000.0, settings) == 0.0 && getProfit(-8000.0, settings) == -8000.0, "type '2': losses only");
+    settings->m_nProfitType = '3';
+    check(getProfit(5000.0, settings) == 5000.0 && getProfit(-8000.0, settings) == 0.0, "type '3': gains only");
+
+    CFtAccountDetail detail;
+    detail.m_accountInfo = boost::make_shared<CAccountInfo>();
+    detail.m_accountInfo->m_nBrokerType = BROKER_TYPE_FUTURE;
+    detail.m_dPositionProfit = -8000.0;
+    detail.m_dCloseProfit = 3000.0;
+    detail.m_dFutureDeduction = 500.0;
+    double available = 100000.0;
+    DataHelper::fixAvailable(available, detail, boost::shared_ptr<CCalcInfo>());
+    check(available == 100000.0, "no settings: unchanged, the deduction too");
+    settings->m_nSecondProfitType = '2';
+    DataHelper::fixAvailable(available, detail, settings);
+    check(near(available, 100000.0 - 3000.0 + 8000.0 - 500.0), "type '3': the loss back, close profit and deduction off");
+}
+// end recipe
+
+void shutDown()
+{
+    ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
+    TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+    persist::CPersistService::instance()->close();
+}
+
+}  // namespace
+
+int main()
+{
+    configureLogging();
+    {
+        const boost::shared_ptr<CAccountData> store = openFuturesAccount();
+        stockDealCommission();
+        bondAndRepoCommission();
+        futuresMarginAndCloseToday(store);
+        const boost::shared_ptr<COrderDetail> order = orderFrozenAmounts(store);
+        singleSideMargin(store, order);
+        connectDealCommission();
+        optionCode();
+        profitSettings();
+    }
+    shutDown();
+    return failures == 0 ? 0 : 1;
+}
