@@ -1,0 +1,251 @@
+// Cookbook recipes of the record helpers: BSON round trips by type id, record keys, translation between record
+// versions, text encodings, key hashes and market predicates, login log texts and an order leg's price band.
+// docs/guide/cookbook.md shows each recipe; exits non-zero when a figure is wrong.
+#include <cfloat>
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <log4cxx/consoleappender.h>
+#include <log4cxx/logger.h>
+#include <log4cxx/patternlayout.h>
+
+#include <bson/bson.h>
+#include <calc/CDralLoginParamHelper.h>
+#include <record/AccountKeys.h>
+#include <record/CDataTranslator.h>
+#include <record/LimitPriceHelper.h>
+#include <records/AccountInfo.h>
+#include <records/CommandRecords.h>
+#include <records/LoginRecords.h>
+#include <records/OrderRecords.h>
+#include <records/RecordIds.h>
+#include <records/V2Records.h>
+#include <tessor/KeySplitter.h>
+#include <tessor/TypeManager.h>
+#include <utils/Encoding.h>
+#include <utils/Hash.h>
+#include <utils/MarketPredicates.h>
+#include <utils/StringUtils.h>
+
+namespace {
+
+using namespace qnservice;
+
+// recipe: Set up logging and the check helper for the record recipes
+// Logging at WARN with a UTF-8 locale (log texts hold Chinese names); the record helpers need no service
+// installed. check() counts a wrong figure, and main answers non-zero when one was.
+// see: records.md#record-helpers-and-translation HostGuide.md#readable-log-text-the-locale
+int failures = 0;
+
+void check(bool good, const std::string& what)
+{
+    if (!good) {
+        std::cerr << "cookbook_records: wrong " << what << "\n";
+        ++failures;
+    }
+}
+
+void configureLogging()
+{
+    const char* const chosen = std::setlocale(LC_CTYPE, "");
+    if (!chosen || std::strcmp(chosen, "C") == 0 || std::strcmp(chosen, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
+        std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
+    root->setLevel(log4cxx::Level::getWarn());
+}
+
+boost::shared_ptr<CAccountInfo> stockAccount()
+{
+    const boost::shared_ptr<CAccountInfo> account = boost::make_shared<CAccountInfo>();
+    account->m_nBrokerType = BROKER_TYPE_STOCK;
+    account->m_nPlatformId = 10001;
+    account->m_strBrokerID = "host";
+    account->m_strAccountID = "8001";
+    return account;
+}
+// end recipe
+
+// recipe: Turn a record into BSON and back by its type id
+// toBson writes "_typeId" first; TypeManager::parse makes the record of that id. An unknown type id, or a field
+// of the wrong type (a text where a number belongs), gives an empty pointer and a WARN line: test the pointer.
+// see: records.md#translation-between-record-versions-cdatatranslator
+void bsonRoundTrip()
+{
+    const boost::shared_ptr<COrderDetail> order = boost::make_shared<COrderDetail>();
+    order->m_accountInfo = stockAccount();
+    order->m_strExchangeID = "SH";
+    order->m_strInstrumentID = "600000";
+    order->m_nVolumeTotal = 300;
+    const bson::BSONObj document = order->toBson();
+    check(document.firstElement().fieldName() == std::string("_typeId")
+              && document["_typeId"].numberInt() == RECORD_ORDER_DETAIL,
+          "\"_typeId\" first");
+    const boost::shared_ptr<COrderDetail> back =
+        boost::dynamic_pointer_cast<COrderDetail>(TypeManager::instance()->parse(document));
+    check(back && back->m_nVolumeTotal == 300 && *back->m_accountInfo == *order->m_accountInfo, "the order back");
+
+    bson::BSONObjBuilder unknown;
+    unknown.append("_typeId", 987654321);
+    check(!TypeManager::instance()->parse(unknown.obj()), "unknown type id: empty");
+    bson::BSONObjBuilder wrong;
+    wrong.append("_typeId", RECORD_ORDER_DETAIL);
+    wrong.append("volumeTotal", "three hundred");
+    check(!TypeManager::instance()->parse(wrong.obj()), "a text in a number field: empty");
+}
+// end recipe
+
+// recipe: Take a record key apart into its parts
+// Keys join their parts with KEY_SPLITTER ("____"); an account key holds broker type, platform id, broker id,
+// account kind, account id and sub-account id. utils::split keeps empty parts, so the part count stays 6.
+// see: records.md#account-keys-and-display-ids
+void keyParts()
+{
+    const boost::shared_ptr<CAccountInfo> account = stockAccount();
+    const std::string key = genAccountKey(*account);
+    std::vector<std::string> parts;
+    const std::size_t count = utils::split(parts, key, KEY_SPLITTER);
+    std::cout << "cookbook_records: account key " << key << "\n";
+    check(KEY_SPLITTER == "____" && count == 6, "6 parts");
+    check(parts[0] == std::to_string(BROKER_TYPE_STOCK) && parts[1] == "10001" && parts[2] == "host"
+              && parts[4] == "8001" && parts[5].empty(),
+          "broker type, platform, broker, account id, no sub-account");
+    check(*keyToAccountInfo(key) == *account, "the key read back as the account");
+}
+// end recipe
+
+// recipe: Translate an order to the version-2 record and back
+// translate2V2 turns the insert date and time into seconds since the epoch (read at UTC+8); translate2V1 gives
+// them back as numbers ("93001", no colons). Without an adapter (nullptr) the reference text has no number and
+// comes back empty, and no instrument name is filled: hand the translator an IDataTranslatorAdapter.
+// see: records.md#translation-between-record-versions-cdatatranslator
+void translateOrder()
+{
+    const CDataTranslator translator(nullptr);
+    const boost::shared_ptr<COrderDetail> order = boost::make_shared<COrderDetail>();
+    order->m_accountInfo = stockAccount();
+    order->m_strExchangeID = "SH";
+    order->m_strInstrumentID = "600000";
+    order->m_strOrderSysID = "1001";
+    order->m_strInsertDate = "20240105";
+    order->m_strInsertTime = "09:30:01";
+    order->m_nVolumeTotal = 300;
+    order->m_nVolumeTraded = 100;
+    order->m_strOrderRef = "R-15";
+
+    const boost::shared_ptr<COrderDetailV2> v2 = translator.translate2V2(order, BROKER_TYPE_STOCK, false);
+    check(v2 && v2->m_nInsertTime == 1704418201, "2024-01-05 09:30:01 at UTC+8 = 1704418201 s");
+    const boost::shared_ptr<COrderDetail> v1 = translator.translate2V1(v2, BROKER_TYPE_STOCK);
+    check(v1 && v1->m_strInsertDate == "20240105" && v1->m_strInsertTime == "93001", "the times back");
+    check(v1 && v1->m_nVolumeRemain == 200 && v1->m_strExchangeID == "SH", "remaining 300 - 100, the market");
+    check(v1 && v1->m_strOrderRef.empty() && v1->m_strInstrumentName.empty(), "no adapter: no reference, no name");
+}
+// end recipe
+
+// recipe: Show a GBK text as UTF-8, hash a record key and classify a few codes
+// gbkToUtf8 converts broker texts (names arrive in GBK); utils::hash is the CRC-64 of the key's bytes, 0 for
+// the empty key. The market predicates compare the market exactly ("sh" is no market) and read code prefixes.
+// see: records.md#market-and-exchange-codes HostGuide.md#ids-and-codes-a-host-meets-first
+void textsHashesCodes()
+{
+    const std::string gbk = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";  // 浦发银行 in GBK
+    check(utils::isGBKCode(gbk) && utils::gbkToUtf8(gbk) == "浦发银行", "GBK to UTF-8");
+    check(utils::utf8ToGbk("浦发银行") == gbk, "and back");
+
+    check(utils::hash("123456789") == 0xe9c6d914c4b8d9caULL && utils::hash(std::string()) == 0, "CRC-64 check value");
+    const std::string key = genAccountKey(*stockAccount());
+    check(utils::hash(key) == utils::hash(key.data(), key.size()), "one hash of the key's bytes");
+
+    check(isStock("SH", "600000") && !isStock("sh", "600000") && isETF("SH", "510300"), "SH stock and ETF");
+    check(isLoanRepurchaseImpawn("SH", "204001") && isLoanRepurchaseImpawn("SZ", "131810"), "reverse repos");
+    check(isFutureMarket("SF") && isFutureMarket("SHFE") && !isFutureMarket("SFO") && isFutureOptionMarket("SFO"),
+          "futures and futures-option markets");
+}
+// end recipe
+
+// recipe: Log a login request and double-factor parameters without their secrets
+// Login texts are secret fields: toString and the helper's text show "******", toStoredBson leaves them out.
+// toBson carries them in clear: never store or send that form.
+// see: calc.md#other-helpers-of-this-subsystem
+void loginTexts()
+{
+    LoginReq request;
+    request.m_accountInfo = stockAccount();
+    request.m_strLoginText = "pa55word";
+    check(request.toString().find("pa55word") == std::string::npos
+              && request.toString().find("******") != std::string::npos,
+          "the request's text masked");
+    check(request.toBson()["loginText"].str() == "pa55word", "toBson carries the login text");
+    check(!request.toStoredBson().hasField("loginText"), "toStoredBson leaves it out");
+
+    const boost::shared_ptr<CDralLoginParam> param = boost::make_shared<CDralLoginParam>();
+    param->m_strUserName = "bob";
+    const boost::shared_ptr<CIdentifyingCode> code = boost::make_shared<CIdentifyingCode>();
+    code->m_strCodeId = "c1";
+    code->m_strCode = "482913";
+    param->m_identifyingCode = code;
+    param->m_bMultiConn = true;
+    const std::string text = CDralLoginParamHelper::getLogString(param);
+    std::cout << "cookbook_records: " << text << "\n";
+    check(text == "[ m_strUserName=bob, m_identifyingCode=CIdentifyingCode{codeId=c1, code=******}, m_bMultiConn=true ]",
+          "the double-factor text");
+    check(CDralLoginParamHelper::getLogString(boost::shared_ptr<CDralLoginParam>()) == "[]", "an empty pointer");
+}
+// end recipe
+
+// recipe: Compute an order leg's limit-price band
+// A buy leg is bounded above, a sell leg below, 0 and DBL_MAX being the open ends. A market-price leg, the
+// limit-up/down price type 12 among them, has no band. Limit mode 0 moves the leg's price by m_dPriceSpread;
+// modes 1 and 2 take the explicit bounds. With fix true the band is fitted to
+// the limit prices of the instrument centre, and left as computed when the instrument is not listed there.
+// see: records.md#other-helpers-of-this-subsystem commands.md
+void limitPriceBand()
+{
+    CCodeOrderParam leg;
+    leg.m_instrument.m_strExchangeID = "SF";
+    leg.m_instrument.m_strInstrumentID = "cu2405";
+    leg.m_nOperationType = 0;  // buy to open
+    leg.m_nPriceType = PRICE_TYPE_LIMIT;  // the limit-up price: taken for a market price, no band
+    leg.m_dPrice = 68000.0;
+    leg.m_dPriceSpread = 50.0;
+    double lower = -1.0;
+    double upper = -1.0;
+    CLimitPriceHelper::calculateLimitPrice(leg, lower, upper, true);
+    check(lower == 0.0 && upper == DBL_MAX, "price type 12: [0, DBL_MAX]");
+
+    leg.m_nPriceType = PRICE_TYPE_SPECIFIED;
+    CLimitPriceHelper::calculateLimitPrice(leg, lower, upper, true);
+    check(lower == 0.0 && upper == 68050.0, "buy by spread: [0, 68000 + 50], not listed: unfitted");
+
+    leg.m_nOperationType = 3;  // sell to open
+    CLimitPriceHelper::calculateLimitPrice(leg, lower, upper, false);
+    check(lower == 67950.0 && upper == DBL_MAX, "sell by spread: [68000 - 50, open]");
+
+    leg.m_nLimitMode = 1;
+    leg.m_dLowerLimitPrice = 67000.0;
+    leg.m_dUpperLimitPrice = 69000.0;
+    CLimitPriceHelper::calculateLimitPrice(leg, lower, upper, false);
+    check(lower == 67000.0 && upper == 69000.0, "explicit bounds");
+}
+// end recipe
+
+}  // namespace
+
+int main()
+{
+    configureLogging();
+    bsonRoundTrip();
+    keyParts();
+    translateOrder();
+    textsHashesCodes();
+    loginTexts();
+    limitPriceBand();
+    return failures == 0 ? 0 : 1;
+}
