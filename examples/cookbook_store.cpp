@@ -1,0 +1,380 @@
+// Cookbook recipes of the data center and the account store: docs/guide/cookbook.md, "Data center and account
+// store". Each recipe checks its own figures; the program exits non-zero when one is wrong.
+#include <account/AccountDataInitializer.h>
+#include <account/CAccountData.h>
+#include <account/CStructVolume.h>
+#include <account/DataCenter.h>
+#include <account/PortfolioHelper.h>
+#include <calc/DataListAs.h>
+#include <record/TradeEnums.h>
+#include <records/AccountInfo.h>
+#include <records/AccountRecords.h>
+#include <records/DealRecords.h>
+#include <records/OrderRecords.h>
+#include <records/PortfolioRecords.h>
+#include <records/PositionRecords.h>
+#include <tessor/RecordMacros.h>
+#include <tradercenter/IAccountCalculatorMgr.h>
+#include <tradercenter/TraderCenter.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+#include <log4cxx/consoleappender.h>
+#include <log4cxx/logger.h>
+#include <log4cxx/patternlayout.h>
+
+namespace {
+
+using namespace qnservice;
+
+// recipe: Set up a data center with one registered stock account store
+// Locale and logging first, then the data center installed in the trader centre, then the store: account set,
+// registered under its own key, initialised (before that no record signal is raised). check() counts failures.
+// see: HostGuide.md#start-up-in-order store.md#registering-looking-up-and-removing-stores
+int failures = 0;
+
+void check(bool good, const std::string& what)
+{
+    if (!good) {
+        std::cerr << "cookbook_store: wrong: " << what << "\n";
+        ++failures;
+    }
+}
+
+bool near(double value, double expected) { return std::fabs(value - expected) < 1e-6; }
+
+void configureLogging()
+{
+    const char* const chosen = std::setlocale(LC_CTYPE, "");
+    if (!chosen || std::strcmp(chosen, "C") == 0 || std::strcmp(chosen, "POSIX") == 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
+    root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
+        std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
+    root->setLevel(log4cxx::Level::getWarn());
+}
+
+boost::shared_ptr<CAccountInfo> stockAccount(const char* accountId)
+{
+    const boost::shared_ptr<CAccountInfo> account = boost::make_shared<CAccountInfo>();
+    account->m_nBrokerType = BROKER_TYPE_STOCK;
+    account->m_nPlatformId = 10001;
+    account->m_strBrokerID = "host";
+    account->m_strAccountID = accountId;
+    return account;
+}
+
+boost::shared_ptr<CAccountData> openStore(const boost::shared_ptr<CAccountInfo>& account)
+{
+    const boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>();
+    store->setAccountInfo(account);
+    TraderCenter::instance()->getDataCenter()->addAccount(store->getKey(), store);
+    store->setInitialized(true, false);
+    return store;
+}
+
+boost::shared_ptr<CAccountData> setUp()
+{
+    configureLogging();
+    TraderCenter::instance()->setDataCenter(boost::make_shared<DataCenter>());
+    const boost::shared_ptr<CAccountData> store = openStore(stockAccount("8001"));
+    check(TraderCenter::instance()->getDataCenter()->getAccount(store->getKey()) == store, "the registered store");
+    return store;
+}
+// end recipe
+
+boost::shared_ptr<COrderDetail> order(const boost::shared_ptr<CAccountData>& store, const char* id, int traded)
+{
+    const boost::shared_ptr<COrderDetail> record = boost::make_shared<COrderDetail>();
+    record->m_accountInfo = store->getAccountInfo();  // without it the order is not indexed by id
+    record->m_strExchangeID = "SH";
+    record->m_strInstrumentID = "600000";
+    record->m_strOrderSysID = id;
+    record->m_nVolumeTotal = 1000;
+    record->m_nVolumeTraded = traded;
+    return record;
+}
+
+// recipe: Push an order, a deal and a position and read them back
+// Push through the data center by the account key; read by id or instrument, or a type's list as copies.
+// getDeals appends to the vector handed in: pass an empty one.
+// see: store.md#the-stores-records-and-queries
+void pushAndRead(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    dataCenter->updateData(store->getKey(), order(store, "1001", 300));
+    const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
+    deal->m_accountInfo = store->getAccountInfo();
+    deal->m_strExchangeID = "SH";
+    deal->m_strInstrumentID = "600000";
+    deal->m_strOrderSysID = "1001";
+    deal->m_strDealID = "D1";
+    deal->m_nVolume = 300;
+    dataCenter->updateData(store->getKey(), deal);
+    const boost::shared_ptr<CPositionDetail> position = boost::make_shared<CPositionDetail>();
+    position->m_accountInfo = store->getAccountInfo();
+    position->m_strExchangeID = "SH";
+    position->m_strInstrumentID = "600000";
+    position->m_nVolume = 300;
+    dataCenter->updateData(store->getKey(), position);
+
+    const boost::shared_ptr<COrderDetail> found = store->getOrderById("1001");
+    CAccountData::DealVector deals;
+    store->getDeals("1001", "SH", deals);
+    const boost::shared_ptr<CPositionDetail> held = store->getPositionDetail("SH", "600000");
+    check(found && found->m_nVolumeTraded == 300, "the order by id");
+    check(deals.size() == 1 && deals[0]->m_strDealID == "D1", "the order's one deal");
+    check(held && held->m_nVolume == 300, "the position by instrument");
+    check(store->getVector(RECORD_ORDER_DETAIL).size() == 1 && store->getVector(RECORD_DEAL_DETAIL).size() == 1
+              && store->getVector(RECORD_POSITION_DETAIL).size() == 1,
+          "one record in each type's list");
+}
+// end recipe
+
+// recipe: Subscribe to one order and to every order, then release the handles
+// A record key subscription gets the versions of that record only, an empty key the whole type. Releasing the
+// last pointer to a handle ends it (there is no unsubscribe call): keep the handle while you want records.
+// see: store.md#subscriptions
+void subscribeAndRelease(const boost::shared_ptr<CAccountData>& store)
+{
+    int oneOrder = 0;
+    int everyOrder = 0;
+    const std::string orderKey = order(store, "1001", 0)->getKey();
+    boost::shared_ptr<CAccountData::SubRequest> one = store->subscribe(
+        RECORD_ORDER_DETAIL, orderKey, [&oneOrder](const boost::shared_ptr<IData>&) { ++oneOrder; });
+    boost::shared_ptr<CAccountData::SubRequest> every = store->subscribe(
+        RECORD_ORDER_DETAIL, std::string(), [&everyOrder](const boost::shared_ptr<IData>&) { ++everyOrder; });
+    store->updateData(order(store, "1001", 600), false);  // both callbacks
+    store->updateData(order(store, "1002", 0), false);    // the type's callback only
+    check(oneOrder == 1 && everyOrder == 2, "one key: 1 call; the type: 2 calls");
+
+    one.reset();  // released: no more calls for 1001
+    store->updateData(order(store, "1001", 1000), false);
+    check(oneOrder == 1 && everyOrder == 3, "after the release: the key's count stays 1, the type's 3");
+    every.reset();
+}
+// end recipe
+
+// recipe: Remove an order from the store, and remove a store while subscribed
+// removeData takes the record out of the type's list but leaves the id index: getOrderById still finds it;
+// removeOrder(id) removes both. removeAccount unregisters the store: it keeps records and subscriptions, but
+// pushes through the data center for its key are dropped (one INFO line) and the data center subscribes nothing.
+// see: store.md#registering-looking-up-and-removing-stores store.md#the-stores-records-and-queries
+void removeRecordAndStore(const boost::shared_ptr<CAccountData>& store)
+{
+    store->removeData(store->getOrderById("1002"));
+    check(store->getVector(RECORD_ORDER_DETAIL).size() == 1 && store->getOrderById("1002"),
+          "removeData: out of the list (1001 left), still found by id");
+    store->removeOrder("1002");
+    check(!store->getOrderById("1002"), "removeOrder: not found by id");
+
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    const std::string key = store->getKey();
+    int received = 0;
+    const auto handle = dataCenter->subscribe(key, RECORD_ORDER_DETAIL, std::string(),
+                                              [&received](const boost::shared_ptr<IData>&) { ++received; });
+    dataCenter->removeAccount(key);
+    dataCenter->updateData(key, order(store, "1003", 0));  // dropped
+    store->updateData(order(store, "1004", 0), false);     // straight into the store: filed and published
+    check(handle && received == 1 && !store->getOrderById("1003") && store->getOrderById("1004"),
+          "after removeAccount: the data center's push dropped, the store's own push received once");
+    check(!dataCenter->getAccount(key) && !dataCenter->subscribe(key, RECORD_ORDER_DETAIL, "", {}),
+          "no store and an empty handle under the removed key");
+    dataCenter->addAccount(key, store);  // registered again: signals and data-center pushes come back
+    dataCenter->updateData(key, order(store, "1005", 0));
+    check(received == 2 && store->getOrderById("1005"), "registered again: the push arrives");
+}
+// end recipe
+
+// recipe: Read a type's records as the host's own record class
+// A host record class: its own class id, field ids of class id x 100 plus an ordinal, a getKey() (without one the
+// store keeps one record of the type, each push replacing the last) and VARNEL_RECORD_DEFINE once. getDataListAs<T>
+// casts each record of the type to T: a record of another class comes back as an empty pointer in its place.
+// see: store.md#the-stores-records-and-queries store.md#subscriptions
+class CHostNote : public IData {
+    VARNEL_RECORD(CHostNote, 990001,
+        (99000101, std::string, m_strTopic, "topic", {})
+        (99000102, int, m_nCount, "count", 0))
+
+public:
+    std::string getKey() const override { return m_strTopic; }
+};
+
+VARNEL_RECORD_DEFINE(CHostNote)
+
+void readAsHostClass(const boost::shared_ptr<CAccountData>& store)
+{
+    for (const char* topic : {"margin call", "rebalance", "margin call"}) {
+        const boost::shared_ptr<CHostNote> note = boost::make_shared<CHostNote>();
+        note->m_strTopic = topic;
+        note->m_nCount = 1;
+        store->updateData(note, false);
+    }
+    std::vector<boost::shared_ptr<CHostNote>> notes;
+    getDataListAs(store, CHostNote::kClassId, notes);
+    check(notes.size() == 2 && notes[0] && notes[1], "two notes: the second 'margin call' replaced the first");
+
+    std::vector<boost::shared_ptr<CHostNote>> wrong;
+    getDataListAs(store, RECORD_ORDER_DETAIL, wrong);  // orders 1001, 1004 and 1005 (1002 removed, 1003 dropped)
+    const size_t orders = store->getVector(RECORD_ORDER_DETAIL).size();
+    bool allEmpty = true;
+    for (const auto& entry : wrong) {
+        allEmpty = allEmpty && !entry;
+    }
+    check(orders == 3 && wrong.size() == 3 && allEmpty, "three orders read as notes: three empty pointers");
+}
+// end recipe
+
+// recipe: Apply a portfolio's increment records after matching its portfolio id
+// setPortfolioIncrement applies any increment to any portfolio: match getPortfolioIncrementInfo's id and key
+// first. A funds increment sets all three totals, so one that leaves m_dCash at its default sets the cash to 0.
+// see: store.md#portfolios-and-asset-units
+bool applyIfOurs(const boost::shared_ptr<CPortfolio>& portfolio, const boost::shared_ptr<IData>& increment)
+{
+    int portfolioId = -1;
+    std::string portfolioKey;
+    CPortfolioHelper::getPortfolioIncrementInfo(increment, portfolioId, portfolioKey);
+    if (portfolioId != portfolio->m_nPortfolioId || portfolioKey != portfolio->m_strPortfolioKey) {
+        return false;
+    }
+    CPortfolioHelper::setPortfolioIncrement(portfolio, increment);
+    return true;
+}
+
+void portfolioIncrements(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<CPortfolio> portfolio = boost::make_shared<CPortfolio>();
+    portfolio->m_nPortfolioId = 7;
+    portfolio->m_strPortfolioKey = "unit-7";
+    portfolio->m_dCash = 5000.0;
+    const boost::shared_ptr<CAccountFunds> member = boost::make_shared<CAccountFunds>();
+    member->m_accountInfo = store->getAccountInfo();
+    member->m_dBalance = 120000.0;
+    const boost::shared_ptr<CPortfolioIncrementFunds> funds = boost::make_shared<CPortfolioIncrementFunds>();
+    funds->m_nPortfolioId = 8;  // another portfolio's increment
+    funds->m_strPortfolioKey = "unit-8";
+    funds->m_funds.push_back(member);
+    funds->m_dTotalAsset = 120000.0;
+    funds->m_dNetAsset = 100000.0;  // m_dCash left at its default 0
+    check(!applyIfOurs(portfolio, funds) && near(portfolio->m_dCash, 5000.0), "unit-8's increment skipped");
+
+    funds->m_nPortfolioId = 7;
+    funds->m_strPortfolioKey = "unit-7";
+    check(applyIfOurs(portfolio, funds), "unit-7's increment applied");
+    check(near(portfolio->m_dTotalAsset, 120000.0) && near(portfolio->m_dNetAsset, 100000.0)
+              && near(portfolio->m_dCash, 0.0),
+          "totals 120000 and 100000; the cash 5000 replaced by the default 0");
+    check(portfolio->m_accountFunds.count(store->getKey()) == 1, "the member's funds under its account key");
+}
+// end recipe
+
+// recipe: Ask the orderable volume of a stock account in new-calculation mode
+// A stock store is in new-calculation mode: it asks the installed IAccountCalculatorMgr. Without one it answers
+// 0 with an empty reason (ERROR once per store); INT64_MAX from the manager reads as DBL_MAX (no limit).
+// see: store.md#other-headers-of-this-subsystem HostGuide.md#operation-types-of-the-volume-questions
+class CHostCalculatorMgr : public IAccountCalculatorMgr {
+public:
+    int64_t getCanOrderVolume(CalcParameter& param, std::string& message) override
+    {
+        if (param.m_nOperationType != 18) {  // stock buy; anything else: no limit here
+            return CALC_UNLIMITED_VOLUME;
+        }
+        message = "cash 10000 at " + std::to_string(param.m_dPrice);
+        return static_cast<int64_t>(10000.0 / param.m_dPrice / 100.0) * 100;  // whole lots of 100
+    }
+};
+
+void orderableVolume(const boost::shared_ptr<CAccountData>& store)
+{
+    check(store->isNewCalcMode(), "a stock store calculates in new-calculation mode");
+    const boost::shared_ptr<CStructVolume> without = store->getCanOrderVolumeWithReason("SH", "600000", 18, '1', 7.5);
+    check(near(without->m_dVolume, 0.0) && without->m_strReason.empty(), "no manager: 0 and no reason");
+
+    TraderCenter::instance()->setCalculatorMgr(boost::make_shared<CHostCalculatorMgr>());
+    const boost::shared_ptr<CStructVolume> buy = store->getCanOrderVolumeWithReason("SH", "600000", 18, '1', 7.5);
+    // 10000 / 7.5 = 1333.3, whole lots: 1300
+    check(near(buy->m_dVolume, 1300.0) && !buy->m_strReason.empty(), "1300 with the manager's reason");
+    const double sell = store->getCanOrderVolume("SH", "600000", 19, '1', 7.5, "", "", 0, 0);
+    check(sell == DBL_MAX, "the manager's INT64_MAX answered as DBL_MAX");
+    TraderCenter::instance()->setCalculatorMgr(boost::shared_ptr<IAccountCalculatorMgr>());
+}
+// end recipe
+
+// recipe: Load an account at start-up when one query fails
+// The initializer asks one type at a time; a failed reply stops the load: the completion gets that error with the
+// types answered so far, and the loader counts as running (init() does nothing) until clear().
+// see: store.md#start-up-load-accountdatainitializer
+void startUpLoad()
+{
+    const boost::shared_ptr<CAccountInfo> account = stockAccount("8002");
+    std::vector<int> asked;
+    const AccountDataInitializer::QueryFunc query = [&asked, account](int typeId,
+                                                                     const AccountDataInitializer::ReplyFunc& reply) {
+        asked.push_back(typeId);
+        AccountDataInitializer::DataVector records;
+        if (typeId == RECORD_ORDER_DETAIL) {
+            const boost::shared_ptr<COrderDetail> record = boost::make_shared<COrderDetail>();
+            record->m_accountInfo = account;
+            record->m_strExchangeID = "SH";
+            record->m_strOrderSysID = "2001";
+            records.push_back(record);
+        }
+        if (typeId == RECORD_POSITION_DETAIL) {
+            reply(utils::QNError(100, "position service down"), records, bson::BSONObj());
+        } else {
+            reply(utils::QNError(), records, bson::BSONObj());
+        }
+    };
+    int errorId = 0;
+    AccountDataInitializer::ResultMap results;
+    const auto loader = boost::make_shared<AccountDataInitializer>(
+        account, query,
+        [&errorId, &results](const utils::QNError& error, const AccountDataInitializer::ResultMap& got,
+                             const AccountDataInitializer::CacheMap&) {
+            errorId = error.errorID();
+            results = got;
+        });
+    loader->init();
+    // stock order: account detail, calculation settings, orders, then positions (which fail)
+    check(errorId == 100 && results.size() == 3 && results[RECORD_ORDER_DETAIL].size() == 1,
+          "stopped at the positions with the first three types answered");
+    loader->init();
+    check(asked.size() == 4 && loader->initing(), "a failed load counts as running: init() asks nothing");
+
+    const boost::shared_ptr<CAccountData> store = openStore(account);  // push what arrived, then initialise
+    for (const auto& type : results) {
+        for (const auto& record : type.second) {
+            store->updateData(record, false);
+        }
+    }
+    check(store->getOrderById("2001") && !store->getPositionDetail("SH", "600000"), "orders filed, no positions");
+    loader->clear();
+    check(!loader->initing(), "clear() ends the failed load; init() may ask again");
+}
+// end recipe
+
+}  // namespace
+
+int main()
+{
+    const boost::shared_ptr<CAccountData> store = setUp();
+    pushAndRead(store);
+    subscribeAndRelease(store);
+    removeRecordAndStore(store);
+    readAsHostClass(store);
+    portfolioIncrements(store);
+    orderableVolume(store);
+    startUpLoad();
+    TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
+    std::cout << "cookbook_store: " << (failures == 0 ? "all figures right" : "figures wrong") << "\n";
+    return failures == 0 ? 0 : 1;
+}
