@@ -9,6 +9,10 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 
 # The guide's header index lists every installed header: a header added or renamed must show there.
 python3 "$root/scripts/header-index.py" --check
+# The cookbook page is cut from the cookbook programs below: it must show their code as it now is.
+python3 "$root/scripts/cookbook.py" --check
+# Every link of the README and the guide names a page and heading that exist.
+python3 "$root/scripts/doc-links.py"
 
 # A host embeds the library through its CMake package.
 prefix="$build/install"
