@@ -649,7 +649,9 @@ public:
     static std::string getOptionCombStrategyCode(EPriceType priceType);
     // Loads the exchange's strategy list of a market through `request` (blocking) and hands it to the data
     // center, then gives `callback` (when set) the reply as received. The date only names the load in the logs.
-    // A failure is logged; then nothing is stored and the callback is not called.
+    // A failure stores nothing and does not call the callback; an error document is logged at ERROR, any other
+    // failure (a row that is no document, a bad reply) only at INFO ("[getOptionStrategyByDateTime] exchange = ...,
+    // get stock list unknown error, exception = ...").
     static void getOptionCombStrategyByDateTime(const boost::function<bson::BSONObj(bson::BSONObj)>& request,
                                                 int64_t dateTimeMs, const std::string& market,
                                                 boost::function<void(const bson::BSONObj&)> callback);
