@@ -43,7 +43,8 @@ public:
     CExpressionEvaluateParam(const CExpressionEvaluateParam&) = delete;
     CExpressionEvaluateParam& operator=(const CExpressionEvaluateParam&) = delete;
 
-    // The value an evaluation answers when the expression cannot be reduced or its result is invalid (DBL_MAX).
+    // The value an evaluation answers when the expression cannot be reduced or its result is invalid: the
+    // constructor's failValue, 0.0 by default (DBL_MAX is the invalid operand, not this value).
     double getFailValue() const { return m_dFailValue; }
     // The key handed to the adaptor's isExchangeStatusOf by parameter-status tokens; empty unless given.
     const std::string& getKey() const { return m_strKey; }
