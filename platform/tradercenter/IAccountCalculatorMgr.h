@@ -12,7 +12,8 @@ class IAccountCalculatorMgr {
 public:
     virtual ~IAccountCalculatorMgr();
 
-    // The orderable volume (INT64_MAX: no limit); `message` receives the reason text.
+    // The orderable volume (INT64_MAX: no limit); `message` receives the reason text. The store passes
+    // param.m_strMessage itself as `message`, and answers what it holds as CStructVolume::m_strReason.
     virtual int64_t getCanOrderVolume(CalcParameter& param, std::string& message) = 0;
 };
 

@@ -552,7 +552,8 @@ public:
     // Hands the interest payments (by CBondInterestPayInfo::genHashKey) to the instrument centre; nothing changes
     // without one.
     virtual void setBondInterestPayInfos(const BondInterestPayMap& /*infos*/) {}
-    // The instrument centre's interest payment of market and code, or empty (also without a centre).
+    // The instrument centre's interest payment of a first key and a code, or empty (also without a centre). The
+    // first parameter is the first-key text of the payment table (column "1" of table 2043), not a market.
     virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& /*market*/,
                                                                            const std::string& /*code*/)
     {

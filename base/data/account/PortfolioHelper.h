@@ -21,10 +21,12 @@ namespace CPortfolioHelper {
 bool isPortfolioIncrementData(const boost::shared_ptr<IData>& record);
 // Portfolio id and identifying text of an increment; id -1 for any other record, nothing written for an empty one.
 void getPortfolioIncrementInfo(const boost::shared_ptr<IData>& record, int& portfolioId, std::string& portfolioKey);
-// Applies an increment to the portfolio; the caller guards the portfolio. Merges by the increment's kind: its
-// positions filed under their own getKey() in m_positions (a record of volume 0 replaces the old one, it removes
-// nothing), its unfinished entries, its account funds under the account's key with the totals, its reserve
-// stocks by key, or the portfolio's own fields. Any other record or an empty pointer does nothing.
+// Applies an increment to the portfolio; the caller guards the portfolio. Applies an increment of another
+// portfolio too (the increment's id and key are not compared: match them with getPortfolioIncrementInfo first).
+// Merges by the increment's kind: its positions filed under their own getKey() in m_positions (a record of volume
+// 0 replaces the old one, it removes nothing), its unfinished entries (server texts), its account funds under the
+// account's key with all three totals (an unset one sets 0), its reserve stocks by key, or the portfolio's own
+// fields (id and key included). Any other record or an empty pointer does nothing.
 void setPortfolioIncrement(boost::shared_ptr<CPortfolio> portfolio, boost::shared_ptr<IData> increment);
 
 // Fill an increment from a portfolio.

@@ -1,7 +1,8 @@
 #pragma once
 // Process-wide cache of historical intraday volume profiles, one per stock, loaded from a history file (JSON
-// text, plain, zlib, LZMA, or inside a BSON document). It answers expected volume shares and volumes between
-// seconds of the day, and hands the loaded file on, optionally compressed, with the MD5 digest of the plain file.
+// text, plain, a zlib or gzip stream, .xz or legacy .lzma, or inside a BSON document). It answers expected volume
+// shares and volumes between seconds of the day, and hands the loaded file on, optionally compressed, with the MD5
+// digest of the plain file when it was loaded from a path; after load(fileInfo), the md5 that record carried.
 //
 // History file: {"<code>": {"Exchange": "Shanghai" | "ShenZhen" | "HongKong", "EnableFlag": text,
 // "Summary": "n0,n1,...,n6[,n7]", "HH:MM-HH:MM": "volume,ratio", ...}, ...}; only string values are read.

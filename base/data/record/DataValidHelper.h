@@ -41,8 +41,9 @@ public:
     static bool isValid(EKPBrokerType brokerType, const std::string& date1, const std::string& date2);
 
 protected:
-    // Trader types 2048, 64 and 512 are always valid; inter-bank (32768), bond tender and offline IPO records
-    // stay valid until their date has passed; all others only on the maximum trade day.
+    // Trader types 2048, 64 and 512 are always valid (512 without being GTC); inter-bank (32768), bond tender and
+    // offline IPO records are valid once the maximum trade day has reached their date (stale before it); all
+    // others only on the maximum trade day.
     static bool isValid(EKpTraderType traderType, const std::string& date);
 
 private:
