@@ -142,6 +142,8 @@ public:
     {
         setValue(name, "*", toValue(value));
     }
+    // Removes the setting of that name with every key's entry, the "*" default included; nothing for an unknown
+    // name.
     void removeSetting(const std::string& name);
     // Removes the key's own entry only: the "*" default and the other keys' entries stay.
     void removeSetting(const std::string& name, const std::string& key);
@@ -156,8 +158,14 @@ public:
     // Typed reads of a setting under a key, with the fallbacks of the key rule; the default when the setting is
     // missing or of another type (an integer answers getDouble too).
     bool getBool(const std::string& name, const std::string& key, bool defaultValue) const;
+    // The integer setting under the key (with the fallbacks of the key rule); the default when it is missing or no
+    // integer.
     std::int64_t getInt(const std::string& name, const std::string& key, std::int64_t defaultValue) const;
+    // The double setting under the key (with the fallbacks of the key rule), an integer one converted; the default
+    // when it is missing or of another type.
     double getDouble(const std::string& name, const std::string& key, double defaultValue) const;
+    // The text setting under the key (with the fallbacks of the key rule); the default when it is missing or no
+    // text.
     std::string getText(const std::string& name, const std::string& key, const std::string& defaultValue) const;
     // A global switch: the boolean setting's "*" entry; false when there is none or it is not a boolean.
     bool getFlag(const std::string& name) const { return getBool(name, "*", false); }
@@ -330,6 +338,8 @@ public:
     int getMarginCalcMethod(int platformId) const;
     // Integers by platform id; default -1 (no index: the callers take the last part).
     int getSHQuoteContractIndex(int platformId) const;
+    // The part index of a Shenzhen pending quote's contract id, setting "getSZQuoteContractIndex" by platform id;
+    // default -1 (no index: the callers take the last part).
     int getSZQuoteContractIndex(int platformId) const;
     // Text by platform id; default empty.
     std::string getPrefixRefPts(int platformId) const;
@@ -352,6 +362,8 @@ public:
                                      const std::string& accountText) const;
     // Global lists of the single-side margin rules; default empty.
     TextSetList getSingleMarginProductGroups() const;
+    // The products left out of the single-side margin rules, the global list "singleMarginExcludedProducts";
+    // default empty.
     TextList getSingleMarginExcludedProducts() const;
     // Integer by market "/" code "/" operation type; default 1.
     int getTradeMinUnit(const std::string& market, const std::string& code, int operationType) const;
@@ -417,6 +429,8 @@ namespace qnservice {
 // are configured; otherwise by the built-in lists of the standard operation types (opening long, closing short
 // and stock buys buy; opening short, closing long and stock sells sell).
 bool isBuyOpt(int operationType);
+// Whether an operation type sells: the group "selloperations" when configured, else the built-in list (opening
+// short, closing long, stock sells).
 bool isSellOpt(int operationType);
 
 // Smallest tradable unit of an instrument for an operation: ConfigCollector::getTradeMinUnit; the instrument

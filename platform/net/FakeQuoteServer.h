@@ -90,9 +90,11 @@ public:
     void stop();
 
     // ---- what it was asked ---------------------------------------------------------------------------------
+    // Every request recorded since the start or the last clearRequests, in arrival order, with its method.
     std::vector<CRecordedRequest> requests() const;
     // The recorded requests of one method.
     std::vector<bson::BSONObj> requests(const std::string& method) const;
+    // Forgets the requests recorded so far.
     void clearRequests();
     // Waits until at least `count` requests were recorded; false after `timeout`.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;

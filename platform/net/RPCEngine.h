@@ -69,6 +69,7 @@ public:
     static std::size_t defaultThreadCount();
     // Sets the number of pool threads (at least 1) for the next start; false once running.
     bool setThreadCount(std::size_t count);
+    // The number of pool threads the next start runs (at least 1; defaultThreadCount unless set).
     std::size_t threadCount() const { return m_threadCount.load(); }
 
     // Starts the threads; nothing happens when running. After stop() the queued handlers run. Called from a
@@ -76,6 +77,7 @@ public:
     void start();
     // See the header comment; idempotent.
     void stop();
+    // Whether the engine runs: true from start() until stop().
     bool isRunning() const { return m_state.load() == eRunning; }
 
     // The main io context: the pool's context, which the strands and the account timers are bound to.
@@ -90,6 +92,7 @@ public:
     void writeLogFormat(const char* category, ELogLevel level, const boost::format& text);
     // The same with the level's number. TRACE writes at DEBUG, FATAL at ERROR, values outside the enum at INFO.
     void writeLogFormat(const char* category, int level, const boost::format& text);
+    // The engine's last log lines (at most 256), oldest first.
     std::vector<std::string> getLogLines() const;
 
     // The client of the name (RPCClient.h): one per name while its configured address and timeout stay the

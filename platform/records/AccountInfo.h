@@ -48,6 +48,7 @@ public:
     // The key an account of these six identity fields has; genHashKey(..., 0) is utils::hash of it.
     static std::string genKey(int brokerType, int platformId, const std::string& brokerID, int accountKind,
                               const std::string& accountID, const std::string& subAccount);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(int brokerType, int platformId, const std::string& brokerID, int accountKind,
                                const std::string& accountID, const std::string& subAccount, int flag);
 };

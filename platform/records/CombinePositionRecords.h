@@ -44,6 +44,7 @@ public:
     // Account key, market, combination trade id and leg id (decimal) joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& comTradeID, int legId);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& comTradeID, int legId, int flag);
 };

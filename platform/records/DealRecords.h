@@ -62,14 +62,19 @@ class CDealDetail : public IData {
 public:
     // Account key, market, order id, deal id, direction.
     std::string getKey() const override;
+    // The key of a deal of these fields: the account key (empty without an account), market, order id, deal id and
+    // direction (decimal) joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& orderSysID, const std::string& dealID, int direction);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& orderSysID, const std::string& dealID, int direction, int flag);
     // The same key from the account's key text, and its hash from that text's hash (utils::hash(accountKey)),
     // for callers that keep the account's key.
     static std::string genKeyOfAccountKey(std::string_view accountKey, const std::string& market,
                                           const std::string& orderSysID, const std::string& dealID, int direction);
+    // The hash genHashKey gives, from the account key's hash (utils::hash(accountKey)): continued over the other
+    // parts without building the key text.
     static uint64_t genHashKeyOfAccountHash(uint64_t accountKeyHash, const std::string& market,
                                             const std::string& orderSysID, const std::string& dealID, int direction);
 };

@@ -42,6 +42,7 @@ public:
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int direction, int offsetFlag, int hedgeFlag,
                               const std::string& keyText);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& code, int direction, int offsetFlag, int hedgeFlag,
                                const std::string& keyText, int flag);
@@ -74,6 +75,7 @@ public:
     // The parts joined by KEY_SPLITTER, numbers in decimal.
     static std::string genKey(const std::string& market, const std::string& code, int side, int offsetFlag,
                               int hedgeFlag, int brokerType, int keyValue);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const std::string& market, const std::string& code, int side, int offsetFlag,
                                int hedgeFlag, int brokerType, int keyValue, int flag);
 };
@@ -100,6 +102,7 @@ public:
     // Account key (empty for none), market, code and position side joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int positionSide);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& code, int positionSide, int flag);
 };
@@ -139,6 +142,7 @@ public:
     // The parts joined by KEY_SPLITTER, numbers in decimal.
     static std::string genKey(const std::string& market, const std::string& code, int direction, int groupValue,
                               int keyValue, int hedgeFlag);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const std::string& market, const std::string& code, int direction, int groupValue,
                                int keyValue, int hedgeFlag, int flag);
 };

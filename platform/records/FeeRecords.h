@@ -134,6 +134,7 @@ class CInstrumentFee : public IData {
 public:
     // Market and code of the instrument, then the account key (empty parts for what is missing).
     std::string getKey() const override;
+    // The key of a fee record: market, code and the account key (empty without an account) joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code);
 };

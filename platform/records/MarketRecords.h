@@ -166,6 +166,7 @@ class CInstrumentDetail : public IData {
 public:
     // Market and code.
     std::string getKey() const override;
+    // The key of an instrument: market and code joined by KEY_SPLITTER.
     static std::string genKey(const std::string& market, const std::string& code);
 };
 
@@ -219,6 +220,7 @@ public:
     std::string getKey() const override;
     // Market, product and code joined by KEY_SPLITTER; any of them may be empty.
     static std::string genKey(const std::string& market, const std::string& product, const std::string& code);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const std::string& market, const std::string& product, const std::string& code,
                                int flag);
 };

@@ -36,6 +36,7 @@ public:
     // Account key, market and combination id joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& combID);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& combID, int flag);
 };

@@ -164,14 +164,19 @@ class COrderDetail : public IData {
 public:
     // Account key, market, order system id.
     std::string getKey() const override;
+    // The key of an order of these fields: the account key (empty without an account), market and order system id
+    // joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& orderSysID);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& orderSysID, int flag);
     // The same key from the account's key text, and its hash from that text's hash (utils::hash(accountKey)),
     // for callers that keep the account's key.
     static std::string genKeyOfAccountKey(std::string_view accountKey, const std::string& market,
                                           const std::string& orderSysID);
+    // The hash genHashKey gives, from the account key's hash (utils::hash(accountKey)): continued over the other
+    // parts without building the key text.
     static uint64_t genHashKeyOfAccountHash(uint64_t accountKeyHash, const std::string& market,
                                             const std::string& orderSysID);
 };

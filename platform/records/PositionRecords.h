@@ -100,6 +100,7 @@ public:
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int hedgeFlag, int direction, const std::string& text1,
                               const std::string& text2, const std::string& text3, int sideFlag, int64_t secuAccount);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& code, int hedgeFlag, int direction, const std::string& text1,
                                const std::string& text2, const std::string& text3, int sideFlag,
@@ -184,6 +185,7 @@ public:
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool today,
                               const std::string& keyText, int sideFlag, int64_t secuAccount);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                const std::string& code, int direction, int hedgeFlag, bool today,
                                const std::string& keyText, int sideFlag, int64_t secuAccount, int flag);

@@ -18,7 +18,9 @@ class CSecuAccount : public IData {
 public:
     // Market and shareholder account joined by KEY_SPLITTER.
     std::string getKey() const override;
+    // The key of a shareholder account: market and account joined by KEY_SPLITTER.
     static std::string genKey(const std::string& market, const std::string& secuAccount);
+    // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.
     static uint64_t genHashKey(const std::string& market, const std::string& secuAccount, int flag);
 };
 

@@ -22,6 +22,8 @@ class CStkSubjects : public IData {
 public:
     // Platform id, broker id, market, code and account id of the account, joined by KEY_SPLITTER.
     std::string getKey() const override;
+    // The key of a subject record: platform id (decimal), broker id, market, code and account id joined by
+    // KEY_SPLITTER.
     static std::string genKey(int platformId, const std::string& brokerID, const std::string& market,
                               const std::string& code, const std::string& accountID);
     // utils::hash of genKey: the hash key a stored record of these arguments has.

@@ -79,6 +79,7 @@ public:
     // BSON form: "_typeId" first, then the fields by name, secret fields (login texts) in clear: for anything
     // that leaves the process or is stored, use toStoredBson.
     bson::BSONObj toBson() const;
+    // Appends what toBson holds to the builder: "_typeId", then the fields by name, secret fields in clear.
     void appendElements(bson::BSONObjBuilder& builder) const;
     // The entry point that the hedge parameters of a command are written through. One layout serves both: what
     // either writes, bsonValueFromObj reads back.
@@ -86,6 +87,7 @@ public:
     // The same for what the library stores: fields marked secret (login texts), of sub-records too, are left
     // out. Every writer of records into persistent storage goes through these.
     bson::BSONObj toStoredBson() const;
+    // Appends what toStoredBson holds to the builder: "_typeId", then the fields by name without the secret ones.
     void appendStoredElements(bson::BSONObjBuilder& builder) const;
     // Fills this record from a document. flag true: the document is the whole record, fields it lacks take
     // their defaults; flag false: fields it lacks keep their values, or come from `base` when given (a base of
@@ -103,11 +105,19 @@ public:
     // Field access by field id (class id x 100 + ordinal). Unknown ids and non-convertible fields give 0,
     // false or the empty text; texts are not parsed as numbers, numbers are written as text.
     int getInt(int fieldId) const;
+    // The field as a 64-bit integer: a double cut toward zero (held to the range), a bool 0 or 1; 0 for an unknown
+    // id or a field of another kind.
     int64_t getLong(int fieldId) const;
+    // The field as a double: integers converted, a bool 0 or 1; 0 for an unknown id or a field of another kind.
     double getDouble(int fieldId) const;
+    // The field as a bool: a number not 0 is true; false for an unknown id or a field of another kind.
     bool getBool(int fieldId) const;
+    // The field as text: a text as it is, a record field its record's key (empty for none), a number written out;
+    // empty for an unknown id.
     std::string getString(int fieldId) const;
+    // The record a record field holds (shared, not copied); empty for an unknown id or a field of another kind.
     boost::shared_ptr<IData> getRecord(int fieldId) const;
+    // The description of the field (name, type, ...); null for an unknown id.
     const CFieldDes* getFieldDes(int fieldId) const;
 
     // Setters by field id; false for an unknown id or a value the field cannot take. Setting a record field

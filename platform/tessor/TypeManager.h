@@ -55,6 +55,8 @@ public:
     // name whose mask shares a bit with the asked one wins, then the item's first name. An unknown enum or item
     // gives the value in decimal, so every value has a text.
     std::string getEnumItemName(const std::string& enumName, int value, int traderTypeMask) const;
+    // Adds a display name of an enum item for the trader types of the mask (-1 all), after the names it already
+    // has.
     void registerEnumItem(const std::string& enumName, int value, const std::string& text, int traderTypeMask = -1);
 
 private:
@@ -72,6 +74,8 @@ private:
 
 // Registered by the record library when the type manager is created.
 void registerRecordTypes(TypeManager& manager);
+// Registers the display names of the record library's enum items (broker types, exchange statuses, ...) in the
+// manager.
 void registerEnumNames(TypeManager& manager);
 
 }  // namespace qnservice

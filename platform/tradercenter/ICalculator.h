@@ -72,15 +72,21 @@ public:
 
     // The meaning of the trailing arguments (the library passes true; true and 0) is the calculator's.
     virtual void recalcAccount(const boost::shared_ptr<CAccountData>& account, bool full) = 0;
+    // Revalues the account at one new quote of its instruments.
     virtual void applyPrice(const boost::shared_ptr<CAccountData>& account,
                             const boost::shared_ptr<CPriceData>& price) = 0;
+    // Revalues the account at a batch of new quotes, by (market, code).
     virtual void applyPrices(const boost::shared_ptr<CAccountData>& account, const PriceMap& prices) = 0;
+    // Recomputes the account's position statistics of one instrument; the library passes true and 0 for the last
+    // two.
     virtual void calcPositionStatics(const boost::shared_ptr<CAccountData>& account, const std::string& market,
                                      const std::string& code, bool option, int flags) = 0;
 
     // Orderable volumes; CALC_UNLIMITED_VOLUME means no limit.
     virtual int64_t getCanOrderVolume(CalcParameter& param) = 0;
+    // The orderable volume of the parameters, counting the orders still open; CALC_UNLIMITED_VOLUME for no limit.
     virtual int64_t getCanOrderVolumeWithOrders(CalcParameter& param) = 0;
+    // The volume one operation of the parameters may move at most; CALC_UNLIMITED_VOLUME for no limit.
     virtual int64_t getSingleOpVolume(CalcParameter& param) = 0;
     // `message` receives the calculator's text for the caller.
     virtual int64_t getOptionCombStrategyCanOrderVolume(const boost::shared_ptr<CAccountData>& account,
@@ -91,10 +97,13 @@ public:
     // Events of an account's records; onDeal answers the calculator's result for a new deal.
     virtual int onDeal(const boost::shared_ptr<CAccountData>& account, const boost::shared_ptr<CDealDetail>& deal,
                        bool recalc) = 0;
+    // A credit compact of the account arrived; `recalc` as the store received it.
     virtual void onCompact(const boost::shared_ptr<CAccountData>& account,
                            const boost::shared_ptr<CStkCompacts>& compact, bool recalc) = 0;
+    // An agreed-repurchase contract of the account arrived.
     virtual void onContract(const boost::shared_ptr<CAccountData>& account,
                             const boost::shared_ptr<CRepurchaseAgreementContractInfo>& contract) = 0;
+    // An order of the account arrived; without a calculator the store files it as it is.
     virtual void onOrder(const boost::shared_ptr<CAccountData>& account,
                          const boost::shared_ptr<COrderDetail>& order) = 0;
 

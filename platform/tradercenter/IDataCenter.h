@@ -85,6 +85,7 @@ namespace detail {
 // watched signal's first slot, a data center installed in a locator. Such an answer found at one value of the
 // count holds while the count keeps it.
 uint64_t watchedSignalChanges();
+// Moves the count of watchedSignalChanges on by one, so that every "no slot connected" answer kept is asked again.
 void noteWatchedSignalChange();
 }  // namespace detail
 

@@ -48,7 +48,10 @@ public:
 
     // Look-ups: the instrument, or empty for one the centre does not hold.
     virtual InstrumentPtr getInstrument(const std::string& market, const std::string& code) = 0;
+    // The instrument of a code whatever its market (the centre decides which when several markets hold it), or
+    // empty when none holds it.
     virtual InstrumentPtr getInstrumentByCode(const std::string& code) = 0;
+    // The instrument of an instrument key (utils::kpStockKey of market and code), or empty for an unknown key.
     virtual InstrumentPtr getInstrumentByKey(const std::string& instrumentKey) = 0;
 
     // Out forms of the look-ups: true when found.
@@ -64,6 +67,8 @@ public:
     virtual std::vector<InstrumentPtr> getProductInstruments(const std::string& productId) = 0;
     // `traderType` is an EKpTraderType bit; trader type 512 has its own operation.
     virtual InstrumentMap getTraderTypeInstruments(int traderType) = 0;
+    // The instruments of trader type 512, by instrument key: getTraderTypeInstruments(512); empty when there are
+    // none.
     virtual InstrumentMap getTraderType512Instruments() = 0;
     // Instruments whose packed security code (genSecu) matches one of the filter codes.
     virtual InstrumentMap getInstrumentsByFilter(const std::list<uint64_t>& filter) = 0;
@@ -73,45 +78,64 @@ public:
 
     // Convertible-bond expiries, keyed by market followed by code.
     virtual void setConvertibleExpiresInfos(const std::map<std::string, boost::shared_ptr<CConvertibleExpires>>& infos) = 0;
+    // The convertible-bond expiry under the key (market followed by code), or empty when there is none.
     virtual boost::shared_ptr<CConvertibleExpires> getConvertibleExpiresInfo(const std::string& key) = 0;
+    // Every convertible-bond expiry, as set last by setConvertibleExpiresInfos; empty before.
     virtual std::map<std::string, boost::shared_ptr<CConvertibleExpires>> getConvertibleExpiresInfos() = 0;
 
     // Bond information records, keyed by IData::getKey of the record.
     virtual void setCBondInfos(const std::map<std::string, boost::shared_ptr<CBondInfo>>& infos) = 0;
+    // The bond information record of a market and code, or empty when there is none.
     virtual boost::shared_ptr<CBondInfo> getCBondInfo(const std::string& market, const std::string& code) = 0;
+    // Every bond information record, as set last by setCBondInfos; empty before.
     virtual std::map<std::string, boost::shared_ptr<CBondInfo>> getCBondInfos() = 0;
     // Bonds of the same issuer as the given bond code: issuer to bond codes.
     virtual std::map<std::string, std::vector<std::string>> getCBondSameIssuer(const std::string& code) = 0;
 
     // Interest payments, keyed by CBondInterestPayInfo::genHashKey.
     virtual void setBondInterestPayInfos(const std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>>& infos) = 0;
+    // The interest payment of a market and code, or empty when there is none.
     virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& market,
                                                                            const std::string& code) = 0;
+    // Every interest payment, as set last by setBondInterestPayInfos; empty before.
     virtual std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>> getBondInterestPayInfos() = 0;
 
     // Whether the centre holds the code as an instrument of that kind of market.
     virtual bool hasStock(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of a domestic futures market (isFutureMarket).
     virtual bool hasFuture(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of the gold market SHGE.
     virtual bool hasGold(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of a stock option market (SHO, SZO).
     virtual bool hasOption(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of a futures option market (IFO SFO DFO ZFO GFO).
     virtual bool hasFutureOption(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of NEEQ, the new third board.
     virtual bool hasNeeq(const std::string& code) = 0;
+    // Whether the centre holds the code as a Hong Kong stock (HGT or HK).
     virtual bool hasHkstock(const std::string& code) = 0;
+    // Whether the centre holds the code as a Hong Kong stock of the Shenzhen connect (SGT).
     virtual bool hasSkstock(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of a foreign futures market (isForeignFuture).
     virtual bool hasOuterFuture(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of a foreign market that is no futures market.
     virtual bool hasOuterStock(const std::string& code) = 0;
+    // Whether the centre holds the code as an instrument of any market.
     virtual bool hasCode(const std::string& code) = 0;
 
     // Lists handed over by the reference-data loaders; the centre keeps them for the client.
     virtual void setFundPlanInfos(std::vector<boost::shared_ptr<COTCFundPlanInfo>>& plans) = 0;
+    // Keeps the ETF details handed over by the loader, replacing those kept before.
     virtual void setETFDetails(std::vector<boost::shared_ptr<CETFDetail>>& etfs) = 0;
 
     // The market of a bond code and of a subscription code, or empty.
     virtual boost::shared_ptr<CCodeMarketInfo> getBondMarketInfo(const std::string& code) = 0;
+    // The market of a subscription code, or empty for a code the centre does not list.
     virtual boost::shared_ptr<CCodeMarketInfo> getSubscribeMarketInfo(const std::string& code) = 0;
 
     // The two lists of DCE instrument pairs that may be margined together, asked in this order.
     virtual void getDCEFirstPairList(InstrumentPairs& pairs) = 0;
+    // The second list of DCE instrument pairs that may be margined together, into `pairs` (replacing its content).
     virtual void getDCESecondPairList(InstrumentPairs& pairs) = 0;
 };
 

@@ -25,6 +25,7 @@ public:
     // Host side: a rate of one account. An empty rate removes it.
     void setAccountExchangeRate(const std::string& accountKey, const boost::shared_ptr<CExchangeRateInfo>& rate,
                                 const std::string& from, const std::string& to);
+    // Forgets every rate, the accounts' own and those for all accounts.
     void clear();
 
 private:

@@ -34,6 +34,7 @@ public:
     // Files a record under its own account (m_accountInfo; none: every account) and instrument
     // (m_instrumentDetail); false when it has no instrument.
     bool addInstrumentFee(const boost::shared_ptr<CInstrumentFee>& fee);
+    // Forgets every fee, the accounts' own and those for all accounts.
     void clear();
 
 private:

@@ -89,15 +89,20 @@ public:
 
     // Host side: the tables no loader of the library fills.
     void setTraderTypeInstruments(int traderType, const InstrumentMap& instruments);
+    // Replaces the inter-bank bond table that getIBankBondInfos answers.
     void setIBankBondInfos(const std::map<std::string, boost::shared_ptr<CIBankBondInfo>>& infos);
     // Issuer to the bond codes of the issuer.
     void setCBondSameIssuer(const std::map<std::string, std::vector<std::string>>& issuers);
     // A market below 0 removes the code.
     void setBondMarketInfo(const std::string& code, int market);
+    // Files the market number of a subscription code for getSubscribeMarketInfo; a market below 0 removes the
+    // code.
     void setSubscribeMarketInfo(const std::string& code, int market);
+    // Replaces both DCE pair lists: `first` for getDCEFirstPairList, `second` for getDCESecondPairList.
     void setDCEPairLists(const InstrumentPairs& first, const InstrumentPairs& second);
     // What the loaders handed over last.
     std::vector<boost::shared_ptr<COTCFundPlanInfo>> getFundPlanInfos() const;
+    // The ETF details handed over last by setETFDetails; empty before.
     std::vector<boost::shared_ptr<CETFDetail>> getETFDetails() const;
     // Forgets every instrument (the other tables stay).
     void clearInstruments();

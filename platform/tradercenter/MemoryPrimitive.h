@@ -51,6 +51,7 @@ public:
 
     // 0 returns to the system clock.
     void setCurrentTime(int64_t seconds);
+    // Makes isNewCalcBrokerType answer `newCalc` for the broker type (false for every type until set).
     void setNewCalcBrokerType(int brokerType, bool newCalc);
     // An empty account removes the key.
     void setAccountInfo(const std::string& accountKey, const boost::shared_ptr<CAccountInfo>& account);

@@ -31,6 +31,7 @@ public:
 
     // Ends the subscription now; later calls (and the destructor) do nothing. Thread-safe.
     void release();
+    // Whether release() has ended the subscription.
     bool isReleased() const { return m_bReleased.load(std::memory_order_acquire); }
 
 private:

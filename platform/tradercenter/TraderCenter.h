@@ -36,12 +36,23 @@ public:
     // and expression adaptor are empty until the host installs one; the other four answer the in-memory default
     // until the host installs another or removes it.
     boost::shared_ptr<IDataCenter> getDataCenter() const;
+    // The installed calculator, a reference of the caller's own; empty until the host installs one.
     boost::shared_ptr<ICalculator> getCalculator() const;
+    // The installed calculator manager, a reference of the caller's own; empty until the host installs one.
     boost::shared_ptr<IAccountCalculatorMgr> getCalculatorMgr() const;
+    // The installed quote primitive, a reference of the caller's own: the in-memory default until the host
+    // installs another; empty after setPrimitive with an empty pointer.
     boost::shared_ptr<IPrimitive> getPrimitive() const;
+    // The installed instrument centre, a reference of the caller's own: the in-memory default until the host
+    // installs another; empty after setInstCenter with an empty pointer.
     boost::shared_ptr<IInstrumentCenter> getInstCenter() const;
+    // The installed fee centre, a reference of the caller's own: the in-memory default until the host installs
+    // another; empty after setFeeCenter with an empty pointer.
     boost::shared_ptr<IFeeCenter> getFeeCenter() const;
+    // The installed exchange-rate centre, a reference of the caller's own: the in-memory default until the host
+    // installs another; empty after setExchangeRateCenter with an empty pointer.
     boost::shared_ptr<IExchangeRateCenter> getExchangeRateCenter() const;
+    // The installed expression adaptor, a reference of the caller's own; empty until the host installs one.
     boost::shared_ptr<IExpressionEvaluateAdaptor> getExprEvalAdaptor() const;
 
     // Whether the installed data center's record signal (onDataUpdate) has had a slot connected; false without a
@@ -56,12 +67,23 @@ public:
     // Replacing the data center moves no store: one registered in the old one keeps its records and
     // subscriptions but raises no record signal until it is addAccount'ed in the new one.
     void setDataCenter(const boost::shared_ptr<IDataCenter>& dataCenter);
+    // Installs the calculator that getCalculator answers; an empty pointer removes it.
     void setCalculator(const boost::shared_ptr<ICalculator>& calculator);
+    // Installs the calculator manager that getCalculatorMgr answers; an empty pointer removes it.
     void setCalculatorMgr(const boost::shared_ptr<IAccountCalculatorMgr>& calculatorMgr);
+    // Installs the quote primitive in place of the current one (at first the in-memory default); an empty pointer
+    // removes it, so getPrimitive answers empty.
     void setPrimitive(const boost::shared_ptr<IPrimitive>& primitive);
+    // Installs the instrument centre in place of the current one (at first the in-memory default); an empty
+    // pointer removes it, so getInstCenter answers empty.
     void setInstCenter(const boost::shared_ptr<IInstrumentCenter>& instCenter);
+    // Installs the fee centre in place of the current one (at first the in-memory default); an empty pointer
+    // removes it, so getFeeCenter answers empty.
     void setFeeCenter(const boost::shared_ptr<IFeeCenter>& feeCenter);
+    // Installs the exchange-rate centre in place of the current one (at first the in-memory default); an empty
+    // pointer removes it, so getExchangeRateCenter answers empty.
     void setExchangeRateCenter(const boost::shared_ptr<IExchangeRateCenter>& exchangeRateCenter);
+    // Installs the expression adaptor that getExprEvalAdaptor answers; an empty pointer removes it.
     void setExprEvalAdaptor(const boost::shared_ptr<IExpressionEvaluateAdaptor>& adaptor);
 
     // Back to the state of a new locator: fresh, empty in-memory defaults and no other service. For tests and

@@ -26,6 +26,8 @@ bool zlibDecompress(const unsigned char* data, unsigned long long length, std::v
 // The same inflate, telling why it failed. A stream that would inflate past `maxSize` bytes is given up as soon
 // as its output passes that size, so a bomb costs no more than the limit.
 enum class EInflateResult { eInflated, eCorrupt, eTooLarge };
+// Inflates the zlib or gzip stream of `length` bytes into `out`, left empty unless eInflated: eCorrupt for a
+// corrupt or truncated stream (or a null `data` with a non-zero length), eTooLarge past `maxSize` bytes.
 EInflateResult zlibInflate(const unsigned char* data, unsigned long long length, std::vector<unsigned char>& out,
                            std::size_t maxSize);
 

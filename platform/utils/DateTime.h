@@ -17,13 +17,18 @@ namespace utils {
 
 // Seconds of a date and time of day.
 long long timeToSeconds(int date, int time);
+// Seconds of a date and time of day: the same as timeToSeconds.
 long long d8_datetimeToSecond(int date, int time);
+// Milliseconds of a date and time of day: timeToSeconds x 1000.
 long long timeToMilliseconds(int date, int time);
 
 // Date and time of day of a number of seconds.
 void secondsToTime(long long seconds, int& date, int& time);
+// Date and time of day of a number of seconds: the same as secondsToTime.
 void d8_secondToDateTime(long long seconds, int& date, int& time);
+// The date (YYYYMMDD, China time) of a number of seconds.
 int secondsToDate(long long seconds);
+// The date (YYYYMMDD, China time) of a number of milliseconds, counted down to the whole second before.
 int millisecondsToDate(long long milliseconds);
 
 // Seconds at 00:00 of a date written as "YYYYMMDD", "YYYY-MM-DD" or "YYYY/MM/DD" (blanks around it are

@@ -24,6 +24,7 @@ int safeUtf82Gbk(std::string& text);
 
 // Copies: the converted text, or the text unchanged when it does not convert.
 std::string gbkToUtf8(const std::string& text);
+// The GBK copy of a UTF-8 text; the text unchanged when it is no UTF-8 or holds a character GBK lacks.
 std::string utf8ToGbk(const std::string& text);
 
 // Replaces every JSON-style escape "\uXXXX" (four hex digits; a surrogate pair "\uD8xx\uDCxx" as one character)

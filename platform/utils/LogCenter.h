@@ -113,6 +113,7 @@ private:
 
 // Name of the calling thread: the one set by setThreadName, otherwise the kernel thread id.
 std::string getThreadName();
+// Names the calling thread for getThreadName and the log lines; an empty name gives the kernel thread id back.
 void setThreadName(const std::string& name);
 
 // Current time in the machine's time zone (not the trading calendar's UTC+8) as "YYYY-MM-DD HH:MM:SS.mmm".
@@ -124,6 +125,7 @@ std::string getFormatedCurrentMilliseconds();
 // The *At forms carry the statement's source location for the synchronous path.
 void qnStdLogNew(const log4cxx::LoggerPtr& logger, int level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// qnStdLogNew with the statement's source location, which the synchronous path hands to the logger.
 void qnStdLogNewAt(const log4cxx::spi::LocationInfo& location, const log4cxx::LoggerPtr& logger, int level,
                    const char* format, ...) __attribute__((format(printf, 4, 5)));
 
@@ -131,5 +133,6 @@ void qnStdLogNewAt(const log4cxx::spi::LocationInfo& location, const log4cxx::Lo
 // whatever logEnabled says.
 void qnDbgLogNew(const log4cxx::LoggerPtr& logger, int area, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// qnDbgLogNew with the statement's source location, which the synchronous path hands to the logger.
 void qnDbgLogNewAt(const log4cxx::spi::LocationInfo& location, const log4cxx::LoggerPtr& logger, int area,
                    const char* format, ...) __attribute__((format(printf, 4, 5)));

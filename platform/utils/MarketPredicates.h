@@ -147,52 +147,100 @@ inline bool isCommodityFuture(const std::string& market)
 
 // Shanghai codes.
 bool isShanghaiStockA(const std::string& code);
+// True for a Shanghai B share: a 6-digit code beginning 900.
 bool isShanghaiStockB(const std::string& code);
+// True for a Shanghai tech board share: a 6-digit code beginning 688 (the board's CDRs, 689, are
+// isShanghaiTechBoardCDR).
 bool isShanghaiTechBoard(const std::string& code);
+// True for a tech board CDR of Shanghai: a 6-digit code beginning 689.
 bool isShanghaiTechBoardCDR(const std::string& code);
+// True for a tech board subscription code of Shanghai: 6 digits beginning 787.
 bool isShanghaiSubscriptionTechBoard(const std::string& code);
+// True for a tech board CDR subscription code of Shanghai: 6 digits beginning 789.
 bool isShanghaiTechBoardCDRSubscribe(const std::string& code);
+// True for a Shanghai IPO subscription code: 6 digits beginning 730, 732, 780, 787 or 789.
 bool isShanghaiStockIPO(const std::string& code);
+// True for a Shanghai bond: 6 digits beginning 009, 01, 02 or 11 to 19, except the convertible bond conversion
+// (181 190 191) and resale (182) codes; convertible bonds count.
 bool isShanghaiLoan(const std::string& code);
+// True for a Shanghai convertible bond: 6 digits beginning 110, 113 or 118.
 bool isShanghaiConvertibleBond(const std::string& code);
+// True for a Shanghai convertible bond conversion code: 6 digits beginning 181, 190 or 191.
 bool isShanghaiConvertibleBondStock(const std::string& code);
+// True for a Shanghai convertible bond resale code: 6 digits beginning 182 or 100.
 bool isShanghaiConvertibaleBondResale(const std::string& code);
+// True for a Shanghai pledge code: 6 digits beginning 090.
 bool isShanghaiPledge(const std::string& code);
+// True for a Shanghai corporate-loan pledge code: 6 digits beginning 104 or 106.
 bool isShanghaiCorporateLoanPledge(const std::string& code);
+// True for a Shanghai pledged government-loan repo: 6 digits beginning 204.
 bool isShanghaiGovernmentLoanRepurchaseImpawn(const std::string& code);
+// True for a Shanghai ETF: 6 digits beginning 51 (but not 519), 56 or 58.
 bool isShanghaiETF(const std::string& code);
+// True for a Shanghai public infrastructure fund (REIT): 6 digits beginning 508.
 bool isShanghaiPublicInfrastructureFund(const std::string& code);
+// True for a Shanghai index code (not tradable): 6 digits beginning 000; the code alone cannot tell it from a
+// Shenzhen share, so ask it of SH codes only.
 bool isShanghaiIndex(const std::string& code);
 
 // Shenzhen codes.
 bool isShenzhenStockA(const std::string& code);
+// True for a Shenzhen B share: 6 digits beginning 200 or 201.
 bool isShenzhenStockB(const std::string& code);
+// True for a Shenzhen start-up (GEM) board share: 6 digits beginning 300 or 301.
 bool isShenzhenStartup(const std::string& code);
+// True for a Shenzhen GEM board share: the same test as isShenzhenStartup (300, 301).
 bool isShenzhenGemBoard(const std::string& code);
+// True for a Shenzhen bond: 6 digits beginning 10 to 14, except 131 and the assets-supported 119, 138 and 139;
+// convertible and corporate bonds count.
 bool isShenzhenLoan(const std::string& code);
+// True for a Shenzhen convertible bond: 6 digits beginning 123, 127 or 128.
 bool isShenzhenConvertibleBond(const std::string& code);
+// True for a Shenzhen corporate bond: 6 digits beginning 112, 114, 133, 134, 148 or 149.
 bool isShenzhenCorporateBond(const std::string& code);
+// True for a Shenzhen assets-supported security: 6 digits beginning 119, 138 or 139.
 bool isShenzhenAssetsSupportedSecurities(const std::string& code);
+// True for a Shenzhen pledged government-loan repo: 6 digits beginning 1318.
 bool isShenzhenGovernmentLoanRepurchase(const std::string& code);
+// True for a Shenzhen public infrastructure fund (REIT): 6 digits beginning 180.
 bool isShenzhenPublicInfrastructureFund(const std::string& code);
 
 // Codes of any market.
 bool isStock(const std::string& market, const std::string& code);
+// False for an empty code and for the index codes (SH 000, SZ 399, BJ 899); true for any other code of any market.
 bool isTranableStock(const std::string& market, const std::string& code);
+// True for the standard bond codes used by repos: SH 888880 and SHRQ88, SZ 131990, 900000 and SZRQ88.
 bool isStandardBond(const std::string& market, const std::string& code);
+// True for a directional convertible bond: 6 digits beginning 124 (Shenzhen) or 1108 (Shanghai); the form with a
+// market asks each prefix only of its own market.
 bool isDirectionalConvertibleBond(const std::string& code);
 bool isDirectionalConvertibleBond(const std::string& market, const std::string& code);
+// True for a share allotment code: SH 700 or 760, SZ 080 or 380 (6 digits).
 bool isAllotMentOfShares(const std::string& market, const std::string& code);
+// True for an ETF: SH 51 (not 519), 56, 58; SZ 159 (6 digits).
 bool isETF(const std::string& market, const std::string& code);
+// True for an ETF: the same test as isETF.
 bool isETFStockCode(const std::string& market, const std::string& code);
+// True for a listed fund that is no ETF: SH 50 or 519, SZ 15 (not 159), 16 or 18 (6 digits).
 bool isFund(const std::string& market, const std::string& code);
+// True for a listed monetary fund: SH 5116 to 5119, SZ 15900 (6 digits).
 bool isMonetaryFund(const std::string& market, const std::string& code);
+// True for a REIT subscription code: SH 509, SZ 189 (6 digits).
 bool isReitsSubscribe(const std::string& market, const std::string& code);
+// True for any non-empty code of SHFI or BANK, and for a Shanghai or Shenzhen bond (isLoan).
 bool isFiccBondStock(const std::string& market, const std::string& code);
+// True for a futures option code: 1 or 2 product letters, 3 or 4 digits, C or P (either case, "-" allowed on each
+// side) and the strike digits, as m2405-C-3000 or SR405C5000.
 bool isFutureOptionInstrument(const std::string& code);
+// True when the option's name holds "购" (a call), in UTF-8 or GBK; false for a put ("沽") or any other name.
 bool isCallStockOption(const std::string& instrumentName);
+// True when the option's name, trailing spaces left out, ends in a capital letter A to Z: an adjusted contract.
 bool isAdjustStockOption(const std::string& instrumentName);
+// The market of a 6-character code by its first digits: 920 BJ, then 5 6 9 SH, 0 1 2 3 SZ, 4 8 BJ; empty for any
+// other first character or length.
 std::string getMarketByStockCode(const std::string& code);
+// The default price tick of a code: 0.0001 on SHO, SZO, BANK, OF and OTC; 0.001 on HGT, SGT, HK and SHFI; on SH,
+// SZ and BJ 0.005 for a SH repo, 0.001 for a SZ repo, ETF, fund, bond or standard bond; 0.01 otherwise.
 double getPricePrecision(const std::string& market, const std::string& code);
 // The same tick, also for the stock exchanges given by their own names (SSE for SH, SZSE for SZ).
 double getPricePrecisionByRealMarket(const std::string& market, const std::string& code);

@@ -38,6 +38,7 @@ public:
 
     // {"ErrorID": id, "ErrorMsg": text}.
     bson::BSONObj toBson() const;
+    // Appends "ErrorID" and "ErrorMsg" to the builder, as toBson holds them.
     void appendElements(bson::BSONObjBuilder& builder) const;
 
     bool operator==(const QNError& other) const

@@ -34,6 +34,8 @@ bson::BSONObj zentarDailyDecompress(const std::string& market, const bson::BSONO
 
 // The counterparts, as the server makes them: `marker` is "Z" or "B".
 bson::BSONObj zentarCompress(const bson::BSONObj& table, const char* marker = kTableMarker);
+// A daily reply as the server makes it: the deflated table under "Z" and the text field "market"; raises
+// CZentarError when zlib fails.
 bson::BSONObj zentarDailyCompress(const std::string& market, const bson::BSONObj& table);
 
 }  // namespace zentar

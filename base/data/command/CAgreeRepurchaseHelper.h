@@ -42,6 +42,8 @@ public:
     static std::string getContractKey(const CRepurchaseAgreementContractInfo& contract);
     static std::string getContractKey(const CDealDetail& deal);
     static std::string getContractKey(const COrderDetail& order);
+    // genKey of a pending quote's account, market (m_strExchangeID), contract id (getContractID) and key number
+    // (m_nContractKey).
     static std::string getContractkey(const CRepurchasePendingOrder& pending);
 
     // The contract id: a contract number up to its first "|", or the part of a confirmation text that holds it.
@@ -73,11 +75,16 @@ public:
 
     // Memory of commands on a contract: running or completed command ids per contract key.
     static void frozenContract(const std::string& key, int commandId);
+    // Notes the command as completed on the contract key: fixContractInfo no longer counts it as holding the
+    // contract.
     static void unfrozenContract(const std::string& key, int commandId);
     // Memory of contracts finished, finished early, released or renewed by an order or deal.
     static void finishContract(const std::string& key);
+    // Notes the contract key as finished early by an order or deal, for fixContractInfo.
     static void advancefinishContract(const std::string& key);
+    // Notes the contract key as released by an order or deal, for fixContractInfo.
     static void releaseContract(const std::string& key);
+    // Notes the contract key as renewed by an order or deal, for fixContractInfo.
     static void continueContract(const std::string& key);
 
     // Feed the memory from a command, order or deal the host receives. A command counts only when its first leg's
@@ -86,7 +93,11 @@ public:
     // broker price type (146 finished, 147, 148, 159 finished early, 161, 162 released, 149, 154 renewed); any
     // other record changes nothing.
     static void processCommand(const boost::shared_ptr<COrderCommand>& command);
+    // Feeds the memory from an order of an isNeedFixAccount account by its broker price type (146 finished; 147,
+    // 148, 159 finished early; 161, 162 released; 149, 154 renewed); an empty pointer or any other order changes
+    // nothing.
     static void processOrder(const boost::shared_ptr<COrderDetail>& order);
+    // Feeds the memory from a deal, by the same rules as processOrder; an empty pointer changes nothing.
     static void processDeal(const boost::shared_ptr<CDealDetail>& deal);
 
     // Corrects the contract's status from the memory, in place: an open contract ('1') with a command still
@@ -97,6 +108,8 @@ public:
     // The accounts whose contract statuses come late from their counter and are corrected from orders and
     // deals: platform 10212 with the broker-id text "10212".
     static bool isNeedFixAccount(const boost::shared_ptr<CAccountInfo>& account);
+    // The same test as isNeedFixAccount: platform 10212 with the broker-id text "10212"; false for an empty
+    // pointer.
     static bool isHentouAccount(const boost::shared_ptr<CAccountInfo>& account);
 
     // No contract is looked up from a pending quote: always empty.

@@ -27,12 +27,18 @@ public:
     // cannot be read gives false.
     static bool isStopLoss(const int64_t& word);
     static bool isStopLoss(const bson::BSONObj& params);
+    // Whether the condition-type word has the stop-profit bit 1 (0x2); the document overload reads "cmdCondParam"
+    // first and gives false when it cannot.
     static bool isStopProfit(const int64_t& word);
     static bool isStopProfit(const bson::BSONObj& params);
+    // Whether the condition-type word is stop loss or stop profit (any of bits 0, 1, 5, 6); the document overload
+    // gives false when "cmdCondParam" cannot be read.
     static bool isStopLossProfit(const int64_t& word);
     static bool isStopLossProfit(const bson::BSONObj& params);
     // Only for a conditional command (bit 7 of its operation-setting word), whatever its document holds.
     static bool isStopLossProfit(const boost::shared_ptr<COrderCommand>& command);
+    // Whether the condition type (bits 14 to 19 of the word) is 7, a model condition; the document overload gives
+    // false when "cmdCondParam" cannot be read.
     static bool isModelCond(const int64_t& word);
     static bool isModelCond(const bson::BSONObj& params);
     static bool isModelCond(const CCommandConditionParam& param);

@@ -13,6 +13,7 @@ class CEnumsDataHelper {
 public:
     // Short and long name of an order type; the empty text for a type without one.
     static std::string orderTypeToString(EOrderType orderType);
+    // The long name of an order type; the empty text for a type without one.
     static std::string orderTypeToFormatString(EOrderType orderType);
     // "最新价", "卖①价" ...; "未知类型" for a type without a name.
     static std::string priceTypeToFormatString(EPriceType priceType);
@@ -25,6 +26,8 @@ public:
 
     // The same names as constant texts, for callers that append them without a copy.
     static const char* priceTypeName(int priceType);
+    // The volume name of a price type as priceTypeToVolumeName gives it ("最新量", ...; "未知量" without one), as a
+    // constant text.
     static const char* volumeName(int priceType);
 };
 

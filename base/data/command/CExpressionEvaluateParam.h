@@ -65,6 +65,8 @@ public:
     // quote (checkPriceData). Constants and the time need no adaptor, nor tokens that a hook or the cached-price
     // option answers.
     void setAdaptor(IExpressionEvaluateAdaptor* adaptor);
+    // The adaptor in use: the locator's at construction, else the one set last by setAdaptor; null when there is
+    // none.
     IExpressionEvaluateAdaptor* getAdaptor() const { return m_adaptor.get(); }
 
     // The EExpressionEvaluateOption bits set; none by default.
@@ -87,8 +89,12 @@ public:
 
     // A hook per token type that may supply a token's value; it runs on the evaluating thread.
     void setHookFunc(int tokenType, const HookFunc& func);
+    // Asks the hook of the token's type for its value: what the hook answers (its value in `*value`); false
+    // without a hook for the type or with a null `value`, which is then not written.
     bool getHookValue(const CCommandConditionToken& token, double* value) const;
+    // Removes the hook of a token type; nothing happens when it has none.
     void eraseHookFunc(int tokenType);
+    // Whether a non-empty hook is set for the token type.
     bool hasHookFunc(int tokenType) const;
 
     // The quote of the instrument: from the own price map when that option is set (empty when not stored), else

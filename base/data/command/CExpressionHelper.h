@@ -44,11 +44,15 @@ public:
     // A null market or code counts as the empty text.
     static boost::shared_ptr<CCommandConditionToken> genToken(ECommandConditionTokenType type, EPriceType priceType,
                                                               const char* market, const char* code);
+    // A new constant token (CMD_COND_TOKEN_CONST) of the value, field id left at its default.
     static boost::shared_ptr<CCommandConditionToken> genConstToken(double value);
+    // The symbol of an operator ("==", ">=", "&&", "(" ...); "invalid" for 0 and "unknown" outside 0 to 13.
     static std::string toString(ECommandConditionOperator op);
+    // The Chinese word of an operator ("等于", "大于等于", "且" ...); " " for the parentheses, 0 and ids outside 0 to 13.
     static const char* toStringCN(ECommandConditionOperator op);
     // The canonical text of one token.
     static std::string toString(const CCommandConditionToken& token);
+    // Appends the canonical text of one token (what toString of the token gives) to `out`.
     static void appendTokenText(const CCommandConditionToken& token, std::string& out);
     // The shared token of an operator id 1 to 13; empty for any other id.
     static const boost::shared_ptr<CCommandConditionToken>& getOperatorToken(int op);
@@ -82,7 +86,13 @@ public:
     // The value of one operand token and its description; DBL_MAX when it cannot be obtained.
     static double getValue(const CCommandConditionToken& token, std::string& description, int64_t flags,
                            const CExpressionEvaluateParam& param);
+    // The quote's price of a price type (book levels, latest, previous close, limits, 64 high, 65 low); DBL_MAX
+    // for an empty quote or another type, and for a price not above 0.00001 ("price <= 0 use Nan" into a non-null
+    // `note`).
     static double getPrice(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
+    // The quote's volume of a price type, in shares on SH, SZ and BJ (lots x 10 for bonds and repos, x 100 else);
+    // DBL_MAX for an empty quote, another type or a volume not above 0 ("volume <= 0 use nan" into a non-null
+    // `note`).
     static double getVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
 
     // ---- Texts of an expression ----

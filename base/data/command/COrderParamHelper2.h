@@ -21,15 +21,20 @@ public:
     // The maximum number of running orders in fk_2042, 0 when absent or unreadable; fill writes it (and so
     // replaces a sequence number there).
     static int32_t parseMaxRunningOrderCount(const bson::BSONObj& document);
+    // Writes the running-order maximum into fk_2042 (replacing a sequence number there); false, document
+    // untouched, when the BSON library fails.
     static bool fillMaxRunningOrderCount(bson::BSONObj& document, int32_t count);
 
     // The strategy for orders over the running-order limit in fk_2046, 0 when absent or unreadable; fill writes
     // it.
     static int32_t parseOverLimitOrderStrategy(const bson::BSONObj& document);
+    // Writes the over-limit order strategy into fk_2046; false, document untouched, when the BSON library fails.
     static bool fillOverLimitOrderStrategy(bson::BSONObj& document, int32_t strategy);
 
     // Shares fk_2042 with the running-order maximum (see above).
     static int32_t parseOrderParamSeq(const bson::BSONObj& document);
+    // Writes the sequence number into fk_2042 (replacing a running-order maximum there); false, document
+    // untouched, when the BSON library fails.
     static bool fillOrderParamSeq(bson::BSONObj& document, int32_t seq);
 };
 

@@ -32,6 +32,7 @@ public:
 
     // Bit 0 of the single-order options word (position 57); the setter leaves the other bits.
     static void setUseSysSingleOrderMax(COrderSetting& setting, bool use);
+    // Whether bit 0 of the single-order options word is set: the system's single-order maximum applies.
     static bool isUseSysSingleOrderMax(const COrderSetting& setting);
 };
 

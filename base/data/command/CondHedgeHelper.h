@@ -127,23 +127,35 @@ public:
     // fk_2006 of a command's parameter document, the record's elements as an embedded document. The reader fills
     // the record whole from an embedded document and leaves it unchanged for another type (still true).
     static bool setCondHedgeParam(bson::BSONObj& document, const CCondHedgeParam& param);
+    // Reads fk_2006 into the record (whole from an embedded document, unchanged but true for another type); false,
+    // record untouched, when the field is absent or unreadable.
     static bool getCondHedgeParam(const bson::BSONObj& document, CCondHedgeParam& param);
 
     // fk_2007 as int32. The reader sets -1 first, then the element's number as int32 (0 for a non-number).
     static bool setCondHedgeStatus(bson::BSONObj& document, cond_hedge::ECMHedgeStatus status);
+    // Reads fk_2007: sets `status` to -1 first, then to the element's int32 number (0 for a non-number); false
+    // when the field is absent or unreadable (status then -1).
     static bool getCondHedgeStatus(const bson::BSONObj& document, cond_hedge::ECMHedgeStatus& status);
 
     // Per hedge group, in the own parameter document of the hedge parameters: fk_2012 the active leg key, fk_2013
     // the number per round, each a flat map array. Reading adds to the map (see the map codec of
     // OtherParamFields.h); a field that is no array leaves it unchanged and answers true.
     static bool setGroupActiveKeys(bson::BSONObj& document, const std::map<int, std::string>& keys);
+    // Adds the active leg key per hedge group from fk_2012 to `keys`; false for an absent field, true and `keys`
+    // unchanged when it is no array.
     static bool getGroupActiveKeys(const bson::BSONObj& document, std::map<int, std::string>& keys);
+    // Writes the number per round of each hedge group into fk_2013 as a flat map array; false, document untouched,
+    // when the BSON library fails.
     static bool setGroupNumPerRound(bson::BSONObj& document, const std::map<int, int>& numbers);
+    // Adds the number per round of each hedge group from fk_2013 to `numbers`; false for an absent field, true and
+    // `numbers` unchanged when it is no array.
     static bool getGroupNumPerRound(const bson::BSONObj& document, std::map<int, int>& numbers);
 
     // fk_2014 the hedge group id and fk_2015 the group count, in a leg's parameter document. Both are always
     // written, respectively read (an absent one leaves its variable unchanged); true only when both succeed.
     static bool setGroupIdAndCount(bson::BSONObj& document, int groupId, int groupCount);
+    // Reads fk_2014 into `groupId` and fk_2015 into `groupCount`, each left unchanged when absent; true only when
+    // both are read.
     static bool getGroupIdAndCount(const bson::BSONObj& document, int& groupId, int& groupCount);
 
     // Renewal commands: any command whose hedge parameter document (m_hedgeParams) holds a

@@ -24,6 +24,7 @@ struct CGetStockListParam {
     // In and out: the exchanges, whose trade days the loader sets.
     std::vector<boost::shared_ptr<CExchangeDetail> > exchanges;
     std::vector<boost::shared_ptr<CInstrumentDetail> > instruments;   // out: appended to
+    // The host's transports: each sends a request document to the quote server and answers the reply document.
     boost::function<bson::BSONObj(bson::BSONObj)> countRequest;        // trade-date requests
     boost::function<bson::BSONObj(bson::BSONObj)> dailyRequest;        // stock-list requests
     // Called once per exchange whose trade day was found: 10000, market code, trade day; may be empty.

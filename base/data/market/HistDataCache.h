@@ -55,6 +55,8 @@ public:
     // Parses history text (up to its first zero byte) and files its stocks; throws std::runtime_error for a text
     // that is no JSON. Keeps no file: getFile still throws afterwards unless a load kept one.
     void loadFromString(const std::string& json);
+    // Files one stock under its market and code, replacing one filed there (an SGT stock also under HGT); an empty
+    // pointer is ignored.
     void add(const boost::shared_ptr<CHistStockData>& stock);
     // A new file info carrying the loaded file; compressed into its binary document for type 1 or 3. The file is
     // the one loaded when the call began; the compression runs unlocked, so loads go on meanwhile.
@@ -74,7 +76,9 @@ public:
     // `out` unchanged (and one INFO line) for a stock the cache does not hold.
     void getHistStockData(boost::shared_ptr<CHistStockData>& out, const std::string& market,
                           const std::string& code);
+    // The stock filed under market and code, or empty (and one INFO line) for a stock the cache does not hold.
     boost::shared_ptr<CHistStockData> getHistStockDataPtr(const std::string& market, const std::string& code);
+    // The number of entries the cache holds: an SGT stock counts twice, being filed under HGT too.
     int getHistStockCount();
 
     // Portion of the period [start, end) elapsed at t (all seconds of the day).

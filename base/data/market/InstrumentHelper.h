@@ -101,6 +101,8 @@ public:
     // row without ranges, which is not stored, so such a reply answers true and stores nothing; a line (INFO once
     // per loader) counts the rows without ranges.
     static bool getPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
+    // The outer markets' price steps: table 2023 of market WP (as of the bond tables' time tag) into the data
+    // centre's getOutterPriceDiff, by the same rules as getPriceRangeInfo.
     static bool getOutterPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
 
     // ---- ETF creation and redemption lists (InstrumentHelperETF.cpp) ---------------------------------------
@@ -211,6 +213,8 @@ public:
     // The same, reaching the quote server by themselves (the connect step, then the calendar); when the engine
     // gives no client they return at once, outputs untouched.
     static void getIndustryInfosInit(IndustryNames& industryNames, IndustryMembers& industryMembers);
+    // getComponentStockInfos over the quote server reached by itself (connect, then the calendar); returns at
+    // once, `componentKeys` untouched, when the engine gives no client.
     static void initComponentStockInfos(const std::map<int, std::string>& categories, ComponentKeys& componentKeys);
 
 protected:

@@ -172,6 +172,8 @@ public:
 
     // `key` is the market code followed by the instrument code.
     void addObserverOnceQuote(const std::string& key, const QuoteObserver& observer);
+    // Calls the observers of `key` in the order added (those they add included) with the old and new quote,
+    // dropping each that answers true; an empty observer is dropped and raises boost::bad_function_call.
     void notifyObserver(const std::string& key, const boost::shared_ptr<CPriceData>& last,
                         const boost::shared_ptr<CPriceData>& quote);
 

@@ -28,6 +28,8 @@ public:
     // over the BSON library's 16 MiB limit (inflating stops there), or whose declared size is not the inflated
     // length, is refused after one ERROR line naming the cause.
     static bool zlibBytes(const bson::BSONObj& reply, std::vector<unsigned char>& inflated);
+    // The table document the inflated bytes of "Z" must be; bytes over 16 MiB, too short, of another declared size
+    // or no well-formed document give one ERROR line and std::runtime_error.
     static bson::BSONObj zlibDocument(const std::vector<unsigned char>& inflated);
 
     // The rows of a table document: its own elements, in order; each must be an embedded document, or, with

@@ -55,11 +55,15 @@ public:
     // Requests that put fields before or after them use the builder form.
     static void appendTableFields(bson::BSONObjBuilder& builder, const std::string& market, int metaId,
                                   long long timeTag);
+    // A table request of those fields alone (appendTableFields): market, stock "XXXXXX", metaId, period, timeTag,
+    // compress true.
     static bson::BSONObj tableRequest(const std::string& market, int metaId, long long timeTag);
 
     // The option-combination strategy request (table 2007) of a market: platform_id, then the table fields as of
     // the latest time tag.
     static constexpr int kOptionStrategyTable = 2007;
+    // The option-combination strategy request (table 2007) of a market: platform_id, then the table fields as of
+    // kLatestTimeTagMs.
     static bson::BSONObj optionStrategyRequest(const std::string& market);
 
     // The industry and component request (table 2009) of a date: platform_id, timeTag, metaId, compress false,
@@ -71,6 +75,8 @@ public:
     // before `nowSeconds`), with `compressed` T 2 and compress true, then codeparam: per market, ascending, the
     // whole-market array ["XXXXXX"].
     static constexpr int kKLineTable = 3001;
+    // The k-line request (table 3001) of the markets over the `days` + 1 days up to the day before `nowSeconds`;
+    // `compressed` adds T 2 and compress true.
     static bson::BSONObj klineRequest(const std::set<std::string>& markets, long long nowSeconds, int days,
                                       bool compressed);
 };

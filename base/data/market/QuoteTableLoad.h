@@ -41,7 +41,11 @@ public:
     // The centres of TraderCenter, or empty after one ERROR line naming the loader: "[<loader>] no data center
     // is registered: nothing loaded" (or "exchange-rate centre", "instrument centre").
     static boost::shared_ptr<IDataCenter> dataCenter(const char* loader);
+    // The locator's exchange-rate centre, or empty after the ERROR line "[<loader>] no exchange-rate centre is
+    // registered: nothing loaded".
     static boost::shared_ptr<IExchangeRateCenter> exchangeRateCenter(const char* loader);
+    // The locator's instrument centre, or empty after the ERROR line "[<loader>] no instrument centre is
+    // registered: nothing loaded".
     static boost::shared_ptr<IInstrumentCenter> instrumentCenter(const char* loader);
 };
 

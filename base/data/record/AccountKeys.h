@@ -37,6 +37,7 @@ std::string accountLogDisplayID(boost::shared_ptr<CAccountInfo> account);
 // "<broker type>-<display id>".
 std::string accountDisplay(const CAccountInfo& account);
 std::string accountDisplay(boost::shared_ptr<CAccountInfo> account);
+// The account's key in log lines: accountDisplay, "<broker type>-<display id>"; empty for an empty pointer.
 std::string genAccountLogKey(boost::shared_ptr<CAccountInfo> account);
 
 // Lexicographic over the six identity fields in key order.

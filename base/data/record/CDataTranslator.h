@@ -98,6 +98,8 @@ public:
     // Accounts: the identity fields and the three further texts, copied.
     void translate2V2(const CAccountInfo& src, CAccountInfoV2& dst) const;
     boost::shared_ptr<CAccountInfoV2> translate2V2(const boost::shared_ptr<CAccountInfo>& src) const;
+    // A version-2 record back to version 1; for accounts the identity fields and the three further texts, copied
+    // (the pointer forms answer empty for an empty pointer).
     void translate2V1(const CAccountInfoV2& src, CAccountInfo& dst) const;
     boost::shared_ptr<CAccountInfo> translate2V1(const boost::shared_ptr<CAccountInfoV2>& src) const;
 
@@ -144,6 +146,8 @@ public:
     // Position statistics to a position and to a position summary; the integer is not used.
     void translate2V2(const CPositionStatics& src, CPosition& dst, int unused) const;
     boost::shared_ptr<CPosition> translate2V2(const boost::shared_ptr<CPositionStatics>& src, int unused) const;
+    // Position statistics to a position summary: account, market (from the exchange code), instrument, volume,
+    // usable volume, cost and profit; the pointer form answers empty for an empty pointer.
     void translate2PositionSummaryV2(const CPositionStatics& src, CPositionSummary& dst, int unused) const;
     boost::shared_ptr<CPositionSummary> translate2PositionSummaryV2(const boost::shared_ptr<CPositionStatics>& src,
                                                                     int unused) const;

@@ -100,6 +100,8 @@ public:
 
     // Log texts of a quote; empty for an empty quote.
     static std::string getLogString(const boost::shared_ptr<CPriceData>& price);
+    // The short log text of a quote: code, status, update time and sub-second, first ask, last and first bid with
+    // their volumes; empty for an empty quote.
     static std::string getLogString2(const boost::shared_ptr<CPriceData>& price);
 };
 

@@ -19,6 +19,8 @@ double classicAtof(const std::string& text);
 // strtol and strtod of a whole text: `value` takes what they read (the integer held to the int range), and the
 // result says whether the text was exactly one number (for the integer, one that fits an int).
 bool classicReadWholeInt(const std::string& text, int& value);
+// strtod of a whole text: `value` takes what it reads (+-HUGE_VAL past the range), and the result says whether the
+// text was exactly one number.
 bool classicReadWholeDouble(const std::string& text, double& value);
 
 // strtoll of a whole text: `value` takes what it reads (held to the 64-bit range), and the result says whether
@@ -38,7 +40,12 @@ void appendClassicShortest(double value, std::string& out);
 // below 1e17; the shortest text for values that read back from a plain text of at most `maxDecimals` decimals
 // (at most 4 are looked for) with magnitudes from 1e-4 to below 1e13, and for positive zero.
 constexpr std::size_t kClassicNumberRoom = 48;
+// Writes the appendClassicFixed text into `out` and returns its end; null, nothing written, for more than 15
+// decimals or a magnitude not below 1e17 (NaN and infinities included).
 char* writeClassicFixed(double value, unsigned decimals, char* out);
+// Writes the appendClassicShortest text into `out` and returns its end when the value reads back from at most
+// `maxDecimals` (at most 4) decimals, magnitude 1e-4 to below 1e13, or is positive zero; null, nothing written,
+// otherwise.
 char* writeClassicFewDecimals(double value, unsigned maxDecimals, char* out);
 
 }  // namespace qnservice

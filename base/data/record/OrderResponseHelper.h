@@ -24,6 +24,7 @@ bool isCancelPendingStatus(int entrustStatus);
 
 // Order of two dealt figures: 1 when a is larger, -1 when b is, 0 when equal (doubles within 1e-5).
 int compareDealtAmount(double a, double b);
+// Order of two dealt volumes: 1 when a is larger, -1 when b is, 0 when equal (exactly).
 int compareDealtVolume(int64_t a, int64_t b);
 
 // Whether report a (status, dealt order against b) is later than report b:

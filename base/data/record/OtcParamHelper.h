@@ -42,6 +42,8 @@ public:
     static void packOtcParam(boost::shared_ptr<COrderCommand>& command, const boost::shared_ptr<COTCOrderParam>& param);
     // The same for the transfer-of-custody record "tocparam".
     static boost::shared_ptr<CTransferOfCustodyParam> getTransferParam(const boost::shared_ptr<COrderCommand>& command);
+    // Replaces the command's parameter document by one holding only "tocparam" (under the command's lock); nothing
+    // happens when either pointer is empty.
     static void packTransferParam(boost::shared_ptr<COrderCommand>& command,
                                   const boost::shared_ptr<CTransferOfCustodyParam>& param);
 
@@ -82,9 +84,13 @@ public:
                                  const boost::shared_ptr<COTCFundEstablishConfirm>& confirm, EOTCFundConfirmType type);
     static void translateOtcDeal(boost::shared_ptr<COTCDealDetail>& deal,
                                  const boost::shared_ptr<COTCDrawBillConfirm>& confirm, EOTCFundConfirmType type);
+    // A fund conversion confirm to its two legs: the out leg the source fund's share and amount (share x unit
+    // value), the in leg the target fund's, both status 1 and fee 0; nothing when a pointer is empty.
     static void translateOtcConvertDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
                                         boost::shared_ptr<COTCDealDetail>& inLeg,
                                         const boost::shared_ptr<COTCConvertConfirm>& confirm);
+    // A transfer of custody to its two legs: each the volume of its side's instrument at its side's price, status
+    // 0, the fee on the out leg only; nothing when a pointer is empty.
     static void translateTransferDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
                                       boost::shared_ptr<COTCDealDetail>& inLeg,
                                       const boost::shared_ptr<CTransferOfCustodyDealDetail>& transfer);

@@ -20,11 +20,14 @@ public:
 
     // Product group 14 / 15.
     static bool isCommdityGroup(const InstrumentPtr& instrument);
+    // Whether the instrument's ProductGroup reads as 15, the interest-rate group; false for an empty instrument.
     static bool isInterestGroup(const InstrumentPtr& instrument);
     // Quote points per price unit: 100 for the interest-rate group, else 1.
     static int priceUnit(const InstrumentPtr& instrument);
     // Pricing rule 3 (quote = 100 - yield) / 2 (quote = contract size x price / price ratio).
     static bool yieldRule(const InstrumentPtr& instrument);
+    // Whether the instrument's PricingRule is 2 (quote = contract size x price / price ratio); false for an empty
+    // instrument.
     static bool simpleRule(const InstrumentPtr& instrument);
     // Prices shown in 1/32 steps.
     static bool is32HexDisplay(const InstrumentPtr& instrument);
@@ -58,6 +61,7 @@ public:
     static bool isUsFutureOption(const InstrumentPtr& instrument);
     // Code kind 2 / 3.
     static bool isMainCode(const InstrumentPtr& instrument);
+    // Whether the instrument's CodeKind is 3, a month code; false for an empty instrument.
     static bool isMonthCode(const InstrumentPtr& instrument);
     // A code of a futures or foreign futures market that is translated like a main or month code (code kind
     // 2, 3 or -1).

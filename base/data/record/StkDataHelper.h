@@ -63,7 +63,9 @@ public:
     // First character of the text, or the default when the text is empty: '0' (EEntrustTypes), '2'
     // (ENew3BoardPurchaseStatus), '1' (EReplaceFlag).
     static int getKpEntrustTypeByEntrustType(const std::string& entrustType);
+    // The NEEQ purchase status (ENew3BoardPurchaseStatus): the text's first character, '2' for an empty text.
     static int getKpNew3BoardPurchaseStatusByReturnType(const std::string& returnType);
+    // The replace flag (EReplaceFlag): the text's first character, '1' for an empty text.
     static int getKpReplaceFlag(const std::string& replaceFlag);
 
     // ---- Entrust properties ---------------------------------------------------------------------------------
@@ -86,11 +88,13 @@ public:
     // ---- Predicates -----------------------------------------------------------------------------------------
     // Limit (50) or market price (84 to 89).
     static bool isBizsPushNewEntrustProp(int brokerPriceType);
+    // Whether the price type is a market-price one: 84 to 89.
     static bool isMarketPriceEntrustProp(int brokerPriceType);
     // False for the final statuses cancelled '5', '6' and rejected '9'; filled '8' still pushes.
     static bool isBizsPushNewStatus(int entrustStatus);
     // Numeric properties of agreed repurchase (88 to 94, 123 to 134) and of the new bond trading (139 to 148).
     static bool isAgreementProp(int entrustProp);
+    // Whether the numeric property is one of the new bond trading: 139 to 148.
     static bool isNewBondProp(int entrustProp);
     // Operations the risk-control service checks before the order goes out.
     static bool isCheckOrderByRCBus(int operationType);

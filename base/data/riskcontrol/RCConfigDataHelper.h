@@ -43,21 +43,39 @@ public:
     // gives the empty text.
     static std::string getScopeObjectIdFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                                     const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of a product rule: "2", the product id, KEY_SPLITTER and the category, then KEY_SPLITTER
+    // and the custom name when the product has one; empty for a null configuration or descriptor.
     static std::string getScopeObjectIdFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
                                                      const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of a product-group rule: "4", the group id, KEY_SPLITTER and the category; empty for a
+    // null configuration or descriptor.
     static std::string getScopeObjectIdFromProductGroupRC(const boost::shared_ptr<CProductGroupRCConfig>& config,
                                                           const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of an account-group rule: "1", the group id, KEY_SPLITTER and the category; empty for a
+    // null configuration or descriptor.
     static std::string getScopeObjectIdFromAccountGroupRC(const boost::shared_ptr<CAccountGroupRCConfig>& config,
                                                           const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of an account rule: "3", the key of the configuration's account (empty without one),
+    // KEY_SPLITTER and the category; empty for a null configuration or descriptor.
     static std::string getScopeObjectIdFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
                                                        const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of a futures account's list rule: "3", the account key (empty without an account),
+    // KEY_SPLITTER and the category; empty for a null configuration or descriptor.
     static std::string getScopeObjectIdFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
                                                            const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of a securities account's list rule: "3", the account key (empty without an account),
+    // KEY_SPLITTER and the category; empty for a null configuration or descriptor.
     static std::string getScopeObjectIdFromStkAccountRC(const boost::shared_ptr<CStkConfigAccount>& config,
                                                         const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of an inter-bank account rule: "3", the account key (empty without an account),
+    // KEY_SPLITTER and the category; empty for a null configuration or descriptor.
     static std::string getScopeObjectIdFromIBankAccountRC(const boost::shared_ptr<CIBankRCConfigAccount>& config,
                                                           const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of an institution rule, read from the descriptor alone: "5", its object name,
+    // KEY_SPLITTER, its object key, KEY_SPLITTER and the category; empty for a null descriptor.
     static std::string getScopeObjectIdFromInstitutionRC(const boost::shared_ptr<CRCTypeKey>& key);
+    // The scope object id of a rule template's descriptor: the template's control level, its id and the category,
+    // joined by KEY_SPLITTER (no scope digit); empty for a null template or descriptor.
     static std::string getScopeObjectIdFromNewRc(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,
                                                  const boost::shared_ptr<CRCTypeKey>& key);
 
@@ -83,6 +101,8 @@ public:
     // Reads a rule key back: scope, category, object key (which may hold KEY_SPLITTER) and rule id.
     static bool decodeCRCTypeKey(const std::string& ruleKey, int& scope, int& category, std::string& objectKey,
                                  int& ruleId);
+    // The scope of a rule key: atoi of the text before the first character of KEY_SPLITTER (each of its characters
+    // splits here); 0 for the empty text or a key that does not start with digits.
     static EKPRCScopeType decodeCRCTypeKeyScopeType(const std::string& ruleKey);
 
 private:
@@ -126,6 +146,8 @@ public:
 
     // The bounds of a range around a name; with nameFirst the name leads each bound.
     static std::string valueRangeToString(const CValueRange& range, const std::string& name, bool nameFirst);
+    // The display text of a condition type: "无" for RC_CONDITION_NONE, "满足" or "不满足" (by `met`) for
+    // RC_CONDITION_MET, empty for any other type.
     static std::string genConditionText(const EKPRCConditionType& type, bool met);
 
 private:
@@ -455,8 +477,12 @@ public:
     // Every descriptor carries the product's custom name, which also ends its scope object id when not empty.
     static RCTypeMap genRCTypeFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
                                             const CategoryInfoMap& categories, const std::string& productName);
+    // The rules of a product group (stop-loss, loss stop-loss, quarter stop-loss, assets, order price and trade
+    // limits), object key the group id and object name `groupName`; empty for a null configuration.
     static RCTypeMap genRCTypeFromProductGroupRC(const boost::shared_ptr<CProductGroupRCConfig>& config,
                                                  const CategoryInfoMap& categories, const std::string& groupName);
+    // The rules of an account group: its asset rules, named by `groupName`, and its wash-trade rule (object name
+    // "账号组", rule name `groupName`, rule id -1); object key the group id; empty for a null configuration.
     static RCTypeMap genRCTypeFromAccountGroupRC(const boost::shared_ptr<CAccountGroupRCConfig>& config,
                                                  const CategoryInfoMap& categories, const std::string& groupName);
 
@@ -502,11 +528,16 @@ public:
     static RCTypeMap genRCTypeFromStkAccountRC(const boost::shared_ptr<CStkConfigAccount>& config,
                                                const CategoryInfoMap& categories, const std::string& marketText,
                                                const std::string& nameSuffix);
+    // The stock black/white and pledged-bond list rules of an institution, as genRCTypeFromStkAccountRC but at
+    // institution scope: object key `institutionKey`, object name `institution`, the trader type given (offline
+    // IPO names the trade list rule marketText alone); empty for a null configuration.
     static RCTypeMap genRCTypeFromStkInstitutionRC(const std::string& institution,
                                                    const boost::shared_ptr<CStkConfigAccount>& config,
                                                    const CategoryInfoMap& categories, const std::string& marketText,
                                                    const std::string& institutionKey,
                                                    const EKpTraderType& traderType);
+    // The futures black/white list of an institution, at institution scope with `institution` as object key and
+    // name and its rule named `marketText`; empty for a null configuration.
     static RCTypeMap genRCTypeFromFutureInstitutionRC(const std::string& institution,
                                                       const boost::shared_ptr<CFutureConfigAccount>& config,
                                                       const CategoryInfoMap& categories,
