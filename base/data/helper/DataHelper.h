@@ -625,8 +625,9 @@ public:
                                      const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
                                      double& frozenMargin, boost::shared_ptr<CAccountData> account);
     // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
-    // futures deduction; nothing without settings. Second profit type '2' takes the close profit off; profit
-    // type '2' takes a position gain off, '3' a position loss (adding it back), '4' both, '1' nothing.
+    // futures deduction; without settings nothing, not even the futures deduction. Second profit type '2' takes
+    // the close profit off; profit type '2' takes a position gain off, '3' a position loss (adding it back), '4'
+    // both, '1' nothing.
     static void fixAvailable(double& available, const CAccountDetail& detail,
                              const boost::shared_ptr<CCalcInfo>& settings);
 
