@@ -477,7 +477,8 @@ public:
     // records) and removes its reached repurchase entries, crediting the interest of each removed one to the
     // account detail (not for a main account). Nothing happens for a store without account info. A position is
     // reached by its m_strExpireDate, which the host sets when it books the holding; one without it is emptied at
-    // any date (said once per holding at INFO).
+    // any date (said once per holding at INFO). The stored records change in place: nothing is published and no
+    // record signal is raised, so the host refreshes its view itself.
     static void repurchaseDataChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
     // Deletes the account's pledge debts whose expiry date the new trade date has reached (or that carry none).
     // Always true; nothing happens for a store without account info.
