@@ -219,8 +219,8 @@ public:
     // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center;
     // never the instrument's PriceTick, and 0.01 without a table), else the instrument centre's PriceTick as it
     // is (0 or DBL_MAX when the record leaves it unset: callers that step by it test it first), else, without a
-    // record, the default precision of the code. On the foreign
-    // markets ("WP" ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
+    // record, the default precision of the code. On the foreign markets ("WP" ...) too the instrument's
+    // PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
     // The same with the instrument of (market, code) already at hand (empty: it is looked up); on HGT and SGT
     // with a data center it is not read.
