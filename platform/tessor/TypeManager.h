@@ -23,9 +23,11 @@ public:
     static TypeManager* instance();
 
     // The record of the document's "_typeId", filled from the document (see IData::bsonValueFromObj for the
-    // flag and the base). An invalid document, a missing or unknown type id, or a field the record cannot read
-    // (see IData::bsonValueFromObj: numbers convert into each other silently) give an empty pointer and a logged
-    // warning; the warning "fields of type id <id> do not fit their types" names no field.
+    // flag and the base). Fields are found by their BSON names ("volumeTotal"); a member name ("m_nVolumeTotal")
+    // is skipped like any unknown name, the field keeping its default. An invalid document, a missing or unknown
+    // type id, or a field the record cannot read (a text in a number field; see IData::bsonValueFromObj:
+    // numbers convert into each other silently) give an empty pointer and a logged warning; the warning
+    // "fields of type id <id> do not fit their types" names no field.
     boost::shared_ptr<IData> parse(const bson::BSONObj& document, bool flag = true,
                                    const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;
     // The same from raw bytes, which may be truncated or carry a wrong length.

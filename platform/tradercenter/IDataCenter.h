@@ -431,7 +431,8 @@ public:
     }
     // Sets `rate` to the rate of the market's currency (HKD for "HK", "HGT", "SGT"; USD for "NYSE", "NASDAQ"), or
     // to a new rate of 1 for a market traded in the account currency, and answers true; false, `rate` untouched,
-    // when the market table has no rate of that currency.
+    // when the market table has no rate of that currency. Every market name outside those five counts as one
+    // traded in the account currency, unknown names and the empty text included: true and a rate of 1.
     virtual bool getExchangeRateInfo(const std::string& /*market*/, boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
     {
         return false;

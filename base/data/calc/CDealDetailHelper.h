@@ -47,7 +47,9 @@ public:
     // and as a close of older holdings for the rest, the close-today part first: the older part is priced only
     // when the close-today part succeeded, so a fee record without close-today rates answers false and writes 0
     // even for a close-today volume of 0. The sum of the parts priced is always written; true when both
-    // succeeded. Any other deal takes its own offset flag. False, commission untouched, without a fee record.
+    // succeeded. Any other deal takes its own offset flag: an SHFE or INE close ('1') pays the close rates on its
+    // whole volume, m_nCloseTodayVolume unread; only '3' takes the close-today rates. False, commission
+    // untouched, without a fee record.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
     static bool getMarginRateByMoney(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);

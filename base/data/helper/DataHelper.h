@@ -216,12 +216,14 @@ public:
     // 38 (call) or 39 (put) by the instrument name; an empty instrument counts as a call.
     static EOperationType isCallOrPut(const boost::shared_ptr<CInstrumentDetail>& instrument);
     static bool isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
-    // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center),
-    // else the instrument centre's PriceTick as it is (0 or DBL_MAX when the record leaves it unset: callers
-    // that step by it test it first), else, without a record, the default precision of the code. On the foreign
-    // markets ("WP" ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
+    // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center;
+    // never the instrument's PriceTick, and 0.01 without a table), else the instrument centre's PriceTick as it
+    // is (0 or DBL_MAX when the record leaves it unset: callers that step by it test it first), else, without a
+    // record, the default precision of the code. On the foreign markets ("WP" ...) too the instrument's
+    // PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
-    // The same with the instrument of (market, code) already at hand (empty: it is looked up).
+    // The same with the instrument of (market, code) already at hand (empty: it is looked up); on HGT and SGT
+    // with a data center it is not read.
     static double getPriceTick(const std::string& market, const std::string& code, double price,
                                const boost::shared_ptr<CInstrumentDetail>& instrument);
     static double getOutterStockMargin(int volume, double price);
@@ -477,7 +479,8 @@ public:
     // records) and removes its reached repurchase entries, crediting the interest of each removed one to the
     // account detail (not for a main account). Nothing happens for a store without account info. A position is
     // reached by its m_strExpireDate, which the host sets when it books the holding; one without it is emptied at
-    // any date (said once per holding at INFO).
+    // any date (said once per holding at INFO). The stored records change in place: nothing is published and no
+    // record signal is raised, so the host refreshes its view itself.
     static void repurchaseDataChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
     // Deletes the account's pledge debts whose expiry date the new trade date has reached (or that carry none).
     // Always true; nothing happens for a store without account info.
@@ -625,8 +628,9 @@ public:
                                      const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
                                      double& frozenMargin, boost::shared_ptr<CAccountData> account);
     // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
-    // futures deduction; nothing without settings. Second profit type '2' takes the close profit off; profit
-    // type '2' takes a position gain off, '3' a position loss (adding it back), '4' both, '1' nothing.
+    // futures deduction; without settings nothing, not even the futures deduction. Second profit type '2' takes
+    // the close profit off; profit type '2' takes a position gain off, '3' a position loss (adding it back), '4'
+    // both, '1' nothing.
     static void fixAvailable(double& available, const CAccountDetail& detail,
                              const boost::shared_ptr<CCalcInfo>& settings);
 

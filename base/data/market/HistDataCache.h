@@ -81,7 +81,8 @@ public:
     // The number of entries the cache holds: an SGT stock counts twice, being filed under HGT too.
     int getHistStockCount();
 
-    // Portion of the period [start, end) elapsed at t (all seconds of the day).
+    // Portion of the period [start, end) elapsed at t (all seconds of the day): 1.0 for t at or past the end,
+    // also when end <= start; otherwise 0.0 for t at or before the start or when end <= start.
     static double getRatio(int t, int start, int end);
     // HHMMSS to seconds of the day.
     static int toDaySecond(int hhmmss);

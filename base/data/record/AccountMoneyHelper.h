@@ -50,8 +50,9 @@ struct TickParameter {
     EBrokerPriceType brokerPriceType = EBrokerPriceType(0);
 };
 
-// The profit as the account's profit mode counts it: '2' losses only, '3' gains only, '4' nothing; any other
-// mode, or no settings, the profit itself.
+// The profit as the account's profit mode (CCalcInfo::m_nProfitType) counts it: '1' the profit itself, '2' losses
+// only, '3' gains only, '4' nothing (0); any other mode, or no settings, the profit itself. The second profit
+// type is not read.
 double getProfit(double profit, boost::shared_ptr<CCalcInfo> calcInfo);
 
 // Income of the day: stock-like accounts their initial close money ("[A]"), futures-like their days profit

@@ -69,8 +69,9 @@ public:
     static int64_t getRawVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType);
 
     // The day's volume in units: lots of 10 for loans and government-loan repos on the stock exchanges, of 100
-    // for the other stock-exchange codes, of the instrument's volume multiple on the connect markets; other
-    // markets count units already. 0.0 for an empty quote.
+    // for the other stock-exchange codes, of the instrument's volume multiple on the connect markets (the
+    // instrument centre's; the lots as sent without that instrument); other markets count units already. 0.0
+    // for an empty quote.
     static double toRealVolume(const boost::shared_ptr<CPriceData>& price);
 
     // Platform id, market and code joined by KEY_SPLITTER.

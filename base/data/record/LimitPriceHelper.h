@@ -23,7 +23,8 @@ public:
                                   bool& allowFixParam);
     // The band of the leg: its explicit bounds (limit modes 1 and 2), or its price moved by the spread (mode 0);
     // any other mode bounds the leg's side at its price. With `fix`, fitted to the instrument's limit-up and
-    // limit-down prices (fixLimitPrice). A market-price leg gets [0, DBL_MAX].
+    // limit-down prices (fixLimitPrice). A market-price leg gets [0, DBL_MAX]: isMarketPrice counts the limit
+    // price type 12 (PRICE_TYPE_LIMIT) among them.
     static void calculateLimitPrice(const CCodeOrderParam& param, double& lower, double& upper, bool fix);
     // An upper bound at or above the limit-up price (or short of it by at most a tenth of a tick) becomes the
     // limit-up for a buy and DBL_MAX for a sell; a lower bound at or below the limit-down (within a tenth of a
