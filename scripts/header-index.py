@@ -134,6 +134,8 @@ def public_calls(path):
         if not match:
             return
         before, name = match.group(1).strip(), match.group(2)
+        if before.count("<") > before.count(">"):
+            return   # a member of a function type, e.g. boost::function<R(A)> name;
         if (not before or "=" in before or "(" in before or name.startswith("~") or before.endswith("operator")
                 or re.match(r"^[A-Z_0-9]+$", name) or name in ("decltype", "sizeof", "alignas")
                 or (classes and name == classes[-1][1])):

@@ -46,7 +46,7 @@ public:
     // Adds or replaces each instrument under its market and code.
     virtual void updateInstruments(const std::vector<InstrumentPtr>& instruments) = 0;
 
-    // Look-ups: the instrument, or empty for one the centre does not hold.
+    // The instrument of the market and code, or empty for one the centre does not hold.
     virtual InstrumentPtr getInstrument(const std::string& market, const std::string& code) = 0;
     // The instrument of a code whatever its market (the centre decides which when several markets hold it), or
     // empty when none holds it.
@@ -100,7 +100,7 @@ public:
     // Every interest payment, as set last by setBondInterestPayInfos; empty before.
     virtual std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>> getBondInterestPayInfos() = 0;
 
-    // Whether the centre holds the code as an instrument of that kind of market.
+    // Whether the centre holds the code as an instrument of a stock market (isStockMarket).
     virtual bool hasStock(const std::string& code) = 0;
     // Whether the centre holds the code as an instrument of a domestic futures market (isFutureMarket).
     virtual bool hasFuture(const std::string& code) = 0;

@@ -32,9 +32,9 @@ public:
     TraderCenter(const TraderCenter&) = delete;
     TraderCenter& operator=(const TraderCenter&) = delete;
 
-    // The installed service, a reference of the caller's own. The data center, calculator, calculator manager
-    // and expression adaptor are empty until the host installs one; the other four answer the in-memory default
-    // until the host installs another or removes it.
+    // The installed data center, a reference of the caller's own; empty until the host installs one. (Of the
+    // services below, the calculator, calculator manager and expression adaptor are empty too until installed;
+    // the other four answer the in-memory default until the host installs another or removes it.)
     boost::shared_ptr<IDataCenter> getDataCenter() const;
     // The installed calculator, a reference of the caller's own; empty until the host installs one.
     boost::shared_ptr<ICalculator> getCalculator() const;

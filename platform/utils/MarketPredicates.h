@@ -146,6 +146,7 @@ inline bool isCommodityFuture(const std::string& market)
 }
 
 // Shanghai codes.
+// True for a Shanghai A share: a 6-digit code beginning 600, 601, 603, 605, 688 or 689.
 bool isShanghaiStockA(const std::string& code);
 // True for a Shanghai B share: a 6-digit code beginning 900.
 bool isShanghaiStockB(const std::string& code);
@@ -184,6 +185,8 @@ bool isShanghaiPublicInfrastructureFund(const std::string& code);
 bool isShanghaiIndex(const std::string& code);
 
 // Shenzhen codes.
+// True for a Shenzhen main-board A share: a 6-digit code beginning 000, 001, 002 or 003 (300 and 301 are
+// isShenzhenStartup).
 bool isShenzhenStockA(const std::string& code);
 // True for a Shenzhen B share: 6 digits beginning 200 or 201.
 bool isShenzhenStockB(const std::string& code);
@@ -206,6 +209,8 @@ bool isShenzhenGovernmentLoanRepurchase(const std::string& code);
 bool isShenzhenPublicInfrastructureFund(const std::string& code);
 
 // Codes of any market.
+// Whether the code is a share of the market: SH A or B shares, SZ A, B and start-up shares, BJ codes beginning 43,
+// 83, 87, 88 or 920, new third board 4 or 8, a Hong Kong code on HK, HGT and SGT; false on any other market.
 bool isStock(const std::string& market, const std::string& code);
 // False for an empty code and for the index codes (SH 000, SZ 399, BJ 899); true for any other code of any market.
 bool isTranableStock(const std::string& market, const std::string& code);
