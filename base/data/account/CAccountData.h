@@ -144,7 +144,7 @@ public:
     void setCloseInitiaized(bool initialized);
     // Whether position statistics are computed on this side rather than taken from the broker: true in
     // new-calculation mode (where the host computes and pushes them; the store itself computes nothing), and for
-    // broker type 1001 under the local-account start-up, whose timer asks the ICalculator for them.
+    // broker types 2, 3, 7, 11 and 1001 under the local-account start-up, whose timer asks the ICalculator for them.
     bool isCalcPositionStat() const;
     // The store of the main account when this one is a sub-account's and the main account is registered.
     boost::shared_ptr<CAccountData> getMainAccount();
