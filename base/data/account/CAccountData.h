@@ -144,7 +144,8 @@ public:
     void setCloseInitiaized(bool initialized);
     // Whether position statistics are computed on this side rather than taken from the broker: true in
     // new-calculation mode (where the host computes and pushes them; the store itself computes nothing), and for
-    // broker types 2, 3, 7, 11 and 1001 under the local-account start-up, whose timer asks the ICalculator for them.
+    // broker types 2, 3, 7, 11 and 1001 under the local-account start-up, whose timer asks the ICalculator for
+    // them.
     bool isCalcPositionStat() const;
     // The store of the main account when this one is a sub-account's and the main account is registered.
     boost::shared_ptr<CAccountData> getMainAccount();
@@ -196,9 +197,9 @@ public:
     void updateCompacts(int typeId, const std::vector<boost::shared_ptr<IData> >& datas);
     // A copy of the type's records in ascending hash-key order; empty for a type never filed.
     std::vector<boost::shared_ptr<IData> > getVector(int typeId);
-    // The same copy as getVector, as a deque.
+    // A copy of the type's records in ascending hash-key order, as a deque; empty for a type never filed.
     std::deque<boost::shared_ptr<IData> > getDeque(int typeId);
-    // The same copy as getVector, as a list.
+    // A copy of the type's records in ascending hash-key order, as a list; empty for a type never filed.
     std::list<boost::shared_ptr<IData> > getList(int typeId);
     // A copy of the type's records by hash key; empty (`out` cleared) for a type never filed.
     HashDataMap getMapData(int typeId);
@@ -324,7 +325,8 @@ public:
     // without the service the mode needs). The broker's volume of a credit account is not used here.
     boost::shared_ptr<CStructVolume> getCanOrderVolumeWithReason(const std::string& market, const std::string& code,
                                                                  int operationType, int hedgeFlag, double price);
-    // The same for a parameter the caller filled (the store is set into it; its message becomes the reason).
+    // The orderable volume with the service's reason text for a parameter the caller filled (the store is set
+    // into it; its message becomes the reason), always a record.
     boost::shared_ptr<CStructVolume> getCanOrderVolumeWithReasonNew(CalcParameter& param);
     // DBL_MAX in new-calculation mode; `message` receives the calculator's text.
     double getOptionCombStrategyCanOrderVolume(int volumeKind, EPriceType priceType,

@@ -144,8 +144,8 @@ public:
     // Copies of the newest matching user parameter, or a default one (see the source for the operations).
     static COrderUserParam getCommandRollBackUserParam(const boost::shared_ptr<COrderCommand>& command);
     // A copy of the newest user parameter of an unlock operation (2, 104 to 110), else a default one of operation
-    // 5. In a command of several users, a parameter of operation -1 met before a match gives a default of operation
-    // 0 instead.
+    // 5. In a command of several users, a parameter of operation -1 met before a match gives a default of
+    // operation 0 instead.
     static COrderUserParam getOtcCommandUnlockRollBackParam(const boost::shared_ptr<COrderCommand>& command);
     // As getOtcCommandUnlockRollBackParam, searching only behind the newest last-unlock parameter (operation 204);
     // without one, the default of operation 5.

@@ -297,8 +297,8 @@ public:
     static bool inNewRulesConverTableBond(const std::string& market, const std::string& code);
     // Fill the empty texts of a foreign-futures record from the instrument of market "WP".
     static void fillOuterFuturePositionDetail(const boost::shared_ptr<CPositionDetail>& position);
-    // The same for an order: exchange id, exchange name, instrument name and product name; nothing for an empty
-    // order or a code without an instrument.
+    // Fills the empty exchange id, exchange name, instrument name and product name of a foreign-futures order from
+    // the instrument of market "WP"; nothing for an empty order or a code without an instrument.
     static void fillOuterFutureOrderDetail(const boost::shared_ptr<COrderDetail>& order);
 
     // ---- Repo, pledge and bond codes (DataHelperBondCodes.cpp) ---------------------------------------------
@@ -698,7 +698,7 @@ public:
     // ones of A against the long ones of B. A matched part adds the larger margin of its two sides to `margin`
     // (never reset); the holdings are reduced in place. Empty pointers and holdings without volume are skipped.
     static void calcDceCrossMargin(const InstrumentPairList& pairs, const DceDetailLists& holdings, double& margin);
-    // The same DCE cross pairing over position statistics instead of position details.
+    // DCE cross pairing as calcDceCrossMargin, over position statistics instead of position details.
     static void newCalcDceCrossMargin(const InstrumentPairList& pairs, const DceStaticsLists& holdings,
                                       double& margin);
 
