@@ -62,6 +62,7 @@ public:
     bool initing();
     // Keeps a record the server pushed while loading; does nothing otherwise or for an empty pointer.
     void cacheData(const boost::shared_ptr<IData>& data);
+    // Keeps each record of the list as cacheData does, under one lock: only while loading, empty pointers skipped.
     void cacheDatas(const DataVector& datas);
 
     // The record types asked for an account of the broker type, in order. Fixed from library load on.

@@ -138,12 +138,14 @@ public:
     // arms no refresh timer and ignores pushed prices; positions, statistics and their values come from the host,
     // and orderable volumes from its IAccountCalculatorMgr. Outside it, prices go to the host's ICalculator.
     bool isNewCalcMode() const;
+    // Whether the store is initialised: set by setInitialized or setCloseInitiaized, lowered by clear().
     bool initialized() const;
     // Sets the initialised flag alone: nothing is rebuilt, subscribed or armed.
     void setCloseInitiaized(bool initialized);
     // Whether position statistics are computed on this side rather than taken from the broker: true in
     // new-calculation mode (where the host computes and pushes them; the store itself computes nothing), and for
-    // broker type 1001 under the local-account start-up, whose timer asks the ICalculator for them.
+    // broker types 2, 3, 7, 11 and 1001 under the local-account start-up, whose timer asks the ICalculator for
+    // them.
     bool isCalcPositionStat() const;
     // The store of the main account when this one is a sub-account's and the main account is registered.
     boost::shared_ptr<CAccountData> getMainAccount();
@@ -151,6 +153,7 @@ public:
     // ---- Lifecycle and per-account settings ------------------------------------------------------------------
     // An empty date is ignored; a change is logged.
     void setTradeDate(const std::string& tradeDate);
+    // The account's trade date as set last; empty before the first setTradeDate with a date.
     std::string getTradeDate() const;
     // Last settlement prices by instrument code; replaces the whole map.
     void setLastSettlement(const std::map<std::string, double>& settlements);
@@ -159,7 +162,10 @@ public:
     // The main account's settings for a sub-account whose main account is registered, else this store's own: the
     // calculation record (RECORD_CALC_INFO) pushed to it, empty while none was.
     boost::shared_ptr<CCalcInfo> getCalcInfo();
+    // Keeps the per-account calculation record as it is (an empty pointer too); not filed with the records.
     void setAccountCalcInfo(boost::shared_ptr<CAccountCalcInfo> calcInfo);
+    // The calculation record set last by setAccountCalcInfo, this store's own even for a sub-account; empty until
+    // set.
     boost::shared_ptr<CAccountCalcInfo> getAccountCalcInfo();
     // Drops subscriptions, buffered prices, pending statistics, records, quote subscriptions, settlement prices
     // and margin sums, lowers the initialised flag and stops the refresh timer. Keeps the account, the trade
@@ -178,14 +184,24 @@ public:
     // The record filed under the type and the key (the hash key, or the text key hashed), or empty.
     boost::shared_ptr<IData> getData(int typeId, uint64_t hashKey);
     boost::shared_ptr<IData> getData(int typeId, const std::string& key);
+    // The number of records filed under the type; 0 for a type never filed.
     int getStructDataSize(int typeId);
+    // Erases the record entry under the record's store type and hash key, nothing else: the order-id and tag
+    // indexes keep a removed order (getOrderById still finds it; removeOrder removes one). Nothing is published;
+    // nothing for an empty pointer.
     void removeData(const boost::shared_ptr<IData>& data);
+    // Drops every record filed under the type at once (logged at INFO), the indexes left as they are; nothing is
+    // published.
     void removeMetaData(int typeId);
     // Files every record under the given type id, whatever its own.
     void updateCompacts(int typeId, const std::vector<boost::shared_ptr<IData> >& datas);
+    // A copy of the type's records in ascending hash-key order; empty for a type never filed.
     std::vector<boost::shared_ptr<IData> > getVector(int typeId);
+    // A copy of the type's records in ascending hash-key order, as a deque; empty for a type never filed.
     std::deque<boost::shared_ptr<IData> > getDeque(int typeId);
+    // A copy of the type's records in ascending hash-key order, as a list; empty for a type never filed.
     std::list<boost::shared_ptr<IData> > getList(int typeId);
+    // A copy of the type's records by hash key; empty (`out` cleared) for a type never filed.
     HashDataMap getMapData(int typeId);
     void getMapData(int typeId, HashDataMap& out);
     // Creates the type's map when absent. Use only while holding a Lock.
@@ -216,6 +232,7 @@ public:
     int getRequestId();
     // The account's reconversion rate, 1.0 until set; a rate that is not a finite number above 0 is ignored.
     double getReconversionRate();
+    // Sets the account's reconversion rate; a rate that is not a finite number above 0 is ignored.
     void setReconversionRate(double rate);
     // Empty until initCostData.
     boost::shared_ptr<CostData> getCostData();
@@ -257,7 +274,11 @@ public:
     // ---- Account details, exchange statuses and exchange rates -----------------------------------------------
     // The account's own records, filed under the account key; empty when absent or of another class.
     boost::shared_ptr<CAccountDetail> getAccountDetail();
+    // The account detail (filed under the account key) as a credit account detail; empty when absent or of another
+    // class.
     boost::shared_ptr<CCreditAccountDetail> getCreditAccountDetail();
+    // The broker's credit record filed under the account key (RECORD_CREDIT_DETAIL); empty when absent or of
+    // another class.
     boost::shared_ptr<CCreditDetail> getCreditDetail();
     // -1 before the first account detail, then 0 while the latest one is trusted and 1 while it is not.
     int getAccountDetailState() const;
@@ -271,8 +292,11 @@ public:
     // Rates the host hands over; each setter replaces its whole table.
     typedef std::map<std::string, boost::shared_ptr<CExchangeRateInfo> > ExchangeRateMap;
     typedef std::map<std::string, ExchangeRateMap> OutterExchangeRateMap;
+    // Replaces the whole table of exchange rates by key with a copy of `rates`.
     void setExchangeRateInfos(const ExchangeRateMap& rates);
+    // The exchange rate under the key in the table of setExchangeRateInfos; empty for an absent key.
     boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& key);
+    // Replaces the whole table of outer-market exchange rates (outer key, then inner key) with a copy of `rates`.
     void setOutterExchangeRateInfos(const OutterExchangeRateMap& rates);
     // Inner key first, outer key second.
     boost::shared_ptr<CExchangeRateInfo> getOutterExchangeRateInfos(const std::string& innerKey,
@@ -285,7 +309,11 @@ public:
     double getCanOrderVolume(const std::string& market, const std::string& code, int operationType, int hedgeFlag,
                              double price, const std::string& text1, const std::string& text2,
                              int64_t brokerVolume, int64_t lastValue);
+    // The orderable volume for a parameter the caller filled; the store is set into it first. 0 without the
+    // service the mode needs.
     double getCanOrderVolumeNew(CalcParameter& param);
+    // The orderable volume of one single operation (the parameter's single-op flag set to 1, the store set into
+    // it); 0 without the service the mode needs.
     double getSingleOpVolume(CalcParameter& param);
     // A main credit account whose broker reports the volume answers the broker's volume without the calculator.
     double getCanOrderVolumeWithOrders(const std::string& market, const std::string& code, int operationType,
@@ -293,8 +321,12 @@ public:
                                        const std::map<std::string, boost::shared_ptr<COrderInfo> >& pendingOrders,
                                        const std::string& text1, const std::string& text2, int64_t brokerVolume,
                                        EPriceType priceType);
+    // The orderable volume of the instrument with the service's reason text, always a record (its volume 0
+    // without the service the mode needs). The broker's volume of a credit account is not used here.
     boost::shared_ptr<CStructVolume> getCanOrderVolumeWithReason(const std::string& market, const std::string& code,
                                                                  int operationType, int hedgeFlag, double price);
+    // The orderable volume with the service's reason text for a parameter the caller filled (the store is set
+    // into it; its message becomes the reason), always a record.
     boost::shared_ptr<CStructVolume> getCanOrderVolumeWithReasonNew(CalcParameter& param);
     // DBL_MAX in new-calculation mode; `message` receives the calculator's text.
     double getOptionCombStrategyCanOrderVolume(int volumeKind, EPriceType priceType,
@@ -304,8 +336,11 @@ public:
     // ---- Incremental order and deal queries ------------------------------------------------------------------
     // Sequence numbers by market code + id (no separator), filled by the host; 0 for an absent key.
     void setOrderSysID2Seq(const std::string& key, int sequence);
+    // The host's sequence number of an order under market code + order system id; 0 for an absent key.
     int getOrderSysIDSeq(const std::string& key);
+    // Sets the sequence number of a deal under market code + deal id, replacing an earlier one.
     void setDealID2Seq(const std::string& key, int sequence);
+    // The host's sequence number of a deal under market code + deal id; 0 for an absent key.
     int getDealIDSeq(const std::string& key);
     // Orders (542) or deals (544) that the caller has not seen. `lastIds` maps m_strExchangeID to the last id seen.
     // Only ordinary records (m_nBrokerPriceType '1'/'2', m_nEntrustType '0'/'6'/'7'/'9') of a market in `lastIds`
@@ -337,12 +372,14 @@ public:
     // Milliseconds between refresh ticks; 2147483647 switches the loop and pushed prices off, below 1 applies
     // each pushed price at once. Read where it is next needed; does not arm or cancel the timer.
     void setUpdateInterval(int milliseconds);
+    // The refresh interval in milliseconds: the constructor's (3000 by default) until setUpdateInterval.
     int getPriceUpdateInterval() const;
     // One refresh tick: the buffered prices that changed against the applied ones go to the calculator in one
     // batch. Also called by the host; only the store's own timer tick also asks calcPositionStatics.
     void updatePrice();
     // First stored position detail / statistics of the instrument in key order, or empty.
     boost::shared_ptr<CPositionDetail> getPositionDetail(const std::string& market, const std::string& code);
+    // First stored position statistics of the instrument in key order, or empty.
     boost::shared_ptr<CPositionStatics> getPositionStatic(const std::string& market, const std::string& code);
     // Today's stock-option holding of the instrument on one side, or empty.
     boost::shared_ptr<CPositionDetail> getPosDetail(const std::string& market, const std::string& code,

@@ -49,6 +49,7 @@ public:
     bool initCostData(boost::shared_ptr<CAccountData> account, std::string date);
     // saveDate true: the date of the last forced flush; false: the current cost date.
     void setDate(std::string date, bool saveDate);
+    // The date of the last forced flush (saveDate true) or the current cost date (false); empty until set.
     std::string getDate(bool saveDate);
     // Reads the persisted entries and dates; the applied-deal set only when its date is the current date.
     // False without account or for a sub-account (only main accounts keep persisted costs).
@@ -59,6 +60,7 @@ public:
     bool clearIDs();
     // Ids are the deal's market text followed directly by its deal id.
     void addID(std::string id);
+    // Whether the deal id (market text + deal id) is in the applied-deal set.
     bool isCalclated(std::string id);
     // The stored entry, or, for a Beijing code, the one stored under the instrument's old code; otherwise a new
     // zeroed entry that is not stored. Never empty.
@@ -74,9 +76,14 @@ public:
     bool flushBuff(bool force);
     // Empties the buffer without writing it.
     void clearBuff();
+    // The persisted cost key of the account: buildSplitKey(account key, "", "newcost"), so "99999999",
+    // KEY_SPLITTER, the account key, KEY_SPLITTER, "newcost" (an empty key part without an account).
     std::string getKey(boost::shared_ptr<CAccountInfo> accountInfo);
+    // The persisted key of the applied-deal set: getKey of the account followed by "ids".
     std::string getTradeIdKey(boost::shared_ptr<CAccountInfo> accountInfo);
+    // The entries in memory by entry key, read without a lock (see the locks above); never null.
     const CostMap* getData();
+    // A copy of the applied-deal set, taken without a lock (see the locks above).
     std::set<std::string> getIDs();
 
     // ---- Calculations ------------------------------------------------------------------------------------------

@@ -253,6 +253,7 @@ public:
     // registered or removed, a data center made or gone, a store's account set. An answer found at one value of
     // the count holds while the count keeps it.
     static uint64_t registryChanges();
+    // Raises the registration-change count by one; called by every change that can move a store under a key.
     static void noteRegistryChange();
 
     // ---- Market kinds of the instrument centre (not part of the interface) ---------------------------------------
@@ -260,15 +261,28 @@ public:
     // stock-option, futures-option, NEEQ, Hong Kong stock, Shenzhen connect, foreign-future or foreign-stock
     // market; hasCode: any market); false while no instrument centre is installed.
     bool hasStock(const std::string& code);
+    // Whether the instrument centre holds the code on a futures market; false without an instrument centre.
     bool hasFuture(const std::string& code);
+    // Whether the instrument centre holds the code on a gold market; false without an instrument centre.
     bool hasGold(const std::string& code);
+    // Whether the instrument centre holds the code on a stock-option market; false without an instrument centre.
     bool hasOption(const std::string& code);
+    // Whether the instrument centre holds the code on a futures-option market; false without an instrument centre.
     bool hasFutureOption(const std::string& code);
+    // Whether the instrument centre holds the code on a NEEQ market; false without an instrument centre.
     bool hasNeeq(const std::string& code);
+    // Whether the instrument centre holds the code on a Hong Kong stock market; false without an instrument
+    // centre.
     bool hasHkstock(const std::string& code);
+    // Whether the instrument centre holds the code on a Shenzhen connect market; false without an instrument
+    // centre.
     bool hasSkstock(const std::string& code);
+    // Whether the instrument centre holds the code on a foreign futures market; false without an instrument
+    // centre.
     bool hasOuterFuture(const std::string& code);
+    // Whether the instrument centre holds the code on a foreign stock market; false without an instrument centre.
     bool hasOuterStock(const std::string& code);
+    // Whether the instrument centre holds the code on any market; false without an instrument centre.
     bool hasCode(const std::string& code);
     // Always false: no instrument is an inter-bank stock future.
     bool hasIBStockFuture(const std::string& code);

@@ -59,24 +59,37 @@ public:
 
     // One record into the futures sums: only SHFE and CFFEX records of instruments not left out.
     void updatePos(const boost::shared_ptr<CPositionDetail>& position);
+    // One order into the futures sums by its frozen margin (m_dFrozenMargin): only SHFE and CFFEX orders of
+    // instruments not left out; nothing for an empty pointer.
     void updateOrder(const boost::shared_ptr<COrderDetail>& order);
     // One record into the gold sums of its variety.
     void updateGoldPos(const boost::shared_ptr<CPositionDetail>& position);
+    // One order into the gold sums of its variety by its frozen margin (m_dFrozenMargin); nothing for an empty
+    // pointer.
     void updateGoldOrder(const boost::shared_ptr<COrderDetail>& order);
 
     // A record that left the account: what it last counted is taken out of the sums it went to and the record
     // is forgotten. A record never counted changes nothing.
     void removePos(const boost::shared_ptr<CPositionDetail>& position);
+    // An order that left the account: what it last counted in the futures sums is taken out and it is forgotten.
+    // Only SHFE and CFFEX orders; one never counted changes nothing.
     void removeOrder(const boost::shared_ptr<COrderDetail>& order);
+    // A position that left the account: what it last counted in the gold sums is taken out and it is forgotten;
+    // one never counted changes nothing.
     void removeGoldPos(const boost::shared_ptr<CPositionDetail>& position);
+    // An order that left the account: what it last counted in the gold sums is taken out and it is forgotten; one
+    // never counted changes nothing.
     void removeGoldOrder(const boost::shared_ptr<COrderDetail>& order);
 
     // Sum of the single-side margin product of a product id; 0.0 when nothing was summed.
     double getProductLong(const std::string& productId);
+    // Short-side sum of the single-side margin product of a product id; 0.0 when nothing was summed.
     double getProductShort(const std::string& productId);
     // Gold sum of a variety: the group number of "getCalcGoldSingleMargin" (ConfigCollector::getCalcGoldSingleMargin
     // of the instrument id), not a code; 0.0 when nothing was summed under it.
     double getGoldLong(const int& variety);
+    // Short-side gold sum of a variety (the group number of "getCalcGoldSingleMargin", not a code); 0.0 when
+    // nothing was summed under it.
     double getGoldShort(const int& variety);
 
 private:

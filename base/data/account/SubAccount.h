@@ -53,20 +53,33 @@ public:
     bool onOrder(boost::shared_ptr<IData> record, bool unused);
     // The calculator's answer for a deal not seen before, else 0.
     int onDeal(boost::shared_ptr<IData> record, bool unused);
+    // A margin contract (CStkCompacts) goes to the calculator's onCompact with `recalc`; without a calculator it
+    // is filed and published as it is.
     void onCompact(boost::shared_ptr<IData> record, bool recalc, bool unused);
+    // A repurchase contract goes to the calculator's onContract; without a calculator it is filed and published as
+    // it is.
     void onContract(boost::shared_ptr<IData> record);
+    // An order error gets the store's account and is filed and published (no calculator); always true.
     bool onOrderError(boost::shared_ptr<IData> record);
+    // A cancel error gets the store's account and is filed and published (no calculator); always 1.
     int onCancelError(boost::shared_ptr<IData> record);
+    // Files and publishes the fee record in the store as it is; nothing without a store.
     void onAccountInstrument(boost::shared_ptr<CInstrumentFee> fee);
+    // Files and publishes the exchange status in the store as it is; nothing without a store.
     void onExchangeStatus(const boost::shared_ptr<CExchangeStatus>& status);
 
     // ---- Store queries, forwarded ----------------------------------------------------------------------------
     // As the store's CAccountData calls of the same name; without a store the order is empty, deals is left as
     // it is and the removals do nothing.
     boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
+    // The store's deals of the order on its market, appended to `deals`; `deals` is left as it is without a store.
     void getDeals(const std::string& orderSysID, const std::string& market,
                   std::vector<boost::shared_ptr<CDealDetail> >& deals);
+    // The store's removeOrder (the orders with that id leave indexes, records and margin sums); the deals seen
+    // here stay. Nothing without a store.
     void removeOrder(const std::string& orderSysID);
+    // The store's removeData: the record map entry alone (indexes kept, nothing published); nothing without a
+    // store.
     void removeData(const boost::shared_ptr<IData>& record);
     // Drops the order's deals from the store and from the deals seen here.
     void reomveDeals(const std::string& orderSysID);
@@ -81,12 +94,15 @@ public:
     // ---- Configuration and login status (SubAccountConfig.cpp) -----------------------------------------------
     // Replaces the configuration; mode 6 never recalculates.
     void updateConfig(const CFtConfigAccount& configuration, int mode);
+    // A copy of the current configuration (logged at DEBUG).
     CFtConfigAccount getConfig() const;
     // Valid as long as this object.
     const CFtConfigAccount* getConfigPtr() const;
+    // Whether the configuration marks the account enabled (m_bEnable).
     bool isEnable() const;
     // Edit the configuration in place; nothing else is refreshed.
     void changeEnable(bool enable);
+    // Sets the configuration's password-error status (m_nPwdErrorStatus) alone.
     void changePwdErrorStatus(EKpAccountStatus status);
     // status (EBROKER_LOGIN_STATUS, record/TradeEnums.h) goes into account->m_nLoginStatus, and account becomes
     // the detail's account; the display text goes into the account detail's m_strStatus (m_nAccountStatus is not

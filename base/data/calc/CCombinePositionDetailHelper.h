@@ -44,6 +44,7 @@ public:
     // leg gives 1, a leg not found 0). The leg code is found as a substring: a second leg whose code ends the
     // first leg's code ("SP pp2409&p2409") gives 0.
     static int getLegId(const std::string& combinationCode, const std::string& legCode);
+    // The id of the other leg of a pair: 1 for leg id 0, else 0.
     static int getRefLegId(int legId);
     // Key of the leg's position detail (CPositionDetail::genKey with the leg's open date and trade id).
     static std::string genPositionKey(const CCombinePositionDetail& leg);

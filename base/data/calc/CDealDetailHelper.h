@@ -53,6 +53,8 @@ public:
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
     static bool getMarginRateByMoney(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
+    // The fee record's per-volume margin rate of the deal's direction and hedge flag; false, rate untouched,
+    // without a fee record or rates of the hedge flag.
     static bool getMarginRateByVolume(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
 
     // The first stored order (in key order) of the deal's market whose order id is the deal's entrust number;

@@ -43,6 +43,9 @@ public:
     static std::string getFtObjInstrumentFromOption(const std::string& market, const std::string& code);
     // The strike written in the code after the call ('C') or put ('P') letter, as atoi reads it; 0 without it.
     static int getFtOptionExecPrice(const std::string& code, bool call);
+    // The underlying (getFtObjInstrumentFromOption), the call flag (isCallOption) and the strike written in the
+    // code; the market form takes the underlying from the data center's instrument. All three outputs are always
+    // written.
     static void getOptionInfo(const std::string& code, std::string& underlying, double& strike, bool& call);
     static void getOptionInfo(std::string market, const std::string& code, std::string& underlying,
                               double& strike, bool& call);

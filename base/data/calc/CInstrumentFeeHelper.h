@@ -38,6 +38,8 @@ public:
     // true; false only when the hedge flag has no rates.
     static bool getMarginRateByMoney(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                      double& rate);
+    // The per-volume margin rate: the long one for direction '0', else the short one. An unset rate (DBL_MAX) is
+    // handed out as it is, with true; false only when the hedge flag has no rates.
     static bool getMarginRateByVolume(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                       double& rate);
 

@@ -102,23 +102,38 @@ public:
     // The account the command trades for: the first leg's; else the first non-empty account key of its
     // futures-hedge pair; else that of the parameter record its trader type carries. Possibly empty.
     static boost::shared_ptr<CAccountInfo> getDefaultAccount(const boost::shared_ptr<COrderCommand>& command);
-    static bool isEnd(EOrderCommandStatus status);     // 1, 4, 5, 6, 7, 202
-    static bool isPaused(EOrderCommandStatus status);  // 14, 15
+    // Whether a command status is final: 1, 4, 5, 6, 7 or 202.
+    static bool isEnd(EOrderCommandStatus status);
+    // Whether a command status is a pause: 14 or 15.
+    static bool isPaused(EOrderCommandStatus status);
+    // A strategy basket: trader type 4 with hedge type 2 whose hedge parameters read as an enabled basket hedge of
+    // a hedge type other than -1; false when they do not read.
     static bool isStrategyCommand(const boost::shared_ptr<COrderCommand>& command);
     // The first leg's "trade_target" is the text "4".
     static bool isMoneyOrderCommand(const boost::shared_ptr<COrderCommand>& command);
     // Some command of the store (type 535) is not completed (DataHelper::isCommandCompleted).
     static bool hasCmdRunning(const boost::shared_ptr<CAccountData>& store);
+    // The command's remote id (m_nRemoteId); 0 for a null command.
     static int getLocalCommandRemoteId(const boost::shared_ptr<COrderCommand>& command);
+    // A command that runs locally: its remote id is 0 (a null command counts as local).
     static bool isLocalRunCommand(const boost::shared_ptr<COrderCommand>& command);
+    // A smoke-test id: above 100000000 and not the unset value 2147483647.
     static bool isSmokeTestId(int id);
+    // A bond transfer of custody: trader type 0x2000000 whose transfer record has business type 1081.
     static bool isBondTocCommand(const boost::shared_ptr<COrderCommand>& command);
+    // An inter-bank process: trader type 32768 or 0x4000000 (rate transfer), or a bond transfer of custody.
     static bool isInterbankProcess(const boost::shared_ptr<COrderCommand>& command);
+    // An OTC command in the wide sense: an OTC process (COtcParamHelper::isOtcProcess), any transfer of custody, a
+    // bond tender or an offline IPO.
     static bool isOtcCmd(const boost::shared_ptr<COrderCommand>& command);
+    // An algorithm command (trader type 8) whose first leg has order type 13 and the flag "slohedge" 1.
     static bool isKpAlgoSloHedgeCmd(const boost::shared_ptr<COrderCommand>& command);
-    static bool isKpAlgoSloHedgeOrderParam(const CCodeOrderParam& param);  // "slohedge" is 1
+    // Whether the leg's parameter document has "slohedge" 1 (absent or not numeric counts 0).
+    static bool isKpAlgoSloHedgeOrderParam(const CCodeOrderParam& param);
+    // A T0 basket: trader type 4 whose first leg has the flag "t0" 1.
     static bool isT0Cmd(const boost::shared_ptr<COrderCommand>& command);
-    static bool isT0OrderParam(const CCodeOrderParam& param);  // "t0" is 1
+    // Whether the leg's parameter document has "t0" 1 (absent or not numeric counts 0).
+    static bool isT0OrderParam(const CCodeOrderParam& param);
 
     // ---- Flow and user parameters --------------------------------------------------------------------------
 
@@ -128,15 +143,23 @@ public:
                                       const boost::shared_ptr<CProductWorkFlow>& workFlow);
     // Copies of the newest matching user parameter, or a default one (see the source for the operations).
     static COrderUserParam getCommandRollBackUserParam(const boost::shared_ptr<COrderCommand>& command);
+    // A copy of the newest user parameter of an unlock operation (2, 104 to 110), else a default one of operation
+    // 5. In a command of several users, a parameter of operation -1 met before a match gives a default of
+    // operation 0 instead.
     static COrderUserParam getOtcCommandUnlockRollBackParam(const boost::shared_ptr<COrderCommand>& command);
+    // As getOtcCommandUnlockRollBackParam, searching only behind the newest last-unlock parameter (operation 204);
+    // without one, the default of operation 5.
     static COrderUserParam getOtcCommandLastUnlockParam(const boost::shared_ptr<COrderCommand>& command);
+    // A copy of the newest user parameter of operation 2, else a default one of operation 0 (the same stop rule).
     static COrderUserParam getOtcCommandRunParam(const boost::shared_ptr<COrderCommand>& command);
 
     // ---- Parameters ----------------------------------------------------------------------------------------
 
     // The records of "btdparam", "offIpoParam" and "rtfparam"; empty when absent or not a document.
     static boost::shared_ptr<CBondTendersParam> getBtdParam(const boost::shared_ptr<COrderCommand>& command);
+    // The offline-IPO record under "offIpoParam" of the command's parameters; empty when absent or not a document.
     static boost::shared_ptr<COfflineIPOParam> getOfflineIPOParam(const boost::shared_ptr<COrderCommand>& command);
+    // The rate-transfer record under "rtfparam" of the command's parameters; empty when absent or not a document.
     static boost::shared_ptr<CRateTransferParam> getRTFParam(const boost::shared_ptr<COrderCommand>& command);
     // Market, code, name and operation that describe the command; outputs its kind does not name keep their
     // values, and nothing is written without the record.
@@ -147,6 +170,8 @@ public:
 
     // The stored reason of a stopped (status 5) command; 0 otherwise or when none is stored.
     static ECmdStopReason getStopReason(const boost::shared_ptr<COrderCommand>& command);
+    // Stores the reason in the command's parameters (field 2003, "fk_2003"), whatever the command's status;
+    // nothing for a null command.
     static void setStopReason(const boost::shared_ptr<COrderCommand>& command, ECmdStopReason reason);
 
     // ---- Texts and copies ----------------------------------------------------------------------------------

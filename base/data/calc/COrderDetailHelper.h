@@ -32,6 +32,8 @@ public:
     // account part is what the account writes as its key text (nothing for an empty account), or the account
     // key itself. Callers that know only the order reference pass kUnknownOrderNumber for both numbers.
     static constexpr int kUnknownOrderNumber = 2147483647;
+    // The text key of an order: account part, KEY_SPLITTER, first, KEY_SPLITTER, second, KEY_SPLITTER, order
+    // reference (the numbers in decimal).
     static std::string key(const boost::shared_ptr<CAccountInfo>& account, int first, int second,
                            const std::string& orderRef);
     static std::string key(const std::string& accountKey, int first, int second, const std::string& orderRef);
@@ -48,10 +50,13 @@ public:
     // and '9'. The text forms test the first character; an empty text is not final.
     static bool isStkComplete(EEntrustStatus status);
     static bool isStkComplete(const std::string& status);
+    // Whether a Shanghai connect entrust status is final: '5', '6', '8' or '9' (text: its first character).
     static bool isHGTComplete(EEntrustStatus status);
     static bool isHGTComplete(const std::string& status);
+    // Whether a Shenzhen connect entrust status is final: '5', '6', '8' or '9' (text: its first character).
     static bool isSgtComplete(EEntrustStatus status);
     static bool isSgtComplete(const std::string& status);
+    // Whether an agreed-repurchase entrust status is final: '5', '6', '8' or '9' (text: its first character).
     static bool isAgreementRepurchaseComplete(EEntrustStatus status);
     static bool isAgreementRepurchaseComplete(const std::string& status);
 
@@ -106,6 +111,8 @@ public:
     // Cash a live buy without secondary type holds back: margin + commission. `money` is always written; true
     // when both parts were computed.
     static bool calcFrozenMoney(const COrderDetail& order, double& money, boost::shared_ptr<CInstrumentFee> fee);
+    // Whether the order still holds back money: a live order (not completed) that has no secondary type or is a
+    // buy.
     static bool isFrozenMoney(const COrderDetail& order);
     // Totals over the order's open volume (total minus traded; none once the order is completed) and the traded
     // volume whose deals the store has not received. `volume` is always written (0 for an empty order); margin and
@@ -211,14 +218,18 @@ public:
                                  boost::shared_ptr<COrderDetail> newOrder, boost::shared_ptr<COrderDetail> oldOrder);
     // Appends '1', '2', '3' for the bits 1, 2 and 4 of the flag set.
     static void transHedgeType(int hedgeFlags, std::vector<EHedge_Flag_Type>& output);
+    // An opening order: offset flag '0'; false for an empty pointer.
     static bool isOpen(const boost::shared_ptr<COrderDetail>& order);
+    // A closing order: offset flag '1' to '6'; false for an empty pointer.
     static bool isClose(const boost::shared_ptr<COrderDetail>& order);
+    // A completed order that ended cancelled (entrust status '5' or '6'); false for an empty pointer.
     static bool isMayCauseWithDraw(const boost::shared_ptr<COrderDetail>& order);
     // Whether the order belongs to a special task (subscriptions, agreed repurchases and the like); `effective`
     // says whether that task has taken effect, written only where the rules decide it.
     static bool isSpecialTask(const boost::shared_ptr<COrderDetail>& order, bool& effective, bool narrow);
     // Whether order references of the account carry the mark "#": connect sub-accounts outside "SGT".
     static bool isFixOrderRef(boost::shared_ptr<CAccountInfo> account, const std::string& market);
+    // Adds (add true) or removes a trailing "#" of an order reference, once; an empty reference stays empty.
     static void fixOrderRef(std::string& orderRef, bool add);
 
     // ---- Requests as broker response records (COrderDetailHelperResponses.cpp) -------------------------------
@@ -229,13 +240,19 @@ public:
     static boost::shared_ptr<StockPushOrderResp> getOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,
                                                                          const boost::shared_ptr<CAccountData>& store,
                                                                          bool withSecuAccount);
+    // The request as the credit broker would list it once reported ("已报"): credit type "2" for operations 1010,
+    // 1011, 1022 and 1023, else "1". Always the shareholder account of the market; empty without request or store.
     static boost::shared_ptr<StockSMTQueryOrderResp> getCreditOrderRespByOrderInfo(
         const boost::shared_ptr<COrderInfo>& order, const boost::shared_ptr<CAccountData>& store);
     // "待报" (status "1") for an uncovered sell to open on a platform that counts no short occupied margin.
     static boost::shared_ptr<StockOptionQueryOrderResp> getStockOptionOrderRespByOrderInfo(
         const boost::shared_ptr<COrderInfo>& order, const boost::shared_ptr<CAccountData>& store);
+    // The request as the Shanghai connect broker would list it once reported ("已报"), with entrust type "0" and
+    // money type "0". Always the shareholder account of the market; empty without request or store.
     static boost::shared_ptr<HGTQueryOrderResp> getHGTOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,
                                                                            const boost::shared_ptr<CAccountData>& store);
+    // The request as the Shenzhen connect broker would list it once reported ("已报"), as the Shanghai form. On a
+    // Hong Kong market "港股通" in the price type name reads "H股全流通"; empty without request or store.
     static boost::shared_ptr<SgtQueryOrderResp> getSgtOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,
                                                                            const boost::shared_ptr<CAccountData>& store);
 

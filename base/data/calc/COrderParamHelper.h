@@ -55,6 +55,9 @@ public:
     // commodity form falls back to the plain one.
     static void paramToPositionDeltaForZhongjinFuture(const CCodeOrderParam& param, double price,
                                                       PositionDeltaMap& deltas);
+    // The commodity-futures split at `price`: the calculator splits into close, close-today and open in the order
+    // the close and close-today fees favour. Without a fee record with commission rates the plain split; nothing
+    // without a store.
     static void paramToPositionDeltaForCommodityFuture(const CCodeOrderParam& param, double price,
                                                        PositionDeltaMap& deltas);
     // The calculator's split of the parameter's own operation (ICalculator::splitSingleOperation); nothing when

@@ -131,6 +131,8 @@ public:
     // Open commission of a today holding; true and unchanged for an older one, false for a null fee.
     static bool calcCommission(const CPositionDetail& position, double& commission,
                                boost::shared_ptr<CInstrumentFee> fee);
+    // Exchange margin of the holding at its open price (CInstrumentFeeHelper::calcExchMargin); false, the output
+    // untouched, for a null fee or when that computation fails.
     static bool calcExchMargin(const CPositionDetail& position, double& exchangeMargin,
                                boost::shared_ptr<CInstrumentFee> fee);
     // Premium value, instrument value and intrinsic value of a futures-option holding.

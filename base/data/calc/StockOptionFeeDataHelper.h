@@ -38,11 +38,14 @@ public:
 
     // Out-of-the-money amount of a call (max(K - S, 0)) and of a put (max(S - K, 0)), S the underlying price.
     static double calcVirtualValue4CallOption(double underlyingPrice, double exercisePrice);
+    // Out-of-the-money amount of a put: max(S - K, 0), S the underlying price and K the exercise price.
     static double calcVirtualValue4PutOption(double underlyingPrice, double exercisePrice);
 
     // Exchange margin of one contract of a call and of a put.
     static double calcUnitMargin4CallOption(double contractPrice, double underlyingPrice, double exercisePrice,
                                             int unit, double virMarginRate, double marginRate);
+    // Exchange margin of one put: unit x min(contract price + max(S x virMarginRate - out-of-the-money amount, K x
+    // marginRate), K).
     static double calcUnitMargin4PutOption(double contractPrice, double underlyingPrice, double exercisePrice,
                                            int unit, double virMarginRate, double marginRate);
 

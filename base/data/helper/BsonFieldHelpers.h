@@ -58,6 +58,8 @@ void rebuildBsonWithField(bson::BSONObj& document, const std::string& key, Appen
 // that name is dropped and the others keep their order. False, the document unchanged, when the rebuild fails.
 // An empty key is not refused.
 bool setBsonStringField(bson::BSONObj& document, const std::string& key, const std::string& value);
+// The document with `key` set to a double element, placed last, earlier elements of that name dropped; false, the
+// document unchanged, when the rebuild fails.
 bool setBsonDoubleField(bson::BSONObj& document, const std::string& key, double value);
 
 // ---- Extra order parameters ----------------------------------------------------------------------------------

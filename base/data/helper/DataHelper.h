@@ -64,65 +64,113 @@ public:
 
     // Kinds of platform by platform id.
     static bool isStockPlatform(const int& platformId);         // 10000 to 19999
-    static bool isFuturePlatform(const int& platformId);        // 20000 to 29998
-    static bool isGoldlatform(const int& platformId);           // 30000 to 39998
-    static bool isGoldPlatform(const int& platformId);          // 30000 to 39999
-    static bool isYswpPlatform(const int& platformId);          // 40002, 41002
-    static bool isForeignPlatform(const int& platformId);       // 41001 to 49998
-    static bool isHGTPlatform(const int& platformId);           // 50001 to 59998
-    static bool isStockOptionPlatform(const int& platformId);   // 60000 to 69999
-    static bool isFutureOptionPlatform(const int& platformId);  // 70001 to 79998
-    static bool isNew3BoardPlatform(const int& platformId);     // 100000 to 109999
-    static bool isSGTPlatform(const int& platformId);           // 110001 to 119998
-    static bool isOTCPlatform(const int& platformId);           // 130001 to 139998
-    static bool isFiccPlatform(const int& platformId);          // 140001 to 169998
-    static bool isDynamicAssetsIndex(const int& platformId);    // 17001
-    static bool isInterbankPlatform(const int& platformId);     // 1110003
+    // A futures platform: id 20000 to 29998.
+    static bool isFuturePlatform(const int& platformId);
+    // A gold platform by the narrower range, id 30000 to 39998 (39999 is isGoldPlatform's only).
+    static bool isGoldlatform(const int& platformId);
+    // A gold platform: id 30000 to 39999.
+    static bool isGoldPlatform(const int& platformId);
+    // A Yswp foreign platform: id 40002 or 41002 (41002 is a foreign platform too).
+    static bool isYswpPlatform(const int& platformId);
+    // A foreign-market platform: id 41001 to 49998.
+    static bool isForeignPlatform(const int& platformId);
+    // A Shanghai-Hong Kong connect platform: id 50001 to 59998.
+    static bool isHGTPlatform(const int& platformId);
+    // A stock-option platform: id 60000 to 69999.
+    static bool isStockOptionPlatform(const int& platformId);
+    // A futures-option platform: id 70001 to 79998.
+    static bool isFutureOptionPlatform(const int& platformId);
+    // A New Third Board platform: id 100000 to 109999.
+    static bool isNew3BoardPlatform(const int& platformId);
+    // A Shenzhen-Hong Kong connect platform: id 110001 to 119998.
+    static bool isSGTPlatform(const int& platformId);
+    // An OTC platform: id 130001 to 139998.
+    static bool isOTCPlatform(const int& platformId);
+    // A FICC platform: id 140001 to 169998.
+    static bool isFiccPlatform(const int& platformId);
+    // The dynamic-assets index platform: id 17001 exactly.
+    static bool isDynamicAssetsIndex(const int& platformId);
+    // The inter-bank platform: id 1110003 exactly.
+    static bool isInterbankPlatform(const int& platformId);
     // Broker type 12 with platform 121001 (stock), 121002 (future), 121003 (option), 121004 (credit).
     static bool isPbfullStockMarket(const int& brokerType, const int& platformId);
+    // A prime-brokerage futures market: broker type 12 with platform 121002.
     static bool isPbfullFutureMarket(const int& brokerType, const int& platformId);
+    // A prime-brokerage option market: broker type 12 with platform 121003.
     static bool isPbfullOptionMarket(const int& brokerType, const int& platformId);
+    // A prime-brokerage credit market: broker type 12 with platform 121004.
     static bool isPbfullCreditMarket(const int& brokerType, const int& platformId);
-    static bool isExistBizNo(int platformId);  // every platform but 10001
+    // Whether the platform reports a business number: every platform but 10001.
+    static bool isExistBizNo(int platformId);
 
     // Kinds of operation (EOperationType values; an EOperationType argument converts).
     static bool isBlockTradeOperation(const int& operation);
+    // A block-trade buy: operation 57, 59, 61, 63, 1037 or 1103.
     static bool isBlockTradeBuyOperation(const int& operation);
+    // A block-trade sell: operation 58, 60, 62, 64, 1038 or 1104.
     static bool isBlockTradeSellOperation(const int& operation);
+    // A block-trade intention order: operation 57 or 58.
     static bool isBlockTradeIntentionOpType(const int& operation);
+    // A block-trade priced order: operation 59 or 60.
     static bool isBlockTradePriceOpType(const int& operation);
+    // A block-trade confirmation: operation 61, 62, 1037 or 1038.
     static bool isBlockTradeConfirmOpType(const int& operation);
+    // A block-trade order at the closing price: operation 63 or 64.
     static bool isBlockTradeClosePriceOpType(const int& operation);
+    // A block-trade confirmed match: operation 1037 or 1038.
     static bool isBlockTradeConfirmMatchOpType(const int& operation);
+    // An LMT operation: 1105 to 1108.
     static bool isLMTOpType(const int& operation);
+    // An auction operation: 18 to 22, 24, 1043 or 1044.
     static bool isAuctionOperationType(const int& operation);
+    // An operation that moves money or positions without an exchange order: 25, 1021, 1024, 1033 to 1036, 1113.
     static bool isNoOrderOpt(const int& operation);
+    // A direct repayment or fund transfer: operation 25, 1021, 1024, 1156 or 1157.
     static bool isDirectRepay(const int& operation);
+    // A fund transfer: operation 1156 or 1157.
     static bool isFundTransfer(const int& operation);
+    // A financial-product (SOTC) operation: 1087, 1088 or 1098.
     static bool isSOTC(const int& operation);
+    // A financial-product buy: operation 1087 or 1098.
     static bool isFinancialProductBuy(const int& operation);
+    // A quoted repo operation: 1032 to 1036.
     static bool isQuotationRepurchase(const int& operation);
+    // A fixed-income platform operation: 1032 to 1036, 1052 or 1053.
     static bool isFixedIncomeTradeOperation(const int& operation);
+    // An agreed-repo operation: 1045 to 1051, 1063 to 1077 or 1092 to 1096.
     static bool isAgreementRepurchase(const int& operation);
+    // A FICC bond operation: 1126 to 1153 or 1163 to 1172.
     static bool isFiccBond(const int& operation);
     // An operation (not a bit): 1126-1128, 1130, 1132-1140, 1142, 1144, 1146, 1149, 1151, 1152, 1167-1172.
     static bool isDealTradeLimitType(const int& operation);
+    // An operation traded by bidding (not a bit): 57 to 64, 1015 to 1020, 1032 to 1038, 1052 to 1057, 1078, 1083,
+    // 1084, 1103, 1104.
     static bool isTheBiddingTradeOperation(const int& operation);
+    // An inter-bank trade operation (not a bit): 1015 to 1020, 1054 to 1057, 1078, 1083, 1084.
     static bool isIBankTradeOperation(const int& operation);
 
     // Kinds of trade-limit bit: each takes one bit value (1 << n), false for a combination; the families overlap.
     static bool isBlockTradeLimitType(const int& limitType);                // bits 20 to 27
-    static bool isBlockTradeLimitTypeSell(const int& limitType);            // bits 21, 25, 27
-    static bool isGoldTradeLimitTypeSell(const int& limitType);             // bits 3, 5, 7, 8
-    static bool isQuotationRepurchaseTradeLimitType(const int& limitType);  // bits 0 to 4
-    static bool isCashTransactionTradeLimitType(const int& limitType);      // bits 12, 13
-    static bool isPledgeRepurchaseTradeLimitType(const int& limitType);     // bits 5 to 11, 14 to 29
-    static bool isFinancialProductsTradeLimitType(const int& limitType);    // bits 27 to 29
+    // A block-trade sell limit bit: bit 21, 25 or 27 (0x200000, 0x2000000, 0x8000000).
+    static bool isBlockTradeLimitTypeSell(const int& limitType);
+    // A gold sell limit bit: bit 3, 5, 7 or 8 (8, 32, 128, 256).
+    static bool isGoldTradeLimitTypeSell(const int& limitType);
+    // A quoted-repo limit bit: one of bits 0 to 4 (1 to 16).
+    static bool isQuotationRepurchaseTradeLimitType(const int& limitType);
+    // A cash-transaction limit bit: bit 12 or 13 (4096, 8192).
+    static bool isCashTransactionTradeLimitType(const int& limitType);
+    // A pledged-repo limit bit: one of bits 5 to 11 or 14 to 29 (the cash-transaction bits 12 and 13 excluded).
+    static bool isPledgeRepurchaseTradeLimitType(const int& limitType);
+    // A financial-product limit bit: bit 27, 28 or 29 (0x8000000 to 0x20000000).
+    static bool isFinancialProductsTradeLimitType(const int& limitType);
 
     // Kinds of broker price type.
     static bool isAgreementRepurchaseBrokerType(EBrokerPriceType priceType);      // 144 to 163
-    static bool isAgreementRepurchaseChangeBondType(EBrokerPriceType priceType);  // 156 to 158
+    // An agreed-repo bond change: broker price type 156 to 158.
+    static bool isAgreementRepurchaseChangeBondType(EBrokerPriceType priceType);
+    // An agreed-repo rejection: broker price type 153, 155, 158, 160 or 163.
     static bool isAgreementRepurchaseRejectType(EBrokerPriceType priceType);
+    // A FICC bond broker price type: 190 to 199 or 206 to 208.
     static bool isFiccBondBrokerType(EBrokerPriceType priceType);
 
     // Exchange names of the trading servers to market codes ("SSE" to "SH", ...); other texts unchanged.
@@ -155,6 +203,7 @@ public:
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
     // Rounded as printf "%.*f": the double's exact value to the nearest (101.2345 gives "101.234" at 3).
     static std::string formatNumberWithUnit(double value, unsigned int format);
+    // The text of formatNumberWithUnit appended to `out`; nothing is appended for a magnitude from 1e36.
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
     // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
     // "-" with bit 1, else the empty text.
@@ -170,14 +219,19 @@ public:
     // not a display name: order types 0 to 3, 6, 7, 25 and the others without a broker service answer "" (their
     // display names come from CEnumsDataHelper::orderTypeToString).
     static std::string getAlgoName(EOrderType orderType);
+    // The parameter-string key the order type's service reads ("trdparamstring" for 4, ...); "" without one.
     static std::string getParamStringByOrderType(EOrderType orderType);
+    // The trading platform behind the order type's service (3 for 4, 11 for 13, ...); 3 without a service.
     static ETradePlatform getPlatformTypeByOrderType(EOrderType orderType);
+    // Whether the order type's service takes algorithm orders; false for 5, 12 and order types without a service.
     static bool isAlgoOrderType(EOrderType orderType);
+    // The key of the service's help document: "kpAlgoHelpParam" for 13, "customAlgoHelpParam" for 16, else "".
     static std::string getAlgoHelpName(EOrderType orderType);
     // -1 for a text no service uses.
     static EOrderType getOrderTypeByParamString(const std::string& paramString);
     // 4 for a platform without a service of its own.
     static EOrderType getOrderTypeByPlatform(ETradePlatform platform);
+    // Whether the platform is an algorithm service's: 3, 7 to 9, 11 to 16, 18, 21 to 23, 25.
     static bool isAlgoTradePlatform(ETradePlatform platform);
     // Whether accounts of the broker type may use the algorithm service of the order type.
     static bool checkAccountTypeForAlgo(int brokerType, int orderType);
@@ -215,6 +269,8 @@ public:
     static EKPRCRunningStatus getRCRunningStatusFromRCData(boost::shared_ptr<IData> record);
     // 38 (call) or 39 (put) by the instrument name; an empty instrument counts as a call.
     static EOperationType isCallOrPut(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // Whether the option is a call: a futures option by a 'C' from the third character of its code, any other by
+    // its name ("购"); false for an empty instrument.
     static bool isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center;
     // never the instrument's PriceTick, and 0.01 without a table), else the instrument centre's PriceTick as it
@@ -226,18 +282,25 @@ public:
     // with a data center it is not read.
     static double getPriceTick(const std::string& market, const std::string& code, double price,
                                const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // Margin of an outer-market stock holding: volume x price, no rate applied.
     static double getOutterStockMargin(int volume, double price);
+    // Commission of an outer-market stock order: 0.5 % of volume x price, at most 0.005 per share, at least 1.
     static double getOutterStockComssion(int volume, double price);
     // The first two characters of the code.
     static std::string getContractType(const std::string& code);
     // A registered credit account (broker type 3) that takes its figures from the broker's counter.
     static bool isCreditUseCounterData(const std::string& accountKey);
+    // Whether an operation's orderable volume may be asked of the broker: every operation but 25, 1021, 1024 and
+    // 1113.
     static bool isEnabledRequestByTsOpt(EOperationType operation);
     static bool isNewRulesBond(const boost::shared_ptr<CInstrumentDetail>& instrument, EOperationType operation,
                                EBondTradeType bondTradeType);
+    // A convertible bond while the configuration switches the convertible-bond rules on; false otherwise.
     static bool inNewRulesConverTableBond(const std::string& market, const std::string& code);
     // Fill the empty texts of a foreign-futures record from the instrument of market "WP".
     static void fillOuterFuturePositionDetail(const boost::shared_ptr<CPositionDetail>& position);
+    // Fills the empty exchange id, exchange name, instrument name and product name of a foreign-futures order from
+    // the instrument of market "WP"; nothing for an empty order or a code without an instrument.
     static void fillOuterFutureOrderDetail(const boost::shared_ptr<COrderDetail>& order);
 
     // ---- Repo, pledge and bond codes (DataHelperBondCodes.cpp) ---------------------------------------------
@@ -249,8 +312,12 @@ public:
     // Pledge code of a bond, and back, through the account store's translation functions ("SZ" keeps codes).
     static std::string getPledgeCode(const std::string& market, const std::string& code,
                                      boost::shared_ptr<CAccountData> account);
+    // The bond code of a pledge code through the store's codeByPledgeCodeFunc; "SZ", and "SH" under the new
+    // Shanghai loan rules, keep the code; empty without a store or function.
     static std::string getCodeByPledgeCode(const std::string& market, const std::string& pledgeCode,
                                            boost::shared_ptr<CAccountData> account);
+    // The position code a pledge order moves: the standard-bond code for a pledge in (offset 'B'), else
+    // getCodeByPledgeCode of the code; empty without a store.
     static std::string getPledgeOrderPosCode(const std::string& market, const std::string& code,
                                              boost::shared_ptr<CAccountData> account, EOffset_Flag_Type offset);
     // Whether an order in the bond carries accrued interest on top of its (clean) price: false for a code
@@ -260,8 +327,14 @@ public:
     // The instrument's AmountInterest (yuan per unit) when bit 24 of its PositionMainContract marks it as
     // interest-bearing; 0 without the bit, whatever AmountInterest holds, and for an empty instrument.
     static double getInterest(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // getInterest of the instrument while the new bond rules are switched on for its exchange; 0 otherwise and for
+    // an empty instrument.
     static double getInterestNewBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
+    // A bond quoted without its interest: the packed security code has class 4 or the code is a bond (isLoan), and
+    // it is no convertible bond of any kind.
     static bool isLoanNoInterest(const std::string& market, const std::string& code, uint64_t secu);
+    // Whether the instrument is in its delisting period: bit 11 of its packed security code; false for an empty
+    // instrument.
     static bool isDelistingFinishing(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // Trading unit of a bond order: the rates' unit factor (1 to 2147483646, else 1); for a new-rules bond with
     // a bond trade type other than 0, a buy, or a sell of a repo code, takes instead the configured minimum
@@ -269,6 +342,8 @@ public:
     static int getTradeUnit(const std::string& market, const std::string& code,
                             const boost::shared_ptr<CStkExchangeRateLimit>& rates, bool buy,
                             EBondTradeType bondTradeType);
+    // Trading unit of a bond under the new rules: the data center's bond trade row of the code and the operation's
+    // bond trade type (created for "SH" from the settings); 1 without a row.
     static int getTradeUnitNewBond(const std::string& market, const std::string& code, EOperationType operation);
 
     // ---- Deal statistics (DataHelperDealStatics.cpp) -------------------------------------------------------
@@ -342,6 +417,8 @@ public:
     // The option-combination exercise (32) and strategy (64) parameters of an order parameter; empty unless its
     // extra-type flags carry the bit and the document holds the record.
     static boost::shared_ptr<COptionCombExerciseParam> getCombExerciseParam(const CCodeOrderParam& param);
+    // The option-combination strategy parameter (type 64) of an order parameter; empty unless its extra-type flags
+    // carry the bit and the document holds the record.
     static boost::shared_ptr<COptionCombStrategyParam> getCombStrategyParam(const CCodeOrderParam& param);
     // Whether the document has a field of exactly that name (no dotted descent). A failure of the BSON library
     // (a malformed document included) is logged at ERROR and answers false.
@@ -359,6 +436,7 @@ public:
     // Whether the task's parameters name a price change ("m_isChangeOrderPrice") or a count change
     // ("m_isChangeCount"), whatever their values. False for an empty task.
     static bool isChangeOrderPrice(const boost::shared_ptr<CTaskDetail>& task);
+    // Whether the task's parameters hold the field "m_isChangeCount", whatever its value; false for an empty task.
     static bool isChangeTaskCount(const boost::shared_ptr<CTaskDetail>& task);
     // A new record with every member of the source (the account shared); empty for an empty source.
     static boost::shared_ptr<StockQueryDeliveryResp> copyStockQueryDeliveryResp(
@@ -376,40 +454,68 @@ public:
 
     // Groups of ConfigCollector::isSomePt under a fixed key.
     static bool isKdmidPts(int platformId);                           // "kdmid"
-    static bool isKcxpPts(int platformId);                            // "kcxp"
-    static bool isNeedCalculatorAvailablebyComssion(int platformId);  // "needcalculatoravailablebycomssion"
-    static bool isGuosenIpwanPos(int platformId);                     // "guosen"
-    static bool isCTPStock(int platformId);                           // "ctp"
-    static bool isGoldOrder(int platformId);                          // "gold"
-    static bool isPtUerBLMO(int platformId);                          // "userblmopt"
-    static bool isLocalOrderIdRestrictedLength(int platformId);       // "local_order_id_restricted_length"
-    static bool isSPXIpwanPos(int platformId);                        // "spx"
-    static bool isHundsunIpwanPos(int platformId);                    // "hundsun"
-    static bool isAPEXIpwanPos(int platformId);                       // "apex"
-    static bool isFusdkPts(int platformId);                           // "fusdk"
-    static bool isFuUfxPts(int platformId);                           // "ufx"
-    static bool isV8TPts(int platformId);                             // "v8t"
-    static bool isFemasFuturePts(int platformId);                     // "femasfuture"
+    // Whether the platform is in the configured group "kcxp".
+    static bool isKcxpPts(int platformId);
+    // Whether the platform is in the configured group "needcalculatoravailablebycomssion" (spelled so).
+    static bool isNeedCalculatorAvailablebyComssion(int platformId);
+    // Whether the platform is in the configured group "guosen".
+    static bool isGuosenIpwanPos(int platformId);
+    // Whether the platform is in the configured group "ctp".
+    static bool isCTPStock(int platformId);
+    // Whether the platform is in the configured group "gold".
+    static bool isGoldOrder(int platformId);
+    // Whether the platform is in the configured group "userblmopt".
+    static bool isPtUerBLMO(int platformId);
+    // Whether the platform is in the configured group "local_order_id_restricted_length".
+    static bool isLocalOrderIdRestrictedLength(int platformId);
+    // Whether the platform is in the configured group "spx".
+    static bool isSPXIpwanPos(int platformId);
+    // Whether the platform is in the configured group "hundsun".
+    static bool isHundsunIpwanPos(int platformId);
+    // Whether the platform is in the configured group "apex".
+    static bool isAPEXIpwanPos(int platformId);
+    // Whether the platform is in the configured group "fusdk".
+    static bool isFusdkPts(int platformId);
+    // Whether the platform is in the configured group "ufx".
+    static bool isFuUfxPts(int platformId);
+    // Whether the platform is in the configured group "v8t".
+    static bool isV8TPts(int platformId);
+    // Whether the platform is in the configured group "femasfuture".
+    static bool isFemasFuturePts(int platformId);
 
     // The ConfigCollector member of the same meaning, answer unchanged.
     static bool isConvertbondOptDependPosition(int platformId);
+    // Whether the platform trades Hong Kong securities: ConfigCollector::isTradeHKplatform, answer unchanged.
     static bool isTradeHKplatform(int platformId);
+    // Whether votes on the platform take no limit on their number: ConfigCollector::isNeedNoLimitVoteNum,
+    // unchanged.
     static bool isNeedNoLimitVoteNum(int platformId);
+    // Whether the platform's usable amounts are computed here: ConfigCollector::isNeedCalcCanUsePts, unchanged.
     static bool isNeedCalcCanUsePts(int platformId);
+    // Whether the platform's available funds leave out short-sale proceeds:
+    // ConfigCollector::isAvailableNotIncludesSloBalancePts, answer unchanged.
     static bool isAvailableNotIncludesSloBalancePts(int platformId);
+    // Whether the platform needs the maximum orderable amount: ConfigCollector::isNeedMaxAmountPts, answer
+    // unchanged.
     static bool isNeedMaxAmountPts(int platformId);
+    // Whether contract renewals on the platform leave out today's contracts:
+    // ConfigCollector::isRenewalNotUseTodayCompactsPts, answer unchanged.
     static bool isRenewalNotUseTodayCompactsPts(int platformId);
 
     // Combinations (stop at the first true operand).
     static bool isKingDomIpwanPos(int platformId);  // kdmid or kcxp
-    static bool isNeedIpwanPos(int platformId);     // hundsun or spx
+    // Whether the platform needs the pledge (impawn) positions: isHundsunIpwanPos or else isSPXIpwanPos.
+    static bool isNeedIpwanPos(int platformId);
     // "support_local_order_id" group or a CTP stock platform; the second argument takes no part.
     static bool isPlatformSupportLocalOrderId(int platformId, int);
 
     // Fixed lists of platform ids.
     static bool isGtPt(int platformId);
+    // An ET platform: 10212, 11212, 20212, 21212, 50082, 51082, 60101, 61101, 100100, 110072 or 111072 (not the
+    // list of isGtPt: 111072 is only here, 70005, 80001 and 100072 only there).
     static bool isETAccount(int platformId);
-    static bool isHistoryAllowNega(int platformId);  // 10004, 10007, 11007
+    // A platform whose history allows negative figures: 10004, 10007 or 11007 exactly.
+    static bool isHistoryAllowNega(int platformId);
 
     // Platform family: the id itself for 32000, 40002, 40003 and 41001 to 41003; 10000 for 10000 to 19999; 24001
     // for 60000 to 69999; 31003 for 30000 to 39999; 10000 for every other id (futures ones included).
@@ -510,6 +616,7 @@ public:
     static EOffset_Flag_Type getOffsetFlagByOperation(EOperationType operation);
     // Open: offset '0'. Close: offset '1' or '3' of the operation; any of '1' to '6' of a flag.
     static bool isOpen(const EOperationType& operation);
+    // Close: the operation's offset flag is '1' or '3' (close today); a flag itself, any of '1' to '6'.
     static bool isClose(const EOperationType& operation);
     static bool isOpen(const EOffset_Flag_Type& offsetFlag);
     static bool isClose(const EOffset_Flag_Type& offsetFlag);
@@ -520,12 +627,19 @@ public:
                                                   int brokerType);
     // '0' when the configuration calls the operation a buy (asked first), '1' a sell.
     static EDirection_Flag_Type getDirectionByOperation(EOperationType operation);
+    // Whether the operation buys: the configured group "buyoperations", else the built-in buy list (isBuyOpt).
     static bool isBuy(EOperationType operation);
+    // Whether the operation sells: the configured group "selloperations", else the built-in sell list (isSellOpt).
     static bool isSell(EOperationType operation);
     // Futures and option markets go by the direction, cash markets by the offset ('0' and 'B' buy).
     static bool isBuy(const std::string& market, EEntrustBS direction, EOffset_Flag_Type offsetFlag);
+    // A long-side operation: 0, 1, 2, 6, 7, 10, 11 or 14.
     static bool isLong(EOperationType operation);
+    // Whether the operation may use the maximum-limit order: every one but those of a fixed list. The list: 23,
+    // 25, 55, 56, the block-trade operations, 1004, 1005, 1021, 1025, 1026, 1045 to 1053, 1063 to 1077, 1087,
+    // 1088, 1092 to 1096, 1098, 1101, 1102, 1113, 1126 to 1153 and 1163 to 1172.
     static bool isMaxLimitOrderOptType(const int& operation);
+    // A gold delivery or neutral-position operation: 65 to 68.
     static bool isGoldDeliveryAndNeutralPosition(EOperationType operation);
     // Side of a stock-option order; '0' on every other broker type.
     static ESideFlag getSideFlag(int brokerType, EEntrustBS direction, ECoveredFlag coveredFlag,
@@ -587,6 +701,7 @@ public:
     // ones of A against the long ones of B. A matched part adds the larger margin of its two sides to `margin`
     // (never reset); the holdings are reduced in place. Empty pointers and holdings without volume are skipped.
     static void calcDceCrossMargin(const InstrumentPairList& pairs, const DceDetailLists& holdings, double& margin);
+    // DCE cross pairing as calcDceCrossMargin, over position statistics instead of position details.
     static void newCalcDceCrossMargin(const InstrumentPairList& pairs, const DceStaticsLists& holdings,
                                       double& margin);
 
@@ -696,6 +811,7 @@ public:
     static bool isSystemStopLoss(EKpStopLossType type);          // 3 to 6
     // The stages before and after a stage, always of the first set; -1 for none or a status outside 0 to 13.
     static EtfHedgeStatus getEtfHedgeNextStatus(const EtfHedgeStatus& status);
+    // The stage before a stage (0 to 13; 8 to 13 lead back into the first set); -1 for none or another status.
     static EtfHedgeStatus getEtfHedgePreStatus(const EtfHedgeStatus& status);
     // By the first character of a broker exchange type: "SH", "SZ" or empty.
     static std::string getMarketByExchangeType(const std::string& exchangeType);
@@ -703,8 +819,10 @@ public:
     static std::string getMarketByTenderMarketType(ETenderMarket type);
     // PBFULL_MARKET_NONE unless the kind is 12.
     static EKpRcAssetsPbfullMarket getPbfullMarket(int kind, const std::string& market);
-    static bool isGoldCash(const std::string& code);        // a spot contract: no "(T+" in the code
-    static bool isGoldDelandMid(const std::string& code);   // exactly "Au99.99" or "Au99.95"
+    // A gold spot contract: the code holds no "(T+" (deferred contracts do).
+    static bool isGoldCash(const std::string& code);
+    // A gold delivery and neutral-position code: exactly "Au99.99" or "Au99.95".
+    static bool isGoldDelandMid(const std::string& code);
     // Whether the instrument can be traded under the trader type; false for an empty instrument. Reads the
     // setting "useNewShangHaiLoanRules" for stock trader types.
     static bool isTradeTypeStock(const boost::shared_ptr<CInstrumentDetail>& instrument,
@@ -779,11 +897,22 @@ public:
     // stock-option commands. Those of OTC, transfers, rate transfer, bond tender and offline IPO give an empty
     // result for an empty command.
     static boost::shared_ptr<COrderCommand> createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command);
+    // A copy of an OTC command with its fund, spot-goods or deposit legs appended, or of a transfer of custody
+    // (1082) with its out and in legs. Other commands come back as a plain copy, an empty one as empty.
     static boost::shared_ptr<COrderCommand> createFakeOTCHedge(const boost::shared_ptr<COrderCommand>& command);
+    // A copy of a bond transfer of custody (business 1081) with its out and in legs at amount / count (0 without
+    // a count). A command without that record comes back as a plain copy, an empty one as empty.
     static boost::shared_ptr<COrderCommand> createFakeCmdForBondToc(const boost::shared_ptr<COrderCommand>& command);
+    // A copy of a rate-transfer command (trader type 0x4000000) with one leg of its "rtfparam" account and
+    // operation. The copy without a leg for another trader type; empty for an empty command or one without the
+    // record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForRateTransfer(
         const boost::shared_ptr<COrderCommand>& command);
+    // A copy of a bond-tender command (trader type 0x8000000) with one leg of operation 1097 on the bond's market.
+    // The copy without a leg for another trader type; empty for an empty command or one without the record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForBondTender(const boost::shared_ptr<COrderCommand>& command);
+    // A copy of an offline-IPO command with one leg of the subscription at its first (1114, 1116) or second (1115,
+    // 1117) price and volume. The copy without a leg for another trader type; empty without the command or record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForOffIpo(const boost::shared_ptr<COrderCommand>& command);
     // Rewrites the combination legs of the given command in place; a new command only when the combinations
     // add legs.
@@ -815,7 +944,9 @@ bool isMarketPrice(EPriceType priceType);
 // The market prices except the limit-price type 12.
 bool isRealMarketPrice(EPriceType priceType);
 bool isMarketPrice(EBrokerPriceType brokerPriceType);
+// A fixed price type of the STAR Market: 11, 26, 42 to 45, 47 or 49.
 bool isKCBFixPriceType(EPriceType priceType);
+// A fixed price type: 11 (specified), 26 (limit fill-or-kill) or 49 (after-hours fixed).
 bool isFixPriceType(EPriceType priceType);
 
 // Margin-trading contracts (DataHelperCredit.cpp).

@@ -14,6 +14,8 @@ namespace statistics {
 // The instrument of the instrument centre (instrumentFromCenter), respectively of the data center
 // (instrumentFromDataCenter): neither falls back on the other; empty without that centre or the instrument.
 boost::shared_ptr<CInstrumentDetail> instrumentFromCenter(const std::string& market, const std::string& code);
+// The data center's instrument of (market, code), no fall-back on the instrument centre; empty without a data
+// center or the instrument.
 boost::shared_ptr<CInstrumentDetail> instrumentFromDataCenter(const std::string& market, const std::string& code);
 
 // The instrument's VolumeMultiple, or |v| x 0.01 for a negative v (foreign futures quote in hundredths); 1 without
