@@ -30,15 +30,59 @@ bool isFiccFutureStockBrokerType(const int& brokerType);  // 14, 15, 16
 bool isIbPlatform(const int& platformId);                 // 40003, 41003
 bool isEsunnyPlatform(const int& platformId);             // 40002, 41002
 
-// Whether accounts of the broker type trade on the market.
+// Whether accounts of the broker type trade on the market (market codes compared exactly):
+//
+//   broker type                     true for
+//   1 futures, 5 futures option     IF SF DF ZF GF INE CFFEX SHFE DCE CZCE GFEX (not IFO SFO DFO ZFO GFO)
+//   2 stock, 3 credit               SH SZ BJ SHFI
+//   4 gold                          SHGE
+//   6 stock option                  SHO SZO
+//   7 Shanghai connect              HGT
+//   10 NEEQ                         NEEQ
+//   11 Shenzhen connect             SGT
+//   12                              SH SZ BJ
+//   13, 15005                       SOTC OTC
+//   15001                           BANK
+//   any other (8, 9, 14, ...)       nothing: false for every market
+//
+// This is the test to ask; getMarketsByBrokerType is a list to offer and differs: its "SH", "SZ" for 8, 9 and
+// unlisted types is a default while those types match nothing here, its type 5 list holds option markets that
+// answer false here, and SHFI (2, 3) and BJ (3) answer true here without being listed there.
 bool isBrokerTypeMatchExchange(int brokerType, const std::string& market);
 
-// Appends the markets of the broker type (the vector is not emptied first).
+// Appends the markets of the broker type, in this order (the vector is not emptied first):
+//
+//   1      IF SF DF ZF GF CFFEX SHFE DCE CZCE INE GFEX (codes and exchange names both)
+//   2      SH SZ BJ
+//   3      SH SZ
+//   4      SHGE
+//   5      IFO SFO DFO ZFO GFO CFFEX SHFE DCE CZCE INE GFEX
+//   6      SHO SZO
+//   7      HGT          10     NEEQ          11     SGT
+//   8, 9 and every type outside 1 to 11: SH SZ (a default, without a log line)
+//
+// Whether an account of the type may trade one of them is isBrokerTypeMatchExchange's answer, which is false for
+// every market of types 8 and 9.
 void getMarketsByBrokerType(std::vector<std::string>& markets, int brokerType);
 
 // ---- Price types ---------------------------------------------------------------------------------------------
 
-// Whether the market accepts a market-price order of the price type for the code.
+// Whether the market accepts a market-price order of the price type (EPriceType values) for the code:
+//
+//   market                      true for the price types
+//   DF DCE DFO, GF GFEX GFO     12 (limit price), 19, 20
+//   ZF CZCE ZFO                 12 (limit price), 18
+//   IF CFFEX IFO                21 to 24, only when the instrument centre (TraderCenter) holds the instrument of
+//                               market and code with IsRecent set: false without it
+//   SH                          42, 43; also 44 and 45 for a technology-board code (688, 689) or, with the
+//                               setting "useRegistRules" on, a code the registration rules allow
+//   SZ, SZO                     44 to 48
+//   SHO                         27 to 29
+//   NEEQ, BJ                    42 to 45 for a code of stock type 1608 only, a Shenzhen growth-board test
+//                               (300, 301 on SZ): so in practice none
+//   any other (SF SFO, INE, SHGE, HGT, SGT, HK, ...)   none
+//
+// The code is read on IF, SH (44, 45), NEEQ and BJ only.
 bool isSupportMarketPrice(const std::string& market, const std::string& code, EPriceType priceType);
 // Broker market-price type to the client's price type; -1 for a type without a way back.
 EPriceType getMarketPriceType(EBrokerPriceType brokerPriceType);
