@@ -192,7 +192,8 @@ public:
     // registered under the key.
     virtual void updateData(const std::string& /*accountKey*/, const boost::shared_ptr<IData>& /*record*/) {}
     // Subscription to records of a store; empty when the account is not registered (nothing is kept for a later
-    // registration).
+    // registration). Only later pushes are delivered, none of the records already filed: read those from the
+    // store's lists (getAccount(key)->getVector(typeId)) after subscribing.
     virtual boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& /*accountKey*/, int /*typeId*/,
                                                                   const std::string& /*recordKey*/,
                                                                   const DataCallback& /*callback*/)

@@ -213,6 +213,9 @@ public:
     // (setInitialized(true, ...)): until then they are not raised, and the first such record says so at INFO.
     void updateData(const boost::shared_ptr<IData>& data, bool batch);
     // An empty key subscribes to every record of the type. The subscription lasts while the handle lives.
+    // Only records pushed after the call reach the callback; none already in the store is replayed: subscribe
+    // first, then read the backlog with getVector(typeId) or getData(typeId, key) (a record pushed in between may
+    // come both ways).
     boost::shared_ptr<SubRequest> subscribe(int typeId, const std::string& key, const DataCallback& callback);
     // Caching: records pushed meanwhile to the registered, initialised store raise no onDataUpdate; they are kept,
     // the last version per record key, for the flush. Subscriptions still receive every record at once.
