@@ -17,7 +17,9 @@ class CQuoteServerReply {
 public:
     CQuoteServerReply() = delete;
 
-    // A whole reply: "Z" opened by zentar::zentarDecompress.
+    // A whole reply: when it has "Z", the table zentar::zentarDecompress opens from it. Only "Z" is tested: a reply
+    // marked "B" (the k-line marker) comes back unchanged, unopened; open it with zentar::zentarDecompress, which
+    // takes "B" when there is no "Z".
     static bson::BSONObj wholeTable(const bson::BSONObj& reply);
     // A daily reply: "Z" opened by zentar::zentarDailyDecompress for the market of the request.
     static bson::BSONObj dailyTable(const std::string& market, const bson::BSONObj& reply);
@@ -33,10 +35,12 @@ public:
     static bson::BSONObj zlibDocument(const std::vector<unsigned char>& inflated);
 
     // The rows of a table document: its own elements, in order; each must be an embedded document, or, with
-    // `arraysAreRows`, a document or an array (whose elements are then columns "0", "1", ...).
+    // `arraysAreRows`, a document or an array (whose elements are then columns "0", "1", ...). The rows are views
+    // into the table's buffer, not copies: keep `table` (or a BSONObj sharing its buffer) alive while they are
+    // read, or take row.getOwned(); rows of a temporary table dangle and fail later, far from the cause.
     static std::vector<bson::BSONObj> tableRows(const bson::BSONObj& table, bool arraysAreRows = false);
     // The same rows one at a time, for loaders that keep what the rows before a bad one gave: `visit` has seen
-    // every row before the one that throws.
+    // every row before the one that throws. Each row is a view into `table` too: getOwned() to keep it.
     static void forEachTableRow(const bson::BSONObj& table, bool arraysAreRows,
                                 const std::function<void(const bson::BSONObj&)>& visit);
 };
