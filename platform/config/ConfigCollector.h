@@ -1,6 +1,8 @@
 #pragma once
 // Configuration store of the client: named groups of platform ids (or of other keys), global switches and
-// settings by platform id, market, code or product.
+// settings by platform id, market, code or product. ConfigCollector and its structs SHFixIncomeLimit,
+// COrderLimitSetting and CMarginAdjustRate are in the global namespace; the free calls at the end are in
+// qnservice.
 //
 // Every answer is read from the store at the moment of the call (a shared lock and hash lookups, no parsing;
 // the groups asked for every holding answer from one atomic word while they have no members), so a reload or a
