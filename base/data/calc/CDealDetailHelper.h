@@ -69,8 +69,15 @@ public:
     // deal of broker price type 81 in a stock or loan code, or of volume 0. False without a deal or order tag.
     static bool isSpecialUnStatDeal(const boost::shared_ptr<CDealDetail>& deal, bool flag);
 
-    // One log line of the deal, with the command prefix and deal type when asked; empty without deal or account.
-    // Its "date" is the order tag's m_strDate (empty without an m_orderTag), not the deal's trading day.
+    // One log line of the deal; empty without deal or account. withCommand adds the "[cmd|<command id>] " prefix
+    // and the suffix " type <m_nEntrustType>", plus " stkHold <m_nStkHold>" on broker type 2 (calc/TradeLogText.h),
+    // as for orders. The line differs from the order's: market and code joined by "|" ("[SH|600000]", orders
+    // "[SH-600000]") and no blank after "pf" ("pf7", orders "pf 7"):
+    //   "[<broker type>-<display id>] [<market>|<code>] off <m_nOffsetFlag> nhedge <m_nHedgeFlag> dnum <m_nVolume>
+    //    date <tag's m_strDate> oid <m_strOrderSysID> price <m_dPrice> dir <m_nDirection> dId <m_strDealID>
+    //    ref <m_strOrderRef> prop <m_nBrokerPriceType> pf<tag's m_nPortfolioId>"
+    // Character codes as numbers; "date" empty and "pf-1" without an m_orderTag ("date" is not the deal's trading
+    // day); an unset price prints as 1.7976931348623157e+308.
     static std::string getLogString(const boost::shared_ptr<CDealDetail>& deal, bool withCommand);
     // Logs the deal at INFO as a sub-account sees it; nothing without deal or account.
     static void print(const boost::shared_ptr<CDealDetail>& deal);
