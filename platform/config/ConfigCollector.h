@@ -111,7 +111,10 @@ public:
     bool loadFromJson(const std::string& text);
     // Reads the file and loads it as above; false (store unchanged) when the file cannot be read.
     bool loadFromFile(const std::string& path);
-    // The WARN texts of the last load; empty when it was clean.
+    // The problems of the last load, one per WARN line: the line's cause only, without the "ConfigCollector: "
+    // prefix and without what became of the entry (group "bad" is not an array, not the whole line that goes on
+    // ", group left out, so it is empty"). A load that failed answers its one cause ("cannot read configuration
+    // file <path>", "the document is not valid JSON: ..."). Empty when the last load was clean, and after clear().
     std::vector<std::string> lastLoadProblems() const;
     // Empties the store: every method answers its default.
     void clear();
