@@ -37,8 +37,11 @@
 //
 // Keys. A key built from several arguments joins them with "/" in argument order (market "/" code, platform id
 // "/" market "/" code, market "/" code "/" broker price type). A lookup tries the whole key, then ever shorter
-// leading parts ("SH/600000/50", "SH/600000", "SH"), then "*". A group member therefore covers every longer key
-// that begins with it, and a setting under "SH" answers for every code of "SH" that has no entry of its own.
+// leading parts ("SH/600000/50", "SH/600000", "SH"), then "*". The parts are the "/"-separated pieces, never
+// characters: each step cuts the key at its last "/", so a key without "/" (a platform id) is tried whole and
+// then "*" only. A group member therefore covers every longer key that begins with it and a "/" ("1000" covers
+// "1000/SH", not platform 10001), and a setting under "SH" answers for every code of "SH" that has no entry of its
+// own.
 // getIFOptionMarginAdjustRate looks up the instrument id, then its leading letters (the product), then "*".
 //
 // Types. Each known setting has one value type (below, with the method that reads it). An entry of the wrong
