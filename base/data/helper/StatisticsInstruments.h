@@ -12,7 +12,9 @@ class CInstrumentDetail;
 namespace statistics {
 
 // The instrument of the instrument centre (instrumentFromCenter), respectively of the data center
-// (instrumentFromDataCenter): neither falls back on the other; empty without that centre or the instrument.
+// (instrumentFromDataCenter): neither falls back on the other; empty without that centre or the instrument. The
+// library's DataCenter reads its instruments from the instrument centre, so both answer the same record unless no
+// data center is installed or a host's own IDataCenter answers otherwise.
 boost::shared_ptr<CInstrumentDetail> instrumentFromCenter(const std::string& market, const std::string& code);
 // The data center's instrument of (market, code), no fall-back on the instrument centre; empty without a data
 // center or the instrument.
