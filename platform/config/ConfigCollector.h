@@ -435,7 +435,9 @@ namespace qnservice {
 
 // Whether an operation type buys or sells. Answered by the groups "buyoperations" and "selloperations" when they
 // are configured; otherwise by the built-in lists of the standard operation types (opening long, closing short
-// and stock buys buy; opening short, closing long and stock sells sell).
+// and stock buys buy; opening short, closing long and stock sells sell). Built-in buys: 0, 4, 5, 8, 9, 12, 13,
+// 15, 18, 20, 22, 32, 35, 37, 42, 44, 46, 48, 1006, 1011, 1013, 1022, 1027, 1029, 1043, 1099, 1103; sells: 1, 2,
+// 3, 6, 7, 10, 11, 14, 19, 21, 24, 33, 34, 36, 43, 45, 47, 49, 1007, 1010, 1014, 1023, 1028, 1030, 1044, 1100, 1104.
 bool isBuyOpt(int operationType);
 // Whether an operation type sells: the group "selloperations" when configured, else the built-in list (opening
 // short, closing long, stock sells).

@@ -94,15 +94,18 @@ class CStockOptionFeeItem : public IData {
     VARNEL_RECORD(CStockOptionFeeItem, RECORD_STOCK_OPTION_FEE_ITEM,
         (3001401, double, m_dCommission, "commission", 0.0)
         (3001402, double, m_dHandlingFee, "handlingFee", 0.0)
-        (3001403, double, m_dExeSettleFee, "exeSettleFee", 0.0)  // counted only when exercise settlement is
-        (3001404, double, m_dOtherFee, "otherFee", 0.0)
+        // Counted unless the platform id is in the configuration group "isCalcExeSettleFee" (charged apart).
+        (3001403, double, m_dExeSettleFee, "exeSettleFee", 0.0)
+        (3001404, double, m_dOtherFee, "otherFee", 0.0)  // carried only: no fee call counts it
         (3001405, double, m_dSettleFee, "settleFee", 0.0))
 };
 
 typedef std::map<std::string, boost::shared_ptr<CStockOptionFeeItem>> CStockOptionFeeItemMap;
 
 // Stock-option fee and margin rates of an account. Fee items are keyed by underlying kind ('0' ETF, '1'
-// other), offset flag and, except for exercise, side.
+// other), offset flag and, except for exercise, side, the characters run together without KEY_SPLITTER: "000"
+// buy to open, "001" sell to open, "010"/"011" buy/sell to close, "0D" exercise of an ETF option ("100" ... "1D"
+// for a stock underlying; StockOptionFeeDataHelper::getOptionFeeItem). An item under another key is never read.
 class CStockOptionFeeRate : public IData {
     VARNEL_RECORD(CStockOptionFeeRate, RECORD_STOCK_OPTION_FEE_RATE,
         (3001501, double, m_dExtraRate, "extraRate", 0.2)  // surcharge factor on margins

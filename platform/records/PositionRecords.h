@@ -33,7 +33,11 @@ class CPositionDetail : public IData {
         (54513, double, m_dOpenPrice, "openPrice", 0.0)
         (54514, double, m_dMargin, "margin", 0.0)
         (54515, double, m_dOpenCost, "openCost", 0.0)
-        (54516, double, m_dSettlementPrice, "settlementPrice", 0.0)  // the price the holding is valued at
+        // Other than futures and outer holdings: the price the holding is valued at (each refresh's last price).
+        // Futures and outer holdings are valued at m_dLastPrice; a refresh writes this only while it is unset (0 or
+        // DBL_MAX): the quote's settlement price, else its last, else its pre-settlement price. Margin price type
+        // '2' reads it, so before a settlement-time refresh write the settlement price (or DBL_MAX) into it.
+        (54516, double, m_dSettlementPrice, "settlementPrice", 0.0)
         (54517, int64_t, m_nCloseVolume, "closeVolume", 0)
         (54518, double, m_dCloseAmount, "closeAmount", 0.0)
         (54519, double, m_dFloatProfit, "floatProfit", 0.0)  // against the open price (the open profit)

@@ -18,7 +18,8 @@ namespace qnservice {
 typedef std::vector<boost::shared_ptr<IData>> CRCRecordList;
 
 // Rules the global configuration sets for one product: the records are of mixed classes, the rule type says
-// which of them count.
+// which of them count: 200, 202, 203, 204, 210, 213, 217, 221, 225 and 229 the CAssetsRC records, 309 the
+// CTradePriceVolumnLimitInfo records; any other type is not described (RCConfigDataHelper::genRCTypeFromGlobalRC).
 class CGlobalProductRC : public IData {
     VARNEL_RECORD(CGlobalProductRC, RECORD_RC_GLOBAL_PRODUCT_RULE,
         (3350001, int, m_nObjectId, "objectId", 0)
@@ -106,7 +107,8 @@ class CGlobalRCConfig : public IData {
         (3323261, std::vector<CAssetsRC>, m_vecAssetsRules, "assetsRules", {})
         (3323262, std::vector<CTradePriceVolumnLimitInfo>, m_vecPriceVolumeLimits, "priceVolumeLimits", {})
         (3323263, std::vector<CGlobalProductRC>, m_vecProductRules, "productRules", {})
-        // Order-count compliance per broker type, with the extra value its descriptor carries.
+        // Order-count compliance per broker type, with the extra value its descriptor carries. Its text shows the
+        // daily maximum only; m_bOnlyWarn and the daily cancel limit are kept but not described.
         (3323264, CStkNumericCompliance, m_ftNumericCompliance, "ftNumericCompliance", {})
         (3323265, int, m_nFtComplianceExtra, "ftComplianceExtra", 0)
         (3323266, CStkNumericCompliance, m_stkNumericCompliance, "stkNumericCompliance", {})

@@ -1,6 +1,7 @@
 #pragma once
 // Composite record keys: parts joined by KEY_SPLITTER, account-scoped keys led by the account's key.
-// Numbers, character codes included, are written in decimal (a direction '0' is "48").
+// Numbers, character codes included, are written in decimal (a direction '0' is "48"). Not so the keys a host
+// writes into CStockOptionFeeRate::m_mapFeeItems: characters run together, no splitter ("000", "0D").
 
 #include <algorithm>
 #include <cstddef>

@@ -3,6 +3,9 @@
 //
 // Hosts configure log4cxx themselves (appenders, levels); this centre only decides whether statements are
 // written, and whether they are written on the caller's thread or queued for a worker thread.
+//
+// The process's one centre is utils::CSingletonT<utils::CLogCenter>::instance(), a pointer (never null):
+//   utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(true);
 
 #include <atomic>
 #include <condition_variable>

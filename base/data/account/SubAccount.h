@@ -59,9 +59,14 @@ public:
     // A repurchase contract goes to the calculator's onContract; without a calculator it is filed and published as
     // it is.
     void onContract(boost::shared_ptr<IData> record);
-    // An order error gets the store's account and is filed and published (no calculator); always true.
+    // An order error (COrderError) gets the store's account and is filed and published (no calculator); always
+    // true, also for a record of another class (then nothing is filed). Keyed by account, request id and order
+    // reference: the same three replace the earlier refusal. Read back with getDataListAs / getDataAs
+    // (calc/DataListAs.h) and RECORD_ORDER_ERROR.
     bool onOrderError(boost::shared_ptr<IData> record);
-    // A cancel error gets the store's account and is filed and published (no calculator); always 1.
+    // A cancel error (CCancelError) gets the store's account and is filed and published (no calculator); always
+    // 1, also for a record of another class. Keyed by account, request id and m_strOrderSysID; read back with
+    // RECORD_CANCEL_ERROR.
     int onCancelError(boost::shared_ptr<IData> record);
     // Files and publishes the fee record in the store as it is; nothing without a store.
     void onAccountInstrument(boost::shared_ptr<CInstrumentFee> fee);

@@ -79,11 +79,17 @@ public:
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);
     // Close profit, open cost and position cost from the instrument's volume multiple, then refreshDynamic.
-    // Open and position cost are set for futures and gold only; a stock holding keeps the ones it has.
+    // Close profit = m_dCloseAmount - m_nCloseVolume x B x multiple (B the open price for a today futures or gold
+    // holding, else m_dLastSettlementPrice; negated for a short but gold; 0 for stock, NEEQ, connect,
+    // stock-option and futures-option holdings): the host adds each close to those two fields. Open and position
+    // cost are set for futures and gold only; a stock holding keeps the ones it has.
     static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                             boost::shared_ptr<CCalcInfo> settings);
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,
-    // then refreshDynamic. useSettlementPrice: futures are valued after the close. Connect holdings of broker
+    // then refreshDynamic. useSettlementPrice: futures are valued after the close, at the quote's settlement
+    // price in m_dLastPrice. A futures or outer holding's m_dSettlementPrice is written only while unset (0 or
+    // DBL_MAX), so margin price type '2' answers the margin at its old figure: write the quote's settlement price
+    // (or DBL_MAX) into it first. Connect holdings of broker
     // types 7 and 11: market and instrument value stay in HKD, the profits are in CNY at m_dExchangeRate
     // (position profit = rate x instrument value - m_dOpenCost, float profit = (rate x price - m_dOpenPrice) x
     // volume), so the open cost and price are read as CNY; the rate comes from getPositionRate, not from here.

@@ -24,15 +24,26 @@ public:
     // The same for the fee record's instrument, with an INFO line when the instrument is there.
     static int getContractUnit(const boost::shared_ptr<CInstrumentFee>& fee);
 
-    // Fee item of one contract under the key: '0' for an ETF underlying ('1' otherwise), the offset flag and,
-    // except for exercise, the side. Empty when the fee record lacks its instrument or rates, or no item matches.
+    // Fee item of one contract from m_stockOptionFeeRate->m_mapFeeItems. The key is two or three characters run
+    // together, no splitter, character codes as characters (not the decimal of RecordKey.h): '0' when the option
+    // instrument's UnderlyingMarket/UnderlyingCode is an ETF by isETF (SH 51 but 519, 56, 58; SZ 159; 6 digits),
+    // else '1'; the offset flag; then, except for exercise ('D'), the side (ENTRUST_BUY '0', ENTRUST_SELL '1').
+    //   ETF option (SH 510050)          stock underlying
+    //   "000" buy to open               "100"
+    //   "001" sell to open              "101"
+    //   "010" buy to close ('1')        "110"   (close today '3': "030" ...: the flag passed, as it is)
+    //   "011" sell to close             "111"
+    //   "0D"  exercise                  "1D"
+    // Empty, without a line, when the fee record lacks its instrument or rates, or no item has the key.
     static boost::shared_ptr<CStockOptionFeeItem> getOptionFeeItem(const boost::shared_ptr<CInstrumentFee>& fee,
                                                                    EOffset_Flag_Type offsetFlag, EEntrustBS bs);
-    // Fee of one contract: commission + handling + settlement fee, plus the exercise-settlement fee unless the
-    // platform charges that apart. 0 without an item.
+    // Fee of one contract, in yuan: m_dCommission + m_dHandlingFee + m_dSettleFee, plus m_dExeSettleFee unless the
+    // platform id is in the configuration group "isCalcExeSettleFee"; m_dOtherFee never counts. 0, without a
+    // line, when getOptionFeeItem finds no item (a key in another form answers 0 too).
     static double getUnitFee(const boost::shared_ptr<CInstrumentFee>& fee, EOffset_Flag_Type offsetFlag,
                              EEntrustBS bs, int platformId);
-    // result = unit fee x volume.
+    // result = getUnitFee x volume (no rounding); 0, without a line, when no item has the key (see
+    // getOptionFeeItem). A buy to open of 2 contracts with commission 1.3, handling 0.7: 4.00.
     static void calcCommission(double& result, const boost::shared_ptr<CInstrumentFee>& fee, int volume,
                                EOffset_Flag_Type offsetFlag, EEntrustBS bs, int platformId);
 
@@ -77,11 +88,13 @@ public:
                                              const boost::shared_ptr<CInstrumentDetail>& instrument,
                                              const boost::shared_ptr<CInstrumentFee>& fee);
 
-    // Cash needed to exercise a call: VolumeMultiple x exercise price (OptionPrice) x volume. 0, with a WARN line,
-    // without the fee record or its instrument, or when the multiple or the exercise price is zero.
+    // Cash needed to exercise a call: VolumeMultiple x exercise price (OptionPrice) x volume, in yuan (no fee:
+    // that is calcCommission with offset 'D'). 0, with the WARN line "calc amount of stock option execsize
+    // error, %s", without the fee record or its instrument, or when the multiple or the exercise price is zero.
     static double calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
-    // Premium of a purchase: volume x price x VolumeMultiple; without the fee record or its instrument a
-    // multiple of 10000, with a WARN line.
+    // Premium of a purchase (or a sale), in yuan: volume x price x VolumeMultiple (not MultipleValue); without the
+    // fee record or its instrument a multiple of 10000, with the WARN line "instrument fee is null in calc
+    // premium of stock option". A VolumeMultiple left at 0 answers 0, without a line.
     static double calcPremium(const double& price, int volume, const boost::shared_ptr<CInstrumentFee>& fee);
 };
 

@@ -457,10 +457,17 @@ public:
                                              const NameByCode& secondNames);
     // One wash-trade descriptor per market of the first eight.
     static RCTypeMap genRCTypeFromGlobalRatRC(const boost::shared_ptr<CGlobalRCConfig>& config);
-    // Order price limits, asset rules, price/volume limits and the rules set for single products.
+    // Order price limits, asset rules, price/volume limits and the rules set for single products
+    // (m_vecProductRules, object name "全局单个产品", object key the entry's object id), by the entry's rule type:
+    //   200, 202, 203, 204, 210, 213, 217, 221, 225, 229   its CAssetsRC records, as asset rules (category 12)
+    //   309                                                 its CTradePriceVolumnLimitInfo records (category 36)
+    //   any other                                           nothing, no placeholder, no line
+    // Records of another class are skipped; a listed entry without any gives a placeholder.
     static RCTypeMap genRCTypeFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                            const CategoryInfoMap& categories);
-    // The order-count compliance of the broker types that have a limit on; no placeholders.
+    // The order-count compliance of the broker types that have a limit on (m_bDailyLimit or m_bStockLimit); no
+    // placeholders. The text shows m_nDailyMax only ("所有期货日内委托次数之和 500;"): m_nStockMax, m_bOnlyWarn and
+    // the daily cancel limit (m_bDailyCancelLimit, m_nDailyCancelMax) are not described.
     static RCTypeMap genRCTypeFromGlobalCompliance(const boost::shared_ptr<CGlobalRCConfig>& config);
 
 private:
