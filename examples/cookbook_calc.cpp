@@ -1,6 +1,7 @@
 // Cookbook recipes of the calculation helpers: deal commissions of stocks, bonds, repos, futures and Hong Kong
-// connect, futures margins, the frozen amounts of an order, the single-side margin, futures-option codes and the
-// profit that counts as available. docs/guide/cookbook.md shows each recipe; exits non-zero when a figure is wrong.
+// connect, futures margins, the frozen amounts of an order, the single-side margin, futures-option codes, the
+// profit that counts as available, stock-option fees and margins, and a futures holding valued at the settlement.
+// docs/guide/cookbook.md shows each recipe; exits non-zero when a figure is wrong.
 #include <cfloat>
 #include <clocale>
 #include <cmath>
@@ -21,10 +22,13 @@
 #include <calc/CFtOptionDataHelper.h>
 #include <calc/CInstrumentFeeHelper.h>
 #include <calc/COrderDetailHelper.h>
+#include <calc/CPositionDetailHelper.h>
+#include <calc/StockOptionFeeDataHelper.h>
 #include <config/ConfigCollector.h>
 #include <helper/DataHelper.h>
 #include <persist/PersistService.h>
 #include <record/AccountMoneyHelper.h>
+#include <record/CPriceDataHelper.h>
 #include <records/AccountInfo.h>
 #include <records/AccountRecords.h>
 #include <records/DealRecords.h>
@@ -33,6 +37,7 @@
 #include <records/OrderRecords.h>
 #include <records/PositionRecords.h>
 #include <tradercenter/MemoryFeeCenter.h>
+#include <tradercenter/MemoryPrimitive.h>
 #include <tradercenter/TraderCenter.h>
 
 namespace {
@@ -390,6 +395,149 @@ void profitSettings()
 }
 // end recipe
 
+// recipe: Build a stock option's fee record with its fee items
+// Items sit in m_stockOptionFeeRate->m_mapFeeItems under keys run together, no splitter: '0' for an ETF
+// underlying ('1' a stock), the offset flag, the side ("000" buy to open, "001" sell to open), "0D" exercise.
+// The premium, margins and exercise take VolumeMultiple, the contract unit MultipleValue: set both.
+// see: calc.md#stock-option-and-gold-margins
+boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const std::string& name)
+{
+    const boost::shared_ptr<CInstrumentFee> fee = boost::make_shared<CInstrumentFee>();
+    fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
+    CInstrumentDetail& option = *fee->m_instrumentDetail;
+    option.ExchangeID = "SHO";
+    option.InstrumentID = code;
+    option.InstrumentName = name;  // a call's name holds "购"
+    option.UnderlyingMarket = "SH";
+    option.UnderlyingCode = "510050";  // an ETF: keys start with '0'
+    option.OptionPrice = 2.8;          // strike K
+    option.VolumeMultiple = 10000;     // the premium, margin and exercise multiple
+    option.MultipleValue = 10000;      // the contract unit
+    option.MarginPerContract = 4000.0;
+    fee->m_stockOptionFeeRate = boost::make_shared<CStockOptionFeeRate>();  // extra 0.2, v 0.12, r 0.07
+    CStockOptionFeeItemMap& items = fee->m_stockOptionFeeRate->m_mapFeeItems;
+    items["000"] = boost::make_shared<CStockOptionFeeItem>();
+    items["000"]->m_dCommission = 1.3;
+    items["000"]->m_dHandlingFee = 0.7;
+    items["000"]->m_dOtherFee = 0.5;  // carried only
+    items["001"] = boost::make_shared<CStockOptionFeeItem>();
+    items["001"]->m_dCommission = 1.3;
+    items["0D"] = boost::make_shared<CStockOptionFeeItem>();
+    items["0D"]->m_dExeSettleFee = 0.6;
+    return fee;
+}
+// end recipe
+
+// recipe: Charge a stock-option day's premiums, fees and exercise
+// Buy 2 calls to open, sell 1 put to open, exercise 1 call. A unit fee is commission + handling + settle fee +
+// exercise settle fee (unless the platform is in the group "isCalcExeSettleFee"); m_dOtherFee never counts.
+// Under a key of another form (the decimal form of record keys, "48____48____48") the fee is 0, with no line.
+// see: calc.md#stock-option-and-gold-margins
+void stockOptionDay()
+{
+    const boost::shared_ptr<CInstrumentFee> call = stockOptionFee("10007001", "50ETF购6月2800");
+    const boost::shared_ptr<CInstrumentFee> put = stockOptionFee("10007002", "50ETF沽6月2800");
+    double fees = -1.0;
+    check(near(StockOptionFeeDataHelper::calcPremium(0.052, 2, call), 1040.0), "buy 2 calls at 0.052: x 10000");
+    StockOptionFeeDataHelper::calcCommission(fees, call, 2, OFFSET_FLAG_OPEN, ENTRUST_BUY, 20001);
+    check(near(fees, 4.0), "\"000\": 2 x (1.3 + 0.7), the other fee not counted");
+    check(near(StockOptionFeeDataHelper::calcPremium(0.08, 1, put), 800.0), "sell 1 put at 0.08: 800 received");
+    StockOptionFeeDataHelper::calcCommission(fees, put, 1, OFFSET_FLAG_OPEN, ENTRUST_SELL, 20001);
+    check(near(fees, 1.3), "\"001\": 1.3");
+    check(near(StockOptionFeeDataHelper::calcExec(1, call), 28000.0), "exercise 1 call: 10000 x 2.8 paid");
+    StockOptionFeeDataHelper::calcCommission(fees, call, 1, OFFSET_FLAG_EXERCISE, ENTRUST_BUY, 20001);
+    check(near(fees, 0.6), "\"0D\": the exercise settle fee 0.6");
+
+    CStockOptionFeeItemMap& items = call->m_stockOptionFeeRate->m_mapFeeItems;
+    items["48____48____48"] = items["000"];  // the record-key form of "000"
+    items.erase("000");
+    StockOptionFeeDataHelper::calcCommission(fees, call, 2, OFFSET_FLAG_OPEN, ENTRUST_BUY, 20001);
+    check(fees == 0.0, "a key in another form: 0");
+}
+// end recipe
+
+// recipe: Margin a sold stock-option put at its underlying's quote of platform 19999
+// calcMargin = volume x MarginPerContract x (1 + extra rate); calcRealMargin takes the underlying price S as an
+// argument, and toPositionDetail_StockOption reads it from the quote of platform 19999, whatever the account's
+// platform (without that quote: the underlying's PreClose, 0 unlisted, and an ERROR line). It leaves m_dMargin 0.
+// see: calc.md#stock-option-and-gold-margins HostGuide.md#what-the-calculation-helpers-need
+void stockOptionMargins()
+{
+    const boost::shared_ptr<CInstrumentFee> put = stockOptionFee("10007002", "50ETF沽6月2800");
+    const boost::shared_ptr<CPriceData> etf = boost::make_shared<CPriceData>();
+    etf->m_nPlatformId = 19999;
+    etf->m_strExchangeID = "SH";
+    etf->m_strInstrumentID = "510050";
+    etf->m_dLastPrice = 2.75;
+    boost::dynamic_pointer_cast<CMemoryPrimitive>(TraderCenter::instance()->getPrimitive())->pushPrice(etf);
+    const double s = CPriceDataHelper::getLastPrice(19999, "SH", "510050");
+    check(near(StockOptionFeeDataHelper::calcMargin(1, put), 4800.0), "1 x 4000 x 1.2");
+    // Put at P 0.08: 10000 x min(0.08 + max(2.8 x 0.07, 2.75 x 0.12 - max(2.75 - 2.8, 0)), 2.8) = 4100, x 1.2
+    check(near(StockOptionFeeDataHelper::calcRealMargin(put, 1, 0.08, s), 4920.0), "real margin 4920");
+
+    TraderCenter::instance()->getInstCenter()->updateInstruments({put->m_instrumentDetail});
+    CDealDetail deal;
+    deal.m_accountInfo = boost::make_shared<CAccountInfo>();
+    deal.m_accountInfo->m_nBrokerType = BROKER_TYPE_STOCK_OPTION;
+    deal.m_accountInfo->m_nPlatformId = 60001;
+    deal.m_strExchangeID = "SHO";
+    deal.m_strInstrumentID = "10007002";
+    deal.m_nDirection = ENTRUST_SELL;
+    deal.m_nOffsetFlag = OFFSET_FLAG_OPEN;
+    deal.m_nVolume = 1;
+    deal.m_dPrice = 0.08;
+    deal.m_dTradeAmount = 800.0;
+    CPositionDetail held;
+    check(CDealDetailHelper::toPositionDetail_StockOption(deal, &held, put, "20240603", nullptr, nullptr)
+              && held.m_nSideFlag == SIDE_FLAG_OBLIGATION && near(held.m_dUnderlyingPrice, 2.75),
+          "a short put at the 19999 quote");
+    check(near(held.m_dOptionMargin, 4800.0) && near(held.m_dRealHoldMargin, 4920.0) && held.m_dMargin == 0.0,
+          "both margins, m_dMargin 0");
+    check(near(held.m_dOpenCost, 1.3 - 800.0), "open cost: fee 1.3 less the premium");
+}
+// end recipe
+
+// recipe: Revalue a futures holding at the day's settlement price under margin price type '2'
+// refresh(detail, quote, fee, settings, true) moves m_dLastPrice to the quote's settlement price, but a futures
+// holding's m_dSettlementPrice is written only while unset, so it keeps the day's first last price and the
+// type '2' margin stays there. Write DBL_MAX (or the settlement price) into it first. Today's holdings only:
+// an older one (m_bIsToday false) is margined at m_dLastSettlementPrice whatever the type.
+// see: calc.md#futures-holdings-from-deals HostGuide.md#margin-price-types
+void settlementRevaluation(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<CInstrumentFee> fee = fileFuturesFee(store, "SF", "cu2409", 5);  // margin 10 %
+    const boost::shared_ptr<CCalcInfo> settings = boost::make_shared<CCalcInfo>();
+    settings->m_nMarginPriceType = '2';
+    CPositionDetail detail;
+    detail.m_accountInfo = store->getAccountInfo();
+    detail.m_strExchangeID = "SF";
+    detail.m_strInstrumentID = "cu2409";
+    detail.m_nDirection = ENTRUST_BUY;
+    detail.m_nVolume = 1;
+    detail.m_dOpenPrice = 70000.0;
+    detail.m_dLastSettlementPrice = 69000.0;
+    detail.m_bIsToday = true;
+    const boost::shared_ptr<CPriceData> quote = boost::make_shared<CPriceData>();
+    quote->m_strExchangeID = "SF";
+    quote->m_strInstrumentID = "cu2409";
+    quote->m_dLastPrice = 70500.0;  // intraday: no settlement price yet (DBL_MAX)
+    CPositionDetailHelper::refresh(detail, quote, fee, settings, false);
+    check(detail.m_dSettlementPrice == 70500.0 && near(detail.m_dMargin, 35250.0), "intraday: 70500 x 5 x 0.1");
+
+    quote->m_dLastPrice = 70600.0;
+    quote->m_dSettlementPrice = 70800.0;
+    CPositionDetailHelper::refresh(detail, quote, fee, settings, true);
+    check(detail.m_dLastPrice == 70800.0 && near(detail.m_dInstrumentValue, 354000.0)
+              && near(detail.m_dPositionProfit, (70800.0 - 70000.0) * 5),
+          "last price, value and profit at the settlement price 70800");
+    check(detail.m_dSettlementPrice == 70500.0 && near(detail.m_dMargin, 35250.0), "the margin still at 70500");
+
+    detail.m_dSettlementPrice = DBL_MAX;  // unset: the refresh takes the quote's settlement price
+    CPositionDetailHelper::refresh(detail, quote, fee, settings, true);
+    check(detail.m_dSettlementPrice == 70800.0 && near(detail.m_dMargin, 35400.0), "settled: 70800 x 5 x 0.1");
+}
+// end recipe
+
 void shutDown()
 {
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
@@ -412,6 +560,9 @@ int main()
         connectDealCommission();
         optionCode();
         profitSettings();
+        stockOptionDay();
+        stockOptionMargins();
+        settlementRevaluation(store);
     }
     shutDown();
     return failures == 0 ? 0 : 1;
