@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,43 @@ void subscribeAndRelease(const boost::shared_ptr<CAccountData>& store)
     store->updateData(order(store, "1001", 1000), false);
     check(oneOrder == 1 && everyOrder == 3, "after the release: the key's count stays 1, the type's 3");
     every.reset();
+}
+// end recipe
+
+// recipe: Subscribe to a type's records, then read the records already stored
+// A new subscription is called back only for records pushed after it: none already in the store is replayed.
+// So subscribe first, then read the backlog with getVector; a record pushed in between comes both ways. Keep the
+// host's copies by record key: a callback replaces its record, the backlog only fills keys not yet held.
+// see: store.md#subscriptions store.md#quiet-answers
+void subscribeThenReadBacklog()
+{
+    const boost::shared_ptr<CAccountData> store = openStore(stockAccount("8003"));
+    store->updateData(order(store, "3001", 0), false);  // already stored when the host subscribes
+    store->updateData(order(store, "3002", 0), false);
+    std::mutex guard;  // the callback runs on the pushing thread, the backlog is read on this one
+    std::map<std::string, boost::shared_ptr<IData>> held;  // the host's copies by record key
+    int calls = 0;
+    const boost::shared_ptr<CAccountData::SubRequest> handle = store->subscribe(
+        RECORD_ORDER_DETAIL, std::string(), [&](const boost::shared_ptr<IData>& record) {
+            const std::lock_guard<std::mutex> lock(guard);
+            ++calls;
+            held[record->getKey()] = record;  // the newest version
+        });
+    check(calls == 0 && held.empty(), "no replay: 3001 and 3002 not called back");
+
+    store->updateData(order(store, "3003", 0), false);  // pushed between the subscription and the read
+    const std::vector<boost::shared_ptr<IData>> backlog = store->getVector(RECORD_ORDER_DETAIL);
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (const boost::shared_ptr<IData>& record : backlog) {
+            held.emplace(record->getKey(), record);  // a key already held keeps the callback's version
+        }
+        check(calls == 1 && backlog.size() == 3 && held.size() == 3, "3003 came both ways, held once: 3 orders");
+    }
+    store->updateData(order(store, "3001", 400), false);
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto first = boost::dynamic_pointer_cast<COrderDetail>(held[order(store, "3001", 0)->getKey()]);
+    check(calls == 2 && held.size() == 3 && first && first->m_nVolumeTraded == 400, "3001's new version replaced");
 }
 // end recipe
 
@@ -369,6 +408,7 @@ int main()
     const boost::shared_ptr<CAccountData> store = setUp();
     pushAndRead(store);
     subscribeAndRelease(store);
+    subscribeThenReadBacklog();
     removeRecordAndStore(store);
     readAsHostClass(store);
     portfolioIncrements(store);
