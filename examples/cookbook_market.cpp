@@ -7,6 +7,7 @@
 #include <market/ETFDetail.h>
 #include <market/ExchangeRateHelper.h>
 #include <market/InstrumentHelper.h>
+#include <market/QuoteServerReply.h>
 #include <net/FakeQuoteServer.h>
 #include <persist/PersistService.h>
 #include <records/BondRecords.h>
@@ -19,6 +20,7 @@
 #include <tradercenter/TraderCenter.h>
 #include <utils/DateTime.h>
 #include <utils/Encoding.h>
+#include <zentar/Zentar.h>
 
 #include <algorithm>
 #include <clocale>
@@ -27,6 +29,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -395,6 +398,50 @@ bool strategiesAndStatuses(CFakeQuoteServer& server, DataCenter& dataCenter)
 }
 // end recipe
 
+// recipe: Open a quote-server reply the host received on its own transport
+// CQuoteServerReply opens each form: wholeTable "Z" (a plain table comes back as it is), dailyTable the daily
+// form of its market (another market throws), zlibTable zlib bytes in "Z". wholeTable hands a k-line reply ("B")
+// back unopened: zentar::zentarDecompress opens it. tableRows gives views into the table's buffer: keep the
+// table alive while they are read, or keep row.getOwned().
+// see: market.md#other-helpers-of-this-subsystem market.md#quiet-answers
+bool ownTransportReply(CFakeQuoteServer& server)
+{
+    const bson::BSONObj table = rowsTable({BSON("0" << 600000 << "2" << 980), BSON("0" << 601398 << "2" << 512)});
+    const auto received = [&server, &table](CFakeQuoteServer::EForm form) {   // what the host's transport hands over
+        server.setTable("requestByDaily", 2000, "SH", table, form);
+        return server.answer("requestByDaily", BSON("metaId" << 2000 << "market" << "SH"));
+    };
+    const bson::BSONObj plain = CQuoteServerReply::wholeTable(received(CFakeQuoteServer::FORM_PLAIN));
+    const bson::BSONObj whole = CQuoteServerReply::wholeTable(received(CFakeQuoteServer::FORM_WHOLE));
+    const bson::BSONObj daily = CQuoteServerReply::dailyTable("SH", received(CFakeQuoteServer::FORM_DAILY));
+    const bson::BSONObj zlib = CQuoteServerReply::zlibTable(received(CFakeQuoteServer::FORM_ZLIB));
+    const bson::BSONObj kline = received(CFakeQuoteServer::FORM_KLINE);
+    bool otherMarket = false;
+    try {
+        CQuoteServerReply::dailyTable("SZ", received(CFakeQuoteServer::FORM_DAILY));   // one WARN line
+    } catch (const std::runtime_error&) {
+        otherMarket = true;
+    }
+    std::vector<bson::BSONObj> kept;
+    int closes = 0;
+    {
+        const bson::BSONObj opened = CQuoteServerReply::wholeTable(received(CFakeQuoteServer::FORM_WHOLE));
+        for (const bson::BSONObj& row : CQuoteServerReply::tableRows(opened)) {   // `opened` lives while they are read
+            closes += row["2"].numberInt();
+            kept.push_back(row.getOwned());   // outlives `opened`
+        }
+    }
+    return check(plain.binaryEqual(table) && whole.binaryEqual(table) && daily.binaryEqual(table)
+                     && zlib.binaryEqual(table), "every form opens to the same table")
+        && check(CQuoteServerReply::wholeTable(kline).hasField("B")
+                     && zentar::zentarDecompress(kline).binaryEqual(table),
+                 "\"B\": wholeTable leaves it, zentarDecompress opens it")
+        && check(otherMarket, "a daily reply read for another market throws")
+        && check(closes == 980 + 512 && kept.size() == 2 && kept[1]["0"].numberInt() == 601398,
+                 "rows read in place, owned copies after");
+}
+// end recipe
+
 // recipe: Load a stock list from a server whose first request fails
 // failNext(1, ...) fails the next request with an error document: the trade-day step pauses 3 s and asks again,
 // which answers, so the exchange loads as if nothing had happened; only the WARN lines and the request count tell.
@@ -463,6 +510,7 @@ int main()
         ok = industries(server) && ok;
         ok = etfList(server) && ok;
         ok = strategiesAndStatuses(server, *dataCenter) && ok;
+        ok = ownTransportReply(server) && ok;
         ok = retriedStockList(server) && ok;
         ok = givenUpStockList(server) && ok;
     }
