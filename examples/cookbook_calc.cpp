@@ -397,8 +397,8 @@ void profitSettings()
 
 // recipe: Build a stock option's fee record with its fee items
 // Items sit in m_stockOptionFeeRate->m_mapFeeItems under keys run together, no splitter: '0' for an ETF
-// underlying ('1' a stock), the offset flag, the side ("000" buy to open, "001" sell to open), "0D" exercise.
-// The premium, margins and exercise take VolumeMultiple, the contract unit MultipleValue: set both.
+// underlying ('1' any other), the offset flag, the side ("000" buy to open, "001" sell to open), "0D" exercise.
+// Premium, real margin and exercise take VolumeMultiple, the contract unit MultipleValue: set both.
 // see: calc.md#stock-option-and-gold-margins
 boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const std::string& name)
 {
@@ -411,9 +411,9 @@ boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const 
     option.UnderlyingMarket = "SH";
     option.UnderlyingCode = "510050";  // an ETF: keys start with '0'
     option.OptionPrice = 2.8;          // strike K
-    option.VolumeMultiple = 10000;     // the premium, margin and exercise multiple
+    option.VolumeMultiple = 10000;     // the premium, real-margin and exercise multiple
     option.MultipleValue = 10000;      // the contract unit
-    option.MarginPerContract = 4000.0;
+    option.MarginPerContract = 4000.0;  // what calcMargin starts from
     fee->m_stockOptionFeeRate = boost::make_shared<CStockOptionFeeRate>();  // extra 0.2, v 0.12, r 0.07
     CStockOptionFeeItemMap& items = fee->m_stockOptionFeeRate->m_mapFeeItems;
     items["000"] = boost::make_shared<CStockOptionFeeItem>();
@@ -499,9 +499,9 @@ void stockOptionMargins()
 
 // recipe: Revalue a futures holding at the day's settlement price under margin price type '2'
 // refresh(detail, quote, fee, settings, true) moves m_dLastPrice to the quote's settlement price, but a futures
-// holding's m_dSettlementPrice is written only while unset, so it keeps the day's first last price and the
-// type '2' margin stays there. Write DBL_MAX (or the settlement price) into it first. Today's holdings only:
-// an older one (m_bIsToday false) is margined at m_dLastSettlementPrice whatever the type.
+// holding's m_dSettlementPrice is written only while unset, so it keeps what the first refresh wrote (here the
+// intraday last price) and the type '2' margin stays there: write DBL_MAX (or the settlement price) into it
+// first. Today's holdings only: an older one (m_bIsToday false) is margined at m_dLastSettlementPrice.
 // see: calc.md#futures-holdings-from-deals HostGuide.md#margin-price-types
 void settlementRevaluation(const boost::shared_ptr<CAccountData>& store)
 {

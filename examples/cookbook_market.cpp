@@ -406,6 +406,7 @@ bool strategiesAndStatuses(CFakeQuoteServer& server, DataCenter& dataCenter)
 // see: market.md#other-helpers-of-this-subsystem market.md#quiet-answers
 bool ownTransportReply(CFakeQuoteServer& server)
 {
+    // Table 2000 of SH: one top-level element per stock, "0" the code (int32), "2" the previous close in ticks.
     const bson::BSONObj table = rowsTable({BSON("0" << 600000 << "2" << 980), BSON("0" << 601398 << "2" << 512)});
     const auto received = [&server, &table](CFakeQuoteServer::EForm form) {   // what the host's transport hands over
         server.setTable("requestByDaily", 2000, "SH", table, form);
