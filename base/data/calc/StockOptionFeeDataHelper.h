@@ -47,12 +47,13 @@ public:
     static void calcCommission(double& result, const boost::shared_ptr<CInstrumentFee>& fee, int volume,
                                EOffset_Flag_Type offsetFlag, EEntrustBS bs, int platformId);
 
-    // Out-of-the-money amount of a call (max(K - S, 0)) and of a put (max(S - K, 0)), S the underlying price.
+    // Out-of-the-money amount of a call: max(K - S, 0), S the underlying price and K the exercise price.
     static double calcVirtualValue4CallOption(double underlyingPrice, double exercisePrice);
     // Out-of-the-money amount of a put: max(S - K, 0), S the underlying price and K the exercise price.
     static double calcVirtualValue4PutOption(double underlyingPrice, double exercisePrice);
 
-    // Exchange margin of one contract of a call and of a put.
+    // Exchange margin of one call: unit x (contract price + max(S x virMarginRate - out-of-the-money amount, S x
+    // marginRate)).
     static double calcUnitMargin4CallOption(double contractPrice, double underlyingPrice, double exercisePrice,
                                             int unit, double virMarginRate, double marginRate);
     // Exchange margin of one put: unit x min(contract price + max(S x virMarginRate - out-of-the-money amount, K x
