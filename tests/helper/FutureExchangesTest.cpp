@@ -51,6 +51,8 @@ TEST(FutureExchangeStatusTest, TradingAndClosedExchanges)
         {"auction is neither", {{"CZCE", '3'}, {"GFEX", '0'}}, false, "untouched", false, "untouched"},
         {"the newer exchanges", {{"GFEX", '2'}, {"INE", '6'}}, true, "GFEX", true, "INE"},
         {"financial futures", {{"CFFEX", '2'}}, true, "CFFEX", false, "untouched"},
+        {"market codes name the same exchanges", {{"SF", '2'}, {"ZF", '6'}}, true, "SF", true, "ZF"},
+        {"an option market is not an exchange", {{"SFO", '2'}}, false, "untouched", false, "untouched"},
     };
     for (const auto& c : cases) {
         const boost::shared_ptr<CAccountData> store = storeWithStatuses(c.statuses);

@@ -707,7 +707,9 @@ public:
 
     // ---- Futures exchange status and minimum price steps (DataHelperFutureExchanges.cpp) -------------------
 
-    // Whether a domestic futures exchange of the account is trading ('2'); `market` gets the first such one.
+    // Whether a domestic futures exchange of the account is trading ('2'); `market` gets the first such one's
+    // ExchangeID. A status record may name the exchange ("SHFE") or its market code ("SF"); option markets and
+    // other texts do not count.
     static bool isFutureTrading(boost::shared_ptr<CAccountData> account, std::string& market);
     static bool isFutureTrading(boost::shared_ptr<CAccountData> account);
     // The same for a closed exchange ('6').

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <set>
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -12,6 +11,7 @@
 #include "record/ClassicNumberText.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
 
 namespace qnservice {
 
@@ -23,14 +23,14 @@ const size_t kPriceDiffGroupFields = 3;
 // The data center's table of futures price steps.
 const int kFuturePriceDiffType = 1;
 
+// A status record may name its exchange by name ("SHFE") or by market code ("SF"): both are the same exchange.
 bool findFutureExchangeInStatus(const boost::shared_ptr<CAccountData>& account, int status, std::string& market)
 {
-    static const std::set<std::string> kFutureExchanges = {"CFFEX", "SHFE", "DCE", "CZCE", "INE", "GFEX"};
     if (!account) return false;
     for (const boost::shared_ptr<IData>& record : account->getVector(RECORD_EXCHANGE_STATUS)) {
         const boost::shared_ptr<CExchangeStatus> exchange = boost::dynamic_pointer_cast<CExchangeStatus>(record);
         if (!exchange) continue;
-        if (exchange->Status == status && kFutureExchanges.count(exchange->ExchangeID) != 0) {
+        if (exchange->Status == status && isFutureMarket(exchange->ExchangeID)) {
             market = exchange->ExchangeID;
             return true;
         }
