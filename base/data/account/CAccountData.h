@@ -167,10 +167,12 @@ public:
     // The calculation record set last by setAccountCalcInfo, this store's own even for a sub-account; empty until
     // set.
     boost::shared_ptr<CAccountCalcInfo> getAccountCalcInfo();
-    // Drops subscriptions, buffered prices, pending statistics, records, quote subscriptions, settlement prices
-    // and margin sums, lowers the initialised flag and stops the refresh timer. Keeps the account, the trade
-    // date, the order and deal indexes, the sequence maps, the exchange rates, the batch cache and its flag and
-    // the calculation records.
+    // Drops subscriptions (handles made before stay alive but receive nothing: subscribe again), buffered
+    // prices, pending statistics, records (the pushed CCalcInfo too: getCalcInfo() is empty until it is pushed
+    // again), quote subscriptions, settlement prices and margin sums, lowers the initialised flag and stops the
+    // refresh timer. Keeps the account, the trade date, the order and deal indexes (getOrderById and getDeals by
+    // id answer the cleared records until setInitialized rebuilds them), the sequence maps, the exchange rates,
+    // the batch cache and its flag, the record of setAccountCalcInfo and the cost object (getCostData()).
     void clear();
 
     // ---- Plain storage (no preparation, no publication, no signal) -------------------------------------------
