@@ -253,7 +253,8 @@ public:
     // GT platform (isGtPt), else for the first; false for a type outside 0..16. Type 6 answers
     // isCtpOptionPts, the flag of type 5, and only when that is false the group "szonolockposition".
     static bool getCommonBrokerAuth(int platformId, int secondPlatformId, EKpConfigType type);
-    // Whether the position sums value the bond at its full price: they add the instrument's AmountInterest to
+    // Whether the position sums (867) value the bond at its full price (the position refreshes ask
+    // isLoanNoInterest instead): they add the instrument's AmountInterest to
     // the quote's price (read as it is, without the interest-bearing bit getInterest asks). Decided by the
     // instrument's type code and security class alone (type code 72 with subtype 1 to 5; otherwise class 4
     // but for subtypes 8, 16, 66 and 67). False for an empty instrument. Not the opposite of needInterest:
@@ -331,7 +332,7 @@ public:
     // an empty instrument.
     static double getInterestNewBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // A bond quoted without its interest: the packed security code has class 4 or the code is a bond (isLoan), and
-    // it is no convertible bond of any kind.
+    // it is no convertible bond of any kind. The position refreshes then add AmountInterest to the quote's price.
     static bool isLoanNoInterest(const std::string& market, const std::string& code, uint64_t secu);
     // Whether the instrument is in its delisting period: bit 11 of its packed security code; false for an empty
     // instrument.
