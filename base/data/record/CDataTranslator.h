@@ -129,14 +129,17 @@ public:
     // since the epoch read at UTC+8, and come back as date and time numbers ("20240105", "93001"); the instrument
     // name comes from the adapter; the remaining volume is total minus traded. The version-2 tag carries the
     // local ids and type only: `withExTag` adds the extended tag with the command, task, extra fields and the
-    // reference text; portfolio, tag key and group are not carried either way.
+    // reference text; portfolio, tag key and group are not carried either way. Fields version 2 has none for are
+    // not written: a made version-1 order answers m_dFrozenMargin, m_dFrozenCommission, m_dFrozenOther DBL_MAX,
+    // hedge flag '1', order status '0' and no shareholder fields, the filling form leaves the target's values.
     void translate2V2(const COrderDetail& src, COrderDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<COrderDetailV2> translate2V2(const boost::shared_ptr<COrderDetail>& src, int brokerKind,
                                                    bool withExTag) const;
     void translate2V1(const COrderDetailV2& src, COrderDetail& dst, int brokerKind) const;
     boost::shared_ptr<COrderDetail> translate2V1(const boost::shared_ptr<COrderDetailV2>& src, int brokerKind) const;
 
-    // Deals, as orders; the credit form carries the credit text.
+    // Deals, as orders; the credit form carries the credit text. Not carried: a made version-1 deal answers
+    // m_dReferenceRate DBL_MAX, m_dExtraAmount 0, hedge flag '1', close-today volume 0, no shareholder fields.
     void translate2V2(const CDealDetail& src, CDealDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<CDealDetailV2> translate2V2(const boost::shared_ptr<CDealDetail>& src, int brokerKind,
                                                   bool withExTag) const;
