@@ -380,7 +380,8 @@ public:
     // under a key is left alone.
 
     // Adds one order to the summary of its instrument and position side (the direction of an opening order, the
-    // opposite side of a closing one), whatever the account.
+    // opposite side of a closing one), whatever the account. A stock sell (offset '1') lands on the long side
+    // '0' with the buys: no field of the summary tells them apart, so a host wanting both sums them apart.
     static void transOrderDetailtoOrderSummary(std::map<uint64_t, boost::shared_ptr<IData> >& summaries,
                                                const boost::shared_ptr<COrderDetail>& order);
     // Adds one position statistic to the sum of its instrument, direction, hedge flag and the grouping value of
@@ -392,7 +393,8 @@ public:
     // Each record in order into the statistics of the target type: 546 deal statistics (no account), 865 order
     // summaries, 16336 stock deal statistics. Empty records and records of another class are skipped; any other
     // type id leaves the map untouched. Futures and option orders take the multiple from the data center's
-    // instrument, 1 without it.
+    // instrument, 1 without it. Summaries (865) answer a stock instrument's buys and sells in one record of side
+    // '0' (see transOrderDetailtoOrderSummary).
     static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
                              const std::vector<boost::shared_ptr<IData> >& records, const int& typeId);
     // Target 867: each position statistic into the position sums of the kind; other ids do nothing.
