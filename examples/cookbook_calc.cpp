@@ -186,8 +186,9 @@ void bondAndRepoCommission()
 
 // recipe: Compute a futures position's margin by money and by volume, and an SHFE close-today commission
 // calcMargin = volume x (price x VolumeMultiple x rate by money + rate by volume); an unset rate answers false
-// and leaves the margin as it was. On SHFE a deal is priced by its own offset flag: a close ('1') takes the close
-// rates whatever m_nCloseTodayVolume says, only offset '3' the close-today rates.
+// and leaves the margin as it was. On SHFE and INE only, a deal is priced by its own offset flag: a close ('1')
+// takes the close rates whatever m_nCloseTodayVolume says, only offset '3' the close-today rates. On CFFEX, DCE,
+// CZCE and GFEX the flag is not read: m_nCloseTodayVolume lots pay the close-today rates, the rest the close rates.
 // see: calc.md#futures-holdings-from-deals HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
 void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 {

@@ -211,7 +211,10 @@ class CExchangeStatus : public IData {
         (57001, std::string, ExchangeID, "ExchangeID", {})
         (57002, std::string, ProductID, "ProductID", {})
         (57003, std::string, InstrumentID, "InstrumentID", {})
-        (57004, int, Status, "Status", '0')  // '0' before trading, '2' trading, '3' to '5' call auction, '6' closed
+        // '0' before trading, '1' no trading, '2' continuous trading, '3' opening call auction, '?' closing call
+        // auction, '6' closed (EExchangeStatus). DataCenter::isMarketAuctionTrading counts '3', '4' and '5' as a
+        // call auction, not '?'.
+        (57004, int, Status, "Status", '0')
         (57005, std::string, EnterTime, "EnterTime", {})
         (57006, int, EnterReason, "EnterReason", 0))
 

@@ -339,7 +339,8 @@ public:
     virtual bool isAnyMarketTrading() { return false; }
     // Whether the market-level status of the market, its exchange code spelt as filed, is '2', continuous trading.
     virtual bool isMarketTrading(const std::string& /*market*/) { return false; }
-    // Whether the status filed for market + product is a call auction ('3' to '5'); the code is not used.
+    // Whether the status filed for market + product is '3', '4' or '5' (a call auction); false for '?' (the
+    // closing auction of EExchangeStatus), for any other status and for nothing filed; the code is not used.
     virtual bool isMarketAuctionTrading(const std::string& /*market*/, const std::string& /*product*/,
                                         const std::string& /*code*/)
     {

@@ -33,7 +33,10 @@ void updateAssetUnitPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                    const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 
 // Pushes one account detail of the view account: the market values of the account's entries (DBL_MAX ones left
-// out) summed and split into the six buckets by kind, and the money of the account's funds when the portfolio
+// out) summed and split into the six buckets by kind (by the entry's own account's broker type: 2, 3, 10 stock
+// m_dStockValue, bond m_dBondValue, ETF or fund m_dFundValue, standard bond or repo m_dStandardBondValue; 1, 4, 5
+// m_dLongFutureValue for direction '0', else m_dShortFutureValue; 7 on HGT and 11 on SGT m_dStockValue; any
+// other entry only m_dInstrumentValue), and the money of the account's funds when the portfolio
 // holds funds for `accountKey`. Pushed also without funds. Nothing for an empty store, view account or portfolio.
 // Reads no price: it sums the entries' own m_dMarketValue, not what updateAssetUnitPositionDetail computed into
 // the view, and answers 0 buckets for entries that carry 0. Funds: balance, available, frozen cash, other frozen,

@@ -113,7 +113,9 @@ public:
     // A stock-option holding at a new price of its underlying stock: the underlying price on the stock's tick
     // and, for a position carrying margin on a platform that calculates margins, the option margin (once) and
     // the real holding margin. A null price, a position without account, an unknown underlying or an unset last
-    // price leaves the position unchanged. The settings are not read.
+    // price leaves the position unchanged. The settings are not read. The real margin (calcRealMargin, under
+    // "getMarginCalcMethod" 0 or 3) takes the holding's m_dOpenPrice as the contract price, not the option's
+    // quote, and the new underlying price (60071/61071 and 60015/61015: their own rules).
     static void refreshByStockPrice_StockOption(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                                                 boost::shared_ptr<CInstrumentFee> fee,
                                                 boost::shared_ptr<CCalcInfo> settings);

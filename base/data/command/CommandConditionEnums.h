@@ -62,6 +62,7 @@ enum ECommandConditionPatternTag : int {
 // Trading status of an exchange or an instrument, a character code. The condition screen names '2', '3' and '?'
 // itself (CCmdCondEnumsDataHelper::exchangeStatusToString); every other name, and the record helpers' name of
 // any code, is the one registered with the type manager, which may differ ('?' can be registered as a halt).
+// The data center's isMarketAuctionTrading answers true for '3', '4' and '5' and false for '?'.
 enum EExchangeStatus : int {
     EXCHANGE_STATUS_BEFORE_TRADING = '0',
     EXCHANGE_STATUS_NO_TRADING = '1',
