@@ -42,10 +42,36 @@ rm -rf "$examples"
 cmake -S "$root/examples" -B "$examples" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$examples" -j"$jobs" >/dev/null
 shopt -s nullglob
+# The programs are independent (own temporary files, own free ports), so they run side by side; each one's output
+# is kept and shown only when it fails.
+runs="$examples/runs"
+mkdir -p "$runs"
+run_example() {
+  local name="$1"
+  env -u LD_LIBRARY_PATH "$examples/$name" >"$runs/$name.out" 2>&1 &&
+    env -u LD_LIBRARY_PATH valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite,possible \
+      --error-exitcode=1 "$examples/$name" >"$runs/$name.valgrind" 2>&1
+}
+names=()
 for source in "$root"/examples/*.cpp; do
   name="$(basename "$source" .cpp)"
-  env -u LD_LIBRARY_PATH "$examples/$name" >/dev/null
-  env -u LD_LIBRARY_PATH valgrind --quiet --leak-check=full --errors-for-leak-kinds=definite,possible \
-    --error-exitcode=1 "$examples/$name" >/dev/null
-  echo "example $name: figures checked, clean under valgrind"
+  while (( $(jobs -rp | wc -l) >= jobs )); do
+    wait -n || true
+  done
+  (if run_example "$name"; then echo 0; else echo 1; fi >"$runs/$name.rc") &
+  names+=("$name")
 done
+wait
+failed=0
+for name in "${names[@]}"; do
+  if [[ "$(cat "$runs/$name.rc" 2>/dev/null)" == 0 ]]; then
+    echo "example $name: figures checked, clean under valgrind"
+  else
+    echo "example $name FAILED:" >&2
+    for log in "$runs/$name.out" "$runs/$name.valgrind"; do
+      if [[ -f "$log" ]]; then tail -n 60 "$log" >&2; fi
+    done
+    failed=1
+  fi
+done
+exit "$failed"
