@@ -7,6 +7,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -236,6 +238,64 @@ void limitPriceBand()
 }
 // end recipe
 
+// recipe: Copy and compare a record
+// copy() is deep: sub-records (a leg's m_accountInfo) and records held in lists (the legs) are new objects, so a
+// change to the copy leaves the original alone. isEqual(other) holds for the same class with every field equal,
+// doubles within 1e-5 (an absolute tolerance) and sub-records compared the same way. Record classes have no
+// operator==; CAccountInfo's (record/AccountKeys.h) compares the account keys only, not the other fields.
+// see: records.md#copying-and-comparing-records records.md#account-keys-and-display-ids
+template <class T, class = void>
+struct HasEqualityOperator : std::false_type {};
+template <class T>
+struct HasEqualityOperator<T, decltype(void(std::declval<const T&>() == std::declval<const T&>()))>
+    : std::true_type {};
+static_assert(!HasEqualityOperator<COrderCommand>::value && !HasEqualityOperator<COrderDetail>::value,
+              "records are compared with isEqual");
+static_assert(HasEqualityOperator<CAccountInfo>::value, "accounts also compare by key");
+
+CCodeOrderParam commandLeg(const boost::shared_ptr<CAccountInfo>& account, int operation, const char* code,
+                           double price)
+{
+    CCodeOrderParam leg;
+    leg.m_accountInfo = account;
+    leg.m_nOperationType = operation;
+    leg.m_instrument.m_strExchangeID = "SF";
+    leg.m_instrument.m_strInstrumentID = code;
+    leg.m_dPrice = price;
+    leg.m_nVolume = 2;
+    return leg;
+}
+
+void copyAndCompare()
+{
+    const boost::shared_ptr<CAccountInfo> account = stockAccount();
+    const boost::shared_ptr<COrderCommand> command = boost::make_shared<COrderCommand>();
+    command->m_nCommandId = 601;
+    command->m_vecOrderParams.push_back(commandLeg(account, 0, "cu2405", 70000.0));  // buy to open
+    command->m_vecOrderParams.push_back(commandLeg(account, 3, "cu2406", 70100.0));  // sell to open
+    const boost::shared_ptr<COrderCommand> copied = boost::dynamic_pointer_cast<COrderCommand>(command->copy());
+    check(copied && copied != command && copied->isEqual(*command) && command->isEqual(*copied),
+          "the copy: a new command, equal both ways");
+
+    CCodeOrderParam& leg = copied->m_vecOrderParams[1];
+    check(leg.m_accountInfo != account && *leg.m_accountInfo == *account, "the leg's account: a new, equal object");
+    leg.m_accountInfo->m_strAccountID = "8002";
+    leg.m_nVolume = 5;
+    check(account->m_strAccountID == "8001" && command->m_vecOrderParams[1].m_nVolume == 2 && !copied->isEqual(*command),
+          "changing the copy's leg leaves the original's account 8001 and 2 lots");
+    leg.m_accountInfo->m_strAccountID = "8001";
+    leg.m_nVolume = 2;
+    leg.m_dPrice = 70100.000004;  // 4e-6 apart: within 1e-5
+    check(copied->isEqual(*command), "a price 4e-6 apart: equal");
+    leg.m_dPrice = 70100.00002;  // 2e-5 apart
+    check(!copied->isEqual(*command), "a price 2e-5 apart: not equal");
+
+    CAccountInfo renamed = *account;
+    renamed.m_strAccountName = "hedge book";  // not part of the key
+    check(renamed == *account && !renamed.isEqual(*account), "accounts: == by key, isEqual over every field");
+}
+// end recipe
+
 }  // namespace
 
 int main()
@@ -247,5 +307,6 @@ int main()
     textsHashesCodes();
     loginTexts();
     limitPriceBand();
+    copyAndCompare();
     return failures == 0 ? 0 : 1;
 }

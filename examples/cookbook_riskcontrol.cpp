@@ -237,12 +237,74 @@ bool decodeRuleKey()
 }
 // end recipe
 
+// recipe: Describe a holding-ratio rule from its template
+// Rule type 1010 (every number of the asset group reads alike) is a JSON array of CAssetsRC objects; the first is
+// described, the fields below are all it reads. A term is category, scope word ("scopeKind" 1: "单只", one
+// security), field ("fieldId" 17001 takes "customFieldName") and coefficient; the enabled weights are the base.
+// Each level is a ratio range written before the formula: a lower bound of type 1 reads "10.000000% < [...]" (the
+// ratio above 10 %), type 0 "10.000000% > [...]", the opposite. m_vecDetails holds one line per level, the
+// description the first level's. A level's "fieldId" is read only with "condition" true: it names the field of
+// the level's conditionRange (0: "单位净值", another id its name registered under "qnservice::EKPRcFieldID").
+// A level carries no action: whether it warns or forbids shows in no text; only the rule's "onlyWarn" adds
+// " 只告警不禁止", for the whole rule.
+// see: riskcontrol.md#rule-templates riskcontrol.md#units
+std::string holdingRatioTemplate(int firstLowerType, bool onlyWarn)
+{
+    return R"([{"ruleId": 7, "ruleName": "单一证券持仓比例", "extraValue": 0,
+        "timeRange": {"dateLimit": false, "startDate": "", "endDate": "", "timeLimit": false, "startTime": "", "endTime": ""},
+        "triggerCondition": {"enable": false, "items": [], "range": {"lowerType": -1, "upperType": -1}},
+        "indexItems": [{"categoryId": 5, "fieldId": 17001, "customFieldName": "持仓市值", "scopeKind": 1,
+                        "coefficient": 1.0, "group": 0, "hedgeFlags": [], "frozenIndexDirection": 0}],
+        "weights": [{"enable": true, "text": "净资产"}],
+        "levels": [
+            {"fieldId": 0, "condition": false,
+             "ratioRange": {"lowerValue": 0.10, "lowerType": )" + std::to_string(firstLowerType) + R"(, "upperValue": 0, "upperType": -1, "kind": 0}},
+            {"fieldId": 0, "condition": true,
+             "conditionRange": {"lowerValue": 1.0, "lowerType": 3, "upperValue": 0, "upperType": -1, "kind": 1},
+             "ratioRange": {"lowerValue": 0.20, "lowerType": 1, "upperValue": 0, "upperType": -1, "kind": 0}}],
+        "warnMultiple": false, "warnMultipleValue": 0, "rebalance": false, "allowAdding": false,
+        "onlyWarn": )" + (onlyWarn ? "true" : "false") + "}]";
+}
+
+boost::shared_ptr<CRCTypeKey> holdingRatioRule(int id, int firstLowerType, bool onlyWarn)
+{
+    RCConfigDataHelper::CategoryInfoMap categories;  // without it the term reads "5的单只..."
+    categories[5] = boost::make_shared<CCategoryInfo>();
+    categories[5]->m_nCategoryId = 5;
+    categories[5]->m_strName = "主板A股";
+    const RCTypeMap map = RCConfigDataHelper::genRCTypeFromNewRuleRC(
+        ruleTemplate(id, 1010, holdingRatioTemplate(firstLowerType, onlyWarn)), categories, RC_SCOPE_ACCOUNT, "host");
+    const auto found = rules(map);
+    const bool filed = found.size() == 1 && map.begin()->first == "2____" + std::to_string(id) + "____12";
+    return filed ? found.front() : boost::shared_ptr<CRCTypeKey>();
+}
+
+bool holdingRatioRules()
+{
+    const std::string formula = "[ 主板A股的单只持仓市值 * (1.00) ] / [ 净资产 ] ";
+    const auto above = holdingRatioRule(701, 1, false);
+    const auto below = holdingRatioRule(702, 0, false);
+    const auto warnOnly = holdingRatioRule(703, 1, true);
+    if (!check(above && below && warnOnly, "one rule of category 12 per template")) return false;
+    std::cout << "riskcontrol: type 1:" << above->m_strDescription << "\nriskcontrol: type 0:" << below->m_strDescription
+              << "\nriskcontrol: onlyWarn:" << warnOnly->m_strDescription << "\n";
+    return check(above->m_nRuleId == 7 && above->m_strRuleName == "单一证券持仓比例", "rule 7 and its name")
+        && check(above->m_strDescription == "10.000000% < " + formula, "lower type 1: " + above->m_strDescription)
+        && check(above->m_vecDetails.size() == 2
+                     && above->m_vecDetails[1] == "20.000000% < " + formula + " ( 1.000000 <= 单位净值 )",
+                 "the second level with its condition on field 0")
+        && check(below->m_strDescription == "10.000000% > " + formula, "lower type 0: " + below->m_strDescription)
+        && check(warnOnly->m_strDescription == "10.000000% < " + formula + " 只告警不禁止",
+                 "onlyWarn: " + warnOnly->m_strDescription);
+}
+// end recipe
+
 }  // namespace
 
 int main()
 {
     configureLogging();
     const bool ok = remainingDaysTemplate() && wrongTemplates() && stockAndFuturesAccount()
-        && accountGroupWashTrades() && decodeRuleKey();
+        && accountGroupWashTrades() && decodeRuleKey() && holdingRatioRules();
     return ok ? 0 : 1;
 }

@@ -401,6 +401,52 @@ void startUpLoad()
 }
 // end recipe
 
+// recipe: Push deals before their order and see them linked
+// A deal is filed and indexed by its order id whether or not the order is there: getDeals lists it at once while
+// getOrderById stays empty, and the order pushed later finds the same deals (nothing is dropped or linked again).
+// getUnRevDealVolume(order) is the order's traded volume less its deals' volumes on the order's market: 0 when
+// every deal is in, positive while deals are missing, negative while the order lags behind its deals.
+// see: store.md#the-stores-records-and-queries store.md#quiet-answers
+boost::shared_ptr<CDealDetail> dealOf(const boost::shared_ptr<CAccountData>& store, const char* dealId, int volume)
+{
+    const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
+    deal->m_accountInfo = store->getAccountInfo();
+    deal->m_strExchangeID = "SH";
+    deal->m_strInstrumentID = "600000";
+    deal->m_strOrderSysID = "4001";
+    deal->m_strDealID = dealId;
+    deal->m_nVolume = volume;
+    return deal;
+}
+
+void dealsBeforeOrder()
+{
+    const boost::shared_ptr<CAccountData> store = openStore(stockAccount("8004"));
+    store->updateData(dealOf(store, "D1", 100), false);
+    store->updateData(dealOf(store, "D2", 200), false);
+    CAccountData::DealVector early;
+    store->getDeals("4001", "SH", early);
+    check(!store->getOrderById("4001") && early.size() == 2 && store->getVector(RECORD_DEAL_DETAIL).size() == 2,
+          "before the order: no order 4001, both deals listed under its id");
+
+    store->updateData(order(store, "4001", 300), false);  // the order reports 300 traded
+    const boost::shared_ptr<COrderDetail> found = store->getOrderById("4001");
+    CAccountData::DealVector linked;
+    store->getDeals(found, linked);
+    check(found && linked.size() == 2 && store->getUnRevDealVolume(found) == 0,
+          "after the order: its two deals, 300 - (100 + 200) = 0 outstanding");
+
+    store->updateData(order(store, "4001", 450), false);  // 150 more traded, its deal not here yet
+    check(store->getUnRevDealVolume(store->getOrderById("4001")) == 150, "450 - 300 = 150 still to come");
+    store->updateData(dealOf(store, "D3", 150), false);
+    store->updateData(dealOf(store, "D4", 100), false);  // ahead of the order's next version
+    check(store->getUnRevDealVolume(store->getOrderById("4001")) == -100, "450 - 550 = -100: the order lags");
+    CAccountData::DealVector elsewhere;
+    store->getDeals("4001", "SZ", elsewhere);
+    check(elsewhere.empty(), "the same id on another market: no deals");
+}
+// end recipe
+
 }  // namespace
 
 int main()
@@ -414,6 +460,7 @@ int main()
     portfolioIncrements(store);
     orderableVolume(store);
     startUpLoad();
+    dealsBeforeOrder();
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
     std::cout << "cookbook_store: " << (failures == 0 ? "all figures right" : "figures wrong") << "\n";
     return failures == 0 ? 0 : 1;
