@@ -58,7 +58,9 @@ class CStkExchangeRateLimit : public IData {
         (3001304, int, m_dMinTransFee, "minTransFee", 0)
         (3001305, double, m_dBidStampTax, "bidStampTax", 0.0)
         (3001306, double, m_dAskStampTax, "askStampTax", 0.0)
-        (3001307, int, m_nUnitFactor, "unitFactor", 0))  // amount per unit of broker price type 114 (1 .. 2147483646)
+        // Amount per unit of broker price type 114, and a bond order's trading unit for DataHelper::getTradeUnit
+        // (1 .. 2147483646; unset 0, for which getTradeUnit answers 1).
+        (3001307, int, m_nUnitFactor, "unitFactor", 0))
 };
 
 // Hong Kong connect fee rates (Shanghai connect), held where a stock fee-rate record is.
