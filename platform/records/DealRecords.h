@@ -30,7 +30,8 @@ class CDealDetail : public IData {
         (54409, std::string, m_strOrderSysID, "orderSysID", {})  // the order's entrust number ("oid")
         (54410, std::string, m_strDealID, "dealID", {})          // bizNo ("dId")
         (54411, std::string, m_strOrderRef, "orderRef", {})
-        (54412, std::string, m_strTradingDay, "tradingDay", {})  // yyyymmdd
+        // yyyymmdd as the host writes it: no call derives a night-session deal's trade day from its time.
+        (54412, std::string, m_strTradingDay, "tradingDay", {})
         (54413, std::string, m_strTradeTime, "tradeTime", {})    // digits, possibly with '-', ':', ',' or '.'
         (54414, boost::shared_ptr<CKpOrderTag>, m_orderTag, "orderTag", {})
         // The trade.

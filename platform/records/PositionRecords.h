@@ -50,6 +50,8 @@ class CPositionDetail : public IData {
         (54526, bool, m_bIsToday, "isToday", false)
         (54527, boost::shared_ptr<CKpOrderTag>, m_orderTag, "orderTag", {})  // taken over from the opening deal
         (54528, std::string, m_strSecuAccount, "stockHolder", {})          // shareholder account number
+        // The host's figures, kept as pushed: no call derives the frozen, usable (T+1) or yesterday volume, nor
+        // m_nTodayOpenVolume; CPositionDetailHelper::refreshByVolChange moves can-use or on-road by a given change.
         (54529, int64_t, m_nFrozenVolume, "frozenVolume", 0)
         (54530, int64_t, m_nCanUseVolume, "canUseVolume", 0)
         (54531, int64_t, m_nOnRoadVolume, "onRoadVolume", 0)
@@ -134,6 +136,8 @@ class CPositionStatics : public IData {
         (54718, int64_t, m_nCloseVolume, "closeVolume", 0)
         (54719, double, m_dMarketValue, "marketValue", 0.0)
         (54720, int, m_nTradeCount, "tradeCount", 0)
+        // m_nTodayOpenVolume, m_nFrozenVolume, m_nCanUseVolume, m_nYesterdayVolume: the host's, as on the detail
+        // (CPositionStaticsHelper::clear zeroes m_nTodayOpenVolume).
         (54721, int64_t, m_nTodayOpenVolume, "todayOpenVolume", 0)
         (54722, int, m_nOrderCount, "orderCount", 0)
         (54723, int64_t, m_nFrozenVolume, "frozenVolume", 0)
