@@ -223,7 +223,9 @@ class CAccountGroupRCConfig;
 class CDralRcTemplate : public IData {
     VARNEL_RECORD(CDralRcTemplate, RECORD_RC_TEMPLATE,
         (3323601, int, m_nId, "id", 0)
-        (3323602, int, m_nControlLevel, "controlLevel", 0)  // EKpRcControlLevelType
+        // EKpRcControlLevelType: the risk server's numbers, no values or action (warn, forbid) known here; its
+        // registered display name, else the number in decimal, is the descriptor's object name.
+        (3323602, int, m_nControlLevel, "controlLevel", 0)
         (3323603, std::string, m_strRuleText, "ruleText", {})  // JSON settings, read by the rule type
         (3323604, bool, m_bFlag, "flag", false)
         (3323605, int, m_nStatus, "status", 0)  // 1: in force

@@ -15,7 +15,8 @@ namespace qnservice {
 // ---- Stop-loss rules ----------------------------------------------------------------------------------------
 
 // One stop-loss threshold. The kind (1 unit net value, 2 its fall, 3 intraday retrace, 4 retrace from the
-// historical high, 6 quarterly net value) is read from the first level of a setting.
+// historical high, 6 quarterly net value) is read from the first level of a setting, as the descriptor's rule id
+// and name. No field says whether a level warns or stops; the texts show the alarm interval and the delay.
 class CStopLossLevel : public IData {
     VARNEL_RECORD(CStopLossLevel, RECORD_RC_STOP_LOSS_LEVEL,
         (3340001, CValueRange, m_valueRange, "valueRange", {})
