@@ -210,7 +210,8 @@ public:
     HashDataMap& getMapDataRef(int typeId);
 
     // ---- Update path and publication -------------------------------------------------------------------------
-    // Prepares, files and publishes a record; batch keeps it for the next flushDatas instead of the record signal.
+    // Prepares, files and publishes a record; batch keeps it for the next flushDatas instead of the record signal,
+    // whether or not startCacheDatas came first (a store registered and initialised, as for caching).
     // Subscriptions receive it at once; the data center's record signals only once the store is initialised
     // (setInitialized(true, ...)): until then they are not raised, and the first such record says so at INFO.
     void updateData(const boost::shared_ptr<IData>& data, bool batch);
