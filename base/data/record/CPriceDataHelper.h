@@ -81,7 +81,8 @@ public:
 
     // The last price of the instrument's current quote. Without a quote, or with a last price that is zero or
     // unset, the quote's previous close and then the instrument's previous close stand in; 0.0 when nothing is
-    // known. Every fallback is logged.
+    // known. Every fallback is logged. The quote is the primitive's under this platform id only: one pushed under
+    // 19999 is not found by platform 60001 (the same ERROR line as for no quote, naming the platform asked).
     static double getLastPrice(int platformId, const std::string& market, const std::string& code);
     // Settlement-based price of a futures (option) instrument, or the previous close of a Shanghai index; 0 when
     // none is found. Sets todaySettlement (never clears it) when today's settlement price was used; for indices
