@@ -20,7 +20,7 @@ class CCostDetail : public IData {
         (3002102, std::string, m_strCode, "instrumentID", {})
         (3002103, double, m_dSingleCost, "singleCost", 0.0)  // per unit
         (3002104, double, m_dTotalCost, "totalCost", 0.0)    // of the held volume
-        (3002105, int, m_nVolume, "holdVolume", 2147483647)  // 2147483647: unset
+        (3002105, int, m_nVolume, "holdVolume", 2147483647)  // 2147483647: unset (getCostDetail's new entry: 0)
         (3002106, int, m_nESide, "eside", 0)
         (3002107, int64_t, m_nSecuAccount, "nSecuAccount", 0))  // 0 for none
 

@@ -58,7 +58,8 @@ public:
 
 // Reference data of one instrument. Roles the calculations name map onto these fields as follows: instrument
 // type = ClassCode (it names the price-difference table), contract unit = MultipleValue, par value =
-// NominalValue, trading flag = IsTradable, recent-contract flag = IsRecent, exercise price = OptionPrice,
+// NominalValue, trading flag = IsTradable, recent-contract flag = IsRecent, exercise price = OptionPrice (an
+// option's expiry ExpireDate, its underlying UnderlyingMarket / UnderlyingCode),
 // accrued interest = AmountInterest, product text (the old code of BJ and NEEQ instruments) = ProductID,
 // option-test code = ContractCode; the per-order volume limits are VolumeLimit1/2 (limit orders, buy/sell),
 // VolumeLimit3/4 (market-price orders) and AfterVolumeLimit1/2 (after-hours fixed-price orders), 0 or

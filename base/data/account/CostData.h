@@ -63,7 +63,7 @@ public:
     // Whether the deal id (market text + deal id) is in the applied-deal set.
     bool isCalclated(std::string id);
     // The stored entry, or, for a Beijing code, the one stored under the instrument's old code; otherwise a new
-    // zeroed entry that is not stored. Never empty.
+    // zeroed entry that is not stored (m_nVolume 0, not the record's unset 2147483647). Never empty.
     boost::shared_ptr<CCostDetail> getCostDetail(std::string market, std::string code, int64_t nSecuAccount,
                                                  ESideFlag eside);
     // Stores the entry under its key (an empty pointer does nothing).
