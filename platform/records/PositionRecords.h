@@ -128,7 +128,9 @@ class CPositionStatics : public IData {
         (54710, int64_t, m_nVolume, "posVolume", 0)  // the position ("pos")
         (54711, int64_t, m_nAltVolume, "altVolume", 0)
         (54712, double, m_dPositionCost, "positionCost", 0.0)
-        (54713, double, m_dOpenPrice, "openPrice", 0.0)  // average open price
+        // The open price as sent; the library averages nothing into it: posDetail2Static writes the detail's
+        // open price (merged: the first detail's, as m_dAvgPrice), clear() 0.
+        (54713, double, m_dOpenPrice, "openPrice", 0.0)
         (54714, double, m_dPositionProfit, "positionProfit", 0.0)
         (54715, double, m_dFloatProfit, "floatProfit", 0.0)  // against the average price (the open profit)
         (54716, double, m_dAvgPrice, "avgPrice", 0.0)        // base of the float profit (the position price)

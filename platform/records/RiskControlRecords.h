@@ -70,7 +70,8 @@ class CMoneyLimitRCData : public IData {
 
 // A configured range of a rule. Bound types: 3 inclusive, -1 unbounded, any other exclusive; a lower type 4
 // asks for the lower value itself. As operators of rule texts the types read 0 ">", 1 "<", 2 ">=", 3 "<=",
-// 4 "!=". Kind 0: the bounds are ratios (shown as percentages); any other kind: plain values.
+// 4 "!=". Kind 0, the default when "kind" is missing: the bounds are ratios, shown x 100 as percentages in every
+// rule text (an amount, a day count, a validity time too); any other kind: plain values.
 class CValueRange : public IData {
     VARNEL_RECORD(CValueRange, RECORD_VALUE_RANGE,
         (3290001, double, lowerValue, "lowerValue", 0.0)

@@ -718,7 +718,8 @@ public:
     // The same for a closed exchange ('6').
     static bool isFutureClosed(boost::shared_ptr<CAccountData> account, std::string& market);
     static bool isFutureClosed(boost::shared_ptr<CAccountData> account);
-    // False before trading ('0', '1') and when closed ('6').
+    // False before trading ('0'), while not trading ('1', e.g. the midday break) and when closed ('6'); true for
+    // every other code, also one that names no status.
     static bool canFutureOrder(const EExchangeStatus& status);
     // Reads the price-step groups (threshold|step|unused) after the first six fields of an instrument list's
     // text and hands the table to the data center, which keeps the first one. The only parser of these texts.

@@ -144,7 +144,8 @@ private:
 public:
     // ---- Condition, range and parameter texts (RCConfigDataHelperTexts.cpp) --------------------------------
 
-    // The bounds of a range around a name; with nameFirst the name leads each bound.
+    // The bounds of a range around a name; with nameFirst the name leads each bound. Kind 0 (a missing "kind"
+    // too) shows each bound x 100 with "%" whatever the name measures (1000000 reads "100000000.000000%").
     static std::string valueRangeToString(const CValueRange& range, const std::string& name, bool nameFirst);
     // The display text of a condition type: "无" for RC_CONDITION_NONE, "满足" or "不满足" (by `met`) for
     // RC_CONDITION_MET, empty for any other type.
