@@ -240,7 +240,8 @@ public:
 
     // ---- Trade dates and the maximum trade day (not part of the interface) ---------------------------------------
     // Dates in milliseconds since the epoch (00:00 UTC+8 of each day, as the calendar loaders give them); stored
-    // in seconds, which getTradeDates answers.
+    // in seconds, which getTradeDates answers. The unit is not checked: days given in seconds are taken, no line,
+    // as January 1970 (1704211200 for 20240103 is stored as 1704211, a day of 19700121).
     void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
     // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later; for "SH" or "SZ" also the stock trade

@@ -98,7 +98,8 @@ public:
     // ---- Texts of an expression ----
     // Fully parenthesised infix text with operator symbols.
     static std::string toString(const CCommandConditionExpression& expression);
-    // Chinese description; `brief` leaves last-price tokens out of the phrases.
+    // Chinese description; `brief` leaves last-price tokens out of the phrases, which reads well only where the
+    // last price is compared itself ("> 10"): arithmetic on it loses the operand ("(( - 昨收价[SH.600000]) / ...").
     static std::string toStringCN(const CCommandConditionExpression& expression, bool brief);
 };
 
