@@ -218,7 +218,8 @@ public:
     // An empty key subscribes to every record of the type. The subscription lasts while the handle lives.
     // Only records pushed after the call reach the callback; none already in the store is replayed: subscribe
     // first, then read the backlog with getVector(typeId) or getData(typeId, key) (a record pushed in between may
-    // come both ways).
+    // come both ways). The callback gets the pushed object itself, the one the store keeps, not a copy: push a new
+    // object per version, or the host keeps no old one.
     boost::shared_ptr<SubRequest> subscribe(int typeId, const std::string& key, const DataCallback& callback);
     // Caching: records pushed meanwhile to the registered, initialised store raise no onDataUpdate; they are kept,
     // the last version per record key, for the flush. Subscriptions still receive every record at once.

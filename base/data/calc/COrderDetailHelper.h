@@ -214,6 +214,7 @@ public:
     // new order. A new order adds 1 to the count and its total volume; the traded volume moves by the change;
     // entering '5' or '6' counts a cancel, entering '9' a reject. Repo and pledge codes add no volume. Nothing
     // happens for empty statistics or an empty new order. The store keeps no statistics: the host folds them.
+    // Answers no change when newOrder and oldOrder are one object (one order mutated and pushed again).
     static void calcSumOrderStat(boost::shared_ptr<CAccountOrderStaticsData> statics,
                                  boost::shared_ptr<COrderDetail> newOrder, boost::shared_ptr<COrderDetail> oldOrder);
     // Appends '1', '2', '3' for the bits 1, 2 and 4 of the flag set.
