@@ -8,9 +8,9 @@
 // subscription and forgets the instrument (its series too). Only instruments with a live handle are cached:
 // quotes of any other instrument are dropped. Quotes are processed on the io context "quotecache".
 //
-// Ticks. A quote makes a tick (and a sum sample) only when its cumulative volume (m_nVolume) rose since the
-// instrument's previous quote by less than its own value: the first quote after subscribing, a quote with the same
-// or a lower volume, and one whose volume rose from 0 make none. A tick's second is the quote's m_nUpdateTime
+// Ticks. A quote makes a tick (and a sum sample) only when the instrument's previous quote had a cumulative volume
+// (m_nVolume) above 0 and this quote's is higher; the tick's volume is the rise. So the first quote after
+// subscribing, a quote with the same or a lower volume, and one whose volume rose from 0 make none. A tick's second is the quote's m_nUpdateTime
 // (seconds since the epoch) when that is 1 or more and set, else the second of its trading day and update time
 // texts at UTC+8.
 //
