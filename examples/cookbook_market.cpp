@@ -164,11 +164,13 @@ bool loadStockLists(CFakeQuoteServer& server)
 // see: market.md#loaders-of-the-quote-server market.md#quote-server-loaders market.md#quiet-answers
 bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
-    server.setTable("requestByCount", 2, "SF", wrappedTable({BSON("0" << dayMs(20240105))}), CFakeQuoteServer::FORM_WHOLE);
+    server.setTable("requestByCount", 2, "SF", wrappedTable({BSON("0" << dayMs(20240105))}),
+                    CFakeQuoteServer::FORM_WHOLE);
     server.setTable("requestByDaily", 2000, "SF",
-                    rowsTable({BSON("0" << "cu2405" << "33" << "cu2405" << "1" << "HuTong2405" << "10" << "cu" << "9" << 5
-                                        << "18" << 10.0 << "25" << 1 << "21" << "20240515" << "2" << 68000.0 << "3"
-                                        << 68100.0 << "5" << 73540.0 << "6" << 62660.0 << "30" << 1),
+                    rowsTable({BSON("0" << "cu2405" << "33" << "cu2405" << "1" << "HuTong2405" << "10" << "cu"
+                                        << "9" << 5 << "18" << 10.0 << "25" << 1 << "21" << "20240515" << "2"
+                                        << 68000.0 << "3" << 68100.0 << "5" << 73540.0 << "6" << 62660.0 << "30"
+                                        << 1),
                                BSON("0" << "au2406" << "33" << "au2406" << "1" << "HuJin2406" << "10" << "au" << "9"
                                         << 1000 << "18" << 0.02 << "25" << 1 << "21" << "20240617" << "3" << 480.5),
                                BSON("0" << "ag2407" << "1" << "HuYin2407" << "25" << 1)}),   // no "33": dropped
@@ -190,7 +192,8 @@ bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
     // The host files the exchanges (trade days) and the instruments: under "SHFE", the rows' exchange.
     dataCenter.setExchanges(param->exchanges);
     dataCenter.setInstrumentDetail({"SHFE"}, param->instruments);
-    const boost::shared_ptr<CInstrumentDetail> copper = TraderCenter::instance()->getInstCenter()->getInstrument("SHFE", "cu2405");
+    const boost::shared_ptr<CInstrumentDetail> copper =
+        TraderCenter::instance()->getInstCenter()->getInstrument("SHFE", "cu2405");
     const std::vector<std::string> lines = log->lines();
     const std::string dropped = "getStockListFromNet SF: 1 row(s) dropped: 1 with column 33 (raw code) unlike column 0";
     return check(param->instruments.size() == 2 && param->exchanges[0]->m_strTradeDay == "20240105", "two contracts")
