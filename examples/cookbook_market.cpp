@@ -156,6 +156,59 @@ bool loadStockLists(CFakeQuoteServer& server)
 }
 // end recipe
 
+// recipe: Load a futures exchange's instruments at start-up
+// SHFE asks the trade day and the list (2000) of market "SF"; the reply is "Z" holding the table's zlib bytes
+// (FORM_ZLIB), one general row per contract: "0" the code as text and "33" the same text (or the row is dropped),
+// "25" 1 (tradable: a futures row with 0 or none is dropped), "9" the multiple, "18" the tick in yuan as sent,
+// "2"/"3" previous close and settlement, "5"/"6" the limits as prices. One INFO line names the rows dropped.
+// see: market.md#loaders-of-the-quote-server market.md#quote-server-loaders market.md#quiet-answers
+bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
+{
+    server.setTable("requestByCount", 2, "SF", wrappedTable({BSON("0" << dayMs(20240105))}),
+                    CFakeQuoteServer::FORM_WHOLE);
+    server.setTable("requestByDaily", 2000, "SF",
+                    rowsTable({BSON("0" << "cu2405" << "33" << "cu2405" << "1" << "HuTong2405" << "10" << "cu"
+                                        << "9" << 5 << "18" << 10.0 << "25" << 1 << "21" << "20240515" << "2"
+                                        << 68000.0 << "3" << 68100.0 << "5" << 73540.0 << "6" << 62660.0 << "30"
+                                        << 1),
+                               BSON("0" << "au2406" << "33" << "au2406" << "1" << "HuJin2406" << "10" << "au" << "9"
+                                        << 1000 << "18" << 0.02 << "25" << 1 << "21" << "20240617" << "3" << 480.5),
+                               BSON("0" << "ag2407" << "1" << "HuYin2407" << "25" << 1)}),   // no "33": dropped
+                    CFakeQuoteServer::FORM_ZLIB);
+    const boost::shared_ptr<CGetStockListParam> param = boost::make_shared<CGetStockListParam>();
+    param->markets = {"SHFE"};   // an exchange name; "SF" names the same exchange
+    param->countRequest = server.countRequestFunction();
+    param->dailyRequest = server.dailyRequestFunction();
+    const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("QNStdLogger");
+    const log4cxx::LevelPtr level = logger->getLevel();
+    const std::shared_ptr<CLogLines> log = std::make_shared<CLogLines>();
+    logger->addAppender(log);
+    logger->setAdditivity(false);                  // the load's INFO lines go to `log` only
+    logger->setLevel(log4cxx::Level::getInfo());   // the dropped rows are named at INFO
+    InstrumentHelper::getStockListFromNet(param);
+    logger->setLevel(level);
+    logger->setAdditivity(true);
+    logger->removeAppender(log);
+    // The host files the exchanges (trade days) and the instruments: under "SHFE", the rows' exchange.
+    dataCenter.setExchanges(param->exchanges);
+    dataCenter.setInstrumentDetail({"SHFE"}, param->instruments);
+    const boost::shared_ptr<CInstrumentDetail> copper =
+        TraderCenter::instance()->getInstCenter()->getInstrument("SHFE", "cu2405");
+    const std::vector<std::string> lines = log->lines();
+    const std::string dropped = "getStockListFromNet SF: 1 row(s) dropped: 1 with column 33 (raw code) unlike column 0";
+    return check(param->instruments.size() == 2 && param->exchanges[0]->m_strTradeDay == "20240105", "two contracts")
+        && check(std::count(lines.begin(), lines.end(), dropped) == 1, "the dropped row named once")
+        && check(copper && copper->VolumeMultiple == 5 && copper->ProductID == "cu" && copper->MainContract == 1
+                     && near(copper->PreSettlementPrice, 68100.0) && near(copper->UpStopPrice, 73540.0),
+                 "copper as sent")
+        // The tick as sent: 10 yuan a ton (a stock row's "18" would be thousandths), 0.02 for gold.
+        && check(near(DataHelper::getPriceTick("SHFE", "cu2405", 68000.0), 10.0)
+                     && near(DataHelper::getPriceTick("SHFE", "au2406", 480.0), 0.02),
+                 "ticks")
+        && check(dataCenter.getMarketTradeDay("SHFE") == "20240105", "the exchange's trade day");
+}
+// end recipe
+
 // recipe: Find the next and previous trading days of a market's calendar
 // The calendar table (2, "requestByCount", whole form) holds its rows in one "C" array, the day in ms (00:00 at UTC+8)
 // in "0". Rows as top-level elements are no calendar: false, `days` untouched. The data center keeps seconds.
@@ -502,6 +555,7 @@ int main()
     {
         CFakeQuoteServer server;   // the requests below go through its request functions, without a socket
         ok = loadStockLists(server) && ok;
+        ok = loadFutureList(server, *dataCenter) && ok;
         ok = tradingDays(server, *dataCenter) && ok;
         ok = bondTradeLimits(server, *dataCenter) && ok;
         ok = bondTables(server, *dataCenter) && ok;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "config/ConfigCollector.h"
@@ -446,6 +447,87 @@ TEST_F(StockListTest, OneBeijingReplyServesBothLoaders)
         EXPECT_EQ(dated[i]->ExpireDate, "99999999");
     }
     EXPECT_EQ(dated[0]->TradeKind, 2);
+}
+
+// The rows a loader's maps drop are named in one INFO line per market and load, by reason; a reply with none
+// dropped writes no such line, nor does an SHFI reply whose only drops are the stock list's codes.
+TEST_F(StockListTest, DroppedRowsAreNamedInOneLinePerMarketByReason)
+{
+    const bson::BSONObj copper = BSON("0" << "cu2405" << "33" << "cu2405" << "1" << "沪铜2405" << "10" << "cu" << "9"
+                                          << 5 << "18" << 10.0 << "25" << 1 << "21" << "20240515");
+    const bson::BSONObj otherRawCode = BSON("0" << "cu2406" << "33" << "cu2406.SF" << "25" << 1);
+    const bson::BSONObj untradable = BSON("0" << "cu2407" << "33" << "cu2407" << "25" << 0);
+    // What a host sends from the stock row's columns alone: no "33", no "25".
+    const bson::BSONObj stockShaped = BSON("0" << "cu2408" << "1" << "沪铜2408" << "18" << 10.0);
+    const std::string bothReasons =
+        "2 row(s) dropped: 1 with column 33 (raw code) unlike column 0, 1 not tradable (column 25 is 0 or missing)";
+    struct Case {
+        const char* name;
+        bool byDate;
+        std::set<std::string> markets;   // the start-up loader's; the dated one asks the first
+        std::vector<std::pair<std::string, std::vector<bson::BSONObj>>> replies;
+        std::vector<std::string> codes;
+        std::vector<std::string> droppedLines;
+    };
+    const std::vector<Case> cases = {
+        {"a futures list at start-up", false, {"SHFE"}, {{"SF", {copper, otherRawCode, untradable}}},
+         {"SHFE:cu2405"}, {"getStockListFromNet SF: " + bothReasons}},
+        {"a futures list as of a date", true, {"SHFE"}, {{"SHFE", {copper, otherRawCode, untradable}}},
+         {"SHFE:cu2405"}, {"[getStockListByDatetime] SHFE: " + bothReasons}},
+        {"a futures list in the stock row's columns", false, {"SHFE"}, {{"SF", {stockShaped}}}, {},
+         {"getStockListFromNet SF: 1 row(s) dropped: 1 with column 33 (raw code) unlike column 0"}},
+        {"a futures option list without column 25", true, {"SFO"},
+         {{"SFO", {BSON("0" << "cu2405C70000" << "33" << "cu2405C70000")}}}, {},
+         {"[getStockListByDatetime] SFO: 1 row(s) dropped: 1 not tradable (column 25 is 0 or missing)"}},
+        {"stock codes out of range", false, {"SH"},
+         {{"SH", {BSON("0" << 600000), BSON("0" << 1000000), BSON("0" << -1)}}}, {"SH:600000"},
+         {"getStockListFromNet SH: 2 row(s) dropped: 2 with column 0 (stock code) outside 0..999999"}},
+        {"nothing dropped", false, {"SHFE"}, {{"SF", {copper}}}, {"SHFE:cu2405"}, {}},
+        {"the stock list's codes in SHFI", false, {"SH", "SHFI"},
+         {{"SH", {BSON("0" << 110001)}},
+          {"SHFI", {BSON("0" << "110001" << "33" << "110001"), BSON("0" << "240001" << "33" << "240001")}}},
+         {"SH:110001", "SHFI:240001"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log.appender().clear();
+        m_instruments.clear();
+        m_exchanges.clear();
+        m_shanghaiCodes.clear();
+        for (const auto& reply : c.replies) {
+            serveCalendar(reply.first, {dayMs(20240105)});
+            serveList(reply.first, reply.second,
+                      reply.first == "SH" ? CFakeQuoteServer::FORM_DAILY : CFakeQuoteServer::FORM_ZLIB);
+        }
+        if (c.byDate) {
+            std::vector<long long> days{dayMs(20240105)};
+            InstrumentHelper::getStockListByDatetime(m_daily, m_instruments, dayMs(20240105), *c.markets.begin(),
+                                                     days);
+        } else {
+            load(c.markets);
+        }
+        EXPECT_EQ(codes(m_instruments), c.codes);
+        std::vector<std::string> dropped;
+        for (const std::string& line : m_log.messages()) {
+            if (line.find("row(s) dropped") != std::string::npos) {
+                dropped.push_back(line);
+            }
+        }
+        EXPECT_EQ(dropped, c.droppedLines);
+        for (const std::string& line : c.droppedLines) {
+            EXPECT_EQ(countLines(log4cxx::Level::INFO_INT, line), 1u);
+        }
+        if (!m_instruments.empty() && m_instruments[0]->InstrumentID == "cu2405") {
+            // The general row's own units: the tick as sent (10 yuan), not in thousandths.
+            const CInstrumentDetail& cu = *m_instruments[0];
+            EXPECT_EQ(cu.RawInstrumentID, "cu2405");
+            EXPECT_EQ(cu.VolumeMultiple, 5);
+            EXPECT_DOUBLE_EQ(cu.PriceTick, 10.0);
+            EXPECT_EQ(cu.ProductID, "cu");
+            EXPECT_EQ(cu.ExpireDate, "20240515");
+            EXPECT_TRUE(cu.IsTradable);
+        }
+    }
 }
 
 class StockListByDateTest : public StockListTest {

@@ -104,6 +104,17 @@ void readTableRows(const bson::BSONObj& table, CInstrumentRowTarget& target)
     CQuoteServerReply::forEachTableRow(table, false, [&reader](const bson::BSONObj& row) { reader.readRow(row); });
 }
 
+// One line per market and load naming the rows the maps dropped, so a list shorter than sent says why.
+void logDroppedRows(const char* loader, const CInstrumentRowTarget& target)
+{
+    int count = 0;
+    const std::string reasons = droppedRowReasons(target, count);
+    if (count > 0) {
+        QN_LOG_PF(QN_LOG_INFO, "%s %s: %d row(s) dropped: %s", loader, target.market.c_str(), count,
+                  reasons.c_str());
+    }
+}
+
 void writeEngineLog(const boost::format& text)
 {
     utils::CSingletonT<net::RPCEngine>::instance()->writeLogFormat(kEngineLogCategory, kEngineLogWarn, text);
@@ -263,6 +274,7 @@ private:
                     continue;
                 }
                 readTableRows(table, target);
+                logDroppedRows("getStockListFromNet", target);
                 if (isShFiMarket(market)) {
                     QN_LOG_PF(QN_LOG_INFO, "shgs size %d sh size %d", target.shanghaiFixedIncomeRows,
                               static_cast<int>(m_shanghaiCodes.size()));
@@ -375,6 +387,7 @@ void InstrumentHelper::getStockListByDatetime(const QuoteRequestFunction& reques
             break;
         }
         readTableRows(table, target);
+        logDroppedRows("[getStockListByDatetime]", target);
         QN_LOG_PF(QN_LOG_INFO, "[getStockListByDatetime] %s get %s stock list sucess, instruments size is %d",
                   market.c_str(), date.c_str(), target.loadedRows);
     } catch (...) {

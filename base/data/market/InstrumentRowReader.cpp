@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -86,6 +87,25 @@ std::vector<std::string> splitText(const std::string& text, const char* separato
 }
 
 }  // namespace
+
+std::string droppedRowReasons(const CInstrumentRowTarget& target, int& count)
+{
+    // The Shanghai fixed-income duplicates are left out: every SHFI load has them, as the stock list lists them.
+    const std::pair<int, const char*> reasons[] = {
+        {target.droppedStockCodes, "with column 0 (stock code) outside 0..999999"},
+        {target.droppedRawCodes, "with column 33 (raw code) unlike column 0"},
+        {target.droppedUntradable, "not tradable (column 25 is 0 or missing)"},
+    };
+    count = 0;
+    std::string text;
+    for (const std::pair<int, const char*>& reason : reasons) {
+        if (reason.first > 0) {
+            text += fmt::format("{}{} {}", text.empty() ? "" : ", ", reason.first, reason.second);
+            count += reason.first;
+        }
+    }
+    return text;
+}
 
 // ---- Columns ---------------------------------------------------------------------------------------------------
 
@@ -426,6 +446,7 @@ void CInstrumentRowReader::readRow(const bson::BSONObj& row)
         m_columns.takeInt(0, code);
         // Negative codes too: they are no codes of a stock list.
         if (static_cast<unsigned>(code) > kLargestStockCode) {
+            ++m_target.droppedStockCodes;
             return;
         }
         record->InstrumentID = fmt::format("{:06d}", code);
@@ -816,6 +837,7 @@ bool CInstrumentRowReader::readGeneralRow(CInstrumentDetail& record)
     m_columns.readText(0, record.InstrumentID);
     m_columns.readText(33, record.RawInstrumentID);
     if (record.InstrumentID != record.RawInstrumentID) {
+        ++m_target.droppedRawCodes;
         return false;
     }
     m_columns.readText(1, record.InstrumentName);
@@ -873,6 +895,7 @@ bool CInstrumentRowReader::readGeneralRow(CInstrumentDetail& record)
     m_columns.takeInt(25, tradable);
     // Futures and their options list only the contracts that trade.
     if ((m_futureMarket || m_futureOptionMarket) && tradable == 0) {
+        ++m_target.droppedUntradable;
         return false;
     }
 
@@ -919,6 +942,7 @@ bool CInstrumentRowReader::readShanghaiFixedIncome(CInstrumentDetail& record)
 {
     // The platform lists the exchange's bonds again: the stock list has them already.
     if (m_target.shanghaiCodes != nullptr && m_target.shanghaiCodes->count(record.InstrumentID) != 0) {
+        ++m_target.droppedShanghaiDuplicates;
         return false;
     }
     QN_LOG_PF(QN_LOG_DEBUG, "shgs code: %s %s", record.ExchangeID.c_str(), record.InstrumentID.c_str());

@@ -72,7 +72,16 @@ struct CInstrumentRowTarget {
     std::vector<std::string> addedShanghaiCodes;   // codes this pass added to shanghaiCodes
     int loadedRows = 0;                            // rows kept: appended to instruments or to fundPlans
     int shanghaiFixedIncomeRows = 0;               // SHFI rows kept
+    // Rows dropped, by the map's reason.
+    int droppedStockCodes = 0;          // a stock row's column 0 outside 0..999999
+    int droppedRawCodes = 0;            // a general row's column 33 unlike its column 0
+    int droppedUntradable = 0;          // a futures or futures-option row whose column 25 is 0 or missing
+    int droppedShanghaiDuplicates = 0;  // SHFI rows of codes the stock list has (expected, never reported)
 };
+
+// The dropped rows a host should hear of, as "2 with column 33 (raw code) unlike column 0, 1 not tradable
+// (column 25 is 0 or missing)"; empty when there are none. `count` gets their number.
+std::string droppedRowReasons(const CInstrumentRowTarget& target, int& count);
 
 class CInstrumentRowReader {
 public:
