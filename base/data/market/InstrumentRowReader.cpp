@@ -94,6 +94,7 @@ std::string droppedRowReasons(const CInstrumentRowTarget& target, int& count)
     const std::pair<int, const char*> reasons[] = {
         {target.droppedStockCodes, "with column 0 (stock code) outside 0..999999"},
         {target.droppedRawCodes, "with column 33 (raw code) unlike column 0"},
+        {target.droppedNoCodes, "without a code (column 0 is no text)"},
         {target.droppedUntradable, "not tradable (column 25 is 0 or missing)"},
     };
     count = 0;
@@ -838,6 +839,11 @@ bool CInstrumentRowReader::readGeneralRow(CInstrumentDetail& record)
     m_columns.readText(33, record.RawInstrumentID);
     if (record.InstrumentID != record.RawInstrumentID) {
         ++m_target.droppedRawCodes;
+        return false;
+    }
+    // A code sent as a number, or not at all, reads as no code: such a record could be found by no key.
+    if (record.InstrumentID.empty()) {
+        ++m_target.droppedNoCodes;
         return false;
     }
     m_columns.readText(1, record.InstrumentName);

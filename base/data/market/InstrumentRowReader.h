@@ -75,6 +75,7 @@ struct CInstrumentRowTarget {
     // Rows dropped, by the map's reason.
     int droppedStockCodes = 0;          // a stock row's column 0 outside 0..999999
     int droppedRawCodes = 0;            // a general row's column 33 unlike its column 0
+    int droppedNoCodes = 0;             // a general row without a text code in column 0 (and 33)
     int droppedUntradable = 0;          // a futures or futures-option row whose column 25 is 0 or missing
     int droppedShanghaiDuplicates = 0;  // SHFI rows of codes the stock list has (expected, never reported)
 };
