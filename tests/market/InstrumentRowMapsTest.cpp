@@ -161,6 +161,7 @@ TEST_F(InstrumentRowMapsTest, StockRowCodesTicksAndPrices)
              EXPECT_TRUE(r.IsTradable);
              EXPECT_DOUBLE_EQ(r.PriceTick, 0.01);
              EXPECT_EQ(r.ListSource, 2);
+             EXPECT_EQ(r.VolumeMultiple, 1);   // valued per share, not at 0
          }},
         {"a code above 999999", "SZ", BSON("0" << 1234567), Check()},
         {"a negative code", "SZ", BSON("0" << -1), Check()},
@@ -580,6 +581,7 @@ TEST_F(InstrumentRowMapsTest, TheDatedLoaderReadsTheReducedMaps)
              [](const CInstrumentDetail& r) {
                  EXPECT_EQ(r.DayCountFromIPO, 4);
                  EXPECT_EQ(r.OpenDate, "");
+                 EXPECT_EQ(r.VolumeMultiple, 1);
                  EXPECT_EQ(r.ListSource, 0);
                  EXPECT_EQ(r.ExtraInt4, 46);
                  EXPECT_EQ(r.RepoValue1, 0);

@@ -77,7 +77,9 @@ public:
     // The securities account when set, else the default one of the market.
     static long long getSecuAccount(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                                     long long secuAccount);
-    // The futures or stock form by broker type; empty for an empty pointer or a record without account.
+    // The futures or stock form by broker type; empty for an empty pointer or a record without account. The stock
+    // form's "yes" is m_nYesterdayVolume, "canUse" m_nCanUseVolume, "road" m_nOnRoadVolume and "scost"
+    // m_dStockCost (not m_dPositionCost or the cost data's totals).
     static std::string getLogString(boost::shared_ptr<CPositionStatics> statics);
     // The short forms, one blank apart, empty entries skipped; list and map give the same text in the same order.
     static std::string getLogString(const std::list<boost::shared_ptr<CPositionStatics> >& statics);

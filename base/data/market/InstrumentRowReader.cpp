@@ -551,6 +551,8 @@ void CInstrumentRowReader::readStockRow(CInstrumentDetail& record)
     m_columns.readText(1, record.InstrumentName);
     record.RawInstrumentID = record.InstrumentID;
     record.IsTradable = true;
+    // The rows carry no multiple: a share is its own unit, and valuations multiply by it (0 would value at 0).
+    record.VolumeMultiple = 1;
 
     if (m_columns.has(18)) {
         m_columns.readDouble(18, record.PriceTick);
