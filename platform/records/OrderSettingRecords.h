@@ -30,6 +30,9 @@ class COrderSetting : public IData {
         (3332008, double, m_dCarried08, "c08", 0.0)
         (3332009, double, m_dCarried09, "c09", 0.0)
         // Super price: type 0 ratio of the price, 2 multiple of the spread, 3 ticks, else the absolute amount.
+        // Type 3 has a tick only on the connect markets (SGT, HGT: the data center's price step) and for
+        // futures, foreign-futures and inter-bank stock instruments listed in the instrument centre (their
+        // PriceTick); elsewhere, stock markets included, the super price is 0.
         (3332010, int, m_nSuperPriceType, "spt", 0)
         (3332011, double, m_dSuperPriceValue, "spv", DBL_MAX)  // amount or number of ticks; DBL_MAX none
         (3332012, double, m_dSuperPriceRatio, "spr", DBL_MAX)  // ratio or spread multiple; DBL_MAX none

@@ -96,6 +96,8 @@ public:
     // The leg's super price by the setting's super-price type (DBL_MAX, none, for a calculation price of
     // DBL_MAX; the companion is then left), its super-price setting and companion, and, when
     // the setting asks for it (extra type 16), the spread-limit record in the leg's extra parameters.
+    // Type 3 (ticks) answers 0 on stock markets: the tick is the data center's price step on SGT and HGT, else
+    // the instrument centre's PriceTick of a listed futures, foreign-futures or inter-bank stock instrument.
     static void fixSuperPrice(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
                               const boost::shared_ptr<CPriceData>& price);
 
@@ -120,7 +122,8 @@ public:
     // Applies the setting to the leg: operation (-1, or a setting of price type 49, keeps the leg's own; the
     // prices and the range's side are still chosen for `operation` as given, -1 as for a sell), order and price
     // types, price (dPrice for the price types that keep a given price or without a quote with a last price,
-    // else the quote's price for the type), range, super price on the tick, volume per order, validity window,
+    // else the quote's price for the type), range, super price on the tick (type 3, ticks: 0 on stock markets, see
+    // fixSuperPrice), volume per order, validity window,
     // trigger and the single-order maximum. `volume` only sizes the volume per order (its share by the setting's
     // ratio, rounded; 2147483647, no split, while the ratio is unset; the fixed count in count mode): the leg's
     // m_nVolume is left as it was. The leg's extra-parameter flags and parameter document are replaced by the
