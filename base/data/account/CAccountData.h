@@ -250,7 +250,8 @@ public:
     typedef std::vector<boost::shared_ptr<CDealDetail> > DealVector;
     // By order system id, or empty.
     boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
-    // By the tag of the placing command; empty for an empty tag.
+    // By the tag of the placing command; empty for an empty tag. The tag's key holds no session or account: of
+    // two orders with equal tags (one local id in two sessions) the one stored last answers.
     boost::shared_ptr<COrderDetail> getOrderByKpTag(const boost::shared_ptr<CKpOrderTag>& tag);
     // The first stored order with that id in record-map order; the first argument is not used.
     boost::shared_ptr<COrderDetail> getOrderDetail(const std::string& unused, const std::string& orderSysID);
