@@ -950,7 +950,6 @@ bool CInstrumentRowReader::readShanghaiFixedIncome(CInstrumentDetail& record)
 {
     // The platform lists the exchange's bonds again: the stock list has them already.
     if (m_target.shanghaiCodes != nullptr && m_target.shanghaiCodes->count(record.InstrumentID) != 0) {
-        ++m_target.droppedShanghaiDuplicates;
         return false;
     }
     QN_LOG_PF(QN_LOG_DEBUG, "shgs code: %s %s", record.ExchangeID.c_str(), record.InstrumentID.c_str());

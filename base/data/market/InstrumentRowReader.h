@@ -77,7 +77,6 @@ struct CInstrumentRowTarget {
     int droppedRawCodes = 0;            // a general row's column 33 unlike its column 0
     int droppedNoCodes = 0;             // a general row without a text code in column 0 (and 33)
     int droppedUntradable = 0;          // a futures or futures-option row whose column 25 is 0 or missing
-    int droppedShanghaiDuplicates = 0;  // SHFI rows of codes the stock list has (expected, never reported)
 };
 
 // The dropped rows a host should hear of, as "2 with column 33 (raw code) unlike column 0, 1 not tradable
