@@ -14,10 +14,16 @@
 #include <records/PortfolioRecords.h>
 #include <records/PositionRecords.h>
 #include <tessor/RecordMacros.h>
+#include <records/MarketRecords.h>
 #include <tradercenter/IAccountCalculatorMgr.h>
+#include <tradercenter/ICalculator.h>
+#include <tradercenter/MemoryInstrumentCenter.h>
+#include <tradercenter/MemoryPrimitive.h>
 #include <tradercenter/TraderCenter.h>
 
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +32,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -348,6 +355,145 @@ void orderableVolume(const boost::shared_ptr<CAccountData>& store)
 }
 // end recipe
 
+// recipe: Value a foreign-stock holding with a calculator of your own
+// A store outside new-calculation mode (here broker type 1002; stock stores, type 2, are always in it) values
+// nothing itself. setInitialized(true, true) subscribes the quotes of the positions held then and asks
+// recalcAccount(store, true); every tick of the store's refresh timer hands the prices that moved, by (market,
+// code), to applyPrices. The calculator finds the stored record by market and code, values a copy and pushes the
+// copy back: it is called on the store's timer thread with no store lock held. Of ICalculator's methods a
+// valuing calculator needs only these; the rest answer "nothing" here.
+// see: HostGuide.md#stores-outside-new-calculation-mode store.md#other-headers-of-this-subsystem
+class CValuingCalculator : public ICalculator {
+public:
+    std::atomic<int> recalcs{0};
+    std::atomic<int> batches{0};
+
+    void recalcAccount(const boost::shared_ptr<CAccountData>&, bool) override { ++recalcs; }
+    void applyPrice(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<CPriceData>& price) override
+    {
+        value(store, price);  // used instead of applyPrices by a store whose interval is below 1
+    }
+    void applyPrices(const boost::shared_ptr<CAccountData>& store, const PriceMap& prices) override
+    {
+        for (const PriceMap::value_type& entry : prices) {
+            value(store, entry.second);
+        }
+        ++batches;
+    }
+    void calcPositionStatics(const boost::shared_ptr<CAccountData>&, const std::string&, const std::string&, bool,
+                             int) override
+    {
+    }
+    int64_t getCanOrderVolume(CalcParameter&) override { return 0; }
+    int64_t getCanOrderVolumeWithOrders(CalcParameter&) override { return 0; }
+    int64_t getSingleOpVolume(CalcParameter&) override { return 0; }
+    int64_t getOptionCombStrategyCanOrderVolume(const boost::shared_ptr<CAccountData>&, int, int,
+                                                const boost::shared_ptr<COptionCombStrategyParam>&,
+                                                const std::string&, std::string&) override
+    {
+        return 0;
+    }
+    int onDeal(const boost::shared_ptr<CAccountData>&, const boost::shared_ptr<CDealDetail>&, bool) override
+    {
+        return 0;
+    }
+    void onCompact(const boost::shared_ptr<CAccountData>&, const boost::shared_ptr<CStkCompacts>&, bool) override {}
+    void onContract(const boost::shared_ptr<CAccountData>&,
+                    const boost::shared_ptr<CRepurchaseAgreementContractInfo>&) override
+    {
+    }
+    void onOrder(const boost::shared_ptr<CAccountData>&, const boost::shared_ptr<COrderDetail>&) override {}
+    boost::shared_ptr<IInstrumentCalculator> getInstrumentCalculator() override
+    {
+        return boost::shared_ptr<IInstrumentCalculator>();
+    }
+    int getSecondLegDirection(int direction) override { return direction == '0' ? '1' : '0'; }
+    double calcDealCommission(const boost::shared_ptr<CDealDetail>&) override { return 0.0; }
+    void splitOperations(OperationVolumes&, const boost::shared_ptr<CAccountData>&, const std::string&,
+                         const std::string&, const std::vector<int>&, int, double, int64_t) override
+    {
+    }
+    void splitSingleOperation(OperationVolumes&, const boost::shared_ptr<CAccountData>&, const std::string&,
+                              const std::string&, int, int, double, int64_t) override
+    {
+    }
+    std::string calcOtcSettleText(const std::string& source, int, int) override { return source; }
+
+private:
+    static void value(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<CPriceData>& price)
+    {
+        const boost::shared_ptr<CPositionDetail> held =
+            store->getPositionDetail(price->m_strExchangeID, price->m_strInstrumentID);
+        if (!held) {
+            return;
+        }
+        const boost::shared_ptr<CPositionDetail> valued = boost::dynamic_pointer_cast<CPositionDetail>(held->copy());
+        valued->m_dLastPrice = price->m_dLastPrice;
+        valued->m_dMarketValue = valued->m_nVolume * price->m_dLastPrice;  // a share is its own unit
+        valued->m_dFloatProfit = (price->m_dLastPrice - valued->m_dOpenPrice) * valued->m_nVolume;
+        store->updateData(valued, false);
+    }
+};
+
+boost::shared_ptr<CPriceData> nyseQuote(const char* code, double last)
+{
+    const boost::shared_ptr<CPriceData> quote = boost::make_shared<CPriceData>();
+    quote->m_nPlatformId = 41001;  // the account's platform id: the store subscribed under it
+    quote->m_strExchangeID = "NYSE";
+    quote->m_strInstrumentID = code;
+    quote->m_dLastPrice = last;
+    return quote;
+}
+
+void valueWithOwnCalculator()
+{
+    const boost::shared_ptr<CValuingCalculator> calculator = boost::make_shared<CValuingCalculator>();
+    TraderCenter::instance()->setCalculator(calculator);
+    const boost::shared_ptr<CAccountInfo> account = boost::make_shared<CAccountInfo>();
+    account->m_nBrokerType = 1002;  // foreign stock
+    account->m_nPlatformId = 41001;
+    account->m_strBrokerID = "host";
+    account->m_strAccountID = "US01";
+    const boost::shared_ptr<CAccountData> store =
+        boost::make_shared<CAccountData>(100, ACCOUNT_STARTUP_NORMAL);  // a tick every 100 ms
+    store->setAccountInfo(account);
+    check(!store->isNewCalcMode(), "a foreign-stock store is outside new-calculation mode");
+    TraderCenter::instance()->getDataCenter()->addAccount(store->getKey(), store);
+
+    const boost::shared_ptr<CPositionDetail> held = boost::make_shared<CPositionDetail>();
+    held->m_accountInfo = account;
+    held->m_strExchangeID = "NYSE";
+    held->m_strInstrumentID = "IBM";
+    held->m_strTradeID = "T1";
+    held->m_nVolume = 100;
+    held->m_dOpenPrice = 150.0;
+    store->updateData(held, false);  // before setInitialized: only what is held then gets its quote
+    store->setInitialized(true, true);
+    const boost::shared_ptr<CMemoryPrimitive> primitive =
+        boost::dynamic_pointer_cast<CMemoryPrimitive>(TraderCenter::instance()->getPrimitive());
+    check(calculator->recalcs == 1 && primitive->getSubscriptionCount(41001, "NYSE", "IBM") == 1,
+          "recalcAccount asked once, the held stock's quote subscribed");
+
+    primitive->pushPrice(nyseQuote("IBM", 155.0));
+    // The timer thread hands the price over; wait for the value, not for time to pass.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    boost::shared_ptr<CPositionDetail> valued;
+    while (std::chrono::steady_clock::now() < deadline) {
+        valued = store->getPositionDetail("NYSE", "IBM");
+        if (valued && near(valued->m_dMarketValue, 15500.0)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    check(valued && near(valued->m_dMarketValue, 100 * 155.0) && near(valued->m_dFloatProfit, (155.0 - 150.0) * 100),
+          "the calculator's value: 15500, float profit 500");
+
+    store->setInitialized(false, false);
+    TraderCenter::instance()->getDataCenter()->removeAccount(store->getKey());
+    TraderCenter::instance()->setCalculator(boost::shared_ptr<ICalculator>());
+}
+// end recipe
+
 // recipe: Load an account at start-up when one query fails
 // The initializer asks one type at a time; a failed reply stops the load: the completion gets that error with the
 // types answered so far, and the loader counts as running (init() does nothing) until clear().
@@ -459,6 +605,7 @@ int main()
     readAsHostClass(store);
     portfolioIncrements(store);
     orderableVolume(store);
+    valueWithOwnCalculator();
     startUpLoad();
     dealsBeforeOrder();
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
