@@ -88,6 +88,8 @@ public:
     void getDCESecondPairList(InstrumentPairs& pairs) override;
 
     // Host side: the tables no loader of the library fills.
+    // The table of getTraderTypeInstruments(traderType), replaced whole; updateInstruments never fills it.
+    // InstrumentHelper::getMatchedCodesByInstrument reads only its values: key it by utils::kpStockKey.
     void setTraderTypeInstruments(int traderType, const InstrumentMap& instruments);
     // Replaces the inter-bank bond table that getIBankBondInfos answers.
     void setIBankBondInfos(const std::map<std::string, boost::shared_ptr<CIBankBondInfo>>& infos);

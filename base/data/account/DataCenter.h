@@ -149,6 +149,8 @@ public:
 
     // ---- Historical instruments ----------------------------------------------------------------------------------
     // Kept nowhere: the set drops the list and the get answers an empty pointer for any date, market and code.
+    // Both are virtual: a host keeps the lists of InstrumentHelper::getHistoricalStockListFromNet (which calls
+    // the set only, date "YYYYMMDD") by a subclass overriding the two, installed by TraderCenter::setDataCenter.
     void setHistoricalInstrumentDetail(InstrumentList instruments, const std::string& date,
                                        const std::string& market) override;
     InstrumentPtr getHistoricalInstrument(const std::string& date, const std::string& market,

@@ -175,12 +175,24 @@ public:
     static void getOverdueBondListFromNet(
         std::map<std::string, std::vector<boost::shared_ptr<CInstrumentDetail> > >& bondsByExchange,
         const QuoteRequestFunction& request);
-    // For each market (ascending), the lists of its `dayCount` latest past trade days, latest first, handed to
-    // the data center. A failing calendar ends the whole call.
+    // For each market (ascending): its calendar (ms) through `countRequest`, sorted, its last day dropped as the
+    // current day (the INFO "tradeList size is %d" counts the days left); then, through `dailyRequest`, the
+    // lists of up to `dayCount` of the days left, latest first (calendar 03, 04, 05 and `dayCount` 2: 04, then
+    // 03), each handed to the data center's setHistoricalInstrumentDetail(list, "YYYYMMDD", market). DataCenter
+    // drops them: to keep them, install (TraderCenter::setDataCenter) a DataCenter subclass that overrides
+    // setHistoricalInstrumentDetail (the one call made) and getHistoricalInstrument. A one-day calendar loads
+    // nothing (WARN "... tradeList empty"). A failing calendar ends the whole call.
     static void getHistoricalStockListFromNet(std::set<std::string> markets, const QuoteRequestFunction& countRequest,
                                               const QuoteRequestFunction& dailyRequest, int dayCount);
-    // The calls of the series of (market, code) (same underlying and expiry) paired with the puts of their
-    // strike: call strike -> (call key, put key). Empty when the instrument centre lacks the option.
+    // The calls of the series of (market, code) paired with the puts of their strike: call strike (OptionPrice)
+    // -> {call key, put key}, keys utils::kpStockKey ("SHO.10006001"). The series is read from the centre's
+    // getTraderTypeInstruments(traderType) (its map keys are not read; CMemoryInstrumentCenter fills it only by
+    // setTraderTypeInstruments(traderType, map), 32 for stock options), each member then looked up by that key
+    // among the instruments of updateInstruments. Series: UnderlyingMarket, UnderlyingCode and ExpireDate (exact
+    // text) of the option, and its adjusted test (name ending in a capital letter); a call's InstrumentName holds
+    // "购" (futures options: a 'C' from the third character of InstrumentID); strikes agree within 1e-5. Answers
+    // an empty map, no line, when that table is not filed (updateInstruments alone, or trader type 0 unfiled)
+    // or the centre lacks the option.
     static std::map<double, std::list<std::string> > getMatchedCodesByInstrument(EKpTraderType traderType,
                                                                                  const std::string& market,
                                                                                  const std::string& code);
