@@ -274,14 +274,16 @@ class CTradePriceVolumnLimitInfo : public IData {
         (3327612, std::vector<int>, m_vecCategoryIds, "categoryIds", {}))
 };
 
-// Money limits of an account; each part has its switch. Volumes of 2147483647 or -1 are unset.
+// Money limits of an account; each part has its switch. Volumes of 2147483647 or -1 are unset. The ...NoBlock and
+// ...NoFixedIncome switches exempt block trades (",不限制大宗交易") and fixed-income spot trades
+// (",不限制固收现券交易") from their part, shown only while that part's switch is on; warn only is m_bOnlyWarn.
 class CAccountMoneyLimit : public IData {
     VARNEL_RECORD(CAccountMoneyLimit, RECORD_RC_ACCOUNT_MONEY_LIMIT,
         (3327701, int, m_nRuleId, "ruleId", 0)
         (3327702, std::string, m_strRuleName, "ruleName", {})
         (3327703, bool, m_bNetBuy, "netBuy", false)
         (3327704, double, m_dNetBuy, "netBuyValue", 0.0)
-        (3327705, bool, m_bNetBuyNoBlock, "netBuyNoBlock", false)
+        (3327705, bool, m_bNetBuyNoBlock, "netBuyNoBlock", false)  // block trades exempt, not warn only
         (3327706, bool, m_bNetBuyNoFixedIncome, "netBuyNoFixedIncome", false)
         (3327707, bool, m_bNetBuyDeclared, "netBuyDeclared", false)
         (3327708, double, m_dNetBuyDeclared, "netBuyDeclaredValue", 0.0)
@@ -306,7 +308,7 @@ class CAccountMoneyLimit : public IData {
         (3327727, bool, m_bNetValueRatioNoBlock, "netValueRatioNoBlock", false)
         (3327728, bool, m_bStockBuy, "stockBuy", false)
         (3327729, double, m_dStockBuy, "stockBuyValue", 0.0)
-        (3327730, bool, m_bOnlyWarn, "onlyWarn", false))
+        (3327730, bool, m_bOnlyWarn, "onlyWarn", false))  // warn only: " 只告警不禁止 " at the end
 };
 
 class CFtAccountMoneyLimit : public IData {

@@ -9,7 +9,9 @@ namespace qnservice {
 class CSharesHodingHelper {
 public:
     // Way 2 for the operation types 18 to 22, 24, 1043 and 1044; way 1 for 57 to 64, 1037, 1038, 1103 and 1104;
-    // KP_TRADE_WAY_NONE for every other type.
+    // KP_TRADE_WAY_NONE for every other type (the offline-IPO operations 1114 to 1117 among them). A command has
+    // no operation type of its own: pass its parameter record's (COfflineIPOParam::m_nOperationType, "opt") or
+    // its leg's m_nOperationType.
     static EKpTradeWayType getWayByOpt(int operationType);
 
     // Bit 0 of `ways` admits way 1, bit 1 way 2; an operation without a way is never admitted.

@@ -418,6 +418,9 @@ private:
     static void genRCTypeFromRatRCForAccountGroup(const CRatProofSetting& setting, RCTypeKeyList& out,
                                                   EKPRCScopeType scope, const std::string& objectKey,
                                                   const std::string& ruleName, const CategoryInfoMap& categories);
+    // One descriptor of category 10 per setting: "日内" / "挂单" by m_bIntraday, "对敲 " with a knock list, else
+    // "反向 ", then "预警 " with m_bWarnOnly, else "禁止 ". m_bCheckReverse and m_bForbidKnock are not read: answers
+    // "挂单反向 禁止 " for a setting with every check off, the text of a forbidding rule. A placeholder for none.
     static void genRCTypeTradeKnockLimitPRC(const std::vector<CRatProofSetting>& settings, RCTypeKeyList& out,
                                             EKPRCScopeType scope, const std::string& objectKey,
                                             const std::string& objectName, const CategoryInfoMap& categories);
