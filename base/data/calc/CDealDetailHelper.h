@@ -63,7 +63,8 @@ public:
     static boost::shared_ptr<COrderDetail> getOrderDetail(const CDealDetail& deal,
                                                           boost::shared_ptr<CAccountData> account);
     // Dealt volumes of the two legs of an arbitrage order, summed over the store's deals of the order; both 0
-    // when the order is missing or not an arbitrage order.
+    // when the order is missing or not an arbitrage order. A deal counts to the leg its m_strInstrumentID equals:
+    // answers 0 for a deal booked under the combined code ("SP m2405&m2409"), which counts to neither.
     static void getArbitrageDealVolume(boost::shared_ptr<CAccountData> account, const std::string& orderId,
                                        int& firstLegVolume, int& secondLegVolume);
     // A deal the statistics leave out: for the operations of the optional groups the flag decides; otherwise a
