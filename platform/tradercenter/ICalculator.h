@@ -75,7 +75,8 @@ public:
     // Revalues the account at one new quote of its instruments.
     virtual void applyPrice(const boost::shared_ptr<CAccountData>& account,
                             const boost::shared_ptr<CPriceData>& price) = 0;
-    // Revalues the account at a batch of new quotes, by (market, code).
+    // Revalues the account at a batch of new quotes, by (market, code): copies of the whole pushed records, handed
+    // only when m_dLastPrice or m_dSettlementPrice moved by more than 1e-5 (a last price 0 or DBL_MAX never comes).
     virtual void applyPrices(const boost::shared_ptr<CAccountData>& account, const PriceMap& prices) = 0;
     // Recomputes the account's position statistics of one instrument; the library passes true and 0 for the last
     // two.

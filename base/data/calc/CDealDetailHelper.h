@@ -49,7 +49,8 @@ public:
     // even for a close-today volume of 0. The sum of the parts priced is always written; true when both
     // succeeded. Any other deal takes its own offset flag: an SHFE or INE close ('1') pays the close rates on its
     // whole volume, m_nCloseTodayVolume unread; only '3' takes the close-today rates. False, commission
-    // untouched, without a fee record. Off SHFE and INE the offset flag of a close is not read: a close-today
+    // untouched, without a fee record, and (no line) without the fee record's own m_accountInfo, whose broker type
+    // picks the formula: a record filed for every account without one is found but answers false. Off SHFE and INE the offset flag of a close is not read: a close-today
     // deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates; set it to the volume.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
@@ -63,7 +64,8 @@ public:
     static boost::shared_ptr<COrderDetail> getOrderDetail(const CDealDetail& deal,
                                                           boost::shared_ptr<CAccountData> account);
     // Dealt volumes of the two legs of an arbitrage order, summed over the store's deals of the order; both 0
-    // when the order is missing or not an arbitrage order.
+    // when the order is missing or not an arbitrage order. A deal counts to the leg its m_strInstrumentID equals:
+    // answers 0 for a deal booked under the combined code ("SP m2405&m2409"), which counts to neither.
     static void getArbitrageDealVolume(boost::shared_ptr<CAccountData> account, const std::string& orderId,
                                        int& firstLegVolume, int& secondLegVolume);
     // A deal the statistics leave out: for the operations of the optional groups the flag decides; otherwise a

@@ -71,7 +71,8 @@ public:
     // stock order they find none and answer true with 0 or the output untouched; use the cash-market forms below.
     // Only live opening orders freeze margin. A true result does not always mean a figure was computed: each
     // form says when it answers true with its output 0 or untouched. Arbitrage codes ("type leg1&leg2") are
-    // valued leg by leg with each leg's fee record. The order forms price m_nVolumeRemain as the record carries it
+    // valued leg by leg with each leg's fee record by the account-store forms; getOrderFrozen looks the combined
+    // code up instead. The order forms price m_nVolumeRemain as the record carries it
     // (the broker's figure): an order the host built has 0 there and answers true and 0 until it is set;
     // getOrderFrozen prices total minus traded instead. None of them writes the order's frozen fields.
 
@@ -89,8 +90,8 @@ public:
     // computation answers (a failed one leaves `margin` as the caller set it).
     static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CAccountData> account);
     static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CAccountData> account);
-    // Arbitrage order: the larger of the two legs' margins, each at its previous settlement price in the order's
-    // direction. False without an account (margin 0) or when a leg fails (margin untouched); a leg without fee
+    // Arbitrage order: the larger of the two legs' margins, each at its previous settlement price (the leg fee
+    // record's m_instrumentDetail->PreSettlementPrice, not setLastSettlement) in the order's direction. False without an account (margin 0) or when a leg fails (margin untouched); a leg without fee
     // record counts 0.
     static bool calcFrozenMargin(const std::string& market, const std::string& firstLeg,
                                  const std::string& secondLeg, boost::shared_ptr<CAccountData> account,
@@ -117,7 +118,9 @@ public:
     // Totals over the order's open volume (total minus traded; none once the order is completed) and the traded
     // volume whose deals the store has not received. `volume` is always written (0 for an empty order); margin and
     // commission only when the account has a fee record of the order's instrument and its rates are set, else
-    // they are left as the caller set them.
+    // they are left as the caller set them. An arbitrage code is looked up whole: answers margin and commission
+    // untouched while no fee record is filed under the combined code, whatever the legs' records; with one, the
+    // margin is that record's at the limit price and the commission the legs' (CInstrumentFeeHelper's store form).
     static void getOrderFrozen(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> order,
                                double& margin, double& commission, int& volume);
     // Change of the frozen amounts from the old version of an order to the new one; all 0 while deals of the new

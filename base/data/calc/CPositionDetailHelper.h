@@ -95,6 +95,8 @@ public:
     // types 7 and 11: market and instrument value stay in HKD, the profits are in CNY at m_dExchangeRate
     // (position profit = rate x instrument value - m_dOpenCost, float profit = (rate x price - m_dOpenPrice) x
     // volume), so the open cost and price are read as CNY; the rate comes from getPositionRate, not from here.
+    // Outer accounts (broker types 1001, 1002): instrument value, float and position profit and profit rate are
+    // written; answers m_dMarketValue as it was (0 on a new detail) - read m_dInstrumentValue instead.
     static void refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                bool useSettlementPrice);
