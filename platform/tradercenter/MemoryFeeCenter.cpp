@@ -7,6 +7,23 @@
 
 namespace qnservice {
 
+namespace {
+
+// The fee formulas take the broker type from the record's own account, so a record for every account filed
+// without one is handed to an asking account as a copy carrying that account.
+boost::shared_ptr<CInstrumentFee> forAccount(const boost::shared_ptr<CInstrumentFee>& fee,
+                                             const boost::shared_ptr<CAccountInfo>& account)
+{
+    if (!fee || fee->m_accountInfo || !account) {
+        return fee;
+    }
+    const boost::shared_ptr<CInstrumentFee> copy = boost::make_shared<CInstrumentFee>(*fee);
+    copy->m_accountInfo = account;
+    return copy;
+}
+
+}  // namespace
+
 CMemoryFeeCenter::CMemoryFeeCenter() = default;
 CMemoryFeeCenter::~CMemoryFeeCenter() = default;
 
@@ -17,10 +34,14 @@ boost::shared_ptr<CInstrumentFee> CMemoryFeeCenter::getInstrumentFee(const boost
     const std::string accountKey = accountKeyOf(account);
     std::shared_lock<std::shared_mutex> lock(m_mutex);
     auto found = m_fees.find(FeeKey(accountKey, market, code));
-    if (found == m_fees.end() && !accountKey.empty()) {
-        found = m_fees.find(FeeKey(std::string(), market, code));
+    if (found != m_fees.end()) {
+        return found->second;
     }
-    return found == m_fees.end() ? boost::shared_ptr<CInstrumentFee>() : found->second;
+    if (accountKey.empty()) {
+        return boost::shared_ptr<CInstrumentFee>();
+    }
+    found = m_fees.find(FeeKey(std::string(), market, code));
+    return found == m_fees.end() ? boost::shared_ptr<CInstrumentFee>() : forAccount(found->second, account);
 }
 
 void CMemoryFeeCenter::getInstrumentFees(const boost::shared_ptr<CAccountInfo>& account,
@@ -35,7 +56,7 @@ void CMemoryFeeCenter::getInstrumentFees(const boost::shared_ptr<CAccountInfo>& 
         if (owner == accountKey) {
             applying[instrument] = entry.second;  // the account's own wins over the shared one
         } else if (owner.empty()) {
-            applying.insert(std::make_pair(instrument, entry.second));
+            applying.insert(std::make_pair(instrument, forAccount(entry.second, account)));
         }
     }
     for (const auto& entry : applying) {

@@ -1,10 +1,9 @@
 #pragma once
 // In-memory fee centre: fee records by account key (IData::getKey of the account info), market and code. A
 // record filed under the empty account key serves every account that has none of its own for the instrument.
-// Only those two keys are asked: no product-level or market-default record. A record comes back as filed: the
-// fee formulas read its own m_accountInfo (the broker type), not the asking account's, so a record for every
-// account filed without one answers every CInstrumentFeeHelper margin and commission false, without a line -
-// give it an m_accountInfo of the broker type it serves.
+// Only those two keys are asked: no product-level or market-default record. The fee formulas read the record's
+// own m_accountInfo (the broker type picks the formula), so a record for every account filed without one is
+// handed to an asking account as a copy carrying that account; every other record comes back as filed.
 
 #include <map>
 #include <shared_mutex>
@@ -24,7 +23,8 @@ public:
     using IFeeCenter::getInstrumentFee;
 
     // The account's own record under exactly (account key, market, code), else the one filed under ("", market,
-    // code), else empty; no product or market fallback. An empty account asks for the record for every account.
+    // code) (as a copy carrying `account` when filed without an account), else empty; no product or market
+    // fallback. An empty account asks for the record for every account.
     boost::shared_ptr<CInstrumentFee> getInstrumentFee(const boost::shared_ptr<CAccountInfo>& account,
                                                        const std::string& market, const std::string& code) override;
     // The records that apply to the account, in market and code order: its own, and those for every account on

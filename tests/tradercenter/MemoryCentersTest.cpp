@@ -14,6 +14,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "calc/CDealDetailHelper.h"
 #include "records/Records.h"
 #include "tradercenter/BaseLibrary.h"
 #include "tradercenter/MemoryExchangeRateCenter.h"
@@ -377,16 +378,25 @@ TEST(MemoryInstrumentCenterConcurrency, LookUpsRaceFilingsAndRemovals)
     EXPECT_EQ(center.getInstrument("SH", "600199"), stable.back());
 }
 
+// A record for every account is filed without an account of its own; whoever asks gets it carrying theirs.
+bool servedFrom(const boost::shared_ptr<CInstrumentFee>& got, const boost::shared_ptr<CInstrumentFee>& filed,
+                const boost::shared_ptr<CAccountInfo>& asker)
+{
+    return got && got->m_instrumentDetail == filed->m_instrumentDetail && got->m_accountInfo == asker;
+}
+
 TEST(MemoryFeeCenter, AccountRecordsWinOverTheRecordForEveryAccount)
 {
     CMemoryFeeCenter center;
     const auto alice = makeAccount("alice");
     const auto bob = makeAccount("bob");
     auto shared = boost::make_shared<CInstrumentFee>();
+    shared->m_instrumentDetail = makeInstrument("SF", "cu2405");
     auto aliceOwn = boost::make_shared<CInstrumentFee>();
     aliceOwn->m_accountInfo = alice;
     aliceOwn->m_instrumentDetail = makeInstrument("SF", "cu2405");
     auto sharedOther = boost::make_shared<CInstrumentFee>();
+    sharedOther->m_instrumentDetail = makeInstrument("SF", "rb2410");
 
     center.setInstrumentFee("", "SF", "cu2405", shared);
     center.setInstrumentFee("", "SF", "rb2410", sharedOther);
@@ -394,24 +404,56 @@ TEST(MemoryFeeCenter, AccountRecordsWinOverTheRecordForEveryAccount)
     EXPECT_FALSE(center.addInstrumentFee(boost::make_shared<CInstrumentFee>()));  // no instrument
 
     EXPECT_EQ(center.getInstrumentFee(alice, "SF", "cu2405"), aliceOwn);
-    EXPECT_EQ(center.getInstrumentFee(bob, "SF", "cu2405"), shared);
+    EXPECT_TRUE(servedFrom(center.getInstrumentFee(bob, "SF", "cu2405"), shared, bob));
     EXPECT_EQ(center.getInstrumentFee(boost::shared_ptr<CAccountInfo>(), "SF", "cu2405"), shared);
+    EXPECT_FALSE(shared->m_accountInfo) << "the filed record is not changed by serving it";
     EXPECT_FALSE(center.getInstrumentFee(alice, "SF", "al2405"));
     boost::shared_ptr<CInstrumentFee> out;
     EXPECT_TRUE(center.getInstrumentFee(out, bob, "SF", "rb2410"));
-    EXPECT_EQ(out, sharedOther);
+    EXPECT_TRUE(servedFrom(out, sharedOther, bob));
 
     std::vector<boost::shared_ptr<CInstrumentFee>> fees;
     center.getInstrumentFees(alice, fees);
-    EXPECT_EQ(fees, (std::vector<boost::shared_ptr<CInstrumentFee>>{aliceOwn, sharedOther}));
+    ASSERT_EQ(fees.size(), 2u);
+    EXPECT_EQ(fees[0], aliceOwn);
+    EXPECT_TRUE(servedFrom(fees[1], sharedOther, alice));
     fees.clear();
     center.getInstrumentFees(bob, fees);
-    EXPECT_EQ(fees, (std::vector<boost::shared_ptr<CInstrumentFee>>{shared, sharedOther}));
+    ASSERT_EQ(fees.size(), 2u);
+    EXPECT_TRUE(servedFrom(fees[0], shared, bob));
+    EXPECT_TRUE(servedFrom(fees[1], sharedOther, bob));
 
     center.setInstrumentFee(alice->getKey(), "SF", "cu2405", boost::shared_ptr<CInstrumentFee>());
-    EXPECT_EQ(center.getInstrumentFee(alice, "SF", "cu2405"), shared);
+    EXPECT_TRUE(servedFrom(center.getInstrumentFee(alice, "SF", "cu2405"), shared, alice));
     center.clear();
     EXPECT_FALSE(center.getInstrumentFee(bob, "SF", "cu2405"));
+}
+
+// The fee formulas pick their rule by the record's account: a record for every account charges a deal of any
+// account that asks, by that account's broker type.
+TEST(MemoryFeeCenter, ARecordForEveryAccountChargesTheAskingAccountsDeal)
+{
+    CMemoryFeeCenter center;
+    auto fee = boost::make_shared<CInstrumentFee>();
+    fee->m_instrumentDetail = makeInstrument("DF", "m2405", "m");
+    fee->m_instrumentDetail->VolumeMultiple = 10;
+    fee->m_commissionRate = boost::make_shared<CCommissionRateDetail>();
+    fee->m_commissionRate->m_dOpenRateByMoney = 0.0;
+    fee->m_commissionRate->m_dOpenRateByVolume = 5.0;
+    ASSERT_TRUE(center.addInstrumentFee(fee));  // no account: filed for every account
+
+    auto account = makeAccount("9301");
+    account->m_nBrokerType = BROKER_TYPE_FUTURE;
+    auto deal = boost::make_shared<CDealDetail>();
+    deal->m_accountInfo = account;
+    deal->m_strExchangeID = "DF";
+    deal->m_strInstrumentID = "m2405";
+    deal->m_nOffsetFlag = OFFSET_FLAG_OPEN;
+    deal->m_dPrice = 3000.0;
+    deal->m_nVolume = 4;
+    double commission = -1.0;
+    ASSERT_TRUE(CDealDetailHelper::calcCommission(*deal, commission, center.getInstrumentFee(account, "DF", "m2405")));
+    EXPECT_DOUBLE_EQ(commission, 4 * 5.0);
 }
 
 TEST(MemoryExchangeRateCenter, AccountRatesWinOverThePairRate)

@@ -50,7 +50,8 @@ public:
     // succeeded. Any other deal takes its own offset flag: an SHFE or INE close ('1') pays the close rates on its
     // whole volume, m_nCloseTodayVolume unread; only '3' takes the close-today rates. False, commission
     // untouched, without a fee record, and (no line) without the fee record's own m_accountInfo, whose broker type
-    // picks the formula: a record filed for every account without one is found but answers false. Off SHFE and INE the offset flag of a close is not read: a close-today
+    // picks the formula (the fee centre hands a record for every account out carrying the asking account; a
+    // record built by the host needs one). Off SHFE and INE the offset flag of a close is not read: a close-today
     // deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates; set it to the volume.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.

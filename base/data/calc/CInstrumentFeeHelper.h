@@ -63,8 +63,8 @@ public:
     // Commission of a trade by the rates of its offset flag (open; close; close today; exercise on futures-option
     // accounts only), rounded to cents. False, commission untouched, for an offset flag without rates or when a
     // needed rate is unset (DBL_MAX), and without a line when the record lacks m_instrumentDetail or its own
-    // m_accountInfo (whose broker type picks the formula; calcMargin likewise). Direction and hedge flag do not
-    // enter it.
+    // m_accountInfo (whose broker type picks the formula; calcMargin likewise; the fee centre's records carry
+    // the asking account, a record built by the host needs one). Direction and hedge flag do not enter it.
     static bool calcCommission(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                                int hedgeFlag, double price, int volume, double& commission);
     // The same with the account's fee records looked up by market and code. An arbitrage code ("type leg1&leg2")

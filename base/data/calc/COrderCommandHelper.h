@@ -155,14 +155,16 @@ public:
 
     // ---- Parameters ----------------------------------------------------------------------------------------
 
-    // The records of "btdparam", "offIpoParam" and "rtfparam"; empty when absent or not a document.
+    // The records of "btdparam", "offIpoParam" and "rtfparam"; empty when absent or not a document. The host
+    // writes one with fillOtherParam(command->m_params, "offIpoParam", record) (command/OtherParamFields.h).
     static boost::shared_ptr<CBondTendersParam> getBtdParam(const boost::shared_ptr<COrderCommand>& command);
     // The offline-IPO record under "offIpoParam" of the command's parameters; empty when absent or not a document.
     static boost::shared_ptr<COfflineIPOParam> getOfflineIPOParam(const boost::shared_ptr<COrderCommand>& command);
     // The rate-transfer record under "rtfparam" of the command's parameters; empty when absent or not a document.
     static boost::shared_ptr<CRateTransferParam> getRTFParam(const boost::shared_ptr<COrderCommand>& command);
     // Market, code, name and operation that describe the command; outputs its kind does not name keep their
-    // values, and nothing is written without the record.
+    // values, and nothing is written without the record (an offline IPO names no market: take it from the leg
+    // that createFakeCmd derives).
     static void getGeneralParam(const boost::shared_ptr<COrderCommand>& command, std::string& market,
                                 std::string& code, std::string& name, EOperationType& operation);
 
