@@ -197,7 +197,9 @@ public:
     void removeMetaData(int typeId);
     // Files every record under the given type id, whatever its own.
     void updateCompacts(int typeId, const std::vector<boost::shared_ptr<IData> >& datas);
-    // A copy of the type's records in ascending hash-key order; empty for a type never filed.
+    // A copy of the type's records in ascending hash-key order; empty for a type never filed. Every list below is
+    // taken under the record lock: a consistent snapshot while other threads push. The list is new, its records are
+    // the stored objects themselves (shared, not copied): do not modify them; push a new object per version.
     std::vector<boost::shared_ptr<IData> > getVector(int typeId);
     // A copy of the type's records in ascending hash-key order, as a deque; empty for a type never filed.
     std::deque<boost::shared_ptr<IData> > getDeque(int typeId);
