@@ -32,7 +32,10 @@ class CDealDetail : public IData {
         (54411, std::string, m_strOrderRef, "orderRef", {})
         // yyyymmdd as the host writes it: no call derives a night-session deal's trade day from its time.
         (54412, std::string, m_strTradingDay, "tradingDay", {})
-        (54413, std::string, m_strTradeTime, "tradeTime", {})    // digits, possibly with '-', ':', ',' or '.'
+        // Time of day only, as the host writes it (no date, no zone): "HH:MM:SS" or "HHMMSS", optionally a fraction
+        // ("10:15:00.250", "101500250"); '-', ':', ',' or '.' separate the parts. The library reads it only to
+        // order deals (CostData::cmp and the cost calculation); no call parses it for a host.
+        (54413, std::string, m_strTradeTime, "tradeTime", {})
         (54414, boost::shared_ptr<CKpOrderTag>, m_orderTag, "orderTag", {})
         // The trade.
         (54415, int, m_nDirection, "direction", '0')

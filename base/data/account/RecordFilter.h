@@ -2,8 +2,8 @@
 // Narrowing a caller's list or map of records with a chain of predicates.
 //
 // The filters bind to the caller's container and change it in place: only the records that every item accepts
-// stay, in their order. The library supplies no item of its own (no live-order item either); callers implement
-// IFilterItem. Only lists of IData pointers are taken: copy a typed list (CAccountData::OrderVector) into one.
+// stay, in their order. The library supplies no item of its own (no live-order, instrument or time-of-day item
+// either): IFilterItem is the only item class, and callers implement it. Only lists of IData pointers are taken: copy a typed list (CAccountData::OrderVector) into one.
 
 #include <map>
 #include <string>
