@@ -59,7 +59,8 @@ public:
     // ---- Exchange list (InstrumentHelperExchanges.cpp) -----------------------------------------------------
 
     // Appends one new exchange record for every known exchange that `markets` names (by its code or, for the
-    // futures exchanges, its short market code), in the order of the exchange table.
+    // futures exchanges, its short market code), in the order of the exchange table. A market the table does not
+    // hold (a misspelt one too) is skipped without a line: compare the records appended with the markets asked.
     static void getExchangeDetails(const std::set<std::string>& markets,
                                    std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges);
 
