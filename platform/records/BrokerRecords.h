@@ -3,8 +3,10 @@
 // stock-option, Hong Kong connect, foreign-futures, OTC and other accounts. Codes stay the brokers' texts (exchange
 // type, buy/sell, entrust property, entrust status). No call turns them into a COrderDetail: a store files one
 // under its own type (30200 ...) and key and makes no order. CStkDataHelper translates single codes (exchange type,
-// buy/sell, entrust property, entrust type); the entrust status has no table, its characters are those of
-// EEntrustStatus. COrderDetailHelper::get...OrderRespByOrderInfo builds these records from a request.
+// buy/sell, entrust property, entrust type); the entrust status has no table (entrustStatusOfText of
+// record/OrderResponseHelper.h reads it, nothing writes it back), its characters are those of
+// EEntrustStatus. COrderDetailHelper::get...OrderRespByOrderInfo builds the stock, credit, stock-option and connect
+// forms from a request (none for futures), with no entrust number.
 // The entrust status is a one-character text, empty while the counter has reported none; the business amount is
 // the cumulative dealt volume of the order.
 

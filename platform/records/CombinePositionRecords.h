@@ -1,5 +1,6 @@
 #pragma once
-// Futures combination positions: one record per leg of a position opened by a two-leg combined order.
+// Futures combination positions: one record per leg of a position opened by a two-leg combined order ("SP a&b").
+// Stock-option combinations are CStkOptCombPositionDetail (records/OptionCombRecords.h).
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 #pragma once
-// Combination positions: the two legs of a position opened by a combined order ("SP a&b"), one
-// CCombinePositionDetail per leg, on futures and stock-option accounts alike (nothing here asks the broker type).
+// Futures combination positions: the two legs of a position opened by a combined order ("SP a&b"), one
+// CCombinePositionDetail per leg. Nothing here asks the broker type: on legs built from stock-option deals the
+// same rule answers a figure no exchange charges (a bull call spread's bought call carries its own margin), no
+// line. Stock-option combinations are CStkOptCombPositionDetail (records/OptionCombRecords.h), code "a/b".
 // Only one leg of a pair carries the pair's margin, the one whose own margin is the larger; this class chooses
 // it, finds the other leg, names the legs and splits a combination that is partly closed.
 //
@@ -38,6 +40,7 @@ public:
     // fee record changes nothing.
     static void setMarginRef(CCombinePositionDetail* leg, boost::shared_ptr<CInstrumentFee> fee, bool carries);
     // tryRefreshMargin with the first leg (leg id 0) first; each leg changed is stored again in the account.
+    // Answers the futures rule on stock-option legs too (the larger leg alone carries), with no line.
     static void refreshMargin(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CCombinePositionDetail> leg,
                               boost::shared_ptr<CCombinePositionDetail> otherLeg);
     // 1 when the "&" of the combined code stands before the leg code, else 0 (a code without "&" that holds the

@@ -241,8 +241,13 @@ public:
     static void fixOrderRef(std::string& orderRef, bool add);
 
     // ---- Requests as broker response records (COrderDetailHelperResponses.cpp) -------------------------------
-    // The request as the broker of the account's market would list it once reported ("已报"), with the broker's
-    // codes. Empty without request or store. Instruments, fees and trade days come from TraderCenter.
+    // The request as a stock broker would list it once reported ("已报"), with the stock counter's codes; with the
+    // credit, stock-option and connect forms below these are all the forms, none for futures. Empty without
+    // request or store. Instruments, fees and trade days come from TraderCenter. Answers a stock record for any
+    // account, with no line: on a futures account exchange type "0" and the side of the offset flag (an open is
+    // "1" "买入", a sell too). The entrust date is the data center's stock trade day (0 without one). No entrust
+    // number is set, so each record of an account and exchange type has the key "<fund account>____<exchange
+    // type>____" (brokerOrderKey) and, pushed to a store, replaces the last.
     // The stock form gives the shareholder account of the market only `withSecuAccount`, unless the request
     // names a shareholder record of the store.
     static boost::shared_ptr<StockPushOrderResp> getOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,

@@ -14,7 +14,9 @@ namespace qnservice {
 
 constexpr int kNoEntrustStatus = 255;
 
-// First byte of a status text as a signed char, or kNoEntrustStatus for an empty text.
+// First byte of a status text as a signed char, or kNoEntrustStatus for an empty text. The only reader of a
+// broker's entrust-status text (CStkDataHelper has no table for it); no call goes back: the text is
+// std::string(1, char(status)). No call names the statuses ("已报" ...).
 int entrustStatusOfText(const std::string& statusText);
 
 // Whether the status is final: '5', '6', '8' or '9'.

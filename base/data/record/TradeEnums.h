@@ -182,7 +182,7 @@ enum EEntrustStatus : int {
     ENTRUST_STATUS_CANCELED = '6',
     ENTRUST_STATUS_PART_SUCC = '7',
     ENTRUST_STATUS_SUCCEEDED = '8',
-    ENTRUST_STATUS_JUNK = '9',
+    ENTRUST_STATUS_JUNK = '9',  // rejected by the counter
 };
 
 // Broker capability asked of the configuration by DataHelper::getCommonBrokerAuth: each type is the
