@@ -22,7 +22,8 @@ public:
     static FileEncode checkFormat(const std::string& path);
 
     // The encoding of `length` bytes at `bytes`; nothing past them is read. A null pointer or a length below 1
-    // is plain.
+    // is plain. GBK text whose bytes happen to form UTF-8 sequences (likely in short texts: "联通", C1 AA CD A8)
+    // reads as FILE_ENCODE_UTF8_WITHOUT_BOM, here and in checkFormat.
     static FileEncode detectEncode(const uint8_t* bytes, int32_t length);
 
     // The bytes hold at least one byte of 0x80 or above and every such byte belongs to a complete sequence led

@@ -61,7 +61,9 @@ std::string getLegKey(const CCodeOrderParam& leg);
 // swaps the sides.
 std::string getBinaryKey(const CCodeOrderParam& leg, bool reverse);
 
-// Statistics of one leg in one group. Only the volume is kept by the library; the rest belongs to the host.
+// Statistics of one leg in one group. Only the volume (the leg's ordered volume, set by addParamStat) is kept by
+// the library; no call reads deals: the other fields stay 0 / empty until the host fills them (traded volume, lag,
+// ...: their meaning is the host's).
 class COrderParamStat {
 public:
     int64_t m_nVolume = 0;
@@ -72,10 +74,12 @@ public:
     std::map<int64_t, int64_t> m_map2;
 };
 
-// Leg statistics per hedge group id and leg binary key (without reversal).
+// Leg statistics per hedge group id and leg binary key (without reversal). The two integers and the map are the
+// host's; the library never reads or fills them.
 class CCondHedgeStat {
 public:
-    // The entry of the leg in the group, created when missing; its volume becomes the leg's volume.
+    // The entry of the leg in the group, created when missing; its volume becomes the leg's volume, also for an
+    // existing entry, whose other fields stay.
     COrderParamStat* addParamStat(int groupId, const CCodeOrderParam& leg);
     // The entry of the leg in the group, or null; nothing is created. The flag takes no part in the lookup.
     COrderParamStat* getParamStat(int groupId, const CCodeOrderParam& leg, bool flag = false);

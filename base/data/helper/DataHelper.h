@@ -853,12 +853,16 @@ public:
 
     // ---- Login texts, addresses and order local info (DataHelperLogin.cpp) ---------------------------------
 
-    // The text of a login result code (5-9, 12, 13, 16, 18 are known); "未知错误" for any other, 0 to 4 too.
+    // The text of a login result code (5-9, 12, 13, 16, 18 are known); "未知错误" for any other, 0 to 4 too: 0,
+    // a success, reads "未知错误" (loginStatusToString(0) is "登录成功"). There is no login-reply record.
     static std::string getLoginMsg(int code);
-    // An IPv6 address that is neither "::"-prefixed nor begins with one of the local prefixes.
+    // An IPv6 address (as inet_pton reads it) that is neither "::"-prefixed nor begins with one of the local
+    // prefixes. The prefixes are plain texts compared from the start, case kept, and have no default: e.g.
+    // {"fe80", "fc", "fd"} for lower-case addresses; an empty prefix matches every text, an empty list none.
     static bool isGlobalIpV6(const std::string& ip, const std::vector<std::string>& localPrefixes);
     // The address the client is seen under from outside: a global IPv6 first address, else an IPv6 second
-    // address, else the first when set, else the second; always one of the two texts as given.
+    // address, else the first when set, else the second; always one of the two texts as given. The host parts
+    // (port and brackets taken off) are tested; localPrefixes as for isGlobalIpV6.
     static std::string getRealExtranet(const std::string& first, const std::string& second,
                                        const std::vector<std::string>& localPrefixes);
     // The terminal information text of an order: eleven fields joined by "|".
