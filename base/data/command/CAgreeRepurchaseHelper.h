@@ -51,6 +51,8 @@ public:
     // contract id first, else second; empty without an account. A pending quote's contract id ignores that group
     // and needs no account: the part at the index of the setting "getSHQuoteContractIndex" /
     // "getSZQuoteContractIndex" (by platform id, by m_strExchangeID "SH" / "SZ"), else the last part.
+    // An order or deal reads m_strContractNo, or while that is empty m_pAgreeRepurchaseParam->m_strContractID; a
+    // contract its m_strContractID; an order parameter its agreement's m_strContractID, else its confirmation text.
     static std::string getContractID(const CCodeOrderParam& param);
     static std::string getContractID(const CRepurchaseAgreementContractInfo& contract);
     static std::string getContractID(const CDealDetail& deal);
@@ -102,7 +104,8 @@ public:
 
     // Corrects the contract's status from the memory, in place: an open contract ('1') with a command still
     // holding it becomes 64; for the accounts of isNeedFixAccount a renewal, early finish, release or finish
-    // seen in their orders and deals wins, in that order. Any other contract keeps its status.
+    // seen in their orders and deals wins, in that order. Any other contract keeps its status. Only the status
+    // changes (never the amount or term), and no other call reads the memory back: call this on a copy to see it.
     static void fixContractInfo(boost::shared_ptr<CRepurchaseAgreementContractInfo> contract);
 
     // The accounts whose contract statuses come late from their counter and are corrected from orders and
