@@ -100,6 +100,7 @@ public:
     static std::string toString(const CCommandConditionExpression& expression);
     // Chinese description; `brief` leaves last-price tokens out of the phrases, which reads well only where the
     // last price is compared itself ("> 10"): arithmetic on it loses the operand ("(( - 昨收价[SH.600000]) / ...").
+    // Only "&&" and "||" are put in words ("且", "或"); comparisons and arithmetic keep their symbols (">=", "+").
     static std::string toStringCN(const CCommandConditionExpression& expression, bool brief);
 };
 
