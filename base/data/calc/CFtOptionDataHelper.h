@@ -45,7 +45,8 @@ public:
     static int getFtOptionExecPrice(const std::string& code, bool call);
     // The underlying (getFtObjInstrumentFromOption), the call flag (isCallOption) and the strike written in the
     // code; the market form takes the underlying from the data center's instrument. All three outputs are always
-    // written.
+    // written. Code forms read: SHFE "cu2405C70000", CZCE "SR405C6000" (three-digit month; gives "SR405", 6000),
+    // DCE "m2405-C-3000" (gives "m2405", 3000), CFFEX "IO2405-C-3500" (gives the index "000300", 3500).
     static void getOptionInfo(const std::string& code, std::string& underlying, double& strike, bool& call);
     static void getOptionInfo(std::string market, const std::string& code, std::string& underlying,
                               double& strike, bool& call);
