@@ -63,7 +63,8 @@ class CStkExchangeRateLimit : public IData {
         (3001307, int, m_nUnitFactor, "unitFactor", 0))
 };
 
-// Hong Kong connect fee rates (Shanghai connect), held where a stock fee-rate record is.
+// Hong Kong connect fee rates (Shanghai connect), held where a stock fee-rate record is. Only the stamp taxes are
+// named: which fee (trading fee, levy, ...) the further rates, fixed and bounded fees hold is the host's schedule.
 class CCustomHGTExchangeRateLimit : public CStkExchangeRateLimit {
     VARNEL_RECORD_DERIVED(CCustomHGTExchangeRateLimit, CStkExchangeRateLimit, RECORD_CUSTOM_HGT_EXCHANGE_RATE_LIMIT,
                           -1, RECORD_STK_EXCHANGE_RATE_LIMIT,

@@ -87,7 +87,8 @@ public:
     std::set<std::string> getIDs();
 
     // ---- Calculations ------------------------------------------------------------------------------------------
-    // Stock, credit, both connect markets and NEEQ (broker types 2, 3, 7, 10, 11).
+    // Stock, credit, both connect markets and NEEQ (broker types 2, 3, 7, 10, 11). Futures (1) is not listed: for
+    // a futures holding nothing is computed; an entry the host writes (updateCost, appendToBuff, flushBuff) is kept.
     static bool supportType(int brokerType);
     // Both taken as deals: a's trade time of day is earlier than b's.
     static bool cmp(boost::shared_ptr<IData> const& a, boost::shared_ptr<IData> const& b);

@@ -291,7 +291,8 @@ public:
     // + m_dBidFixedFee + C x m_dBidBoundedRate held between m_dBoundedMin and m_dBoundedMax; a sell ('1') the
     // Ask rates with the same floor and cap; other offsets 0. m_dTransFee, m_dMinTransFee and m_dTransactionLevy
     // are not charged. The deal's m_dReferenceRate is read as it is (CDealDetailHelper::getDealRate fills it).
-    // 0, with a WARN line, without rates, volume or a usable reference rate.
+    // 0, with a WARN line, without rates, volume or a usable reference rate. Not rounded; the total only (no
+    // per-fee parts). Only the stamp taxes are named: which fee each further rate holds is the host's schedule.
     static double calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Shenzhen connect deal: as the Shanghai one, its WARN line naming "Sgt".

@@ -31,7 +31,10 @@ public:
     // order-book level covering `volume`, limit prices, ...), falling back to nearer book levels, then the last
     // price, then the previous close. Limit price of an algorithmic order: the last price as it is; on DCE, GFEX
     // and CZCE futures and on foreign markets 0.0. A market-price type that the market accepts keeps the given
-    // price when the instrument may carry one, else 0.0; one it does not accept gets the last price. After-hours
+    // price when the code may carry one (688, 689 on SH and 300, 301 on SZ, by code; outside SZ also with
+    // "useRegistRules" a code the registration rules allow), else 0.0, no instrument needed; one it does not
+    // accept gets the last price. Limit FOK (26): the last price; previous settlement (60): the quote's
+    // m_dPreSettlementPrice, then the last price. After-hours
     // fixed price (49): the given price. Specified price (11) answers the last price, not the given price (use
     // getPriceAndFixForOrder). The automatic book price (15) reads `volume` in the book volumes' own units. A
     // result outside the quote's limit prices is logged and returned as it is. DBL_MAX for an empty quote. Limit
