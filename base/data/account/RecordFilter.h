@@ -3,7 +3,8 @@
 //
 // The filters bind to the caller's container and change it in place: only the records that every item accepts
 // stay, in their order. The library supplies no item of its own (no live-order, instrument or time-of-day item
-// either): IFilterItem is the only item class, and callers implement it. Only lists of IData pointers are taken: copy a typed list (CAccountData::OrderVector) into one.
+// either): IFilterItem is the only item class, and callers implement it. Only lists of IData pointers are taken: copy a
+// typed list (CAccountData::OrderVector) into one.
 
 #include <map>
 #include <string>

@@ -91,7 +91,8 @@ public:
     static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CAccountData> account);
     static bool calcFrozenMargin(const COrderInfo& order, double& margin, boost::shared_ptr<CAccountData> account);
     // Arbitrage order: the larger of the two legs' margins, each at its previous settlement price (the leg fee
-    // record's m_instrumentDetail->PreSettlementPrice, not setLastSettlement) in the order's direction. False without an account (margin 0) or when a leg fails (margin untouched); a leg without fee
+    // record's m_instrumentDetail->PreSettlementPrice, not setLastSettlement) in the order's direction. False without
+    // an account (margin 0) or when a leg fails (margin untouched); a leg without fee
     // record counts 0.
     static bool calcFrozenMargin(const std::string& market, const std::string& firstLeg,
                                  const std::string& secondLeg, boost::shared_ptr<CAccountData> account,
@@ -287,7 +288,8 @@ public:
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates) in CNY: with C = m_dTradeAmount
-    // (HKD) x m_dReferenceRate, a buy ('0') costs max(C x m_dCommissionRate, m_dMinCommission) + (m_dBidStampTax + m_dBidRate1 + m_dBidRate2) x C
+    // (HKD) x m_dReferenceRate, a buy ('0') costs max(C x m_dCommissionRate, m_dMinCommission) + (m_dBidStampTax +
+    // m_dBidRate1 + m_dBidRate2) x C
     // + m_dBidFixedFee + C x m_dBidBoundedRate held between m_dBoundedMin and m_dBoundedMax; a sell ('1') the
     // Ask rates with the same floor and cap; other offsets 0. m_dTransFee, m_dMinTransFee and m_dTransactionLevy
     // are not charged. The deal's m_dReferenceRate is read as it is (CDealDetailHelper::getDealRate fills it).

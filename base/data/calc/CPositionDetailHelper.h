@@ -88,7 +88,8 @@ public:
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,
     // then refreshDynamic. Bond interest: for DataHelper::isLoanNoInterest (a bond code, no convertible) a price
     // just taken from the quote gets the instrument's AmountInterest (bit 24 unread) in m_dLastPrice and
-    // m_dSettlementPrice, so the profits answer the interest too against a cost taken at the clean price. useSettlementPrice: futures are valued after the close, at the quote's settlement
+    // m_dSettlementPrice, so the profits answer the interest too against a cost taken at the clean price.
+    // useSettlementPrice: futures are valued after the close, at the quote's settlement
     // price in m_dLastPrice. A futures or outer holding's m_dSettlementPrice is written only while unset (0 or
     // DBL_MAX), so margin price type '2' answers the margin at its old figure: write the quote's settlement price
     // (or DBL_MAX) into it first. Connect holdings of broker
