@@ -17,7 +17,6 @@
 #include <records/MarketRecords.h>
 #include <tradercenter/IAccountCalculatorMgr.h>
 #include <tradercenter/ICalculator.h>
-#include <tradercenter/MemoryInstrumentCenter.h>
 #include <tradercenter/MemoryPrimitive.h>
 #include <tradercenter/TraderCenter.h>
 
@@ -366,7 +365,6 @@ void orderableVolume(const boost::shared_ptr<CAccountData>& store)
 class CValuingCalculator : public ICalculator {
 public:
     std::atomic<int> recalcs{0};
-    std::atomic<int> batches{0};
 
     void recalcAccount(const boost::shared_ptr<CAccountData>&, bool) override { ++recalcs; }
     void applyPrice(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<CPriceData>& price) override
@@ -378,7 +376,6 @@ public:
         for (const PriceMap::value_type& entry : prices) {
             value(store, entry.second);
         }
-        ++batches;
     }
     void calcPositionStatics(const boost::shared_ptr<CAccountData>&, const std::string&, const std::string&, bool,
                              int) override
