@@ -72,7 +72,8 @@ public:
     std::string path() const;
     // Text of the last failure (open, write or read); empty when none happened yet.
     std::string lastError() const;
-    // Number of queued writes that failed since the service was constructed (a failed open() is not counted).
+    // Number of queued calls that failed since the service was constructed: writes, removals and a failed open()
+    // or openInMemory() alike (an empty path is refused before anything is queued and is not counted).
     std::uint64_t failedWriteCount() const { return m_failedWrites.load(); }
     // How long a statement waits for a lock held by another connection (default 2000 ms); for the next open().
     void setBusyTimeout(int milliseconds);
