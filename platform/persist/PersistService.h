@@ -18,7 +18,9 @@
 // reported as done: its wait flag (or a removal) answers false, and the next flush() answers false. Reads answer
 // empty results on a database error (logged at ERROR) and skip stored values that are not valid BSON. open()
 // checks the file at once (format, integrity, write lock) and answers false with lastError() on a corrupt,
-// foreign or locked file; the service then keeps the database it had.
+// foreign or locked file; the service then keeps the database it had (the in-memory one when none was opened, so
+// later writes land there and are lost at exit: path() stays empty), and the next flush() or close() answers
+// false once for that failed open.
 //
 // Key patterns (readAllData). ".*" is the only wildcard and stands for any run of bytes (also none); every other
 // character, "." "+" "(" "[" "%" "_" "'" included, is taken literally. A pattern matches a key as a whole:
@@ -61,7 +63,8 @@ public:
     // ---- database --------------------------------------------------------------------------------------------
     // Switches to the database file (created when missing) after every write queued before has landed in the
     // current one. False, with lastError(), when the file cannot be opened, is not a database of this service,
-    // is corrupt, or is locked by another process for longer than the busy timeout.
+    // is corrupt, or is locked by another process for longer than the busy timeout; the service then keeps the
+    // database it had (in-memory, path() empty, when none was opened) and the next flush() or close() answers false.
     bool open(const std::string& path);
     // Switches to a new, empty in-memory database (after the queued writes landed in the current one).
     bool openInMemory();
@@ -69,19 +72,21 @@ public:
     std::string path() const;
     // Text of the last failure (open, write or read); empty when none happened yet.
     std::string lastError() const;
-    // Number of queued writes that failed since the service was constructed.
+    // Number of queued calls that failed since the service was constructed: writes, removals and a failed open()
+    // or openInMemory() alike (an empty path is refused before anything is queued and is not counted).
     std::uint64_t failedWriteCount() const { return m_failedWrites.load(); }
     // How long a statement waits for a lock held by another connection (default 2000 ms); for the next open().
     void setBusyTimeout(int milliseconds);
 
-    // Waits until every write queued before the call has been applied; false when one of the writes queued since
-    // the previous flush failed.
+    // Waits until every write queued before the call has been applied; false when one of the writes, open() or
+    // openInMemory() calls queued since the previous flush failed (once: a failed open of a non-empty path answers
+    // false at the next flush, true after it).
     bool flush();
     // Flushes and ends the worker thread.
     void stop();
     // Lands every write queued before the call, ends the worker thread and releases the database (file or
-    // in-memory), so that no SQLite connection of the service is left. False, with lastError(), when a write
-    // queued since the previous flush failed; a second close, or one with no database opened, answers true.
+    // in-memory), so that no SQLite connection of the service is left. False, with lastError(), when a write or
+    // open() queued since the previous flush failed; a second close, or one with no database opened, answers true.
     // Afterwards the service is as a new one: open() and openInMemory() work as ever, and a call that needs a
     // database before them gets a new, empty in-memory one. A write queued by another thread while close runs
     // lands in the database being closed or in that new one.

@@ -1,5 +1,7 @@
 #pragma once
 // Deal statistics: the key deals are summed under and the reset of the running sums.
+// The sums are DataHelper::transDealDetailtoDealStatic's: the amount is each deal's m_dTradeAmount, never price x
+// volume, so deals without it answer amount 0 and average price 0.
 
 #include <string>
 

@@ -354,6 +354,8 @@ public:
     // instrument of the instrument centre (TraderCenter::getInstCenter(), not the data center): without that
     // instrument the multiple is 1 and the average is the amount per lot, silently. Stock options divide by the
     // instrument centre's MultipleValue as well; repo deals (which carry a rate) average the rates by volume.
+    // The amount is the deals' m_dTradeAmount summed, never price x volume: answers amount 0 and average 0 (546:
+    // from the second deal on, 16336: from the first) when the deals lack m_dTradeAmount.
     // The stock deal statistics (16336) take their instruments from the data center instead. Read the statistics
     // with getDataListAs<CDealStatics>(store, RECORD_DEAL_STATICS, list) (calc/DataListAs.h).
 
