@@ -141,16 +141,21 @@ public:
     static bool shouldCancelCmdInFlow(const boost::shared_ptr<COrderCommand>& command, const EKpUserType& userType,
                                       const EOrderCommandStatus& newStatus,
                                       const boost::shared_ptr<CProductWorkFlow>& workFlow);
-    // Copies of the newest matching user parameter, or a default one (see the source for the operations).
+    // The four user-parameter reads search COrderCommand::m_vecUserParams (records/CommandRecords.h; the host
+    // appends entries with push_back, the last one is the newest) from the newest to the oldest and return a copy
+    // of the first entry whose userOperation matches, else a default COrderUserParam of the operation named. In a
+    // command of several users (m_vecUsers), an entry of operation -1 met first ends the search: a default of
+    // operation 0. Codes: 0 roll-back only; 2 all four reads; 104 to 110 the two unlock reads; 204 marks the last
+    // unlock (never returned); 5 only a default. The library gives the codes no names.
+    // The newest entry of operation 0 or 2, else a default of operation 5.
     static COrderUserParam getCommandRollBackUserParam(const boost::shared_ptr<COrderCommand>& command);
-    // A copy of the newest user parameter of an unlock operation (2, 104 to 110), else a default one of operation
-    // 5. In a command of several users, a parameter of operation -1 met before a match gives a default of
-    // operation 0 instead.
+    // The newest entry of an unlock operation (2, 104 to 110), else a default of operation 5.
     static COrderUserParam getOtcCommandUnlockRollBackParam(const boost::shared_ptr<COrderCommand>& command);
-    // As getOtcCommandUnlockRollBackParam, searching only behind the newest last-unlock parameter (operation 204);
-    // without one, the default of operation 5.
+    // As getOtcCommandUnlockRollBackParam, among the entries older than (before, in the vector) the newest one of
+    // operation 204 only: that entry and every newer one are passed over ([2, 104, 106, 204, 107] gives 106).
+    // Answers the default of operation 5 when no entry has operation 204.
     static COrderUserParam getOtcCommandLastUnlockParam(const boost::shared_ptr<COrderCommand>& command);
-    // A copy of the newest user parameter of operation 2, else a default one of operation 0 (the same stop rule).
+    // The newest entry of operation 2, else a default of operation 0 (the same stop rule).
     static COrderUserParam getOtcCommandRunParam(const boost::shared_ptr<COrderCommand>& command);
 
     // ---- Parameters ----------------------------------------------------------------------------------------

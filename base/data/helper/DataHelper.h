@@ -801,10 +801,13 @@ public:
     // Sends the request and returns at once (its number is not read); calls the callback for every reply later,
     // on any thread.
     typedef boost::function<long long(bson::BSONObj, KlineReplyCallback)> KlineRequestFunction;
-    // Starts loading the daily k-lines of the last `days` days of the markets (`flag`: ask for the compressed
-    // form) and returns; the replies fill the k-line cache on the strand "kline_data", and the final one hands it
-    // to the data center, which marks the k-lines loaded. Does nothing while a load is under way; a failure to
-    // issue the request puts the status back and is logged.
+    // Starts loading the daily k-lines of the markets (`flag`: ask for the compressed form) and returns. `days`
+    // counts calendar days by the machine clock (China date), not trade days: startTime is the date `days` + 1
+    // days before now, endTime yesterday, today not asked (5 on 2026-12-31: "20261225" to "20261230", four trade
+    // days). Reply rows are filed by their key whatever their date, also outside that span, without a line. The
+    // replies fill the k-line cache on the strand "kline_data", and the final one hands it to the data center,
+    // which marks the k-lines loaded. Does nothing while a load is under way; a failure to issue the request puts
+    // the status back and is logged.
     static void getKlineDataFromNet(const std::set<std::string>& markets, const KlineRequestFunction& request,
                                     int days, bool flag);
     // The persisted daily volume and amount statistics of the markets, handed to the data center in one map

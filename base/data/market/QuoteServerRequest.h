@@ -75,7 +75,8 @@ public:
     // before `nowSeconds`), with `compressed` T 2 and compress true, then codeparam: per market, ascending, the
     // whole-market array ["XXXXXX"].
     static constexpr int kKLineTable = 3001;
-    // The k-line request (table 3001) of the markets over the `days` + 1 days up to the day before `nowSeconds`;
+    // The k-line request (table 3001) of the markets over the `days` + 1 calendar days (China dates) up to the day
+    // before `nowSeconds`;
     // `compressed` adds T 2 and compress true.
     static bson::BSONObj klineRequest(const std::set<std::string>& markets, long long nowSeconds, int days,
                                       bool compressed);
