@@ -27,7 +27,8 @@ public:
     // is skipped like any unknown name, the field keeping its default. An invalid document, a missing or unknown
     // type id, or a field the record cannot read (a text in a number field; see IData::bsonValueFromObj:
     // numbers convert into each other silently) give an empty pointer and a logged warning; the warning
-    // "fields of type id <id> do not fit their types" names no field.
+    // "fields of type id <id> do not fit their types" names no field. Key fields are not tested: a record
+    // without account, exchange, instrument or direction answers a record, no line, keyed on its defaults.
     boost::shared_ptr<IData> parse(const bson::BSONObj& document, bool flag = true,
                                    const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;
     // The same from raw bytes, which may be truncated or carry a wrong length.

@@ -357,6 +357,9 @@ public:
     // are judged; all others always come back. An order is skipped when the last id is greater than
     // m_strOrderSysID (longer text greater, equal lengths byte by byte); a deal when the host numbered
     // market + m_strDealID and the last id's sequence is at least that. `total` counts the stored records of the type.
+    // So the order with the last id comes back again, the deal with it not. m_nEntrustType defaults to '0'
+    // (ordinary), m_nBrokerPriceType to 0: answers every record when the price type is unset. The host keeps the
+    // last id per market; no call gives it.
     std::vector<boost::shared_ptr<IData> > getVectorInc(int typeId, const std::map<std::string, std::string>& lastIds,
                                                         int& total);
     // Orders only (any other type: true, `out` untouched). Ordinary, finished orders with m_accountInfo of a market

@@ -156,7 +156,9 @@ public:
                                                                     int unused) const;
 
     // Account details. The making form makes a CCreditAccountDetailV2 for an account of broker type 3; the
-    // credit amounts are copied only with `brokerKind` 3 and both records of the credit classes.
+    // credit amounts are copied only with `brokerKind` 3 and both records of the credit classes. Carried: account,
+    // m_dFrozenCash, m_dBalance, m_dAvailable, m_dInstrumentValue, m_dPositionProfit, m_nAccountStatus; V2
+    // m_dTotalAsset answers m_dBalance (not m_dAssetBalance); other amounts are dropped. No translation back.
     void translate2V2(const CAccountDetail& src, CAccountDetailV2& dst, int brokerKind) const;
     boost::shared_ptr<CAccountDetailV2> translate2V2(const boost::shared_ptr<CAccountDetail>& src,
                                                      int brokerKind) const;
