@@ -317,8 +317,9 @@ public:
     // Shanghai loan rules, keep the code; empty without a store or function.
     static std::string getCodeByPledgeCode(const std::string& market, const std::string& pledgeCode,
                                            boost::shared_ptr<CAccountData> account);
-    // The position code a pledge order moves: the standard-bond code for a pledge in (offset 'B'), else
-    // getCodeByPledgeCode of the code; empty without a store.
+    // The position code a pledge order moves: the standard-bond code (platform 0) for offset 'B' (pledge out,
+    // "质押出库"), else getCodeByPledgeCode of the code ('Q' is pledge in); empty without a store. Answers "" on
+    // "SH" for an offset other than 'B' without codeByPledgeCodeFunc (new Shanghai loan rules off).
     static std::string getPledgeOrderPosCode(const std::string& market, const std::string& code,
                                              boost::shared_ptr<CAccountData> account, EOffset_Flag_Type offset);
     // Whether an order in the bond carries accrued interest on top of its (clean) price: false for a code
@@ -947,12 +948,14 @@ private:
     static void doOnKlineDataReceived(bson::BSONObj data);
 };
 
-// Standard-bond position code of a market on a platform ("888880", "131990", ...); empty for other markets.
+// Standard-bond position code of a market on a platform ("888880", "131990", ...); reads no code; empty for
+// markets other than "SH" and "SZ".
 std::string getStandBandCode(const std::string& market, int platformId);
 // The standard-bond code of a government-loan repo code, any other code unchanged.
 std::string getGovernmentLoanRepurchasePositionCode(const std::string& market, const std::string& code,
                                                     int platformId);
-// The standard-bond name of a government-loan repo code; empty for any other code.
+// The standard-bond name of a government-loan repo code ("新标准券" on "SH"); empty for any other code, the
+// standard bond's own code ("SH", "888880") as well.
 std::string getGovernmentLoanRepurchasePositionName(const std::string& market, const std::string& code,
                                                     int platformId);
 

@@ -129,7 +129,7 @@ std::string DataHelper::getPledgeOrderPosCode(const std::string& market, const s
     if (!account) {
         return std::string();
     }
-    // A pledge-in order ('B') moves the bond into the standard-bond position.
+    // Offset 'B' (pledge out, "质押出库") is booked against the standard-bond position.
     if (offset == EOffset_Flag_Type('B')) {
         return getPledgeLoanRepurchaseImpawnCode(market, 0);
     }

@@ -253,7 +253,8 @@ enum EPositionSumStaticPlusType : int {
     POSITION_SUM_BY_ACCOUNT = 2,
 };
 
-// Status of an order command; 1, 4, 5, 7 and 202 are final.
+// Status of an order command (COrderCommand::m_nStatus); 1, 4, 5, 7 and 202 are final (isCommandCompleted; isEnd
+// adds 6), 14 and 15 paused (isPaused); only 5 has a name here.
 enum EOrderCommandStatus : int {
     ORDER_COMMAND_STATUS_STOPPED = 5,
 };

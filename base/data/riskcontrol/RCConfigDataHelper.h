@@ -545,7 +545,9 @@ public:
                                                const std::string& nameSuffix);
     // The stock black/white and pledged-bond list rules of an institution, as genRCTypeFromStkAccountRC but at
     // institution scope: object key `institutionKey`, object name `institution`, the trader type given (offline
-    // IPO names the trade list rule marketText alone); empty for a null configuration.
+    // IPO names the trade list rule marketText alone); empty for a null configuration. Filed under "5" +
+    // institution + "____" + institutionKey + "____" + category ("5东方机构一部____INST01____26"); the texts do not
+    // carry the institution's name, only m_strObjectName does.
     static RCTypeMap genRCTypeFromStkInstitutionRC(const std::string& institution,
                                                    const boost::shared_ptr<CStkConfigAccount>& config,
                                                    const CategoryInfoMap& categories, const std::string& marketText,
