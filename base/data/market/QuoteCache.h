@@ -12,7 +12,10 @@
 // (m_nVolume) above 0 and this quote's is higher; the tick's volume is the rise. So the first quote after
 // subscribing, a quote with the same or a lower volume, and one whose volume rose from 0 make none. A tick's second is the quote's m_nUpdateTime
 // (seconds since the epoch) when that is 1 or more and set, else the second of its trading day and update time
-// texts at UTC+8.
+// texts at UTC+8. Every quote becomes the last quote, also one that made no tick: after an older quote (lower
+// volume) the next tick counts from it, so that span's volume is counted twice (1300, 1200, 1500 give 300 and 300).
+// Seconds are appended in arrival order and the queries assume they never decrease: the host drops a quote older
+// than the last one it handed over (by update time or cumulative volume); getVWAPBetween (cumulative sums) stays right.
 //
 // Observers run on the quote thread while the cache is locked exclusively, for every quote of a cached
 // instrument just before it is filed: they must not subscribe, query or release a handle of the cache. A query
@@ -139,7 +142,8 @@ public:
     boost::shared_ptr<SubscHandler> subsc(int type, const std::string& market, const std::string& code);
 
     // The primitive's callback: hands the quote to the quote thread and returns. A host may call it itself; a
-    // quote of an instrument that is not cached is dropped on the quote thread.
+    // quote of an instrument that is not cached is dropped on the quote thread. An out-of-order quote is filed as
+    // the last quote all the same (see Ticks above): hand quotes over in time order.
     void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
 
     // The ticks from fromSecond on (seconds since the epoch): `out` replaced, empty when the instrument has no
