@@ -217,6 +217,8 @@ public:
     // Inter-bank: category 26, rules -1, -2, -3; an account files under "3" + account key + "____26", an
     // institution under "5" + id + "____" + id + "____26". Bank institution: category 9, rule -1 "银行", object
     // key the config's account key (empty without one), filed under "5" + id + "____" + account key + "____9".
+    // Inter-bank rule -3 merges both black lists (m_counterpartyList, m_secondCounterpartyList) into one "黑名单"
+    // bracket and both white lists into one "白名单" bracket, each sorted by bytes and without repeats.
 
     // The black/white list descriptors of an inter-bank account, under the account's key and display id; a
     // null configuration gives the empty map.
