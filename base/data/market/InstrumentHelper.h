@@ -3,7 +3,8 @@
 //
 // Static members only. The loaders send their requests through the request function their caller lends them
 // (QuoteRequestFunction) and block until the replies are there; they fill the caller's containers and keep no
-// state between calls.
+// state between calls. QuoteRequestFunction is qnservice::QuoteRequestFunction, a namespace-level typedef of
+// market/QuoteServerRequest.h (boost::function<bson::BSONObj(bson::BSONObj)>), not a member of InstrumentHelper.
 
 #include <list>
 #include <map>
@@ -182,7 +183,10 @@ public:
     // 03), each handed to the data center's setHistoricalInstrumentDetail(list, "YYYYMMDD", market). DataCenter
     // drops them: to keep them, install (TraderCenter::setDataCenter) a DataCenter subclass that overrides
     // setHistoricalInstrumentDetail (the one call made) and getHistoricalInstrument. A one-day calendar loads
-    // nothing (WARN "... tradeList empty"). A failing calendar ends the whole call.
+    // nothing (WARN "... tradeList empty"). A failing calendar ends the whole call. Each day is asked as
+    // getStockListByDatetime(dailyRequest, list, day, market, days left) asks it ("timeTag" the day in ms), so
+    // DayCountFromIPO counts the days left; an empty list is not handed over; a calendar without "C" loads nothing,
+    // no line.
     static void getHistoricalStockListFromNet(std::set<std::string> markets, const QuoteRequestFunction& countRequest,
                                               const QuoteRequestFunction& dailyRequest, int dayCount);
     // The calls of the series of (market, code) paired with the puts of their strike: call strike (OptionPrice)
