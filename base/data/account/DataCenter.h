@@ -68,10 +68,11 @@ public:
     // for the key are dropped and the store raises no record signal. A push already under way files its record.
     void removeAccount(const std::string& accountKey) override;
     // Records for a key without a store go to the default store when the key is that of an account without
-    // identity (a default CAccountInfo), and are dropped otherwise: INFO once per key, DEBUG per record.
+    // identity (a default CAccountInfo), and are dropped otherwise: INFO once per key, DEBUG per record. Nothing
+    // counts them for the host: the later addAccount replays none and says at INFO how many were dropped.
     void updateData(const std::string& accountKey, const boost::shared_ptr<IData>& record) override;
     // The store's subscription (CAccountData::subscribe); an empty handle, and nothing kept for a later
-    // registration, when no store is registered under the key.
+    // registration, when no store is registered under the key (INFO once per key, DEBUG after).
     boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& accountKey, int typeId,
                                                           const std::string& recordKey,
                                                           const DataCallback& callback) override;
