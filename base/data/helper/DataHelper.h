@@ -201,12 +201,15 @@ public:
 
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
+    // The unit is chosen on the raw magnitude (万 from 1e4, 亿 from 1e8, none larger), then the quotient is
+    // rounded: 99999999 with 2 decimals gives "10000.00万".
     // Rounded as printf "%.*f": the double's exact value to the nearest (101.2345 gives "101.234" at 3).
     static std::string formatNumberWithUnit(double value, unsigned int format);
     // The text of formatNumberWithUnit appended to `out`; nothing is appended for a magnitude from 1e36.
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
-    // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
-    // "-" with bit 1, else the empty text.
+    // A price with trailing zeros cut (3.5 at any decimals; for a price at its tick's decimals use
+    // formatNumberWithUnit(price, getValuePrecisionByOpt(...))). DBL_MAX, NaN and infinities give "max", "nan",
+    // "inf" with options bit 0, "-" with bit 1, else the empty text.
     static std::string formatPrice(double price, int format, int options);
     // The same text appended to `out`.
     static void appendPrice(double price, int format, int options, std::string& out);
@@ -214,22 +217,27 @@ public:
     // into a buffer of kClassicNumberRoom chars: the end of the text, or null (nothing written) for the others.
     static char* writePrice(double price, int decimals, char* out);
 
-    // Algorithm services by order type; order types without a service give empty names and platform 3.
+    // Algorithm services by order type; order types without a service give empty names and platform 3. Order type
+    // 23 ("gaoshengParam", an algorithm type) has no parameter string and platform 0, which reads back as 4; 12
+    // has no names, platform 3 and takes no algorithm orders. The full table: docs/guide/datahelper.md.
     // getAlgoName is the key of the service's parameter document ("zxjtAlgoParam" for 4, "kpAlgoParam" for 13),
     // not a display name: order types 0 to 3, 6, 7, 25 and the others without a broker service answer "" (their
     // display names come from CEnumsDataHelper::orderTypeToString).
     static std::string getAlgoName(EOrderType orderType);
     // The parameter-string key the order type's service reads ("trdparamstring" for 4, ...); "" without one.
     static std::string getParamStringByOrderType(EOrderType orderType);
-    // The trading platform behind the order type's service (3 for 4, 11 for 13, ...); 3 without a service.
+    // The trading platform behind the order type's service (3 for 4, 11 for 13, 0 for 23, ...); 3 without a
+    // service.
     static ETradePlatform getPlatformTypeByOrderType(EOrderType orderType);
     // Whether the order type's service takes algorithm orders; false for 5, 12 and order types without a service.
     static bool isAlgoOrderType(EOrderType orderType);
     // The key of the service's help document: "kpAlgoHelpParam" for 13, "customAlgoHelpParam" for 16, else "".
     static std::string getAlgoHelpName(EOrderType orderType);
-    // -1 for a text no service uses.
+    // The inverse of getParamStringByOrderType, plus "twapparamstring" giving 12; -1 for "" and any text no
+    // service uses (23 is never found).
     static EOrderType getOrderTypeByParamString(const std::string& paramString);
-    // 4 for a platform without a service of its own.
+    // The inverse of getPlatformTypeByOrderType; 4 for a platform without a service of its own, 0 (order type
+    // 23's) and 3 included.
     static EOrderType getOrderTypeByPlatform(ETradePlatform platform);
     // Whether the platform is an algorithm service's: 3, 7 to 9, 11 to 16, 18, 21 to 23, 25.
     static bool isAlgoTradePlatform(ETradePlatform platform);
