@@ -714,6 +714,10 @@ public:
     // DCE cross pairing: for each pair (A, B) the long holdings of A against the short ones of B and the short
     // ones of A against the long ones of B. A matched part adds the larger margin of its two sides to `margin`
     // (never reset); the holdings are reduced in place. Empty pointers and holdings without volume are skipped.
+    // `holdings` is keyed by the texts of the pair list (calcSingleMargin uses the bare instrument code, as
+    // IInstrumentCenter::getDCEFirstPairList gives it), then by direction (ENTRUST_BUY, ENTRUST_SELL); a key no
+    // pair names is not read. The records' m_dMargin and m_nVolume are rewritten: hand in copies (r->copy()),
+    // never the store's records.
     static void calcDceCrossMargin(const InstrumentPairList& pairs, const DceDetailLists& holdings, double& margin);
     // DCE cross pairing as calcDceCrossMargin, over position statistics instead of position details.
     static void newCalcDceCrossMargin(const InstrumentPairList& pairs, const DceStaticsLists& holdings,
