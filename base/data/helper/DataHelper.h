@@ -443,8 +443,10 @@ public:
     // The order parameters of an ETF task (task type 4096) appended to out: the task's parameter list, or else
     // its single parameter when that has an account. Other tasks leave out untouched.
     static void getEtfTaskParams(const boost::shared_ptr<CTaskDetail>& task, CCodeOrderParamList& out);
-    // Reads the command's "etfHedgeParam" into param; hedge kind 4 gives its third leg list, kind 5 its second,
-    // a copy of the command's order parameters. Nothing happens without both.
+    // Replaces param by a new record read from "etfHedgeParam" of the command's m_hedgeParams (param kept when the
+    // field is missing); then by param's m_nHedgeKind (not the command's m_nHedgeType) kind 4 gives its third leg
+    // list, kind 5 its second, a copy of the command's order parameters. Nothing happens without both. No call
+    // reads the record from a task (CTaskDetail::m_params, records/CommandRecords.h, holds order parameters).
     static void getEtfHedgeParamStruct(boost::shared_ptr<CEtfHedgeParam>& param,
                                        const boost::shared_ptr<COrderCommand>& command);
     // Whether the task's parameters name a price change ("m_isChangeOrderPrice") or a count change
@@ -924,7 +926,9 @@ public:
                                               const std::string& code, int64_t volume);
 
     // The business legs of inter-bank, OTC, transfer-of-custody, rate-transfer, bond-tender, offline-IPO and
-    // stock-option commands. Those of OTC, transfers, rate transfer, bond tender and offline IPO give an empty
+    // stock-option commands. Inter-bank (m_ibankParam): every leg has the business's operation; for 1017 to 1020
+    // the main leg's price is m_dSecondPrice (m_dPrice unread), component legs m_dAmount / m_nCount at volume
+    // m_nCount, not scaled by 10000 in 1054 to 1057 (table: docs/guide/commands.md). Those of OTC, transfers, rate transfer, bond tender and offline IPO give an empty
     // result for an empty command.
     static boost::shared_ptr<COrderCommand> createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command);
     // A copy of an OTC command with its fund, spot-goods or deposit legs appended, or of a transfer of custody
