@@ -928,8 +928,8 @@ public:
     // The business legs of inter-bank, OTC, transfer-of-custody, rate-transfer, bond-tender, offline-IPO and
     // stock-option commands. Inter-bank (m_ibankParam): every leg has the business's operation; for 1017 to 1020
     // the main leg's price is m_dSecondPrice (m_dPrice unread), component legs m_dAmount / m_nCount at volume
-    // m_nCount, not scaled by 10000 in 1054 to 1057 (table: docs/guide/commands.md). Those of OTC, transfers, rate transfer, bond tender and offline IPO give an empty
-    // result for an empty command.
+    // m_nCount, not scaled by 10000 in 1054 to 1057 (table: docs/guide/commands.md). Those of OTC, transfers,
+    // rate transfer, bond tender and offline IPO give an empty result for an empty command.
     static boost::shared_ptr<COrderCommand> createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command);
     // A copy of an OTC command with its fund, spot-goods or deposit legs appended, or of a transfer of custody
     // (1082) with its out and in legs. Other commands come back as a plain copy, an empty one as empty.
