@@ -201,12 +201,15 @@ public:
 
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
+    // The unit is chosen on the raw magnitude (万 from 1e4, 亿 from 1e8, none larger), then the quotient is
+    // rounded: 99999999 with 2 decimals gives "10000.00万".
     // Rounded as printf "%.*f": the double's exact value to the nearest (101.2345 gives "101.234" at 3).
     static std::string formatNumberWithUnit(double value, unsigned int format);
     // The text of formatNumberWithUnit appended to `out`; nothing is appended for a magnitude from 1e36.
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
-    // A price with trailing zeros cut. DBL_MAX, NaN and infinities give "max", "nan", "inf" with options bit 0,
-    // "-" with bit 1, else the empty text.
+    // A price with trailing zeros cut (3.5 at any decimals; for a price at its tick's decimals use
+    // formatNumberWithUnit(price, getValuePrecisionByOpt(...))). DBL_MAX, NaN and infinities give "max", "nan",
+    // "inf" with options bit 0, "-" with bit 1, else the empty text.
     static std::string formatPrice(double price, int format, int options);
     // The same text appended to `out`.
     static void appendPrice(double price, int format, int options, std::string& out);
@@ -214,22 +217,27 @@ public:
     // into a buffer of kClassicNumberRoom chars: the end of the text, or null (nothing written) for the others.
     static char* writePrice(double price, int decimals, char* out);
 
-    // Algorithm services by order type; order types without a service give empty names and platform 3.
+    // Algorithm services by order type; order types without a service give empty names and platform 3. Order type
+    // 23 ("gaoshengParam", an algorithm type) has no parameter string and platform 0, which reads back as 4; 12
+    // has no names, platform 3 and takes no algorithm orders. The full table: docs/guide/datahelper.md.
     // getAlgoName is the key of the service's parameter document ("zxjtAlgoParam" for 4, "kpAlgoParam" for 13),
     // not a display name: order types 0 to 3, 6, 7, 25 and the others without a broker service answer "" (their
     // display names come from CEnumsDataHelper::orderTypeToString).
     static std::string getAlgoName(EOrderType orderType);
     // The parameter-string key the order type's service reads ("trdparamstring" for 4, ...); "" without one.
     static std::string getParamStringByOrderType(EOrderType orderType);
-    // The trading platform behind the order type's service (3 for 4, 11 for 13, ...); 3 without a service.
+    // The trading platform behind the order type's service (3 for 4, 11 for 13, 0 for 23, ...); 3 without a
+    // service.
     static ETradePlatform getPlatformTypeByOrderType(EOrderType orderType);
     // Whether the order type's service takes algorithm orders; false for 5, 12 and order types without a service.
     static bool isAlgoOrderType(EOrderType orderType);
     // The key of the service's help document: "kpAlgoHelpParam" for 13, "customAlgoHelpParam" for 16, else "".
     static std::string getAlgoHelpName(EOrderType orderType);
-    // -1 for a text no service uses.
+    // The inverse of getParamStringByOrderType, plus "twapparamstring" giving 12; -1 for "" and any text no
+    // service uses (23 is never found).
     static EOrderType getOrderTypeByParamString(const std::string& paramString);
-    // 4 for a platform without a service of its own.
+    // The inverse of getPlatformTypeByOrderType; 4 for a platform without a service of its own, 0 (order type
+    // 23's) and 3 included.
     static EOrderType getOrderTypeByPlatform(ETradePlatform platform);
     // Whether the platform is an algorithm service's: 3, 7 to 9, 11 to 16, 18, 21 to 23, 25.
     static bool isAlgoTradePlatform(ETradePlatform platform);
@@ -435,8 +443,10 @@ public:
     // The order parameters of an ETF task (task type 4096) appended to out: the task's parameter list, or else
     // its single parameter when that has an account. Other tasks leave out untouched.
     static void getEtfTaskParams(const boost::shared_ptr<CTaskDetail>& task, CCodeOrderParamList& out);
-    // Reads the command's "etfHedgeParam" into param; hedge kind 4 gives its third leg list, kind 5 its second,
-    // a copy of the command's order parameters. Nothing happens without both.
+    // Replaces param by a new record read from "etfHedgeParam" of the command's m_hedgeParams (param kept when the
+    // field is missing); then by param's m_nHedgeKind (not the command's m_nHedgeType) kind 4 gives its third leg
+    // list, kind 5 its second, a copy of the command's order parameters. Nothing happens without both. No call
+    // reads the record from a task (CTaskDetail::m_params, records/CommandRecords.h, holds order parameters).
     static void getEtfHedgeParamStruct(boost::shared_ptr<CEtfHedgeParam>& param,
                                        const boost::shared_ptr<COrderCommand>& command);
     // Whether the task's parameters name a price change ("m_isChangeOrderPrice") or a count change
@@ -706,6 +716,10 @@ public:
     // DCE cross pairing: for each pair (A, B) the long holdings of A against the short ones of B and the short
     // ones of A against the long ones of B. A matched part adds the larger margin of its two sides to `margin`
     // (never reset); the holdings are reduced in place. Empty pointers and holdings without volume are skipped.
+    // `holdings` is keyed by the texts of the pair list (calcSingleMargin uses the bare instrument code, as
+    // IInstrumentCenter::getDCEFirstPairList gives it), then by direction (ENTRUST_BUY, ENTRUST_SELL); a key no
+    // pair names is not read. The records' m_dMargin and m_nVolume are rewritten: hand in copies (r->copy()),
+    // never the store's records.
     static void calcDceCrossMargin(const InstrumentPairList& pairs, const DceDetailLists& holdings, double& margin);
     // DCE cross pairing as calcDceCrossMargin, over position statistics instead of position details.
     static void newCalcDceCrossMargin(const InstrumentPairList& pairs, const DceStaticsLists& holdings,
@@ -912,8 +926,10 @@ public:
                                               const std::string& code, int64_t volume);
 
     // The business legs of inter-bank, OTC, transfer-of-custody, rate-transfer, bond-tender, offline-IPO and
-    // stock-option commands. Those of OTC, transfers, rate transfer, bond tender and offline IPO give an empty
-    // result for an empty command.
+    // stock-option commands. Inter-bank (m_ibankParam): every leg has the business's operation; for 1017 to 1020
+    // the main leg's price is m_dSecondPrice (m_dPrice unread), component legs m_dAmount / m_nCount at volume
+    // m_nCount, not scaled by 10000 in 1054 to 1057 (table: docs/guide/commands.md). Those of OTC, transfers,
+    // rate transfer, bond tender and offline IPO give an empty result for an empty command.
     static boost::shared_ptr<COrderCommand> createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command);
     // A copy of an OTC command with its fund, spot-goods or deposit legs appended, or of a transfer of custody
     // (1082) with its out and in legs. Other commands come back as a plain copy, an empty one as empty.

@@ -48,8 +48,11 @@ public:
     // 2147483647) gives 0 or the price times 2147483647 / ratio.
     static double calcTradePrice(double price, const InstrumentPtr& instrument);
 
-    // Value of one quote point of one contract: 1 / priceUnit, times the instrument's price unit when set,
-    // times the exchange rate of its currency when `withRate` is set and the data center knows the rate.
+    // A per-quote-point factor, not a contract's value: 1 / priceUnit (100 for the interest-rate group, else 1),
+    // times the instrument's PriceUnit when not 0, times the exchange rate (m_dExchangeRate) of its Currency when
+    // `withRate` is set and the data center has a rate other than DBL_MAX. VolumeMultiple is not read: a
+    // 1000-barrel USD contract with PriceUnit 0 answers 1 (7.2 with a rate of 7.2); multiply by VolumeMultiple
+    // for one contract.
     static double getMultiple(const InstrumentPtr& instrument, bool withRate);
 
     // A quote in US cents (currency "USD", price unit 0.01) in dollars; any other price unchanged.
