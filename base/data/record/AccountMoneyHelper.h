@@ -68,8 +68,15 @@ double getAccountIncome(boost::shared_ptr<CAccountDetail> detail, std::string* f
 double getAccountNavValue(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
 
 // Whether a freshly delivered account detail is consistent enough to be shown; typeCode is the account type code
-// of its account (CAccountInfo::m_nAccountType; other than 0 it needs the entrust and assure assets non-zero).
-// A futures main account needs its balance set.
+// of its account (CAccountInfo::m_nAccountType). B m_dBalance, A m_dAssureAsset, E m_dEntrustAsset, S
+// m_dAssetBalance, unset DBL_MAX; X "matches E": within 3 % of E, any X while E is unset, 0 while E is 0. The
+// first rule that applies decides: no detail or m_accountInfo false; typeCode other than 0 with E or A 0 false
+// (not on broker types 15002, 15006); 14 to 16 B set and matching E; 1, 5 with B set: a main account true, a
+// sub-account S (B while S is 0 or unset) matching E; 4, 6, 1001, 1002 with B set: B matching E; 15002, 15006 A
+// set; 2, 3, 7, 8, 10, 11, 15001 with A set and not below -1e-5: A matching E; 2, 3, 10 on a sub-account E set and
+// not below -1e-5; 12 with B set or A usable, and 15003, 15005: typeCode 0 or 6; anything else false. Answers
+// false for a stock main account (2, type code 0) with only B and available set until A is set, and for a
+// futures detail with B unset.
 bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int typeCode);
 
 // HKD to CNY rate of the account, whatever the market or currency (1.0 without that record or for an unknown
