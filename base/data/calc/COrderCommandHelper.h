@@ -50,7 +50,7 @@ enum ECommandFieldData {
     ECFD_TRADE_TARGET = 2023,
     ECFD_EXTRA_LT = 2024,
     ECFD_EXTRA_LV = 2025,
-    ECFD_CMD_RUNNER = 2028,
+    ECFD_CMD_RUNNER = 2028,         // key prefix of the runner element: its name, not value (CCmdRunnerHelper)
     ECFD_ALGO_PLUS2_PARAM = 2029,
     ECFD_OPERATION_RECORDS = 2032,
     ECFD_CUSTOMER_ID = 2033,
