@@ -125,8 +125,11 @@ public:
     // appended to `exchanges`; then for every exchange record (those already there too) its current trade day
     // is asked (count request: calendar table 2 with "count" 1; the day is column "0" of the last row of "C"),
     // set on the record and reported to `progress`, and its list as of that day is asked (daily request, table
-    // 2000) and appended to `instruments`. Open-fund plans go to the instrument centre at the end, and the
-    // outer-market summaries "WP" and "YSWP" are replaced by the exchanges behind them. A failing step is asked
+    // 2000) and appended to `instruments`, not filed: the host files them (DataCenter::setInstrumentDetail
+    // replaces the markets' instruments, updateInstruments merges). Open-fund plans go to the instrument centre
+    // at the end, and the outer-market summaries "WP" and "YSWP" are replaced by the exchanges behind them; a
+    // summary not among the exchanges (a load of SH alone) writes WARN "can not find WP marker!" or "can not
+    // find YSWP marker!", once per call, failure or not, and nothing else follows from it. A failing step is asked
     // again under the quote-server retry rule; a step given up writes its ERROR give-up line, the exchange adds
     // nothing and the next exchange loads. Given up at the trade day, the exchange keeps its day, gets no
     // progress call and its list is not asked; given up at the list, it has its day and its progress call like
@@ -140,7 +143,8 @@ public:
                                     boost::function<void(int, std::string, std::string)>& progress);
     // The list of one market as of the trade day `asOf` (ms), appended to `instruments` as plain instrument
     // records in one request, without retry; `tradeDates` (ascending, ms) counts the days since listing. A
-    // failure is logged and ends the call (what the rows before it gave stays appended).
+    // failure is logged and ends the call (what the rows before it gave stays appended). Nothing is filed into
+    // the instrument centre: DataCenter::setInstrumentDetail replaces a market's list, updateInstruments merges.
     //
     // The request asks table 2000 ("metaId") of `market` with "timeTag" `asOf`, "stockList" true and, on stock
     // markets, "fields" "1" "2" "5" "6" "7" "8" "20" "21" "18" "50" "57" "106" "107" "108" "109" (the rows
