@@ -620,9 +620,11 @@ public:
     // nothing for a detail without account.
     static void saveAccountDetail(boost::shared_ptr<CAccountDetail> detail);
     // The snapshot read back into a record of the broker type's class (credit, futures or plain); that empty
-    // record while none is stored; an empty pointer for an empty account or a failed read.
+    // record while none is stored (balance DBL_MAX, m_accountInfo empty: the figures of a stored empty detail,
+    // which keeps its saved account); an empty pointer for an empty account or a failed read.
     static boost::shared_ptr<CAccountDetail> loadAccountDetailWhenFrozen(boost::shared_ptr<CAccountInfo> account);
-    // Deletes the account's snapshot.
+    // Deletes the account's snapshot; logs INFO "saveAccountDetail____<account key> detail data removed when
+    // release".
     static void removeStoredAccountDetailWhenRelease(boost::shared_ptr<CAccountInfo> account);
 
     // ---- Operation, offset, direction and side codes (DataHelperOperationCodes.cpp) ------------------------
