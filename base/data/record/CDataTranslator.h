@@ -146,7 +146,11 @@ public:
     void translate2V1(const CDealDetailV2& src, CDealDetail& dst, int brokerKind) const;
     boost::shared_ptr<CDealDetail> translate2V1(const boost::shared_ptr<CDealDetailV2>& src, int brokerKind) const;
 
-    // Position statistics to a position and to a position summary; the integer is not used.
+    // Position statistics to a position and to a position summary; the integer is not used. The position gets
+    // account, market (from the exchange code), code, volume, direction, hedge flag, market value, frozen,
+    // usable, on-road and yesterday volumes, cost, open price, position and float profit, average price, margin
+    // and last price; product, instrument name, m_bIsToday, today-open and close volumes, settlement price and
+    // the other fields are dropped (CPosition has none). No translation back.
     void translate2V2(const CPositionStatics& src, CPosition& dst, int unused) const;
     boost::shared_ptr<CPosition> translate2V2(const boost::shared_ptr<CPositionStatics>& src, int unused) const;
     // Position statistics to a position summary: account, market (from the exchange code), instrument, volume,
