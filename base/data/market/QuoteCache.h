@@ -174,7 +174,9 @@ public:
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);
 
-    // `key` is the market code followed by the instrument code.
+    // `key` is the market code followed by the instrument code. An observer of an instrument nobody subscribed
+    // is never called and stays registered: there is no removal call; it goes when it answers true (after a
+    // later subsc of the instrument) or with the cache.
     void addObserverOnceQuote(const std::string& key, const QuoteObserver& observer);
     // Calls the observers of `key` in the order added (those they add included) with the old and new quote,
     // dropping each that answers true; an empty observer is dropped and raises boost::bad_function_call.
