@@ -33,8 +33,11 @@ class CDealDetail : public IData {
         // yyyymmdd as the host writes it: no call derives a night-session deal's trade day from its time.
         (54412, std::string, m_strTradingDay, "tradingDay", {})
         // Time of day only, as the host writes it (no date, no zone): "HH:MM:SS" or "HHMMSS", optionally a fraction
-        // ("10:15:00.250", "101500250"); '-', ':', ',' or '.' separate the parts. The library reads it only to
-        // order deals (CostData::cmp and the cost calculation); no call parses it for a host.
+        // ("10:15:00.250", "101500250"); '-', ':', ',' or '.' separate the parts. The library writes it only in
+        // CDataTranslator::translate2V1, as the plain number HHMMSS without leading zeros ("93101" for 09:31:01).
+        // The library reads it only to order deals (CostData::cmp and the cost calculation), reading digits
+        // without a separator as HHMMSS from the right, so "93101" and "09:31:01" order alike; digits with a
+        // fraction keep the leading zero ("093101250"), else they order wrongly. No call parses it for a host.
         (54413, std::string, m_strTradeTime, "tradeTime", {})
         (54414, boost::shared_ptr<CKpOrderTag>, m_orderTag, "orderTag", {})
         // The trade.

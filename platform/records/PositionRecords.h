@@ -27,7 +27,9 @@ class CPositionDetail : public IData {
         (54507, std::string, m_strInstrumentName, "instrumentName", {})
         (54508, int, m_nHedgeFlag, "hedgeFlag", '1')
         (54509, int, m_nDirection, "direction", '0')  // '0' long, '1' short
-        (54510, std::string, m_strOpenDate, "openDate", {})  // trading day of the opening
+        // Trading day of the opening; part of the key: a detail pushed with another open date is a new record
+        // beside the old one (removeData the old one first).
+        (54510, std::string, m_strOpenDate, "openDate", {})
         (54511, std::string, m_strTradeID, "tradeID", {})    // id of the opening trade
         (54512, int64_t, m_nVolume, "posVolume", 0)
         (54513, double, m_dOpenPrice, "openPrice", 0.0)

@@ -567,10 +567,11 @@ public:
     virtual BondInterestPayMap getBondInterestPayInfos() { return BondInterestPayMap(); }
 
     // ---- Code mapping and configuration -----------------------------------------------------------------------------
-    // Rebuilds the old-code to new-code mapping of Beijing and NEEQ instruments.
+    // Rebuilds the old-code to new-code mapping of Beijing and NEEQ instruments: the instrument centre's, ProductID
+    // (old code) to InstrumentID.
     virtual void setCodeMapping() {}
     // The new code of an old Beijing or NEEQ code, as setCodeMapping last mapped them; empty for a code not
-    // mapped.
+    // mapped. No record is remapped: one filed under the old code stays under it; the host maps codes itself.
     virtual std::string getNewCodeFromCodeMapping(const std::string& /*code*/) { return std::string(); }
     // A copy of the old-code to new-code mapping; empty before setCodeMapping.
     virtual std::map<std::string, std::string> getOldCodeMapping() { return std::map<std::string, std::string>(); }

@@ -40,7 +40,8 @@ public:
     virtual ~IInstrumentCenter();
 
     // Replaces the instruments of `markets` by those of `instruments` (instruments of other markets in the list are
-    // added too); other markets keep theirs. Empty entries are skipped.
+    // added too); other markets keep theirs. Empty entries are skipped. CMemoryInstrumentCenter does it under one
+    // hold of its write lock, so a concurrent reader sees the old or the new instruments, never a part.
     virtual void setInstrumentDetail(const std::vector<std::string>& markets,
                                      const std::vector<InstrumentPtr>& instruments) = 0;
     // Adds or replaces each instrument under its market and code.

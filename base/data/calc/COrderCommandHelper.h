@@ -109,7 +109,7 @@ public:
     // A strategy basket: trader type 4 with hedge type 2 whose hedge parameters read as an enabled basket hedge of
     // a hedge type other than -1; false when they do not read.
     static bool isStrategyCommand(const boost::shared_ptr<COrderCommand>& command);
-    // The first leg's "trade_target" is the text "4".
+    // The first leg's m_extraParams holds "trade_target" (field 2023) whose text reads 4 by atoi ("4").
     static bool isMoneyOrderCommand(const boost::shared_ptr<COrderCommand>& command);
     // Some command of the store (type 535) is not completed (DataHelper::isCommandCompleted).
     static bool hasCmdRunning(const boost::shared_ptr<CAccountData>& store);

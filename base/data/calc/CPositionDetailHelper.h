@@ -82,7 +82,9 @@ public:
     // Close profit = m_dCloseAmount - m_nCloseVolume x B x multiple (B the open price for a today futures or gold
     // holding, else m_dLastSettlementPrice; negated for a short but gold; 0 for stock, NEEQ, connect,
     // stock-option and futures-option holdings): the host adds each close to those two fields. Open and position
-    // cost are set for futures and gold only; a stock holding keeps the ones it has.
+    // cost are set for futures and gold only; a stock holding keeps the ones it has. The profits are taken at
+    // m_dLastPrice on futures and outer accounts: with it 0 (a broker-reported detail) they answer the price 0
+    // (5 lots at 69500, multiple 5: float profit -1737500), no line; splitPosition does so too.
     static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                             boost::shared_ptr<CCalcInfo> settings);
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,

@@ -903,8 +903,8 @@ public:
     // bond transfer of custody, OTC, rate transfer, bond tender, offline IPO, stock option, basket hedge), else
     // the given command. An empty command is returned as it is.
     static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COrderCommand>& command);
-    // Leg volumes holding money become volumes at the limit-down price (instrument, else quote); legs without
-    // such a price keep their amount.
+    // Leg volumes holding money (m_nVolume, not m_dAmount) become volumes at the limit-down price (instrument,
+    // else quote), money / price truncated toward zero (not to lots); legs without such a price keep their amount.
     static boost::shared_ptr<COrderCommand> createFakeCmdForMoney(const boost::shared_ptr<COrderCommand>& command);
     // The legs of the command's futures-hedge pair: the first set, and the second too when the pair is reversed.
     static boost::shared_ptr<COrderCommand> createFakeCmdForFtHedge(const boost::shared_ptr<COrderCommand>& command);

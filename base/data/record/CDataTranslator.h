@@ -124,6 +124,9 @@ public:
     boost::shared_ptr<CKpOrderTag> translate2V1(const boost::shared_ptr<CKpOrderTagV2>& src) const;
     void translate2V1(const CKpOrderTagExV2& src, CKpOrderTag& dst) const;
 
+    // `brokerKind`, here and below: pass the account's broker type (m_accountInfo->m_nBrokerType, EKPBrokerType of
+    // record/TradeEnums.h). Only 3 (BROKER_TYPE_CREDIT) counts, selecting the credit variants; every other value
+    // (stock 2, futures, ...) translates the plain records, and no value is checked against the account.
     // Orders. `brokerKind` 3 (credit) makes a CCreditOrderDetail with the credit fields, and back reads them
     // from one (a plain version-2 order leaves them as they are). The insert date and time texts become seconds
     // since the epoch read at UTC+8, and come back as date and time numbers ("20240105", "93001"); the instrument
