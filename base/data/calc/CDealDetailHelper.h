@@ -53,6 +53,8 @@ public:
     // picks the formula (the fee centre hands a record for every account out carrying the asking account; a
     // record built by the host needs one). Off SHFE and INE the offset flag of a close is not read: a close-today
     // deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates; set it to the volume.
+    // So is an exercise deal ('D') there, by design: its own rates come from
+    // CInstrumentFeeHelper::calcCommission(fee, ..., 'D', ...) or calcExecFtOptionCommission.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
     static bool getMarginRateByMoney(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
