@@ -907,6 +907,8 @@ public:
     // else quote), money / price truncated toward zero (not to lots); legs without such a price keep their amount.
     static boost::shared_ptr<COrderCommand> createFakeCmdForMoney(const boost::shared_ptr<COrderCommand>& command);
     // The legs of the command's futures-hedge pair: the first set, and the second too when the pair is reversed.
+    // Each leg: its operation, price type and volume, order type 1, price 0, the hedge's key integer, account and
+    // instrument; not the hedge's m_nHedgeFlag (legs keep '1'), and no direction (it follows from the operation).
     static boost::shared_ptr<COrderCommand> createFakeCmdForFtHedge(const boost::shared_ptr<COrderCommand>& command);
     // The leg list of "etfHedgeParam" that the hedge status stands for; the given command without that record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForEtfHedge(const boost::shared_ptr<COrderCommand>& command);
