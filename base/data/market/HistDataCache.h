@@ -50,6 +50,9 @@ public:
     // Both throw std::runtime_error on failure. A path that names no regular file (a device, a FIFO, a
     // directory) or a file of more bytes than the setting "histDataFileSizeLimit" (default, and for a value not
     // above 0, the 256 MiB inflate cap) is refused like an empty file, before anything is read.
+    // A successful load adds or replaces the stocks of the file and keeps stocks absent from it with their old
+    // profiles (only a failed load empties the cache); getFile then names the new file only. A failed
+    // load(fileInfo), and so a load(path) whose file was read, empties it; a path that cannot be read keeps it.
     void load(const std::string& path);
     void load(const boost::shared_ptr<CFileInfo>& fileInfo);
     // Parses history text (up to its first zero byte) and files its stocks; throws std::runtime_error for a text
