@@ -194,6 +194,8 @@ public:
     // Subscription to records of a store; empty when the account is not registered (nothing is kept for a later
     // registration). Only later pushes are delivered, none of the records already filed: read those from the
     // store's lists (getAccount(key)->getVector(typeId)) after subscribing.
+    // The handle belongs to the store registered now, not to the key: once another store takes the key (addAccount)
+    // it receives nothing; subscribe again. A store removed before that addAccount is not cleared.
     virtual boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& /*accountKey*/, int /*typeId*/,
                                                                   const std::string& /*recordKey*/,
                                                                   const DataCallback& /*callback*/)
