@@ -27,8 +27,8 @@ public:
     static bool isGTCInvestAdvice(const boost::shared_ptr<CInvestAdvice>& advice);
 
     // Valid against the data center's maximum trade day: by the command's validity kind, its trader type and
-    // trade date, or any leg's broker type. False for an empty pointer only: a command whose fields were never
-    // set is judged like any other (it passes while no maximum trade day is set). There is no such test for
+    // trade date, or any leg's broker type. False for an empty pointer only: a command whose trade date was never
+    // set passes whatever the maximum trade day, as does any while no maximum trade day is set. There is no test for
     // orders, deals or positions: a host compares their trade date with the day itself. No time of day is read
     // (m_nStartTime, the legs' m_nValidStart / m_nValidEnd): a command answers true before its start time too.
     static bool isValid(const boost::shared_ptr<COrderCommand>& command);
