@@ -108,7 +108,7 @@ class CInstrumentDetail : public IData {
         (55040, int, MainContract, "MainContract", 0)
         (55041, double, PreSettlementPrice, "PreSettlementPrice", 0.0)
         (55042, int, DayCountFromIPO, "DayCountFromIPO", 0)
-        // Loaded: calendar days from the listing day on (1 on it; 0 for a listing after the calendar's last day;
+        // Loaded: trade days of the calendar from the listing day on (1 on it; 0 for a listing after its last day;
         // the calendar's size for open date 0); -1 IPO, -2 IPO loan, -3 rationed, -4 distribution codes.
         (55043, double, AmountInterest, "AmountInterest", 0.0)  // accrued interest per unit
         (55044, double, MultipleValue, "MultipleValue", 0.0)
