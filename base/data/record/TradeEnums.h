@@ -259,7 +259,8 @@ enum EOrderCommandStatus : int {
     ORDER_COMMAND_STATUS_STOPPED = 5,
 };
 
-// Status of a task; 7, 8, 10 and 11 are final, 0 to 4 running.
+// Status of a task; 7, 8, 10 and 11 are final (isTaskCompleted), 0 to 4 running (isTaskRunning), 5, 6, 9 and 12
+// neither; no value is named, the codes travel as ints.
 enum ETaskStatus : int {};
 
 // Stage of an ETF hedge task, 0 to 13 (8 to 13 are the second set of the stages 0 to 5); -1 for none.
