@@ -9,8 +9,9 @@
 
 namespace qnservice {
 
-// How a component of a fund's basket may be replaced by cash, as the quote server's character code: '0' and
-// '1' to '8', whose meaning the server defines ('2' to '8' are the cash forms).
+// How a component of a fund's basket may be replaced by cash, as the quote server's character code: '0' (column
+// "17" missing or outside 1 to 8) and '1' to '8'. The library knows one fact of them: '2' to '8' are the cash
+// forms (DataHelper::isCrashStock). Which cash form each is, and what '1' is, the server's table layout defines.
 enum EReplaceFlag : int {
     REPLACE_FLAG_NONE = '0',
     REPLACE_FLAG_1 = '1',
@@ -23,7 +24,10 @@ enum EReplaceFlag : int {
     REPLACE_FLAG_8 = '8',
 };
 
-// One component instrument of a fund's creation and redemption list, with the fund it belongs to.
+// One component instrument of a fund's creation and redemption list, with the fund it belongs to. m_strColumn15,
+// m_nColumn16 and m_dColumn18 ... m_dColumn21 hold the columns "15", "16", "18" to "21" of the component row as they
+// come: the library does not know which is the quantity or the cash amount; the host takes them from its server's
+// table layout.
 class CETFComponentStockInfo : public IData {
     VARNEL_RECORD(CETFComponentStockInfo, RECORD_ETF_COMPONENT_STOCK_INFO,
         (3280101, std::string, m_strFundMarket, "fundMarket", {})

@@ -96,7 +96,8 @@ class CRatTradingConfig : public IData {
 
 // Wash-trade proof setting of an account group, a product or a rule template. A non-empty knock list makes it
 // a knock rule, otherwise a reverse rule. Listed (account, product, template) a setting always reads as a rule,
-// "预警 " with m_bWarnOnly else "禁止 ": m_bCheckReverse and m_bForbidKnock count only for an account group.
+// "预警 " with m_bWarnOnly else "禁止 ": m_bCheckReverse and m_bForbidKnock count only for an account group, and
+// m_vecKnockList only for a listed setting (an account group's text never shows it).
 class CRatProofSetting : public IData {
     VARNEL_RECORD(CRatProofSetting, RECORD_RC_RAT_PROOF_SETTING,
         (3340701, bool, m_bForbidKnock, "forbidKnock", false)

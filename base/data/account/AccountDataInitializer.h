@@ -54,7 +54,8 @@ public:
     AccountDataInitializer& operator=(const AccountDataInitializer&) = delete;
 
     // Starts a load; does nothing while one runs (or failed and was not cleared), without a query function,
-    // without an account, or when the loader is not owned by a shared pointer.
+    // without an account, or when the loader is not owned by a shared pointer. After a load that succeeded it
+    // asks every type again from the first.
     void init();
     // Ends any load and drops what it gathered. Replies still outstanding then report "not initing".
     void clear();
@@ -65,7 +66,12 @@ public:
     // Keeps each record of the list as cacheData does, under one lock: only while loading, empty pointers skipped.
     void cacheDatas(const DataVector& datas);
 
-    // The record types asked for an account of the broker type, in order. Fixed from library load on.
+    // The record types asked for an account of the broker type, in order. Fixed from library load on. Every list
+    // begins 543, 567, 542, 545, 544, 570; then 3 (credit): 13901, 610, 13913, 13912, 547; 7: 636, 638, 547;
+    // 11: 636, 701, 547; 12: 555, 610, 638, 701, 611, 547; 1 and 5: 555, 611, 547; 6: 610, 547, 632, 850; any
+    // other: 610, 547, 723. 610, 611, 632, 638 and 701 have no constant or record class here: they are passed as
+    // numbers and their records filed unread (answer with the server's records or an empty list). The credit
+    // details (16842, 30006) are not asked.
     static const std::vector<int>& getInitQueryTypes(int brokerType);
 
 protected:

@@ -29,6 +29,9 @@ namespace CAssetUnitHelper {
 // The view then shows one account's holding, not the unit's. The unit's total over its accounts is the position
 // sum of its entries: DataHelper::tryDataToSum(sums, entries, RECORD_POSITION_SUM_STATICS,
 // POSITION_SUM_ALL_ACCOUNTS, false) over the values of the portfolio's m_positions.
+// Every entry is built by the view account's broker type (updatePositionDetailByStatic), not its own: a futures
+// entry in a stock-type view gets the stock formula, without a line; give each broker type its own view. No
+// member account's store is read: removing one from the data center changes nothing in the view.
 void updateAssetUnitPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                    const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 

@@ -1,5 +1,8 @@
 #pragma once
-// One fund of an ETF creation and redemption list, with its basket of components.
+// One fund of an ETF creation and redemption list, with its basket of components, as getETFCDListFromNet files
+// table 2004 of the quote server. The numbered fields hold the table's columns of that number as they come: the
+// library gives them no names and does not know which is a unit, a quantity or a cash amount; take their meaning
+// from your server's table layout. No call values a basket.
 
 #include <cstdint>
 #include <map>

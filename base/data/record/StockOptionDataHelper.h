@@ -39,17 +39,23 @@ public:
     static std::string getMarketByExchType4Stock(const std::string& exchangeType);
 
     // ---- Codes ----------------------------------------------------------------------------------------------
-    // The counter's direction text: "1" for a sell ('1'), "0" for any other direction.
+    // The stock-option counter's direction text, "0" buy and "1" sell (the m_strEntrustBS of the stock-option order
+    // reports, StockOptionQueryOrderResp): "1" for a sell ('1'), "0" for any other direction.
     static std::string getEntrustBS(int direction);
-    // Reverse of getEntrustBS by the first character: '1' for "1...", '0' for any other or an empty text.
+    // Reverse of getEntrustBS, the stock-option counter's convention ("1" sell): '1' (EEntrustBS sell) for "1...",
+    // '0' (buy) for any other or an empty text.
     static int getKpBSFlag(const std::string& entrustBS);
-    // Whole text "1" gives '0', "2" gives '1', anything else -1. The second text is not read.
+    // The stock counter's convention, not the option counter's: "1" buy, "2" sell, as CStkDataHelper::getEntrustBS
+    // writes it; the same table as CStkDataHelper::getOptByEntrustBS. Whole text "1" gives '0' (buy), "2" gives
+    // '1' (sell), as the stock offset flag; anything else -1. The second text is not read. For a stock-option
+    // report's direction use getKpBSFlag.
     static int getOptByEntrustBS(const std::string& entrustBS, const std::string& other);
     // Empty for an offset flag the counters do not know.
     static std::string getOffsetFlag(int offsetFlag);
     // -1 for an empty or unknown text.
     static int getKpOffsetFlag(const std::string& offsetFlag);
-    // '1' for a covered flag '1', else '0'.
+    // '1' for a covered flag '1', else '0'. The argument is a character code, not a number: pass a wire text's
+    // first character (getCoveredFlag(text[0]) for "1"); getCoveredFlag(1) answers '0'.
     static char getCoveredFlag(int coveredFlag);
     // '1' for the covered operations 36 and 37, else '0'.
     static int getCoveredFlagByOperation(int operationType);

@@ -500,6 +500,10 @@ public:
                                                  const CategoryInfoMap& categories, const std::string& groupName);
     // The rules of an account group: its asset rules, named by `groupName`, and its wash-trade rule (object name
     // "账号组", rule name `groupName`, rule id -1); object key the group id; empty for a null configuration.
+    // The wash-trade text: " 反向单交易检查 " (m_bCheckReverse), " 反向单只警告不禁止 " (m_bWarnOnly), " 不统计已撤(无成交)委托 ",
+    // " 禁止对敲交易 " (m_bForbidKnock), then the exempt categories. Warn only reads " 反向单交易检查  反向单只警告不禁止 ":
+    // tell it by "只警告不禁止" or m_bWarnOnly, never by "反向单交易检查". m_vecKnockList is not read: a knock list set
+    // on a group leaves no trace in the text.
     static RCTypeMap genRCTypeFromAccountGroupRC(const boost::shared_ptr<CAccountGroupRCConfig>& config,
                                                  const CategoryInfoMap& categories, const std::string& groupName);
 
