@@ -8,7 +8,8 @@
 //
 // It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and
 // "market" of the request, each in a chosen form; an unknown table answers an empty document, the connect
-// request (CONNECT_FUNC) an empty document. Every request is recorded. On demand it fails requests with an
+// request (CONNECT_FUNC) an empty document. A request without a "market" text (the k-line request of
+// DataHelper::getKlineDataFromNet, whose markets are in "codeparam") matches only tables and errors of market "". Every request is recorded. On demand it fails requests with an
 // error document, replies late, drops the connection in the middle of a reply, sends a malformed frame, or
 // stops serving altogether. The same answers are available without a socket as plain request functions.
 
@@ -63,7 +64,7 @@ public:
     // ---- what it serves ------------------------------------------------------------------------------------
     // Requests of the method with this "metaId" and "market" get the table in the form given, replacing an earlier
     // table or error of the same three. A request whose "metaId" is no number asks for -1, one whose "market" is
-    // no text for "".
+    // no text or absent for "" (so the k-line table, which serves all markets in one reply, goes under "").
     void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,
                   EForm form = FORM_PLAIN);
     // Requests of this table fail with the error document { code, message }, or with the document given (an

@@ -818,13 +818,17 @@ public:
     // Sends the request and returns at once (its number is not read); calls the callback for every reply later,
     // on any thread.
     typedef boost::function<long long(bson::BSONObj, KlineReplyCallback)> KlineRequestFunction;
-    // Starts loading the daily k-lines of the markets (`flag`: ask for the compressed form) and returns. `days`
-    // counts calendar days by the machine clock (China date), not trade days: startTime is the date `days` + 1
-    // days before now, endTime yesterday, today not asked (5 on 2026-12-31: "20261225" to "20261230", four trade
-    // days). Reply rows are filed by their key whatever their date, also outside that span, without a line. The
-    // replies fill the k-line cache on the strand "kline_data", and the final one hands it to the data center,
-    // which marks the k-lines loaded. Does nothing while a load is under way; a failure to issue the request puts
-    // the status back and is logged.
+    // Starts loading the daily k-lines of the markets (`flag`: ask for the compressed form) and returns. One
+    // request (table 3001) for all markets: no "market" field, "codeparam" {"SH": ["XXXXXX"], "SZ": [...]}.
+    // `days` counts calendar days by the machine clock, not trade days, in dates of China time (UTC+8): startTime
+    // is the China date of now - (`days` + 1) * 86400 s, endTime that of now - 86400 s, today not asked (5 at
+    // 12:00 UTC on 2026-12-31: "20261225" to "20261230", four trade days; at 19:05 UTC on 2026-12-31, already
+    // 2027-01-01 in China: "20261226" to "20261231"). Reply rows are filed by their key whatever their date, also
+    // outside that span, without a line. The replies fill the k-line cache on the strand "kline_data", and the
+    // final one ("stockFlag" true) hands it to the data center, which marks the k-lines loaded. An error reply
+    // files nothing and logs "[doOnKlineDataReceived] message: <error JSON>" at ERROR; it does not end the load
+    // (a later final reply marks it loaded without those rows). Does nothing while a load is under way; a failure
+    // to issue the request puts the status back and is logged.
     static void getKlineDataFromNet(const std::set<std::string>& markets, const KlineRequestFunction& request,
                                     int days, bool flag);
     // The persisted daily volume and amount statistics of the markets, handed to the data center in one map
@@ -903,8 +907,12 @@ public:
     // bond transfer of custody, OTC, rate transfer, bond tender, offline IPO, stock option, basket hedge), else
     // the given command. An empty command is returned as it is.
     static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COrderCommand>& command);
-    // Leg volumes holding money (m_nVolume, not m_dAmount) become volumes at the limit-down price (instrument,
-    // else quote), money / price truncated toward zero (not to lots); legs without such a price keep their amount.
+    // Each leg's money in yuan (m_nVolume, not m_dAmount) becomes money / limit-down price
+    // (CInstrumentDetail::DownStopPrice, else the quote's m_dLowerLimitPrice), truncated toward zero, not rounded
+    // to board lots; a leg without such a price keeps its money as volume. For a command by amount
+    // (COrderCommandHelper::isMoneyOrderCommand: the first leg's "trade_target" reads 4); there is no "by
+    // weight" form: the host turns weights into money. Legs keep their own m_dPrice, so they can spend more than
+    // the money: 500000 yuan at limit-down 9 gives 55555, which at a limit price of 10 spends 555550.
     static boost::shared_ptr<COrderCommand> createFakeCmdForMoney(const boost::shared_ptr<COrderCommand>& command);
     // The legs of the command's futures-hedge pair: the first set, and the second too when the pair is reversed.
     // Each leg: its operation, price type and volume, order type 1, price 0, the hedge's key integer, account and

@@ -79,7 +79,9 @@ public:
     // KEY_SPLITTER, its object key, KEY_SPLITTER and the category; empty for a null descriptor.
     static std::string getScopeObjectIdFromInstitutionRC(const boost::shared_ptr<CRCTypeKey>& key);
     // The scope object id of a rule template's descriptor: the template's control level, its id and the category,
-    // joined by KEY_SPLITTER (no scope digit); empty for a null template or descriptor.
+    // joined by KEY_SPLITTER (no scope digit: "2____601____37"); empty for a null template or descriptor. One
+    // template described at institution, product and account scope gets the same id each time: only the
+    // descriptor's m_eScopeType and its rule key differ.
     static std::string getScopeObjectIdFromNewRc(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,
                                                  const boost::shared_ptr<CRCTypeKey>& key);
 
@@ -518,7 +520,8 @@ public:
     // ---- Rule templates (RCConfigDataHelperTemplate.cpp) ---------------------------------------------------
 
     // The first descriptor of each builder call over the template's settings, marked with the caller's text
-    // and the template's flag. Nothing for a null template, one not in force (status other than 1) or a rule
+    // and the template's flag, filed under getScopeObjectIdFromNewRc, which holds no scope: maps of one template
+    // at several scopes share that id, so merge them by rule key, not by scope object id. Nothing for a null template, one not in force (status other than 1) or a rule
     // type of no group (the text is then not read). The groups, and the JSON each reads:
     //   1000-1002: a keyed list [key, record, ...], each record naming its class by "_typeId" (23404, 23458 or
     //     23513; others are skipped); its records share one rule key, so the last one described is filed;
@@ -550,8 +553,10 @@ public:
                                                const CategoryInfoMap& categories, const std::string& marketText,
                                                const std::string& nameSuffix);
     // The stock black/white and pledged-bond list rules of an institution, as genRCTypeFromStkAccountRC but at
-    // institution scope: object key `institutionKey`, object name `institution`, the trader type given (offline
-    // IPO names the trade list rule marketText alone); empty for a null configuration. Filed under "5" +
+    // institution scope: object key `institutionKey`, object name `institution`; empty for a null configuration.
+    // The trader type changes only rule -1's name: TRADER_TYPE_OFFLINE_IPO names it marketText alone, any other
+    // value marketText + "-交易黑白名单". A plain stock institution passes EKpTraderType(1), as the account
+    // entry point does. Filed under "5" +
     // institution + "____" + institutionKey + "____" + category ("5东方机构一部____INST01____26"); the texts do not
     // carry the institution's name, only m_strObjectName does.
     static RCTypeMap genRCTypeFromStkInstitutionRC(const std::string& institution,
