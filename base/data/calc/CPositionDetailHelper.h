@@ -74,7 +74,9 @@ public:
     // Each changes the position in place; the caller owns it exclusively. A position without account, a null
     // price record or an instrument that cannot be found leaves the position unchanged.
 
-    // refreshBase, then refreshByPrice.
+    // refreshBase, then refreshByPrice. A futures-option holding on a futures account (broker types 1, 5) is
+    // valued by refreshFtOptionProfit: m_dMarketValue stays as it was (0 on a new detail), read
+    // m_dInstrumentValue; each refresh values it four times (twice while its market counts as closed).
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);
@@ -150,7 +152,17 @@ public:
     // untouched, for a null fee or when that computation fails.
     static bool calcExchMargin(const CPositionDetail& position, double& exchangeMargin,
                                boost::shared_ptr<CInstrumentFee> fee);
-    // Premium value, instrument value and intrinsic value of a futures-option holding.
+    // Premium value, instrument value and intrinsic value of a futures-option holding: m_dRoyalty = volume x
+    // m_dLastPrice x VolumeMultiple (negative for a short), m_dInstrumentValue its absolute value (CFFEX in the
+    // night session: at the quote's settlement price, platform 20001), m_dRealHoldMargin the intrinsic value at
+    // the underlying's price; m_dMarketValue is not written. The underlying (the code's futures part, "m2409"
+    // of "m2409-C-3000") is priced by CPriceDataHelper::getLastPrice(the account's m_nPlatformId, the option's
+    // market, code): its quote is looked up under the option's market ("DFO", not "DF") on the account's
+    // platform. Without that quote each call logs ERROR "getLastPrice failure, use lastCosePrice,
+    // platformID:20001, exchangeID:DFO, instrumentID:m2409, preClose:0" (preClose: the PreClose of ("DFO",
+    // "m2409") in the instrument centre, 0 when not listed); push the underlying's quote under the account's
+    // platform id and the option's market to silence it. CFFEX options read the index quote (platform 10000,
+    // "SH") instead, without a line; without it m_dRealHoldMargin is left as it was.
     static void refreshFtOptionProfit(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee);
     // The exchange rate of a connect holding (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dExchangeRate, as CPositionStaticsHelper::getPositionRate.

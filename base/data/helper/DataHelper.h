@@ -589,13 +589,21 @@ public:
     // of the data center's stock trade day (DataCenter::getStockTradeDay: the latest day given for "SH" or "SZ"
     // by setMaxTradeDay or by the exchanges' m_strTradeDay; empty until then) it also files a CPledgeExpireRemind
     // in the account's registered store. The deal is not tested: the caller hands opening deals in pledged-repo
-    // codes (a code outside the repo table is written with an empty expiry date). False only for an empty deal or
-    // account; throws as getRepurchaseExpireDate does.
+    // codes (a code outside the repo table is written with an empty expiry date). The document has no side: it is
+    // written for an opening deal of either side, a reverse-repo lending deal too (SubAccount hands every opening
+    // deal of an SH 204 / SZ 1318 code). False only for an empty deal or account; throws as
+    // getRepurchaseExpireDate does.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
     // Writes (or rewrites) the persisted repurchase entry of a repo position from the deal that opened or added to
-    // it; its interest accumulates over the deals. False, with nothing read or written, for an empty position,
-    // deal or deal account. Throws std::invalid_argument for a deal trade date that is no number, before any
-    // write.
+    // it, in "KpLoanRepurchaseImpawnData" under the key "repurchase-<account key>-<position key>" (the deal's
+    // account), made a member of the set "repurchase-<account key>". The document: the position's stored fields,
+    // then "volume" (the deal's m_nVolume), "date" (the deal's expiry yyyymmdd, the code's days; empty for a code
+    // of no repo), "code", "key" (the position's getKey()), "market" (the deal's) and "price": the interest money
+    // in yuan (getRepurchasePrice of the deal plus the "price" already stored under the key), not a price. So the
+    // interest accumulates over the deals; the other fields are the latest deal's. The code is not tested. Read
+    // them with readAllData(collection, setKey + "-.*", setKey). False, with nothing read or written, for an
+    // empty position, deal or deal account. Throws before any write for a deal trade date that is no number
+    // (std::invalid_argument) or a stored "price" that is no double.
     static bool saveRepurchase(boost::shared_ptr<CPositionDetail> position, boost::shared_ptr<CDealDetail> deal);
     // Maturity at the account's trade date: empties its repo positions the date has reached (in the store's own
     // records) and removes its reached repurchase entries, crediting the interest of each removed one to the
@@ -616,15 +624,24 @@ public:
                                     const std::vector<boost::shared_ptr<IData> >& records);
     // Appends the records of the list under the key to out, in order. Always true.
     static bool readRedisList(const std::string& key, std::vector<boost::shared_ptr<IData> >& out);
-    // Keeps the snapshot of a frozen account's detail (one per account, the later replacing the earlier);
-    // nothing for a detail without account.
+    // Frozen products: while an account (a product) is frozen, the host keeps a snapshot of its account detail
+    // and shows it in place of live figures; at the release it deletes it. The library calls none of these three
+    // and never reads the snapshot itself.
+
+    // Queues the snapshot of the detail into persistence: collection "KpTradeData", key
+    // "saveAccountDetail____<account key>", document {"accountDetail": the detail's stored fields}. Every stored
+    // field of the account's class survives (that class's own too: credit quotas, futures deduction) and
+    // m_accountInfo; secret fields are left out. The host saves it when it freezes the product; one per account,
+    // the later replacing the earlier. Nothing for a detail without account.
     static void saveAccountDetail(boost::shared_ptr<CAccountDetail> detail);
-    // The snapshot read back into a record of the broker type's class (credit, futures or plain); that empty
-    // record while none is stored (balance DBL_MAX, m_accountInfo empty: the figures of a stored empty detail,
-    // which keeps its saved account); an empty pointer for an empty account or a failed read.
+    // The snapshot read back (a synchronous read) into a record of the broker type's class (3 credit, 1 and 5
+    // futures, others plain); that empty record while none is stored (balance DBL_MAX, m_accountInfo empty: the
+    // figures of a stored empty detail, which keeps its saved account). An empty pointer for an empty account,
+    // and for a failed read (a stored field of the wrong type), with ERROR "pget Product Frozen Storage from
+    // redis failed!" (the line's own wording: the snapshot is in the persistence service).
     static boost::shared_ptr<CAccountDetail> loadAccountDetailWhenFrozen(boost::shared_ptr<CAccountInfo> account);
     // Deletes the account's snapshot; logs INFO "saveAccountDetail____<account key> detail data removed when
-    // release".
+    // release", also when none was stored.
     static void removeStoredAccountDetailWhenRelease(boost::shared_ptr<CAccountInfo> account);
 
     // ---- Operation, offset, direction and side codes (DataHelperOperationCodes.cpp) ------------------------
@@ -744,7 +761,7 @@ public:
     // text and hands the table to the data center, which keeps the first one. The only parser of these texts.
     static void ParseMinPriceDiff(const std::string& code, const std::string& text);
 
-    // ---- Account frozen commission, subscription fee, gold margin and available fix ------------------------
+    // ---- Account frozen commission, per-declaration fee, gold margin and available fix ------------------------
     // ---- (calc/DataHelperAccountFees.cpp) --------------------------------------------------------------------
     // Elements that are empty or of another class are skipped; an unset (DBL_MAX) or non-finite amount of a
     // record counts 0.
@@ -758,8 +775,10 @@ public:
                                      const std::vector<boost::shared_ptr<IData> >& positions,
                                      const std::vector<boost::shared_ptr<IData> >& orders,
                                      const std::vector<boost::shared_ptr<IData> >& unused, double& commission);
-    // The configured per-order fee of each order's product, summed over the orders that have an order id; a
-    // cancelled order ('6') pays it twice.
+    // A fee per declaration, not an IPO subscription fee: each order with an order id (m_strOrderSysID; live,
+    // traded and cancelled alike) counts the setting "getSubFee" of its m_strProductID (ConfigCollector::getSubFee,
+    // which the host fills; an empty or unconfigured product counts 0, no line) once, and a cancelled order
+    // (entrust status '6') once more for its cancel. `fee` is overwritten; the store is not read.
     static void calcSubscribFee(boost::shared_ptr<CAccountData> account,
                                 const std::vector<boost::shared_ptr<IData> >& orders, double& fee);
     // Position margin and frozen margin of opening orders with only the larger side of each configured gold
@@ -768,9 +787,10 @@ public:
                                      const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
                                      double& frozenMargin, boost::shared_ptr<CAccountData> account);
     // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
-    // futures deduction; without settings nothing, not even the futures deduction. Second profit type '2' takes
-    // the close profit off; profit type '2' takes a position gain off, '3' a position loss (adding it back), '4'
-    // both, '1' nothing.
+    // futures deduction; without settings nothing, not even the futures deduction. No fee, commission or frozen
+    // amount is taken off, here or by another call (calcSubscribFee, calcFrozenCommission only answer totals).
+    // Second profit type '2' takes the close profit off; profit type '2' takes a position gain off, '3' a position
+    // loss (adding it back), '4' both, '1' nothing.
     static void fixAvailable(double& available, const CAccountDetail& detail,
                              const boost::shared_ptr<CCalcInfo>& settings);
 
