@@ -52,7 +52,8 @@ public:
     // The date of the last forced flush (saveDate true) or the current cost date (false); empty until set.
     std::string getDate(bool saveDate);
     // Reads the persisted entries and dates; the applied-deal set only when its date is the current date.
-    // False without account or for a sub-account (only main accounts keep persisted costs).
+    // False, nothing read and no line, without account or for a sub-account: a sub-account's entries, which
+    // flushBuff writes under its own getKey, are never reloaded (read them with CPersistService::readHashDatas).
     bool loadCost();
     // Replaces the applied-deal set with the persisted one.
     bool loadIDs();
@@ -72,12 +73,17 @@ public:
     void appendToBuff(boost::shared_ptr<CCostDetail> const& entry);
     // Queues the writes of the buffered entries, both dates and the whole applied-deal set (force: saveDate :=
     // current date first), then empties the buffer; the persistence service's flush or close lands them. Always
-    // true: without an account nothing is written and the buffer is kept.
+    // true: without an account nothing is written and the buffer is kept. A sub-account's entries are written
+    // too, under its own key, though loadCost never reads them back. Each entry is a hash field named by its
+    // entry key (CCostDetail::getKey, the side flag as its character code: "SF____rb2410____48____0") holding
+    // {"singleCost", "totalCost", "volume", "eside", "nSecuAccount"}, without "_typeId"; the field "deal" holds
+    // {"date", "saveDate"}. CCostDetail::bsonValueFromObj reads "holdVolume", not "volume", and no market or code.
     bool flushBuff(bool force);
     // Empties the buffer without writing it.
     void clearBuff();
     // The persisted cost key of the account: buildSplitKey(account key, "", "newcost"), so "99999999",
-    // KEY_SPLITTER, the account key, KEY_SPLITTER, "newcost" (an empty key part without an account).
+    // KEY_SPLITTER, the account key, KEY_SPLITTER, "newcost" (an empty key part without an account). A member,
+    // not static: call it on any CostData (store->getCostData()->getKey(info)).
     std::string getKey(boost::shared_ptr<CAccountInfo> accountInfo);
     // The persisted key of the applied-deal set: getKey of the account followed by "ids".
     std::string getTradeIdKey(boost::shared_ptr<CAccountInfo> accountInfo);

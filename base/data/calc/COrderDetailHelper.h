@@ -67,8 +67,9 @@ public:
     static bool isOrdinaryOperation(const boost::shared_ptr<COrderDetail>& order);
 
     // ---- Frozen amounts of futures orders (COrderDetailHelperFrozen.cpp) -----------------------------------
-    // Futures and futures-option accounts: the rates come from the fee record's margin and commission rates. On a
-    // stock order they find none and answer true with 0 or the output untouched; use the cash-market forms below.
+    // Futures and futures-option accounts: the rates come from the fee record's margin and commission rates. A
+    // gold order's frozen commission is the calcFrozenCommission order form too (lots x VolumeMultiple, as the
+    // deal: 2 lots at 450, multiple 1000, rate 0.00025 give 225). On a stock order they find none and answer true with 0 or the output untouched; use the cash-market forms below.
     // Only live opening orders freeze margin. A true result does not always mean a figure was computed: each
     // form says when it answers true with its output 0 or untouched. Arbitrage codes ("type leg1&leg2") are
     // valued leg by leg with each leg's fee record by the account-store forms; getOrderFrozen looks the combined
@@ -152,6 +153,8 @@ public:
     // max(A x m_dTransFee, g x m_dMinTransFee) + A x m_dBidStampTax, with g = 1, or (volume + 1) / 100 groups
     // (truncated) on the platforms of setting group "splitfrozenpts". A sell pays 0 (on "SHGE" the gold sell
     // fees), a repo sell max(volume x 100 x m_dCommissionRate, m_dMinCommission); 0 without rates or volume.
+    // No VolumeMultiple: on "SHGE" pass grams (lots x VolumeMultiple), or 2 lots at 450 give 0.225 where the
+    // deal pays 225; the order form prices gold in lots.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
                                        EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, int platformId,

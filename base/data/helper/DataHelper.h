@@ -574,7 +574,10 @@ public:
     static double getRepurchasePrice(boost::shared_ptr<CDealDetail> deal);
     // A pledged-repo code, or else a standard bond; the third argument takes no part.
     static bool isIpwanPos(const std::string& market, const std::string& code, int);
-    // Platforms of the "hundsun" group that are in none of "spx", "kdmid", "kcxp" and "guosen".
+    // Platforms of the configuration group "hundsun" that are in none of "spx", "kdmid", "kcxp" and "guosen".
+    // No platform is in "hundsun" by default, so false for every platform until the host adds ids:
+    // {"groups": {"hundsun": [10010]}} in ConfigCollector::loadFromJson, or
+    // ConfigCollector::instance()->addGroupMember("hundsun", "10010").
     static bool isNeedCheckRepurchasePos(int platformId);
     // Platforms 10008 and 11008.
     static bool isNeedCalcAssetGuosen(int platformId);
@@ -766,10 +769,10 @@ public:
     // Elements that are empty or of another class are skipped; an unset (DBL_MAX) or non-finite amount of a
     // record counts 0.
 
-    // Commission frozen by the live orders: sums the m_dFrozenCommission the host wrote into each order; unset
-    // counts 0 (COrderDetailHelper::calcFrozenCommission computes an order's). Closing arbitrage orders off SHFE
-    // are priced leg by leg at the leg's
-    // upper limit price: the part that today's holdings (positions opened today, consumed order by order) can
+    // Commission frozen by the live orders: the sum of each order's own m_dFrozenCommission, which is 0 (or unset,
+    // counted 0) until the host writes it: the store fills it only for outer-market orders in setInitialized.
+    // COrderDetailHelper::calcFrozenCommission computes an order's. Closing arbitrage orders off SHFE are priced
+    // leg by leg at the leg's upper limit price: the part that today's holdings (positions opened today, consumed order by order) can
     // take as a close today, the rest as a close of older holdings; a leg without such holdings adds nothing.
     static void calcFrozenCommission(boost::shared_ptr<CAccountData> account,
                                      const std::vector<boost::shared_ptr<IData> >& positions,
