@@ -12,7 +12,8 @@
 namespace qnservice {
 
 // Filed under the account key. Balance, assure asset, entrust asset and asset balance stay DBL_MAX until the
-// broker reports them (the trust test of a fresh detail tells "unset" from zero).
+// broker reports them (the trust test of a fresh detail tells "unset" from zero). No field names a currency (nor
+// does CAccountInfo): amounts are as the broker sends them, and the host knows their currency.
 class CAccountDetail : public IData {
     VARNEL_RECORD(CAccountDetail, RECORD_ACCOUNT_DETAIL,
         (54301, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

@@ -68,10 +68,14 @@ class CMoneyLimitRCData : public IData {
         (2345702, bool, m_bLimit, "limit", false))
 };
 
-// A configured range of a rule. Bound types: 3 inclusive, -1 unbounded, any other exclusive; a lower type 4
-// asks for the lower value itself. As operators of rule texts the types read 0 ">", 1 "<", 2 ">=", 3 "<=",
-// 4 "!=". Kind 0, the default when "kind" is missing: the bounds are ratios, shown x 100 as percentages in every
-// rule text (an amount, a day count, a validity time too); any other kind: plain values.
+// A configured range of a rule. Bound types, as DataHelper::isValueInRange tests them: 3 inclusive (v >= lower,
+// v <= upper), -1 unbounded, any other exclusive (v > lower, v < upper); a lower type 4 asks for the lower value
+// itself and leaves the upper bound untested. Rule texts write each type as one operator, the lower bound before
+// the name and the upper after it ("L op 值 op U"): 0 " > ", 1 " < ", 2 " >= ", 3 " <= ", 4 " != ", others none.
+// So only types 1 and 3 read as tested; 0, 2 and 4 read reversed on either side (a lower type 2 at 0.08 reads
+// "8.000000% >= 值" and lets 0.09 in). Kind 0, the default when "kind" is missing: the bounds are ratios, shown
+// x 100 as percentages in every rule text (an amount, a day count, a validity time too); any other kind: plain
+// values.
 class CValueRange : public IData {
     VARNEL_RECORD(CValueRange, RECORD_VALUE_RANGE,
         (3290001, double, lowerValue, "lowerValue", 0.0)

@@ -124,9 +124,11 @@ public:
     // types, price (dPrice for the price types that keep a given price or without a quote with a last price,
     // else the quote's price for the type), range, super price on the tick (type 3, ticks: 0 on stock markets, see
     // fixSuperPrice), volume per order, validity window,
-    // trigger and the single-order maximum. `volume` only sizes the volume per order (its share by the setting's
-    // ratio, rounded; 2147483647, no split, while the ratio is unset; the fixed count in count mode): the leg's
-    // m_nVolume is left as it was. The leg's extra-parameter flags and parameter document are replaced by the
+    // trigger and the single-order maximum. The super price is an amount kept apart from m_dPrice (not added to
+    // it): the order engine lets a buy go up to price + super price, a sell down to price - super price.
+    // `volume` only sizes the volume per order (its share by the setting's ratio, rounded; 2147483647, no split,
+    // while the ratio is unset; the fixed count with any mode but 0): the leg's m_nVolume is left as it was, and
+    // no call cuts the leg into orders (the host's order engine does). The leg's extra-parameter flags and parameter document are replaced by the
     // setting's, so extension fields written into the leg before (group fields fk_2014/fk_2015, ...) are gone:
     // write them after. Validity: order types other than 0 and 6 without the absolute-time flag get a window of
     // the setting's duration from now (the primitive's clock, seconds); the others take the setting's times.

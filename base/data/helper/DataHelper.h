@@ -685,7 +685,10 @@ public:
 
     // ---- Value ranges, record sorting, trade ids and option premiums (DataHelperValueRanges.cpp) ----------
 
-    // Whether a value lies in a rule's range, the bounds compared within the tolerance; NaN is in no range.
+    // Whether a value lies in a rule's range, the bounds compared within the tolerance; NaN is in no range. Bound
+    // types: 3 inclusive, -1 none, a lower 4 the lower value itself (upper not tested), any other exclusive; an
+    // exclusive bound must be passed by more than the tolerance. Types 0, 2 and 4 read reversed in rule texts
+    // (CValueRange).
     static bool isValueInRange(double value, const CValueRange& range);
     static bool isValueInRange(double value, const CValueRange& range, double tolerance);
     // Same bound types and the same bounds, bounds beyond 1e300 counting as equal.

@@ -150,7 +150,10 @@ public:
     // markets, "fields" "1" "2" "5" "6" "7" "8" "20" "21" "18" "50" "57" "106" "107" "108" "109" (the rows
     // must carry "0" all the same). Stock markets but Beijing answer in the daily compressed form of the same
     // market (the reply's "market" must be `market`) or as the plain table; other markets, Beijing included,
-    // as "Z" with the table's zlib bytes. Each element of the table is one row; the columns of a stock row:
+    // as "Z" with the table's zlib bytes. Each element of the table is one row; the columns of an SH or SZ stock
+    // row (VolumeMultiple 1). A BJ row is read as a NEEQ general row: "0" a text and "33" the same (else
+    // dropped), VolumeMultiple from "9" (0 without it: a holding is valued at 0), DayCountFromIPO 0, ClassCode
+    // from "11", no TypeFlags; its kind comes from isStock / isTranableStock on the code.
     //   "0"  the code, a number 0 to 999999 (written with six digits; a larger or negative one drops the row)
     //   "1"  the name
     //   "18" the price tick in thousandths (10 is 0.01); without it the market's precision

@@ -22,10 +22,13 @@ class CAccountDetailHelper {
 public:
     CAccountDetailHelper() = delete;
 
-    // The long text with field names; empty without a record or an account.
+    // The long text with field names, amounts by formatDoubleText (an unset DBL_MAX "invalid"); empty without a
+    // record or an account.
     static std::string getLogString(boost::shared_ptr<CAccountDetail> detail);
     // The short text by broker type; empty without a record or an account, and for a credit account whose
-    // record is not a credit detail.
+    // record is not a credit detail. Amounts with two decimals, not by formatDoubleText: an unset DBL_MAX
+    // (m_dAssureAsset, m_dBalance until reported) prints as its 309 digits and ".00", not "invalid". Neither text
+    // names a currency: a detail carries none, so a USD account's amounts read as plain numbers.
     static std::string getLogStringFMT(boost::shared_ptr<CAccountDetail> detail);
 
     // HKD to CNY for one side of a connect account (broker type 7 Shanghai or 11 Shenzhen connect): the buy rate for

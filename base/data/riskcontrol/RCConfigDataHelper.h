@@ -520,8 +520,11 @@ public:
     // ---- Rule templates (RCConfigDataHelperTemplate.cpp) ---------------------------------------------------
 
     // The first descriptor of each builder call over the template's settings, marked with the caller's text
-    // and the template's flag, filed under getScopeObjectIdFromNewRc, which holds no scope: maps of one template
-    // at several scopes share that id, so merge them by rule key, not by scope object id. Nothing for a null template, one not in force (status other than 1) or a rule
+    // and the template's flag, filed under getScopeObjectIdFromNewRc (control level, template id and category),
+    // which holds no scope: maps of one template at several scopes share that id, so merge them by rule key, not
+    // by scope object id. `scope` sets only the descriptors' m_eScopeType (the rule key's first part). Levels carry
+    // no warn or forbid action; only "onlyWarn" makes the whole rule warn only. Nothing for a null template, one
+    // not in force (status other than 1) or a rule
     // type of no group (the text is then not read). The groups, and the JSON each reads:
     //   1000-1002: a keyed list [key, record, ...], each record naming its class by "_typeId" (23404, 23458 or
     //     23513; others are skipped); its records share one rule key, so the last one described is filed;
