@@ -176,7 +176,9 @@ public:
     void clear();
 
     // ---- Plain storage (no preparation, no publication, no signal) -------------------------------------------
-    // Replaces every stored record, of every type, with a copy of the map.
+    // Replaces every stored record, of every type, with a copy of the map: a type the map lacks is emptied (the
+    // pushed CCalcInfo too). The order-id, tag and deal indexes, margin sums and batch cache are kept; nothing is
+    // published or signalled. Not a reconcile of a full query reply: no call drops records a reply lacks.
     void setDatas(const TypeDataMap& datas);
     // Use only while holding a Lock.
     TypeDataMap& getDatas();

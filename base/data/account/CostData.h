@@ -103,9 +103,14 @@ public:
     // (flushBuff). The position detail of a holding is the one with the cost date as open date, no trade id,
     // hedge flag '1', direction '0' and side '0'. A holding none of whose deals is new, a persisted day reloaded
     // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,
-    // without a store or for a broker type supportType does not list.
+    // without a store or for a broker type supportType does not list. Writes m_dTotalCost and m_dSingleCost, not
+    // m_dPositionCost. On connect accounts (7, 11) the trade amounts are taken as they come, in HKD, and
+    // m_dReferenceRate is not read: buys of 1000 at 300 HKD (rate 0.92) and 1000 at 310 HKD (0.90) cost 610000
+    // HKD here, 555000 CNY by the one-deal form; the valuation reads costs as CNY.
     bool calcCostByDeal(boost::shared_ptr<CAccountData> account);
-    // One deal onto a position the caller has already updated with it; the entry follows the position.
+    // One deal onto a position the caller has already updated with it; the entry follows the position. On connect
+    // accounts (7, 11) it converts: CDealDetailHelper::getDealRate(deal), then m_dReferenceRate x m_dTradeAmount
+    // (CNY) is added for an open, taken off for a close.
     static bool calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CDealDetail> deal,
                                boost::shared_ptr<CPositionDetail>& position);
     // Stock-option accounts: per holding and side flag, single cost per unit of the underlying.

@@ -164,6 +164,11 @@ public:
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                    const std::string& market, const std::string& code, EEntrustTypes entrustType,
                                    double exchangeRate);
+    // A buy of A = volume x price (HKD) at rate R freezes max(A x R x m_dCommissionRate, m_dMinCommission) +
+    // (m_dBidStampTax + m_dBidRate1 + m_dBidRate2 + m_dTransactionLevy) x A x R; a sell, no rates or volume 0: 0.
+    // m_dBidFixedFee and the bounded fee of calcDealCommission are left out, so it can be below the deal's fee
+    // (397.624 frozen, 397.683 charged). The minimum is added as it stands whatever R is: with R 1 it mixes a CNY
+    // minimum into HKD. No order form: pass total - traded volume and the rate.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, double exchangeRate);
@@ -172,6 +177,7 @@ public:
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                    const std::string& market, const std::string& code, EEntrustTypes entrustType,
                                    double exchangeRate);
+    // The Shanghai connect commission above, on the Shenzhen rates.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, double exchangeRate);

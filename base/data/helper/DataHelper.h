@@ -587,14 +587,16 @@ public:
                                                  const std::string& code);
     // Persists the pledge debt of the deal in "KpLoanRepurchaseImpawnData": the document {"volume": m_nVolume,
     // "date": expiry yyyymmdd, "code", "key": the deal's getKey(), "market", "today": m_strTradingDay} under the
-    // key <set key><deal key>, made a member of the account's set "99999999____<account key>____pledgedebt-"
-    // (read them back with readAllData(collection, setKey + ".*", setKey)). When the debt expires within a week
+    // key <set key><deal key>, made a member of the account's set "99999999____<account key>____pledgedebt-",
+    // buildSplitKey(account key, "", "pledgedebt-") of account/CostData.h ("____" is KEY_SPLITTER). Read them
+    // back with readAllData(collection, setKey + ".*", setKey); a read waits for the queued writes, so no flush()
+    // is needed first. When the debt expires within a week
     // of the data center's stock trade day (DataCenter::getStockTradeDay: the latest day given for "SH" or "SZ"
     // by setMaxTradeDay or by the exchanges' m_strTradeDay; empty until then) it also files a CPledgeExpireRemind
-    // in the account's registered store. The deal is not tested: the caller hands opening deals in pledged-repo
-    // codes (a code outside the repo table is written with an empty expiry date). The document has no side: it is
-    // written for an opening deal of either side, a reverse-repo lending deal too (SubAccount hands every opening
-    // deal of an SH 204 / SZ 1318 code). False only for an empty deal or account; throws as
+    // in the account's registered store (setData: not published). The deal is not tested: the caller hands opening
+    // deals in pledged-repo codes (a code outside the repo table is written with an empty expiry date). The document
+    // has no side: it is written for an opening deal of either side, a reverse-repo lending deal too (SubAccount
+    // hands every opening deal of an SH 204 / SZ 1318 code). False only for an empty deal or account; throws as
     // getRepurchaseExpireDate does.
     static bool savePledgeDebtbyDeal(boost::shared_ptr<CDealDetail> deal);
     // Writes (or rewrites) the persisted repurchase entry of a repo position from the deal that opened or added to
@@ -615,8 +617,9 @@ public:
     // any date (said once per holding at INFO). The stored records change in place: nothing is published and no
     // record signal is raised, so the host refreshes its view itself.
     static void repurchaseDataChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
-    // Deletes the account's pledge debts whose expiry date the new trade date has reached (or that carry none).
-    // Always true; nothing happens for a store without account info.
+    // Deletes the account's persisted pledge debts whose expiry date the new trade date has reached (or that carry
+    // none). Their CPledgeExpireRemind records stay in the store: the host removes them (removeData, or
+    // removeMetaData(RECORD_PLEDGE_EXPIRE_REMIND)). Always true; nothing happens for a store without account info.
     static bool removePledgeDebtbyDateChange(boost::shared_ptr<CAccountData> account, const std::string& tradeDate);
 
     // ---- Persisted record lists and frozen-product details (DataHelperPersist.cpp) ------------------------

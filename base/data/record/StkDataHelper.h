@@ -104,7 +104,8 @@ public:
     // ---- Ordering of order reports ----------------------------------------------------------------------------
     // True when report a is later in the life of the order than report b, by entrust status and then the dealt
     // figure the record carries (for a COrderDetail its traded volume, m_nVolumeTraded). An empty a is never
-    // newer; a present a is newer than an empty b.
+    // newer; a present a is newer than an empty b. Two equal reports (same status, same dealt figure) answer
+    // false, and so does any a against a final b ('5', '6', '8', '9'), except the rejection with a reason below.
     static bool isNewer(const boost::shared_ptr<COrderDetail>& a, const boost::shared_ptr<COrderDetail>& b);
     static bool isNewer(const boost::shared_ptr<AbroadFutureQueryOrderResp>& a,
                         const boost::shared_ptr<AbroadFutureQueryOrderResp>& b);
