@@ -29,7 +29,8 @@ class CSingleStockPriceLimit : public IData {
 };
 
 // A price-limit rule. Each item has its switch; the per-order volume and amount limits carry four flags each:
-// limit buying, limit selling, block trades exempt, fixed-income cash-bond trades exempt.
+// limit buying, limit selling, block trades exempt, fixed-income cash-bond trades exempt. No market field: a rule
+// covers every market of its configuration. With every switch off its descriptor still comes, with an empty text.
 class COrderPriceLimitRule : public IData {
     VARNEL_RECORD(COrderPriceLimitRule, RECORD_RC_ORDER_PRICE_LIMIT_RULE,
         (3326001, int, m_nRuleId, "ruleId", 0)

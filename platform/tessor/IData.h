@@ -76,8 +76,9 @@ public:
     // toLogStream as a text: "ClassName{field=value, ...}" with secret fields masked.
     std::string toString() const;
 
-    // BSON form: "_typeId" first, then the fields by name, secret fields (login texts) in clear: for anything
-    // that leaves the process or is stored, use toStoredBson.
+    // BSON form: "_typeId" first, then the fields by name, secret fields (login texts: the login password and the
+    // other login secrets) in clear, as the login exchange needs them: for anything else that leaves the process
+    // or is stored, use toStoredBson. Record texts (toString) and log lines never show them.
     bson::BSONObj toBson() const;
     // Appends what toBson holds to the builder: "_typeId", then the fields by name, secret fields in clear.
     void appendElements(bson::BSONObjBuilder& builder) const;

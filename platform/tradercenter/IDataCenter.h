@@ -184,7 +184,9 @@ public:
     // The account store registered under the account key, or empty. Returned by value: the registry may drop the
     // entry at any time, and the caller's copy keeps the store alive.
     virtual boost::shared_ptr<CAccountData> getAccount(const std::string& accountKey) = 0;
-    // The key of the first registered account with this account id and broker type, or "_".
+    // The key of the first registered account, in key order, with this account id and broker type, or "_". A main
+    // account and its sub-accounts share the account id: the main account's key (its empty sub-account id sorts
+    // it first) while it is registered; a sub-account's key only without it.
     virtual std::string getActKeyByActId(const std::string& /*accountId*/, int /*brokerType*/) { return "_"; }
     // Unregisters the store; DataCenter leaves the store, its records and its subscriptions as they are.
     virtual void removeAccount(const std::string& /*accountKey*/) {}

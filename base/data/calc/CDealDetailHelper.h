@@ -124,7 +124,9 @@ public:
     // read. The underlying's price is the last price of its quote under platform 19999 (not the account's
     // platform); without that quote it is the underlying's PreClose (0 when not listed), with an ERROR line
     // naming platform 19999, and the call still answers true: a short call's real margin is then only its
-    // premium part. Defined in CDealDetailHelperStockOption.cpp.
+    // premium part. Books opening deals only: the offset flag is read for the fee alone, so a closing sell also
+    // answers true and fills a new writer position (side '1', with its margin). No call applies a closing
+    // stock-option deal to a holding: the host nets it. Defined in CDealDetailHelperStockOption.cpp.
     static bool toPositionDetail_StockOption(const CDealDetail& deal, CPositionDetail* position,
                                              const boost::shared_ptr<CInstrumentFee>& fee,
                                              const std::string& tradeDate,

@@ -96,7 +96,9 @@ public:
     static double getVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
 
     // ---- Texts of an expression ----
-    // Fully parenthesised infix text with operator symbols.
+    // Infix text, token by token: each operand is the same Chinese name as in toStringCN ("最新价[IF.IF2403]",
+    // "时间", a number), never the letters given to genExpr; every operator, "&&" and "||" too, is its symbol and
+    // each operation is parenthesised: "(最新价[IF.IF2403] - 最新价[IF.IF2404])". No phrases (pull-back, cross).
     static std::string toString(const CCommandConditionExpression& expression);
     // Chinese description; `brief` leaves last-price tokens out of the phrases, which reads well only where the
     // last price is compared itself ("> 10"): arithmetic on it loses the operand ("(( - 昨收价[SH.600000]) / ...").

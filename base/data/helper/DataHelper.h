@@ -700,9 +700,12 @@ public:
     // leave the list as it is.
     static void QuickSort(std::vector<boost::shared_ptr<IData> >& records, int left, int right,
                           const boost::function<bool(boost::shared_ptr<IData>, boost::shared_ptr<IData>)>& less);
-    // Position details by open date, then by opening trade id; false for any other record.
+    // Position details by open date, then by opening trade id, both compared as text ("10" before "9"); false for
+    // any other record.
     static bool compPos(boost::shared_ptr<IData> first, boost::shared_ptr<IData> second);
-    // The id of the next part of a split trade: "<id>_0", then the number after the first "_" plus one.
+    // The id of the next part of a split trade: "<id>_0", then the number after the first "_" plus one. A broker
+    // deal id that already holds "_" reads as a split part: "S1_5" gives "S1_6", the id of a later deal. Map such
+    // deal ids (replace the "_") before booking them, or a split rest and a later deal's holding share one key.
     static std::string getNextTradeId(const std::string& tradeId);
     // The Hong Kong connect fee with its minimum of 100.
     static double isGreaterThanhgtFee(double fee);

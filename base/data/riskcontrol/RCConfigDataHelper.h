@@ -242,6 +242,9 @@ public:
                                                     const NameByCode& codeNames, const NameByCategory& categoryNames);
 
 private:
+    // Private from here to the next "public:": the builders and texts below serve the scope entry points above
+    // and cannot be called by a host; their output reaches it only through those entry points.
+
     // The list descriptors of an inter-bank configuration (none for a null one), under the given object.
     static RCTypeKeyList genIBankListRules(const boost::shared_ptr<CIBankRCConfigAccount>& config,
                                            EKPRCScopeType scope, const std::string& objectKey,
@@ -249,7 +252,7 @@ private:
                                            const NameByCode& counterpartyNames,
                                            const NameByCode& secondCounterpartyNames);
 
-    // ---- Order-limit rules (RCConfigDataHelperOrderLimit.cpp) ----------------------------------------------
+    // ---- Order-limit rules (RCConfigDataHelperOrderLimit.cpp; private, not callable) ----------------------
 
     // One price-limit descriptor per rule (category 5), a placeholder for none; the categories are not read.
     static void genRCTypeFromOrderLimitRC(const std::vector<COrderPriceLimitRule>& rules, RCTypeKeyList& out,
