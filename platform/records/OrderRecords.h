@@ -80,7 +80,9 @@ class CRepurchaseAgreementContractInfo : public IData {
         (80508, double, m_dAmount, "amount", 0.0))
 
 public:
-    // Account key, market, contract id, side.
+    // The store's key: account key, market, contract id and side (the character code as a number) joined by
+    // "____", "<account key>____SZ____C20240105001____49". Not CAgreeRepurchaseHelper::getContractKey, which keys
+    // that helper's contract memory ("<account key>__<contract id>").
     std::string getKey() const override;
 };
 

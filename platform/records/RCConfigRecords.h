@@ -132,7 +132,8 @@ class CStkRestrictCategory : public IData {
         (3322206, std::vector<int>, m_vecLendingBlackCategories, "lendingBlackCategories", {}))
 };
 
-// Black and white lists of codes (securities or counterparties).
+// Black and white lists of codes (securities or counterparties). The rule texts print each code as filed here
+// (file "SH.600519" to show it so); nothing resolves a code on both lists.
 class CStkRestrictList : public IData {
     VARNEL_RECORD(CStkRestrictList, RECORD_RC_STK_RESTRICT_LIST,
         (3322301, std::vector<std::string>, m_vecWhiteCodes, "whiteCodes", {})

@@ -95,16 +95,20 @@ public:
                                                         const boost::shared_ptr<COptionCombStrategyParam>& strategy,
                                                         const std::string& text, std::string& message) = 0;
 
-    // Events of an account's records; onDeal answers the calculator's result for a new deal.
+    // Events of an account's records. Only SubAccount's events of the same name raise them (SubAccount.h); the
+    // store's updateData and the data center's never do, in any calculation mode, without a line. A record handed
+    // here is not filed: the calculator files it itself (CAccountData::updateData), with any records it derives.
+    // onDeal: a deal SubAccount::onDeal has not seen before, on a store outside new-calculation mode; `recalc` is
+    // true. Its answer is what SubAccount::onDeal returns.
     virtual int onDeal(const boost::shared_ptr<CAccountData>& account, const boost::shared_ptr<CDealDetail>& deal,
                        bool recalc) = 0;
-    // A credit compact of the account arrived; `recalc` as the store received it.
+    // A credit compact from SubAccount::onCompact, any calculation mode; `recalc` as passed there.
     virtual void onCompact(const boost::shared_ptr<CAccountData>& account,
                            const boost::shared_ptr<CStkCompacts>& compact, bool recalc) = 0;
-    // An agreed-repurchase contract of the account arrived.
+    // An agreed-repurchase contract from SubAccount::onContract, any calculation mode.
     virtual void onContract(const boost::shared_ptr<CAccountData>& account,
                             const boost::shared_ptr<CRepurchaseAgreementContractInfo>& contract) = 0;
-    // An order of the account arrived; without a calculator the store files it as it is.
+    // An order from SubAccount::onOrder, any calculation mode, its m_accountInfo set to the store's account.
     virtual void onOrder(const boost::shared_ptr<CAccountData>& account,
                          const boost::shared_ptr<COrderDetail>& order) = 0;
 

@@ -15,7 +15,7 @@
 
 namespace utils {
 
-// Seconds of a date and time of day.
+// Seconds of a date (YYYYMMDD) and time of day (HHMMSS: 143000 is 14:30, 1430 is 00:14:30), China time.
 long long timeToSeconds(int date, int time);
 // Seconds of a date and time of day: the same as timeToSeconds.
 long long d8_datetimeToSecond(int date, int time);

@@ -33,6 +33,9 @@ class COrderInfo;
 
 class SubAccount {
 public:
+    // Runs updateConfig(configuration, 0): on an initialised store outside new-calculation mode it asks an installed
+    // calculator's recalcAccount(store, true) and re-publishes the stored account detail (subscribers and the record
+    // signal get one more, identical record; none when no detail is stored).
     SubAccount(boost::shared_ptr<CAccountData> store, const CFtConfigAccount& configuration);
     // Copies share the store and copy everything else.
     SubAccount(const SubAccount&) = default;
@@ -49,9 +52,14 @@ public:
 
     // ---- Trading events (SubAccount.cpp) ---------------------------------------------------------------------
     // A record of another class, or an empty one, does nothing; the answers then stay as documented. The bool
-    // arguments other than onCompact's first are not looked at.
+    // arguments other than onCompact's first are not looked at. These are the only callers of the ICalculator
+    // events; a record handed to the calculator is not filed here (the calculator files it).
+    // The order gets the store's account and goes to the calculator's onOrder; without a calculator it is filed
+    // and published as it is. Always true.
     bool onOrder(boost::shared_ptr<IData> record, bool unused);
-    // The calculator's answer for a deal not seen before, else 0.
+    // The deal gets the store's account. A deal not seen before goes to the calculator's onDeal(store, deal, true)
+    // on a store outside new-calculation mode, and its answer is returned; without a calculator, in
+    // new-calculation mode, or for a deal seen before, it is filed and published as it is and 0 is returned.
     int onDeal(boost::shared_ptr<IData> record, bool unused);
     // A margin contract (CStkCompacts) goes to the calculator's onCompact with `recalc`; without a calculator it
     // is filed and published as it is.

@@ -35,9 +35,10 @@ public:
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& contractId, int keyNumber);
 
-    // genKey of the record's account, market, contract id and key number (an order or deal takes the key
-    // number of its attached parameter, 0 without one; an order parameter that of the parameter in its
-    // document).
+    // The key of this helper's contract memory, not the store's key of a contract record (its getKey(), with
+    // market and side). genKey of the record's account, market, contract id and key number (an order or deal
+    // takes the key number of its attached parameter, 0 without one; an order parameter that of the parameter
+    // in its document).
     static std::string getContractKey(const CCodeOrderParam& param);
     static std::string getContractKey(const CRepurchaseAgreementContractInfo& contract);
     static std::string getContractKey(const CDealDetail& deal);

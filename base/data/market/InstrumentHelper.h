@@ -45,11 +45,13 @@ public:
                                                 const QuoteRequestFunction& request);
     // The stock calendar (SH, SZ, BJ merged) and the futures calendar (IF, SF, DF, ZF, INE, GF merged). The
     // first market of each overwrites its vector, the others are merged in as ascending lists; a market without
-    // rows adds nothing, so the caller passes empty vectors.
+    // rows adds nothing, so the caller passes empty vectors. A merged calendar is the union: it holds a day on
+    // which any one of its markets trades, also one another market is closed.
     static void getTradeDateList(std::vector<long long>& stockDays, std::vector<long long>& futureDays,
                                  const QuoteRequestFunction& request);
     // Every market's own calendar, and the merged calendars by broker type (2 stock, 1 futures, 10 NEEQ,
-    // 7 Shanghai connect).
+    // 7 Shanghai connect). A merged calendar is the union of its markets' days, so the next trading day found in
+    // byBrokerType[2] may be a day SZ is closed; for days every market trades, intersect the byMarket lists.
     static void getTradeDateListAll(std::map<std::string, std::vector<long long> >& byMarket,
                                     std::map<int, std::vector<long long> >& byBrokerType,
                                     const QuoteRequestFunction& request);

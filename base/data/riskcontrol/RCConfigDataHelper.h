@@ -200,6 +200,9 @@ private:
                                                const CStkRestrictList& secondCounterparties,
                                                const NameByCode& secondCounterpartyNames,
                                                const NameByCode& counterpartyNames);
+    // "黑名单: [...] " and the other lists: category names and codes, once each, in byte order; a code exactly as
+    // filed ("600519" stays "600519"). A code or category on both the black and the white list is in both texts:
+    // no precedence, no line.
     static std::string genBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& list,
                                          const CategoryInfoMap& categories, int kind);
     static std::string genIBankBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& tradeList,
