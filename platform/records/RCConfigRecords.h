@@ -155,12 +155,16 @@ class CTimeRangeLimit : public IData {
         (3322406, std::string, m_strEndTime, "endTime", {}))
 };
 
+// One value a trigger watches, by its display name, the only field: {"name": "单位净值"}.
 class CTriggerItem : public IData {
     VARNEL_RECORD(CTriggerItem, RECORD_RC_TRIGGER_ITEM,
         (3322501, std::string, m_strName, "name", {}))
 };
 
-// What triggers a rule: the value range over the first item.
+// What triggers a rule: the value range over the first item. In a rule's JSON text:
+// "triggerCondition": {"enable": true, "items": [{"name": "单位净值"}],
+//                      "range": {"lowerValue": 0.9, "lowerType": 3, "upperType": -1, "kind": 1}}
+// gives the condition text "条件: 0.900000 <= 单位净值"; off, or without items, "条件: 无限制".
 class CTriggerCondition : public IData {
     VARNEL_RECORD(CTriggerCondition, RECORD_RC_TRIGGER_CONDITION,
         (3322601, bool, m_bEnable, "enable", false)

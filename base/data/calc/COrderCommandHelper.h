@@ -128,11 +128,13 @@ public:
     static bool isOtcCmd(const boost::shared_ptr<COrderCommand>& command);
     // An algorithm command (trader type 8) whose first leg has order type 13 and the flag "slohedge" 1.
     static bool isKpAlgoSloHedgeCmd(const boost::shared_ptr<COrderCommand>& command);
-    // Whether the leg's parameter document has "slohedge" 1 (absent or not numeric counts 0).
+    // Whether the leg's m_extraParams document ("params") has the int field "slohedge" 1 (absent or not numeric
+    // counts 0).
     static bool isKpAlgoSloHedgeOrderParam(const CCodeOrderParam& param);
     // A T0 basket: trader type 4 whose first leg has the flag "t0" 1.
     static bool isT0Cmd(const boost::shared_ptr<COrderCommand>& command);
-    // Whether the leg's parameter document has "t0" 1 (absent or not numeric counts 0).
+    // Whether the leg's m_extraParams document ("params") has the int field "t0" 1 (absent or not numeric counts
+    // 0): leg.m_extraParams = BSON("t0" << 1).
     static bool isT0OrderParam(const CCodeOrderParam& param);
 
     // ---- Flow and user parameters --------------------------------------------------------------------------
@@ -167,9 +169,15 @@ public:
     static boost::shared_ptr<COfflineIPOParam> getOfflineIPOParam(const boost::shared_ptr<COrderCommand>& command);
     // The rate-transfer record under "rtfparam" of the command's parameters; empty when absent or not a document.
     static boost::shared_ptr<CRateTransferParam> getRTFParam(const boost::shared_ptr<COrderCommand>& command);
-    // Market, code, name and operation that describe the command; outputs its kind does not name keep their
-    // values, and nothing is written without the record (an offline IPO names no market: take it from the leg
-    // that createFakeCmd derives).
+    // Market, code, name and operation that describe the command, by trader type: inter-bank (32768) "BANK" and
+    // the code, name and operation of m_ibankParam; rate transfer the "rtfparam" record's operation only; bond
+    // tender the "btdparam" record's market, code, name and operation 1097; OTC (512) the OTC record's market,
+    // code, name and business type (market cleared for businesses 205, 206, 210); offline IPO the "offIpoParam"
+    // record's code, name and operation, no market (take it from the leg createFakeCmd derives). Every other
+    // kind by its first leg in m_vecOrderParams (instrument and m_nOperationType): a basket hedge by its first
+    // stock leg, not its futures contract (which createFakeCmd appends after the legs); a futures hedge's
+    // contracts in m_hedgeParams are not read. Outputs its kind does not name keep their values; nothing is
+    // written without the record or leg.
     static void getGeneralParam(const boost::shared_ptr<COrderCommand>& command, std::string& market,
                                 std::string& code, std::string& name, EOperationType& operation);
 

@@ -143,7 +143,8 @@ public:
     // minus traded for a live order) and the rates, usually the fee record's m_stkExchangeRateLimit.
 
     // Stock order with the account's stock fee rates (broker price type 50, a limit order, and every type not
-    // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing; repo codes and
+    // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing (a sell to repay,
+    // operation 24, offset '1' with entrust type '6', too; its commission below is 0 as well); repo codes and
     // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
     static double calcFrozenMargin(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,

@@ -49,7 +49,9 @@ public:
     // in the order of the group keys. Merging adds only the volumes, position costs and margins: the prices
     // (open, average, last) and the values stay the first detail's. A stock detail from
     // CDealDetailHelper::toPositionDetail carries no position cost (stock costs are CostData's), so a merged
-    // stock statistic has cost 0: book stock costs through CostData instead.
+    // stock statistic has cost 0: book stock costs through CostData instead. Every new statistic has m_bIsToday
+    // true, a yesterday detail's too; the flag is part of a statistic's key, so a pushed yesterday statistic
+    // replaces the today one of the same side: copy each detail's m_bIsToday into its statistic before pushing.
     static void posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
                                  std::vector<boost::shared_ptr<IData> >& statics, bool merge);
 

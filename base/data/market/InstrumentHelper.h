@@ -64,6 +64,7 @@ public:
     // Appends one new exchange record for every known exchange that `markets` names (by its code or, for the
     // futures exchanges, its short market code), in the order of the exchange table. A market the table does not
     // hold (a misspelt one too) is skipped without a line: compare the records appended with the markets asked.
+    // The table holds no futures-option market ("IFO", "SFO", "DFO", "ZFO", "GFO").
     static void getExchangeDetails(const std::set<std::string>& markets,
                                    std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges);
 
@@ -136,6 +137,10 @@ public:
     // nothing and the next exchange loads. Given up at the trade day, the exchange keeps its day, gets no
     // progress call and its list is not asked; given up at the list, it has its day and its progress call like
     // an empty market, and only the give-up line tells the two apart. Blocks until every exchange is done.
+    // A futures-option market ("DFO") is not in the exchange table: it is never asked and loads nothing, no line.
+    // No loader fills a futures option's UnderlyingCode or OptionPrice (columns "49" and "40" are read only for a
+    // row whose contract code "11", read on futures markets, is an option code): take underlying, strike and
+    // call from the code with CFtOptionDataHelper::getOptionInfo(code, ...).
     static void getStockListFromNet(const boost::shared_ptr<CGetStockListParam>& param);
     static void getStockListFromNet(std::set<std::string> markets,
                                     std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges,

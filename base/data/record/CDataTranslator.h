@@ -141,7 +141,9 @@ public:
     void translate2V1(const COrderDetailV2& src, COrderDetail& dst, int brokerKind) const;
     boost::shared_ptr<COrderDetail> translate2V1(const boost::shared_ptr<COrderDetailV2>& src, int brokerKind) const;
 
-    // Deals, as orders; the credit form carries the credit text. Not carried: a made version-1 deal answers
+    // Deals, as orders; the credit form carries the credit text. The trading day and trade time become one moment
+    // (m_nTradeTime, China time): a night deal keeps its trading day, so it lands at 21:05 of that day, not of the
+    // calendar evening before. Not carried: a made version-1 deal answers
     // m_dReferenceRate DBL_MAX, m_dExtraAmount 0, hedge flag '1', close-today volume 0, no shareholder fields.
     void translate2V2(const CDealDetail& src, CDealDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<CDealDetailV2> translate2V2(const boost::shared_ptr<CDealDetail>& src, int brokerKind,
