@@ -283,8 +283,9 @@ public:
     {
         return isSomePt("isCanQueryOpVolumeByBrokerPts", platformId);
     }
-    // The platform follows the new ETF rules: COrderDetailHelper::calcETFCommission then answers 0 only for the
-    // ETF deals of positive volume instead of for every ETF deal.
+    // The platform follows the new ETF rules, read by COrderDetailHelper::calcETFCommission: it then skips an ETF
+    // deal of positive volume at once and tests one of volume 0 or below as a stock deal, which an ETF code never
+    // is; so either way the answer for every ETF deal is 0 and the flag changes no result.
     bool isNewEtf(int platformId) const { return isSomePt("isNewEtf", platformId); }
     // The platform values at 1 per unit the money-market funds of the group isNeedFixPriceByNonTradeMonetaryFund;
     // a position is valued so only when both hold.

@@ -65,6 +65,8 @@ public:
     // Requests of the method with this "metaId" and "market" get the table in the form given, replacing an earlier
     // table or error of the same three. A request whose "metaId" is no number asks for -1, one whose "market" is
     // no text or absent for "" (so the k-line table, which serves all markets in one reply, goes under "").
+    // Nothing else of the request chooses the table: its date ("timeTag") is ignored, so getStockListByDatetime
+    // for two dates gets the same rows unless the table is set again between the calls.
     void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,
                   EForm form = FORM_PLAIN);
     // Requests of this table fail with the error document { code, message }, or with the document given (an

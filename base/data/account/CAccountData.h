@@ -191,8 +191,8 @@ public:
     // The number of records filed under the type; 0 for a type never filed.
     int getStructDataSize(int typeId);
     // Erases the record entry under the record's store type and hash key, nothing else: the order-id and tag
-    // indexes keep a removed order (getOrderById still finds it; removeOrder removes one). Nothing is published;
-    // nothing for an empty pointer.
+    // indexes and the margin sums keep a removed order (getOrderById still finds it; removeOrder removes one).
+    // Nothing is published; nothing for an empty pointer.
     void removeData(const boost::shared_ptr<IData>& data);
     // Drops every record filed under the type at once (logged at INFO), the indexes left as they are; nothing is
     // published.

@@ -12,9 +12,10 @@
 // Thread-safe: one readers-writer lock, getters shared, everything else exclusive. Rebuilds are atomic for
 // readers: they never see the sums half rebuilt.
 //
-// Who feeds the futures sums: the account store adds each futures order pushed only outside new-calculation mode
-// and never a position; for a futures store (always in new-calculation mode) the host calls updatePos,
-// updateOrder, the removes or init. Gold sums of a gold store (broker type 4): in either mode the store adds each
+// Who feeds the futures sums: the host, by updatePos, updateOrder, the removes or init. The account store adds a
+// pushed order only for broker type 1 outside new-calculation mode, which broker type 1 never is, and never a
+// position: a futures store (1) and a foreign-futures store (1001) add nothing. removeData changes no sum; the
+// store's removeOrder(orderSysID) takes a broker-type-1 order out, one the host fed included. Gold sums of a gold store (broker type 4): in either mode the store adds each
 // order whose code holds "(T+" (when setInitialized rebuilds its order index and as it is pushed); outside
 // new-calculation mode setInitialized(true, ...) then rebuilds the sums from all its orders and positions
 // (initGold). A position pushed later is never added: the host calls updateGoldPos, or initGold to rebuild.

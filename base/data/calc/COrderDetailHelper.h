@@ -310,8 +310,9 @@ public:
     // Shenzhen connect deal: as the Shanghai one, its WARN line naming "Sgt".
     static double calcDealCommission(boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
-    // ETF fee per unit of a stock purchase (Shanghai 0.0005, Shenzhen 0.00025); 0 for ETF deals as the
-    // platform's ETF rules say, for sales, and without account.
+    // A per-share charge on the purchase of a stock, not on an ETF: m_nVolume × 0.0005 yuan on Shanghai,
+    // × 0.00025 on Shenzhen, for a deal of a stock code (isStock) with offset '0'. 0 for an ETF code (159919
+    // too, whatever isNewEtf says), any other non-stock code, a sale, another market, and without account.
     static double calcETFCommission(const boost::shared_ptr<CDealDetail>& deal);
 
 private:

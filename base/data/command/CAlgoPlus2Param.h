@@ -31,8 +31,11 @@ public:
     // offset with ".0" (classic locale, whatever the process locale is).
     std::string toString() const;
 
-    // Applies the items of the text in order; unknown names are skipped. A piece that is not "name A value"
-    // stops with "format error" (the empty text is one such piece). A value that does not read whole (or, for
+    // Applies the items of the text in order. It reads three names, case as written: "prd" (m_nPeriod), "off"
+    // (m_dOffset) and "flag" (m_nFlag); any other name ("start", "end", "rate", a misspelt "Prd") is dropped
+    // without a line and the answer stays true, `error` untouched. So fromString("prdA5SoffA0.1SflagA1SrateA0.15")
+    // is true with period 5, offset 0.1, flag 1, and toString() gives back "prdA5SoffA0.1SflagA1" without the
+    // rate. A piece that is not "name A value" stops with "format error" (the empty text is one such piece). A value that does not read whole (or, for
     // the integers, does not fit 32 bits) is still assigned as far as it reads (saturated) and stops with
     // "parse[<name>] failed". Items before the failing one stay applied.
     bool fromString(const std::string& text, std::string& error);

@@ -555,14 +555,16 @@ public:
     // The futures black/white list of an account, its rule named "期货".
     static RCTypeMap genRCTypeFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
                                                   const CategoryInfoMap& categories);
-    // Two rules: rule id -1 (stock black and white list) named marketText + "-交易黑白名单" and rule id -2
-    // (pledged-bond list) named marketText + "-质押券黑白名单"; the object name is the account's display id
-    // followed by nameSuffix (empty without an account, suffix and all).
+    // Up to two rules, each only when its list gives a text: rule id -1 (stock black and white list) named
+    // marketText + "-交易黑白名单" and rule id -2 (pledged-bond list) named marketText + "-质押券黑白名单";
+    // the object name is the account's display id followed by nameSuffix (empty without an account, suffix and
+    // all).
     static RCTypeMap genRCTypeFromStkAccountRC(const boost::shared_ptr<CStkConfigAccount>& config,
                                                const CategoryInfoMap& categories, const std::string& marketText,
                                                const std::string& nameSuffix);
     // The stock black/white and pledged-bond list rules of an institution, as genRCTypeFromStkAccountRC but at
     // institution scope: object key `institutionKey`, object name `institution`; empty for a null configuration.
+    // Each rule only when its list gives a text: with empty pledged lists rule -1 alone ("...____9").
     // The trader type changes only rule -1's name: TRADER_TYPE_OFFLINE_IPO names it marketText alone, any other
     // value marketText + "-交易黑白名单". A plain stock institution passes EKpTraderType(1), as the account
     // entry point does. Filed under "5" +
