@@ -299,8 +299,10 @@ public:
     {
         return isSomePt("isNeedUseMidRateCalcProfit", platformId);
     }
-    // The platform counts no occupied margin for short options: the order replies built for an uncovered sell to
-    // open show it waiting to be reported.
+    // Whether the platform is in group "notCalcShortOccupedMarginPts"; it changes only a reply status, no amount.
+    // COrderDetailHelper::getStockOptionOrderRespByOrderInfo gives an uncovered sell to open (direction '1',
+    // offset '0', covered '0') status "1" "待报" instead of "2" "已报". No frozen amount, margin or fee changes:
+    // a sell to open freezes 0 on every platform (calcFrozenMargin_StockOption), flagged or not.
     bool notCalcShortOccupedMarginPts(int platformId) const
     {
         return isSomePt("notCalcShortOccupedMarginPts", platformId);

@@ -131,7 +131,9 @@ class CInstrumentFee : public IData {
     VARNEL_RECORD(CInstrumentFee, RECORD_INSTRUMENT_FEE,
         (55501, boost::shared_ptr<CInstrumentDetail>, m_instrumentDetail, "instrumentDetail", {})
         (55502, boost::shared_ptr<CCommissionRateDetail>, m_commissionRate, "commissionRate", {})  // may be null
-        (55503, CMarginRateDetailList, m_vecMarginRates, "marginRates", {})  // index: hedge flag - '1'
+        // Element hedge flag - '1': [0] '1' speculation, [1] '2' arbitrage, [2] '3' hedging. A list of
+        // [speculation, hedging] has no '3' entry: margins of '3' answer false, untouched, no line; list all three.
+        (55503, CMarginRateDetailList, m_vecMarginRates, "marginRates", {})
         (55504, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
         (55505, boost::shared_ptr<CStkExchangeRateLimit>, m_stkExchangeRateLimit, "stkExchangeRateLimit", {})
         (55506, boost::shared_ptr<CStockOptionFeeRate>, m_stockOptionFeeRate, "stockOptionFeeRate", {})

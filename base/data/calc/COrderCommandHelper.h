@@ -183,7 +183,9 @@ public:
 
     // ---- Stop reason ---------------------------------------------------------------------------------------
 
-    // The stored reason of a stopped (status 5) command; 0 otherwise or when none is stored.
+    // The stored reason of a stopped (status 5) command; 0 otherwise or when none is stored. A bare number: the
+    // library names only 0 (CMD_STOP_REASON_NONE), defines no "stopped by the system" value and has no text for
+    // any reason (TypeManager::getEnumItemName answers the number, "1"); the values and texts are the host's.
     static ECmdStopReason getStopReason(const boost::shared_ptr<COrderCommand>& command);
     // Stores the reason in the command's parameters (field 2003, "fk_2003"), whatever the command's status;
     // nothing for a null command.

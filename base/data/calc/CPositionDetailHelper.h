@@ -106,7 +106,8 @@ public:
     // (position profit = rate x instrument value - m_dOpenCost, float profit = (rate x price - m_dOpenPrice) x
     // volume), so the open cost and price are read as CNY; the rate comes from getPositionRate, not from here.
     // Outer accounts (broker types 1001, 1002): instrument value, float and position profit and profit rate are
-    // written; answers m_dMarketValue as it was (0 on a new detail) - read m_dInstrumentValue instead.
+    // written; answers m_dMarketValue as it was (0 on a new detail) - read m_dInstrumentValue instead. The value is
+    // lots x price x VolumeMultiple, on "HK" too: set it 1 for a stock, not the board lot the "HK" list loads there.
     static void refreshByPrice(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                bool useSettlementPrice);
@@ -176,10 +177,17 @@ public:
 
     // ---- Log texts (CPositionDetailHelperLogText.cpp) -------------------------------------------------------
 
-    // The long text with field names; empty for an empty pointer or a holding without account.
+    // The long text with field names; empty for an empty pointer or a holding without account: "[ account:
+    // <broker type>-<display id>, m_strExchangeID: ..., m_strProductID, m_strInstrumentID, m_nDirection,
+    // m_nHedgeFlag, m_nVolume, m_dInstrumentValue, m_dMargin, m_bIsToday: true|false, m_strComTradeID: ... ]";
+    // character codes as numbers ('0' is 48), doubles with six significant digits. No open price, cost or market value.
     static std::string getLogString(boost::shared_ptr<CPositionDetail> position);
-    // The short texts of the holdings, one blank apart, empty entries skipped. A foreign-futures holding shows
-    // its open price in the list form and the stock-style fields in the map form.
+    // The short texts of the holdings, one blank apart, empty entries skipped; no account in them. Domestic
+    // futures (isFutureMarket): "[<market>.<code>|m_nVolume|m_nDirection|m_nHedgeFlag|m_dInstrumentValue|
+    // m_dMargin]"; every other holding "[<market>.<code>|m_nVolume|m_nCanUseVolume|m_dInstrumentValue]"
+    // ("[SH.600000|300|200|0.00]": 0.00 until a refresh writes the instrument value); amounts with two decimals,
+    // character codes as numbers. A foreign-futures holding takes the futures form in the list form, with
+    // m_dOpenPrice in place of the margin, and the stock form in the map form.
     static std::string getLogString(const std::list<boost::shared_ptr<CPositionDetail> >& positions);
     static std::string getLogString(const std::map<std::string, boost::shared_ptr<CPositionDetail> >& positions);
 

@@ -70,8 +70,11 @@ public:
     // cache does not hold.
     double getTargetRate(const std::string& market, const std::string& code, int startSecond, int endSecond,
                          int atSecond);
-    // Volume expected between the two seconds of the day, from the periods' volumes (each period's part cut to
-    // a whole number). Throws std::runtime_error for a stock the cache does not hold.
+    // The total volume the stock's loaded profile expects between the two seconds of the day (APV: the volume of
+    // the span, in the unit of the periods' volumes as loaded); not per minute, not an average over days.
+    // Per period: volume x share elapsed at endSecond, cut to a whole number, less the same at startSecond; periods
+    // from endSecond on are not read (09:30-10:00 30000, 10:00-10:30 20000; 09:45 to 10:10: 15000 + 6666 = 21666).
+    // Throws std::runtime_error for a stock the cache does not hold.
     double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
     // Appends the matching stocks; an empty market with a code is refused. The int is not read.
     void getData(std::vector<boost::shared_ptr<CHistStockData>>& out, int, const std::string& market,
