@@ -75,6 +75,9 @@ TEST_F(PositionStaticsValuationTest, WorkedRecordsPerBrokerType)
         // Connect: the exchange rate on price and market value.
         {7, "HGT", "00700", 1, 0.01, '0', 100, 800.0, 8.0, 0.9, 10.0, 10.0, 1000.0, 100.0, 100.0, 100.0 / 800},
         {11, "SGT", "00700", 1, 0.01, '0', 100, 800.0, 8.0, 0.9, 10.0, 10.0, 1000.0, 100.0, 100.0, 100.0 / 800},
+        // ... also when the instrument carries the board lot as its multiple, as the connect lists load it.
+        {7, "HGT", "00700", 100, 0.01, '0', 100, 800.0, 8.0, 0.9, 10.0, 10.0, 1000.0, 100.0, 100.0, 100.0 / 800},
+        {11, "SGT", "00700", 500, 0.01, '0', 100, 800.0, 8.0, 0.9, 10.0, 10.0, 1000.0, 100.0, 100.0, 100.0 / 800},
         // NEEQ: the general profits, the rate on the position profit.
         {10, "NEEQ", "430001", 1, 0.01, '0', 100, 500.0, 4.0, 1.0, 6.0, 6.0, 600.0, 100.0, 200.0, 100.0 / 500},
         // A short future: both profits change sign, and the rate follows the signed float profit.

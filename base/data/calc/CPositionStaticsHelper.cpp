@@ -99,7 +99,9 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
     }
 
     double multiple = instrument.VolumeMultiple;
-    if (isOuterGroup(brokerType) && instrument.Region == "HK") {
+    // A connect holding counts shares, while its instrument's multiple is the board lot the connect lists load;
+    // the position details value it at 1 too.
+    if ((isOuterGroup(brokerType) && instrument.Region == "HK") || isConnectHolding(market, &found)) {
         multiple = 1.0;
     }
     const int64_t volume = statics.m_nVolume;
