@@ -113,7 +113,8 @@ boost::shared_ptr<COrderDetail> order(const boost::shared_ptr<CAccountData>& sto
 }
 
 // recipe: Push an order, a deal and a position and read them back
-// Push through the data center by the account key; read by id or instrument, or a type's list as copies.
+// Push through the data center by the account key; read by id or instrument, or a type's list (getVector: the
+// stored objects themselves, not copies, in hash-key order, not push order; change none of them).
 // getDeals appends to the vector handed in: pass an empty one.
 // see: store.md#the-stores-records-and-queries
 void pushAndRead(const boost::shared_ptr<CAccountData>& store)

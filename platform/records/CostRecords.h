@@ -18,9 +18,12 @@ class CCostDetail : public IData {
     VARNEL_RECORD(CCostDetail, RECORD_COST_DETAIL,
         (3002101, std::string, m_strMarket, "exchangeID", {})
         (3002102, std::string, m_strCode, "instrumentID", {})
-        (3002103, double, m_dSingleCost, "singleCost", 0.0)  // per unit held (share, not lot): m_dTotalCost / m_nVolume
+        (3002103, double, m_dSingleCost, "singleCost", 0.0)  // stock: per share, total / volume; option
+                                                             // account: per unit of the underlying,
+                                                             // total / (volume x contract unit)
         (3002104, double, m_dTotalCost, "totalCost", 0.0)    // of the held volume
-        (3002105, int, m_nVolume, "holdVolume", 2147483647)  // 2147483647: unset (getCostDetail's new entry: 0)
+        (3002105, int, m_nVolume, "holdVolume", 2147483647)  // shares; contracts on an option account.
+                                                             // 2147483647: unset (getCostDetail's new entry: 0)
         (3002106, int, m_nESide, "eside", 0)
         (3002107, int64_t, m_nSecuAccount, "nSecuAccount", 0))  // 0 for none
 

@@ -113,7 +113,16 @@ public:
     // (CNY) is added for an open, taken off for a close.
     static bool calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CDealDetail> deal,
                                boost::shared_ptr<CPositionDetail>& position);
-    // Stock-option accounts: per holding and side flag, single cost per unit of the underlying.
+    // Stock-option accounts (broker type 6; supportType does not list it): average cost of every deal of a
+    // broker-type-6 account not yet applied, per market, code, securities account and side flag (right '0';
+    // obligation '1' or covered '2' for a sell to open or a buy to close, by m_nCoveredFlag), in trade-time order.
+    // An open ('0') adds its volume (contracts) and m_dTradeAmount; a close ('1') takes its volume out and scales
+    // the total down (its amount is not read). Single cost = total / (volume x contract unit: the instrument's
+    // MultipleValue, else the standard unit; 1 when the data center's getInstrument has none). Buy 10 to open
+    // for 20000 at unit 10000: 10, 20000, 0.2; then sell 4 to close: 6, 12000, 0.2. Writes both costs into the
+    // position detail with the cost date as open date, no trade id, hedge flag '1', direction '0' for the right
+    // side and '1' for an obligation side, side flag as the holding's; queues the writes. False only without a
+    // store. initCostData runs it on every call on a broker-type-6 store.
     bool calcStpCostByDeal(boost::shared_ptr<CAccountData> const& account);
     // Single cost from yesterday's single cost and today's opening deals.
     bool calcSingleByDeal(boost::shared_ptr<CAccountData> const& account);

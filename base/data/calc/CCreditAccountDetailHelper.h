@@ -16,8 +16,9 @@ public:
     // The display id and the amounts by label. The available money and the assure asset are streamed as plain
     // doubles (six significant digits: 100000 gives "100000", 1234567.5 "1.23457e+06", DBL_MAX "1.79769e+308");
     // the entrust asset has two decimals, "inf" when unset (DBL_MAX); the eighteen credit amounts after it go
-    // through formatDoubleText (two decimals, "invalid" when unset). "[]" for an empty pointer or a detail
-    // without account.
+    // through formatDoubleText (two decimals, "invalid" only for DBL_MAX). Their record default is 0.0, as is
+    // m_dAvailable's, so an amount never reported prints "0.00" (m_dAvailable "0"); only m_dAssureAsset and
+    // m_dEntrustAsset default to DBL_MAX. "[]" for an empty pointer or a detail without account.
     static std::string getLogString(boost::shared_ptr<CCreditAccountDetail> detail);
 };
 

@@ -74,7 +74,9 @@ public:
     // "-" at the start or after "(" is unary. "=", "&", "|" alone, "!" and any other byte are errors.
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);
-    // Shunting-yard reordering; an empty token pointer ends the input.
+    // Shunting-yard reordering; an empty token pointer ends the input. Operands are token types 2 to 11; an
+    // orderable-volume (12) or text (13) token, like an unbalanced parenthesis or an operator without operands,
+    // fails with "error format": put such tokens into an expression's postfix list by hand.
     static bool infix2postfix(const CCommandConditionTokenList& infix, CCommandConditionTokenList& postfix,
                               std::string& error);
 

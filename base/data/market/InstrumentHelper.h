@@ -100,8 +100,11 @@ public:
 
     // ---- Price-range tables (InstrumentHelperPriceRanges.cpp) ----------------------------------------------
     // Price steps by price bound of every table id (table 2023), each row stored as it is read: the connect
-    // markets' tables (HGT) into getPriceDiff, the outer markets' (WP) into getOutterPriceDiff. True unless a
-    // failure was caught (tables of earlier rows then stay stored); the callback gets the reply as it came. Each
+    // markets' tables (HGT) into getPriceDiff, the outer markets' (WP) into getOutterPriceDiff. Steps, not daily
+    // limits: no call derives a limit band (that is the instrument's UpStopPrice / DownStopPrice as loaded). False
+    // after one ERROR line without a data center or when a failure was caught, an error reply included (tables of
+    // earlier rows then stay stored); an empty reply answers true, stores nothing, no line. The callback gets
+    // the reply as it came. Each
     // top-level element is one table ("0" its id, "3" its ranges); rows wrapped in one array read as a single
     // row without ranges, which is not stored, so such a reply answers true and stores nothing; a line (INFO once
     // per loader) counts the rows without ranges.

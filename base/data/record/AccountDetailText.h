@@ -26,7 +26,9 @@ public:
     // record or an account.
     static std::string getLogString(boost::shared_ptr<CAccountDetail> detail);
     // The short text by broker type; empty without a record or an account, and for a credit account whose
-    // record is not a credit detail. Amounts with two decimals, not by formatDoubleText: an unset DBL_MAX
+    // record is not a credit detail. Broker type 6 writes usedmargin (m_dUsedMargin, not m_dRealUsedMargin),
+    // enablemargin (m_dEnableMargin), realhold (m_dRealHold), marketvalue (m_dInstrumentValue). Amounts with two
+    // decimals, not by formatDoubleText: an unset DBL_MAX
     // (m_dAssureAsset, m_dBalance until reported) prints as its 309 digits and ".00", not "invalid". Neither text
     // names a currency: a detail carries none, so a USD account's amounts read as plain numbers.
     static std::string getLogStringFMT(boost::shared_ptr<CAccountDetail> detail);
