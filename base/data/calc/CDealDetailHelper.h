@@ -126,7 +126,9 @@ public:
     // naming platform 19999, and the call still answers true: a short call's real margin is then only its
     // premium part. Books opening deals only: the offset flag is read for the fee alone, so a closing sell also
     // answers true and fills a new writer position (side '1', with its margin). No call applies a closing
-    // stock-option deal to a holding: the host nets it. Defined in CDealDetailHelperStockOption.cpp.
+    // stock-option deal to a holding: the host nets it. A covered short gets m_nLockedUnderlyingVolume = unit x
+    // volume and both margins 0; m_nCoveredVolume is not set (no call sets it), so its statistic shows 0 there.
+    // Defined in CDealDetailHelperStockOption.cpp.
     static bool toPositionDetail_StockOption(const CDealDetail& deal, CPositionDetail* position,
                                              const boost::shared_ptr<CInstrumentFee>& fee,
                                              const std::string& tradeDate,

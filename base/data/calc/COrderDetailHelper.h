@@ -85,7 +85,10 @@ public:
                                  const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
                                  const double& price, const int& volume, double& margin);
     // Of the order's m_nVolumeRemain at its limit price (a futures option at settlement prices, as above); 0 and
-    // true for a completed order, a close, no fee record or a remaining volume of 0.
+    // true for a completed order, a close, no fee record or a remaining volume of 0; false, margin untouched, no
+    // line, for a missing rate or when the fee record lacks m_accountInfo or m_instrumentDetail. Gold orders of
+    // broker price types 113 and 114 get the ordinary margin here (as in the store form and getOrderFrozen):
+    // call calcGoldDelMidFrozenMargin for them.
     static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records. False without an account; for a single code true whatever the margin
     // computation answers (a failed one leaves `margin` as the caller set it).
@@ -185,7 +188,11 @@ public:
     // Gold buy: volume x price x long rate (hedge flag '1') x VolumeMultiple.
     static double calcGoldFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                        const std::string& market, boost::shared_ptr<CInstrumentFee> fee);
-    // Gold deferred-delivery and neutral orders of broker price types 113 and 114 that open.
+    // Gold deferred-delivery and neutral orders that open, with U = fee->m_goldContractUnit->m_nContractUnit
+    // (VolumeMultiple is not read) and the hedge flag's rates: type 113 = volume x price x U x (1.05 - long
+    // rate), type 114 = volume x price x U x (1 + short rate) x 1.05 (2 lots at 450, U 1000, long rate 0.10:
+    // 855000 for 113). 0, no line, for another price type or offset, an unset rate, no rates of the hedge flag
+    // or no m_goldContractUnit. No other call applies it: the order forms give these orders the ordinary margin.
     static double calcGoldDelMidFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                              boost::shared_ptr<CInstrumentFee> fee, EBrokerPriceType priceType,
                                              const EHedge_Flag_Type& hedgeFlag);

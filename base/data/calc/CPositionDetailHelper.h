@@ -52,6 +52,8 @@ public:
     // stock statistic has cost 0: book stock costs through CostData instead. Every new statistic has m_bIsToday
     // true, a yesterday detail's too; the flag is part of a statistic's key, so a pushed yesterday statistic
     // replaces the today one of the same side: copy each detail's m_bIsToday into its statistic before pushing.
+    // Stock options: m_nCoveredVolume, m_dOptionMargin and m_dRealHoldMargin are the detail's (a covered short's
+    // m_nCoveredVolume is 0; its locked volume is the detail's m_nLockedUnderlyingVolume).
     static void posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
                                  std::vector<boost::shared_ptr<IData> >& statics, bool merge);
 

@@ -105,6 +105,11 @@ public:
     // Chinese description; `brief` leaves last-price tokens out of the phrases, which reads well only where the
     // last price is compared itself ("> 10"): arithmetic on it loses the operand ("(( - 昨收价[SH.600000]) / ...").
     // Only "&&" and "||" are put in words ("且", "或"); comparisons and arithmetic keep their symbols (">=", "+").
+    // Cross phrase: a token tagged CMD_COND_TAG_CROSS_UP (7) or _DOWN (8) in m_nFieldId opens seven postfix
+    // tokens t0..t6, written "<t3>上穿<value of t4>" ("下穿"; brief drops t3 when it is the last price); the
+    // other five are not examined, so "A < 70000 && A >= 70000" and "A > 70000 || A > 70000" both read
+    // "最新价[SF.cu2405]上穿70000". Fewer than seven tokens from the tagged one (a tagged "A > 70000") give ""
+    // with INFO "[cmdcond] [exps] token size error". The phrase is text only: evaluateExpression reads no tag.
     static std::string toStringCN(const CCommandConditionExpression& expression, bool brief);
 };
 

@@ -46,7 +46,8 @@ enum ECommandConditionConstFormat : int {
     CMD_COND_CONST_EXCHANGE_STATUS = 4,
 };
 
-// Pattern tags of price, highest, lowest and comparison tokens (their field id), read by the Chinese texts.
+// Pattern tags of price, highest, lowest and comparison tokens (their field id), read by the Chinese texts
+// (CExpressionHelper::toStringCN, which says how many tokens each pattern takes); the evaluator ignores them.
 enum ECommandConditionPatternTag : int {
     CMD_COND_TAG_DAILY_RISE = 2,
     CMD_COND_TAG_ENTER_STATUS = 4,

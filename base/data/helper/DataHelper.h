@@ -626,10 +626,15 @@ public:
     // ---- Persisted record lists and frozen-product details (DataHelperPersist.cpp) ------------------------
 
     // Replaces the list under the key (collection "") by entries of `perEntry` records each (at least 1), in
-    // one queued call; an empty list is written too. Always true.
+    // one queued call; an empty list is written too. Each entry is the document { data: [...] }, its records as
+    // their toStoredBson() in order (the last entry holds the rest). No count is stored. Always true.
     static bool asyncWriteRedisList(int perEntry, const std::string& key,
                                     const std::vector<boost::shared_ptr<IData> >& records);
-    // Appends the records of the list under the key to out, in order. Always true.
+    // Appends the records of the list under the key to out, in order; records already in out stay in front.
+    // Always true, without a line of its own: a missing list appends nothing; an entry without a "data" array
+    // is skipped (5 records at 2 per entry, the middle entry damaged, give 3); a record that does not parse
+    // (a field of the wrong type) is appended as an empty pointer (only the WARN of TypeManager::parse, which
+    // names no key). Test each pointer, and compare the count with one the host stored itself.
     static bool readRedisList(const std::string& key, std::vector<boost::shared_ptr<IData> >& out);
     // Frozen products: while an account (a product) is frozen, the host keeps a snapshot of its account detail
     // and shows it in place of live figures; at the release it deletes it. The library calls none of these three
@@ -952,7 +957,9 @@ public:
     // Each leg: its operation, price type and volume, order type 1, price 0, the hedge's key integer, account and
     // instrument; not the hedge's m_nHedgeFlag (legs keep '1'), and no direction (it follows from the operation).
     static boost::shared_ptr<COrderCommand> createFakeCmdForFtHedge(const boost::shared_ptr<COrderCommand>& command);
-    // The leg list of "etfHedgeParam" that the hedge status stands for; the given command without that record.
+    // The leg list of "etfHedgeParam" that the hedge status stands for (0, 1 third; 2, 3 first; 4, 5 second;
+    // none otherwise), read as getEtfHedgeParamStruct reads it: the list the hedge kind names (4 third, 5 second)
+    // is the command's own m_vecOrderParams, not the param's. The given command without that record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForEtfHedge(const boost::shared_ptr<COrderCommand>& command);
     // The basket's legs followed by its futures hedge legs; the given command when the basket hedges nothing.
     // The CBasketHedgeParam is the whole m_hedgeParams document (param.toBson()); the basket value is the sum of
