@@ -436,7 +436,16 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
     const boost::shared_ptr<CFileInfo> packed = cache().getFile(1);
 
     std::atomic<bool> done{false};
+    // The loads start once the querier has asked once, so that its questions overlap them however the threads
+    // are scheduled.
+    std::atomic<bool> asked{false};
+    const auto waitForTheQuerier = [&] {
+        while (!asked.load()) {
+            std::this_thread::yield();
+        }
+    };
     std::thread loader([&] {
+        waitForTheQuerier();
         for (int round = 0; round < 10; ++round) {
             try {
                 cache().load(round % 2 ? path : std::string());   // no path: fails before touching the cache
@@ -447,6 +456,7 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
         done.store(true);
     });
     std::thread fileLoader([&] {
+        waitForTheQuerier();
         for (int round = 0; round < 10; ++round) {
             boost::shared_ptr<CFileInfo> info = boost::make_shared<CFileInfo>(*packed);
             cache().load(info);
@@ -455,7 +465,7 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
     std::atomic<long> answered{0};
     std::thread querier([&] {
         const int s930 = 9 * 3600 + 30 * 60;
-        while (!done.load()) {
+        while (!done.load() || !asked.load()) {
             std::vector<boost::shared_ptr<CHistStockData>> out;
             cache().getData(out, 0, "SH", "");
             try {
@@ -469,6 +479,7 @@ TEST_F(HistDataCacheTest, QueriesWhileLoadsRun)
                 cache().getFile(3);
             } catch (const std::runtime_error&) {
             }
+            asked.store(true);
         }
     });
     loader.join();
