@@ -168,6 +168,9 @@ class CNonStandAssetsRC : public IData {
 
 // ---- Compliance rules ---------------------------------------------------------------------------------------
 
+// Daily order-count limits, bare counts: the day's orders in all (m_nDailyMax), the day's orders in one security
+// (m_nStockMax: the daily per-instrument limit), the day's cancels (m_nDailyCancelMax), each with its switch.
+// An account's is CFtConfigAccount::m_numericCompliance; the global configuration holds one per broker type.
 class CStkNumericCompliance : public IData {
     VARNEL_RECORD(CStkNumericCompliance, RECORD_RC_STK_NUMERIC_COMPLIANCE,
         (3326801, bool, m_bDailyLimit, "dailyLimit", false)

@@ -70,7 +70,9 @@ class CReportCancelLimit : public IData {
         (3340407, int, m_nMinOrderCount, "minOrderCount", 0))
 };
 
-// Order or cancel count limit. Count kind: 0 orders, 1 cancels, 2 both. Levels run parallel to the values.
+// Order or cancel count limit. Count kind: 0 orders, 1 cancels, 2 both. Levels run parallel to the values
+// (0 warns, any other forbids). The record names no period: an account's daily per-security order limit is
+// CFtConfigAccount::m_numericCompliance.m_nStockMax (CStkNumericCompliance).
 class COrderTimesLimit : public IData {
     VARNEL_RECORD(COrderTimesLimit, RECORD_RC_ORDER_TIMES_LIMIT,
         (3340501, int, m_nCountKind, "countKind", 0)

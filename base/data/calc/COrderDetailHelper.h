@@ -149,6 +149,9 @@ public:
     // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing (a sell to repay,
     // operation 24, offset '1' with entrust type '6', too; its commission below is 0 as well); repo codes and
     // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
+    // The price is taken as it is: no frozen-money call adds accrued interest, also where
+    // DataHelper::needInterest(market, code) is true; for such a bond buy the host freezes
+    // volume x (price + DataHelper::getInterest(instrument)) itself (10 at 120.50, interest 0.85: 1213.5, not 1205).
     static double calcFrozenMargin(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                    const std::string& market, const std::string& code, EEntrustTypes entrustType,

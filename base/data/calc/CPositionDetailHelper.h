@@ -88,6 +88,9 @@ public:
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);
     // Close profit, open cost and position cost from the instrument's volume multiple, then refreshDynamic.
+    // The instrument is the instrument centre's record of the holding (through the installed data center), else
+    // the fee record's m_instrumentDetail: either one suffices, the centre's wins. With neither, or without
+    // m_accountInfo, the position is left unchanged, with no line of its own.
     // Close profit = m_dCloseAmount - m_nCloseVolume x B x multiple (B the open price for a today futures or gold
     // holding, else m_dLastSettlementPrice; negated for a short but gold; 0 for stock, NEEQ, connect,
     // stock-option and futures-option holdings): the host adds each close to those two fields. Open and position

@@ -87,10 +87,13 @@ public:
     bool operator==(const CCmdKey& other) const;
     bool operator!=(const CCmdKey& other) const;
 
-    // hash_combine of the two ids from seed 0, fixed here so that the value does not change with the Boost
-    // release.
+    // From seed 0, over the group id, then the command id: seed ^= v + 0x9e3779b9 + (seed << 6) + (seed >> 2),
+    // in unsigned 64-bit arithmetic, v the id sign-extended to 64 bits (no std::hash). This is the hash_combine
+    // of Boost releases before 1.81, written out so that the value does not change with the installed Boost:
+    // (7, 601) gives 175247766338.
     uint64_t hashValue() const;
-    // "grp|<group> cmd|<command id>"
+    // "grp|<group> cmd|<command id>"; a command whose m_nGroupId is unset (2147483647) reads
+    // "grp|2147483647 cmd|<command id>".
     std::string toString() const;
 
     int32_t m_nGroupId;

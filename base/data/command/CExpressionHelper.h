@@ -69,9 +69,11 @@ public:
     static constexpr std::size_t kDefaultTextLengthLimit = 64 * 1024;
     // The tokens of an infix text, in infix order. Tokens appended before a failure stay in the list.
     // The text: a letter (A-Z, a-z, one character each) is the token the map holds for it; a number is digits and
-    // dots ("70000", "0.5"; no sign, exponent or leading dot); operators "*" "/" (bind tightest), "+" "-", "<"
-    // "<=" ">" ">=", "==", "&&", "||" (loosest), all left-associative; "(" ")"; blanks and tabs are skipped. A
-    // "-" at the start or after "(" is unary. "=", "&", "|" alone, "!" and any other byte are errors.
+    // dots ("70000", "0.5"; no sign, exponent or leading dot); "(" ")"; blanks and tabs are skipped. Operators
+    // by level, tightest first, each level left-associative: "*" "/"; "+" "-"; "<" "<=" ">" ">="; "=="; "&&";
+    // "||". So "A || B && C" is "A || (B && C)" and "A > B == C" is "(A > B) == C". A "-" at the start or after
+    // "(" is unary, read as 0 - x at the level of "+" "-". There is no "!=" and no "!": "=", "&", "|" alone,
+    // "!" and any other byte are errors.
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);
     // Shunting-yard reordering; an empty token pointer ends the input. Operands are token types 2 to 11; an

@@ -27,7 +27,8 @@ public:
     // exchange-rate limits and the account's platform. 0.0 for a completed request or a missing request, fee
     // or account. Prices the whole m_nVolume, whatever m_nBizVolume has traded: for a partly traded request it
     // answers the whole order's money; price the open rest with a copy whose m_nVolume is m_nVolume -
-    // m_nBizVolume, or call the COrderDetailHelper stock forms with that volume.
+    // m_nBizVolume, or call the COrderDetailHelper stock forms with that volume. No accrued interest is added,
+    // whatever DataHelper::needInterest says: the host adds volume x DataHelper::getInterest(instrument).
     static double calcFrozenMoney(const boost::shared_ptr<COrderInfo>& info,
                                   const boost::shared_ptr<CInstrumentFee>& fee);
 };

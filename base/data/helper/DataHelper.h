@@ -333,6 +333,10 @@ public:
     // Whether an order in the bond carries accrued interest on top of its (clean) price: false for a code
     // that is no bond (isLoan); without the market's new bond rules true but for convertible bonds; under
     // them true only when the data center's instrument has bit 24 of PositionMainContract (false without it).
+    // That instrument is TraderCenter's data center's getInstrument(market, code), which reads the instrument
+    // centre installed by TraderCenter::setInstCenter: file the bond there (CMemoryInstrumentCenter::
+    // updateInstruments, or DataCenter::updateInstruments, which forwards to it); false without either centre.
+    // No frozen-money call reads this: the host adds the interest to an order's frozen money itself.
     static bool needInterest(const std::string& market, const std::string& code);
     // The instrument's AmountInterest (yuan per unit) when bit 24 of its PositionMainContract marks it as
     // interest-bearing; 0 without the bit, whatever AmountInterest holds, and for an empty instrument.

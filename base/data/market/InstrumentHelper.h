@@ -144,6 +144,11 @@ public:
     // No loader fills a futures option's UnderlyingCode or OptionPrice (columns "49" and "40" are read only for a
     // row whose contract code "11", read on futures markets, is an option code): take underlying, strike and
     // call from the code with CFtOptionDataHelper::getOptionInfo(code, ...).
+    // A stock-option row ("SHO", "SZO"; getStockListByDatetime too) takes UnderlyingMarket "SH" / "SZ" from the
+    // market, and UnderlyingName and UnderlyingCode from its product column "10" (ProductID) split at "(" and
+    // ")": the text must read "name(code)" ("50ETF(510050)"), else both stay empty, no line, and the option's
+    // margins price the underlying at 0. "40" is the strike OptionPrice; a text "42" is the ExpireDate and
+    // replaces the general row's "21".
     static void getStockListFromNet(const boost::shared_ptr<CGetStockListParam>& param);
     static void getStockListFromNet(std::set<std::string> markets,
                                     std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges,
