@@ -90,8 +90,9 @@ public:
     bson::BSONObj toStoredBson() const;
     // Appends what toStoredBson holds to the builder: "_typeId", then the fields by name without the secret ones.
     void appendStoredElements(bson::BSONObjBuilder& builder) const;
-    // Fills this record from a document. flag true: the document is the whole record, fields it lacks take
-    // their defaults; flag false: fields it lacks keep their values, or come from `base` when given (a base of
+    // Fills this record from a document. flag true (the default): the document is the whole record, fields it
+    // lacks take their defaults (a held m_nVolume 99 becomes 0 when "dealVolume" is missing), so it is no partial
+    // update; flag false: fields it lacks keep their values, or come from `base` when given (a base of
     // another class is ignored). Numeric members (int, int64, double, bool, char, enums) take any BSON double,
     // int32, int64 or bool, converted silently: a double into an integer is cut toward zero (2.75 gives 2,
     // beyond the range saturated, NaN 0), an int64 into an int keeps its low 32 bits, a bool is 0 or 1; a char

@@ -24,7 +24,8 @@ public:
 
     // The record of the document's "_typeId", filled from the document (see IData::bsonValueFromObj for the
     // flag and the base). Fields are found by their BSON names ("volumeTotal"); a member name ("m_nVolumeTotal")
-    // is skipped like any unknown name, the field keeping its default. An invalid document, a missing or unknown
+    // is skipped like any unknown name, the field keeping its default. With flag true (the default) a field the
+    // document lacks takes its default; flag false with a base takes it from the base. An invalid document, a missing or unknown
     // type id, or a field the record cannot read (a text in a number field; see IData::bsonValueFromObj:
     // numbers convert into each other silently) give an empty pointer and a logged warning; the warning
     // "fields of type id <id> do not fit their types" names no field. Key fields are not tested: a record

@@ -274,7 +274,10 @@ public:
     void getDealsByPortfolio(int portfolioId, const std::string& portfolioText, DealVector& deals);
     // Traded volume of the order whose deals have not arrived yet; negative when more arrived than it reports.
     int getUnRevDealVolume(const boost::shared_ptr<COrderDetail>& order);
-    // Volume still to trade on the code (any market), by direction.
+    // Unfilled rest (total - traded) of the orders of the code (any market), by direction; 0 and 0 without any.
+    // A completed order that traded nothing is left out; a completed one with a partial fill still counts its
+    // rest (a '5' partly cancelled order of 1000 with 300 traded adds 700). Not a live-order count: ask
+    // COrderDetailHelper::completed whether an order is still working.
     void getUnDealVolume(const std::string& code, int& buyVolume, int& sellVolume);
     // Drop the deals of an order, from the index and the records. Nothing is published.
     void reomveDeals(const std::string& orderSysID);

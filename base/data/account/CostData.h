@@ -99,9 +99,10 @@ public:
     // Both taken as deals: a's trade time of day is earlier than b's.
     static bool cmp(boost::shared_ptr<IData> const& a, boost::shared_ptr<IData> const& b);
     // Average cost of every deal not yet applied, per holding, into the entries and position details, from the
-    // deals' trade amounts (m_dTradeAmount, not price x volume) in trade-time order; then queues the writes
-    // (flushBuff). The position detail of a holding is the one with the cost date as open date, no trade id,
-    // hedge flag '1', direction '0' and side '0'. A holding none of whose deals is new, a persisted day reloaded
+    // deals' trade amounts (m_dTradeAmount, not price x volume) in order of m_strTradingDay, then m_strTradeTime;
+    // then queues the writes (flushBuff). No deal is filtered by its trade day: deals of days before (or after)
+    // the cost date count alike. The position detail of a holding is the one with the cost date as open date, no
+    // trade id, hedge flag '1', direction '0' and side '0'. A holding none of whose deals is new, a persisted day reloaded
     // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,
     // without a store or for a broker type supportType does not list. Writes m_dTotalCost and m_dSingleCost, not
     // m_dPositionCost. On connect accounts (7, 11) the trade amounts are taken as they come, in HKD, and

@@ -73,7 +73,9 @@ public:
     // by level, tightest first, each level left-associative: "*" "/"; "+" "-"; "<" "<=" ">" ">="; "=="; "&&";
     // "||". So "A || B && C" is "A || (B && C)" and "A > B == C" is "(A > B) == C". A "-" at the start or after
     // "(" is unary, read as 0 - x at the level of "+" "-". There is no "!=" and no "!": "=", "&", "|" alone,
-    // "!" and any other byte are errors.
+    // "!" and any other byte are errors. Only the characters are checked: an unbalanced parenthesis ("(A > 70000"),
+    // an operator without operands or two operands in a row answer true with no error; infix2postfix (and so
+    // CExpressionHelperEx::genExpr) rejects them ("error format", "error token after ...").
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);
     // Shunting-yard reordering; an empty token pointer ends the input. Operands are token types 2 to 11; an

@@ -295,7 +295,9 @@ public:
     static double getOutterStockMargin(int volume, double price);
     // Commission of an outer-market stock order: 0.5 % of volume x price, at most 0.005 per share, at least 1.
     static double getOutterStockComssion(int volume, double price);
-    // The first two characters of the code.
+    // The first two characters of the code (the product of a foreign-futures code, as the outer instrument
+    // loader uses it). Not the product of a domestic code with a one-letter product: "i2409" gives "i2". No call
+    // derives a futures code's product letters or delivery month ("405" of CZCE "SR405" is the host's to read).
     static std::string getContractType(const std::string& code);
     // A registered credit account (broker type 3) that takes its figures from the broker's counter.
     static bool isCreditUseCounterData(const std::string& accountKey);
@@ -860,7 +862,9 @@ public:
     // Sends the request and returns at once (its number is not read); calls the callback for every reply later,
     // on any thread.
     typedef boost::function<long long(bson::BSONObj, KlineReplyCallback)> KlineRequestFunction;
-    // Starts loading the daily k-lines of the markets (`flag`: ask for the compressed form) and returns. One
+    // Starts loading the daily k-lines of the markets (`flag`: ask for the compressed form) and returns. The only
+    // k-line request: period 86400000, whole markets ("XXXXXX"), no period, code or day to choose. A bar
+    // (quoter::KLineData) has no time field: its time is the reply's row key text. One
     // request (table 3001) for all markets: no "market" field, "codeparam" {"SH": ["XXXXXX"], "SZ": [...]}.
     // `days` counts calendar days by the machine clock, not trade days, in dates of China time (UTC+8): startTime
     // is the China date of now - (`days` + 1) * 86400 s, endTime that of now - 86400 s, today not asked (5 at

@@ -163,7 +163,8 @@ public:
     //
     // The request asks table 2000 ("metaId") of `market` with "timeTag" `asOf`, "stockList" true and, on stock
     // markets, "fields" "1" "2" "5" "6" "7" "8" "20" "21" "18" "50" "57" "106" "107" "108" "109" (the rows
-    // must carry "0" all the same). Stock markets but Beijing answer in the daily compressed form of the same
+    // must carry "0" all the same). The list names neither "37" nor "22", "35", "46", "59", which the rows are
+    // read for: a server that honours "fields" leaves them out (SuspendedType then 0). Stock markets but Beijing answer in the daily compressed form of the same
     // market (the reply's "market" must be `market`) or as the plain table; other markets, Beijing included,
     // as "Z" with the table's zlib bytes. Each element of the table is one row; the columns of an SH or SZ stock
     // row (VolumeMultiple 1). A BJ row is read as a NEEQ general row: "0" a text and "33" the same (else
@@ -179,7 +180,8 @@ public:
     //        DayCountFromIPO (0: every day); 19700101, 19700104, 19700105, 19700106 mark IPO, IPO-loan,
     //        rationed and distribution codes (-1 to -4)
     //   "21" the expiry date ("99999999" when absent or 0), "22" ExtraDate1, "35" accrued interest in
-    //        thousandths, "37" suspension, "46" ExtraInt4, "50" ExtraInt5, "57" the trade kind of Shenzhen
+    //        thousandths, "37" suspension (SuspendedType 1 above 0, -1 below 0, 0 for 0 or without it; IsTradable
+    //        stays true), "46" ExtraInt4, "50" ExtraInt5, "57" the trade kind of Shenzhen
     //        corporate bonds, "59" ExtraValue6, "106" to "109" ExtraValue2 to ExtraValue5.
     // A table without rows is a success: the INFO line gives size 0, like an empty market. A reply the
     // market's form cannot read (a whole-form one on a stock market: no "market") adds nothing; its cause is

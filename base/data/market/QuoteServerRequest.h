@@ -33,7 +33,7 @@ public:
     static constexpr const char* kCalendarStock = "FFFFFF";
     static constexpr const char* kWholeMarketStock = "XXXXXX";
 
-    // One day in milliseconds: the period of every request.
+    // One day in milliseconds: the period of every request, the k-line request's too (daily bars only).
     static constexpr long long kDayPeriodMs = 86400000LL;
     // 1990-01-01 00:00 at UTC+8: where calendars start.
     static constexpr long long kCalendarStartMs = 631123200000LL;

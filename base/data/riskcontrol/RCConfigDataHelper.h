@@ -588,7 +588,9 @@ public:
     // The account-scope rules of one account, the sections chosen by its broker type. A null configuration or
     // one without an account gives the empty map. The name table maps futures codes to their display names.
 
-    // Every account-scope rule of the account whose sections apply to its broker type.
+    // Every account-scope rule of the account whose sections apply to its broker type. An empty section files an
+    // empty-name placeholder of its category (10, 13, 14, 15, 16, 24 or 36; 24, the enhanced frequency limits of
+    // broker types 2 and 3, has no EKPRCStatusType name).
     static RCTypeMap genRCTypeFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
                                               const CategoryInfoMap& categories, NameByCode names);
 
