@@ -27,7 +27,7 @@ void registerEnumNames(TypeManager& m)
     // Trading status of a market or instrument, by character code.
     static const CEnumItem exchangeStatuses[] = {
         {'0', "开盘前"}, {'1', "非交易"}, {'2', "连续交易"}, {'3', "集合竞价报单"}, {'4', "集合竞价价格平衡"},
-        {'5', "集合竞价撮合"}, {'6', "收盘"}, {'?', "暂停交易"}, {'@', "熔断"},
+        {'5', "集合竞价撮合"}, {'6', "收盘"}, {'?', "收盘集合竞价"}, {'@', "熔断"},
     };
     registerItems(m, "qnservice::EExchangeStatus", exchangeStatuses);
 

@@ -249,6 +249,8 @@ TEST(BrokerMarketHelperTest, ExchangeStatusTexts)
 {
     EXPECT_EQ(exchangeStatusToString('2'), "连续交易");
     EXPECT_EQ(exchangeStatusToString('0'), "开盘前");
+    // '?' is the closing call auction, as the condition screen names it, not a halt.
+    EXPECT_EQ(exchangeStatusToString('?'), "收盘集合竞价");
 
     struct Case {
         int status;
