@@ -385,7 +385,9 @@ public:
     // statistics, quote subscriptions of held instruments, gold margin sums, a calculator pass and, with the
     // start flag, the refresh timer. In new-calculation mode it stops after the deal statistics: no quote, no
     // calculator pass, no timer, whatever the start flag (said once at INFO). False only stops the timer. Do not
-    // call it while holding a Lock.
+    // call it while holding a Lock. Logs INFO "qnservice::CAccountData::setInitialized : account [<broker
+    // type>-<account id>] , inited = <0|1>" (no sub-account: a sub-account store reads as its parent), then, for
+    // true, "[AccountData][account|<key>] remove meta:546" with the full key as the deal statistics are rebuilt.
     void setInitialized(bool initialized, bool start);
     // Milliseconds between refresh ticks; 2147483647 switches the loop and pushed prices off, below 1 applies
     // each pushed price at once. Read where it is next needed; does not arm or cancel the timer.

@@ -102,7 +102,8 @@ public:
     // The account the command trades for: the first leg's; else the first non-empty account key of its
     // futures-hedge pair; else that of the parameter record its trader type carries. Possibly empty.
     static boost::shared_ptr<CAccountInfo> getDefaultAccount(const boost::shared_ptr<COrderCommand>& command);
-    // Whether a command status is final: 1, 4, 5, 6, 7 or 202.
+    // Whether a command status is final: 1, 4, 5, 6, 7 or 202. COrderCommand::m_nStatus is an int: cast it
+    // (static_cast<EOrderCommandStatus>(command->m_nStatus)).
     static bool isEnd(EOrderCommandStatus status);
     // Whether a command status is a pause: 14 or 15.
     static bool isPaused(EOrderCommandStatus status);

@@ -84,6 +84,12 @@ public:
     // refreshBase, then refreshByPrice. A futures-option holding on a futures account (broker types 1, 5) is
     // valued by refreshFtOptionProfit: m_dMarketValue stays as it was (0 on a new detail), read
     // m_dInstrumentValue; each refresh values it four times (twice while its market counts as closed).
+    // A stock-option holding (broker type 6): m_dMarketValue = m_dInstrumentValue = volume x price x
+    // VolumeMultiple (negative for a short), position profit = that - m_dOpenCost, float profit = (price -
+    // m_dOpenPrice) x volume x VolumeMultiple, not negated for a short. Every such holding of 1 lot or more,
+    // long or short, reads its underlying's quote (platform 19999, UnderlyingMarket, UnderlyingCode) into
+    // m_dUnderlyingPrice; without it each of the three valuations logs ERROR "getLastPrice failure, use
+    // lastCosePrice, platformID:19999, ...". Only a seller (side flag '1') gets option margins.
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);

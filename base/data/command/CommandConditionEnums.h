@@ -62,8 +62,13 @@ enum ECommandConditionPatternTag : int {
 
 // Trading status of an exchange or an instrument, a character code. The condition screen names '2', '3' and '?'
 // itself (CCmdCondEnumsDataHelper::exchangeStatusToString); every other name, and the record helpers' name of
-// any code, is the one registered with the type manager, which may differ ('?' can be registered as a halt).
+// any code, is the one registered with the type manager, which may differ (the platform stand-in registers '3'
+// "集合竞价报单", '?' "收盘集合竞价"). '4' "集合竞价价格平衡", '5' "集合竞价撮合" and '@' "熔断" are registered but have
+// no enumerator: a host casts the character (static_cast<EExchangeStatus>('4')).
 // The data center's isMarketAuctionTrading answers true for '3', '4' and '5' and false for '?'.
+// The library knows no trading sessions: the host picks the status of each moment (what it files for SSE
+// 09:25-09:30 or the midday break is its choice). DataHelper::canFutureOrder is the only "may orders be placed"
+// test: false for '0', '1' and '6', true for every other code.
 enum EExchangeStatus : int {
     EXCHANGE_STATUS_BEFORE_TRADING = '0',
     EXCHANGE_STATUS_NO_TRADING = '1',

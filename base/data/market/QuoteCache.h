@@ -100,7 +100,8 @@ public:
     boost::shared_ptr<BaseSubscHandler> m_spBase;
 };
 
-// The cached data of one instrument. Both series grow together, one sample per tick (not per quote: see
+// The cached data of one instrument, private to the cache: no call answers it or its last quote (read quotes
+// with IPrimitive::getPriceData or an observer of addObserverOnceQuote). Both series grow together, one sample per tick (not per quote: see
 // Ticks above), so they correspond position by position; their seconds are in arrival order.
 struct QuoteEntry {
     boost::shared_ptr<CPriceData> m_spLastQuote;
