@@ -240,7 +240,19 @@ class CDralRcTemplate : public IData {
 // An operation rule: in records/RCLimitRecords.h, beside the operation restrictions it holds.
 class COperationRC;
 
-// A futures quantity compliance over one code; the code kind picks which of the two codes it is over.
+// A futures quantity compliance over one code, any code the risk configuration names (a product "rb" or a
+// contract "rb2410" alike). RCConfigDataHelper::genRCTypeFromFtAccountRC makes of it the rule "期货数量合规-<name>"
+// (category 7; <name> the name table's entry for m_strCode, else for m_strSecondCode, else m_strCode) when any of
+// the eight levels is not 0, with the text of genFtCompliancesDesc: " 投机 持仓: 100手禁止;" for hedge flags 1
+// and a position forbid of 100.
+//   m_nCodeKind      0: the rule id hashes m_strCode, 1: m_strSecondCode, any other: rule id 2147483647 (shared);
+//                    equal kind, code and hedge flags give one rule id, the later element alone is kept
+//   m_nHedgeFlags    bits of EKPRCHedgeFlagType: 1 speculation "投机", 2 arbitrage "套利", 4 hedging "套保",
+//                    joined by "+" (3: " 投机+套利")
+//   levels           each a warning and a forbidding level, above 0 when set; a set level reads "<n>手报警 " /
+//                    "<n>手禁止" in lots (cancels: "<n>次报警 " / "<n>次禁止" in counts), in the sections
+//                    " 开仓: " (open), " 合约开仓: " (contract open), " 撤单: " (cancels), " 持仓: " (position),
+//                    each closed by "," (the position section by ";")
 class CFtProductCompliance : public IData {
     VARNEL_RECORD(CFtProductCompliance, RECORD_RC_FT_PRODUCT_COMPLIANCE,
         (3323801, std::string, m_strCode, "code", {})

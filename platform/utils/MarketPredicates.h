@@ -228,7 +228,8 @@ bool isAllotMentOfShares(const std::string& market, const std::string& code);
 bool isETF(const std::string& market, const std::string& code);
 // True for an ETF: the same test as isETF.
 bool isETFStockCode(const std::string& market, const std::string& code);
-// True for a listed fund that is no ETF: SH 50 or 519, SZ 15 (not 159), 16 or 18 (6 digits).
+// True for a listed fund that is no ETF: SH 50 or 519, SZ 15 (not 159), 16 or 18 (6 digits). False for an ETF
+// (SH 510300): a fund test is isETF || isFund.
 bool isFund(const std::string& market, const std::string& code);
 // True for a listed monetary fund: SH 5116 to 5119, SZ 15900 (6 digits).
 bool isMonetaryFund(const std::string& market, const std::string& code);

@@ -252,14 +252,21 @@ public:
     // Every query holds the record lock for its whole run. Out vectors are appended to, never cleared.
     typedef std::vector<boost::shared_ptr<COrderDetail> > OrderVector;
     typedef std::vector<boost::shared_ptr<CDealDetail> > DealVector;
-    // By order system id, or empty.
+    // By order system id, or empty. The index is by the id text alone, over every market: with one id on SH and
+    // on SZ the store keeps both orders (the record key holds the market) but this answers the one pushed last,
+    // no line. Find each by getData(RECORD_ORDER_DETAIL, COrderDetail::genKey(account, market, id)) or by
+    // getOrderDetail(orders, market, code); no call takes market and id.
     boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
     // By the tag of the placing command; empty for an empty tag. The tag's key holds no session or account: of
     // two orders with equal tags (one local id in two sessions) the one stored last answers.
     boost::shared_ptr<COrderDetail> getOrderByKpTag(const boost::shared_ptr<CKpOrderTag>& tag);
-    // The first stored order with that id in record-map order; the first argument is not used.
+    // The first stored order with that id in record-map order (ascending hash key, any market); the first
+    // argument is not used.
     boost::shared_ptr<COrderDetail> getOrderDetail(const std::string& unused, const std::string& orderSysID);
-    // Every stored order of the instrument.
+    // Every stored order of the instrument, in ascending hash-key order of the record keys: neither push nor time
+    // order. No field holds a submission sequence; m_strInsertTime is the text as pushed (the version-1
+    // translation writes "93001", no colons, no leading zero, which sorts after "100000" as text): for
+    // submission order sort by m_strInsertDate, then the time with colons removed, read as a number.
     void getOrderDetail(OrderVector& orders, const std::string& market, const std::string& code);
     // Deals received for an order, on the order's market.
     void getDeals(const std::string& orderSysID, const std::string& market, DealVector& deals);

@@ -99,6 +99,10 @@ public:
     // throws: a repo deal whose trade date is no number gets no expire date and an ERROR line. Open cost,
     // position cost, close profit and m_bIsToday are not written: set m_bIsToday for a deal of today, then
     // CPositionDetailHelper::refreshBase gives a futures or gold holding its costs.
+    // The instrument value takes VolumeMultiple from the instrument centre only (1 on the connect markets), and 1
+    // for an instrument the centre lacks (an INFO line once per store and instrument): the fee record's
+    // m_instrumentDetail is not read, so 3 lots at 3250 of multiple 10 give 9750, not 97500. File the instrument
+    // first, or call refreshBase, which falls back to the fee record's instrument.
     static bool toPositionDetail(const CDealDetail& deal, CPositionDetail* position,
                                  boost::shared_ptr<CInstrumentFee> fee, std::string tradingDay,
                                  boost::shared_ptr<CCalcInfo> calcInfo, boost::shared_ptr<CAccountData> account,

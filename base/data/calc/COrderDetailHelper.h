@@ -251,7 +251,8 @@ public:
     static bool isOpen(const boost::shared_ptr<COrderDetail>& order);
     // A closing order: offset flag '1' to '6'; false for an empty pointer.
     static bool isClose(const boost::shared_ptr<COrderDetail>& order);
-    // A completed order that ended cancelled (entrust status '5' or '6'); false for an empty pointer.
+    // Whether the order was cancelled: completed and entrust status '5' (partly traded, rest cancelled) or '6'
+    // (cancelled); false for an empty pointer and for every other status ('8' traded, '9' rejected, a working one).
     static bool isMayCauseWithDraw(const boost::shared_ptr<COrderDetail>& order);
     // Whether the order belongs to a special task (subscriptions, agreed repurchases and the like); `effective`
     // says whether that task has taken effect, written only where the rules decide it.
@@ -306,7 +307,9 @@ public:
     // m_dMinTransFee) + A x stamp tax (m_dBidStampTax buy, m_dAskStampTax sell) are the parts, no call splits them.
     // Without an amount offsets '0' and '1' still pay m_dMinCommission + m_dMinTransFee.
     // Only broker price type 55 charges the sell commission alone; a reverse repo (SH 204, SZ 1318) of any other
-    // price type pays the ordinary formula, transfer fee and stamp tax included.
+    // price type pays the ordinary formula, transfer fee and stamp tax included. No ETF or fund exemption: an ETF
+    // deal pays stamp tax whenever the rates carry it. The fee centre keeps rates per account and instrument code,
+    // with no product or kind level: file each ETF a fee record of its own whose stamp taxes are 0.
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates) in CNY: with C = m_dTradeAmount

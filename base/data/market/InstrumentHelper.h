@@ -157,7 +157,8 @@ public:
                                     const QuoteRequestFunction& dailyRequest,
                                     boost::function<void(int, std::string, std::string)>& progress);
     // The list of one market as of the trade day `asOf` (ms), appended to `instruments` as plain instrument
-    // records in one request, without retry; `tradeDates` (ascending, ms) counts the days since listing. A
+    // records in one request, without retry; `tradeDates` (ascending, ms) counts the days since listing, up to
+    // its last day, not to `asOf`: pass the calendar cut at `asOf`. A
     // failure is logged and ends the call (what the rows before it gave stays appended). Nothing is filed into
     // the instrument centre: DataCenter::setInstrumentDetail replaces a market's list, updateInstruments merges.
     //
@@ -176,9 +177,10 @@ public:
     //   "2"  the previous close, in ticks; "5" / "6" the distance of the upper / lower limit from it, in ticks
     //        (a "5" of 0: no limit, upper 100000 and lower 0)
     //   "7" / "8" the total / floating shares
-    //   "20" the listing date yyyymmdd (a text or a number): the days since it in `tradeDates` give
-    //        DayCountFromIPO (0: every day); 19700101, 19700104, 19700105, 19700106 mark IPO, IPO-loan,
-    //        rationed and distribution codes (-1 to -4)
+    //   "20" the listing date yyyymmdd (a text or a number), read for DayCountFromIPO alone: OpenDate stays
+    //        empty on SH and SZ stock rows (getStockListFromNet writes it). DayCountFromIPO is the days of
+    //        `tradeDates` from it to the calendar's end, the listing day included (0: every day);
+    //        19700101, 19700104, 19700105, 19700106 mark IPO, IPO-loan, rationed and distribution codes (-1 to -4)
     //   "21" the expiry date ("99999999" when absent or 0), "22" ExtraDate1, "35" accrued interest in
     //        thousandths, "37" suspension (SuspendedType 1 above 0, -1 below 0, 0 for 0 or without it; IsTradable
     //        stays true), "46" ExtraInt4, "50" ExtraInt5, "57" the trade kind of Shenzhen
