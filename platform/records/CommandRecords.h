@@ -150,6 +150,8 @@ class CCodeOrderParamList : public IData {
 class COrderCommand : public IData {
     VARNEL_RECORD(COrderCommand, RECORD_ORDER_COMMAND,
         (53501, int, m_nCommandId, "cmd", 0)
+        // The command group of CCmdKey and getKey(); not the hedge-group id (fk_2014 of each leg's m_extraParams),
+        // which no call compares with it. No call lists the commands of a group: filter by this field.
         (53502, int, m_nGroupId, "grp", 2147483647)  // not set
         (53503, int, m_nTraderType, "ttype", 0)
         (53504, int, m_nHedgeType, "hdg", 0)          // EKpHedgeType

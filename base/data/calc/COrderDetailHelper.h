@@ -40,8 +40,10 @@ public:
 
     // ---- Completion ------------------------------------------------------------------------------------------
     // Whether the order will trade no more. Stock, credit and NEEQ accounts and the Shanghai and Shenzhen connects
-    // (broker types 2, 3, 10, 7, 11) go by the entrust status alone; other accounts, Hong Kong connect (8)
-    // included, also by the submit status and by a fully traded volume. False without an account.
+    // (broker types 2, 3, 10, 7, 11) go by the entrust status (m_nEntrustStatus '5', '6', '8', '9') alone: a
+    // cancel written only into m_nOrderStatus leaves such an order live (it still freezes), no line. Other
+    // accounts, Hong Kong connect (8) included, also by the submit status (m_nOrderStatus '4' and above) and by a
+    // fully traded volume. False without an account.
     static bool completed(const COrderDetail& order);
     // An order request is completed once its completion amount is above the tolerance.
     static bool completed(const COrderInfo& order);

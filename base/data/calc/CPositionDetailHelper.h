@@ -33,7 +33,18 @@ public:
 
     // Fills an existing detail from a statistics record: one holding opened on the trade date (the store's
     // trade date of the record's account when the text is empty), without trade id, combination, order tag
-    // or closed amounts. Nothing happens when either pointer is empty.
+    // or closed amounts. Nothing happens when either pointer is empty. Detail member <- statistic member:
+    //   identity, m_nDirection, m_nHedgeFlag, m_nVolume, m_dOpenPrice, m_dMargin, m_bIsToday <- the same;
+    //   m_dOpenCost and m_dPositionCost <- m_dPositionCost; m_dSettlementPrice <- m_dReferencePrice;
+    //   m_dMarketValue and m_dInstrumentValue <- m_dMarketValue; m_dExchangeRate <- m_dExchangeRate2;
+    //   m_dFloatProfit, m_dPositionProfit, m_dLastPrice, m_dProfitRate, the volumes (frozen, can-use, on-road,
+    //   yesterday), the stock-option fields, m_dRoyalty and the eight amounts both records carry <- the same;
+    //   m_strOpenDate <- the trade date (never the opening's own date); m_strProductName, m_strTradeID and
+    //   m_strComTradeID emptied; m_nLegId, m_nCloseVolume, m_dCloseAmount, m_dCloseProfit and
+    //   m_dLastSettlementPrice 0; m_nPositionType '0'.
+    // The statistic's own m_dSettlementPrice is not read: a statistic the host fills there only (and not
+    // m_dReferencePrice) gives settlement price 0. A statistic from posDetail2Static carries the detail's
+    // m_dOpenCost as its cost, so the way back gives the open cost as position cost too.
     static void translate(const boost::shared_ptr<CPositionStatics>& statics, boost::shared_ptr<CPositionDetail>& detail,
                           std::string tradeDate);
     // Replaces the details by one new detail per statistics record (other records are skipped), each under its
@@ -46,9 +57,24 @@ public:
 
     // One new statistics record per detail (other records are skipped), appended in input order; with merge one
     // record per market and code (whatever the direction and hedge flag), netting opposite directions, appended
-    // in the order of the group keys. Merging adds only the volumes, position costs and margins: the prices
-    // (open, average, last) and the values stay the first detail's. A stock detail from
-    // CDealDetailHelper::toPositionDetail carries no position cost (stock costs are CostData's), so a merged
+    // in the order of the group keys. Statistic member <- detail member:
+    //   identity, m_nDirection, m_nHedgeFlag, m_nVolume (merge: its absolute value), m_dMargin <- the same;
+    //   m_dPositionCost <- m_dOpenCost (merge: its absolute value), not the detail's m_dPositionCost;
+    //   m_dOpenPrice and m_dAvgPrice <- m_dOpenPrice; m_dMarketValue <- m_dInstrumentValue (not m_dMarketValue);
+    //   m_dReferencePrice <- m_dSettlementPrice; m_dExchangeRate and m_dExchangeRate2 <- m_dExchangeRate;
+    //   m_nCanUseVolume(2) <- m_nCanUseVolume; m_nYesterdayVolume(2) <- m_nYesterdayVolume;
+    //   m_nFrozenVolume <- 0 (merge: m_nFrozenVolume); m_bIsToday <- true;
+    //   m_dPositionProfit, m_dProfitRate, m_dLastPrice, m_nOnRoadVolume, m_dStockCost, m_nSideFlag, the
+    //   stock-option fields and the eight amounts both records carry (commission, frozen margin and commission,
+    //   interest, exchange margin, cost price, pledge amount, previous market value) <- the same.
+    // Not carried: the detail's m_dPositionCost, m_dMarketValue, m_dFloatProfit, m_dCloseProfit and m_dRoyalty
+    // (the statistic's m_dFloatProfit, m_dCloseProfit, m_dRoyalty and m_dSettlementPrice stay 0: the detail's
+    // settlement price is in m_dReferencePrice).
+    // Merging a further detail of the same direction adds its m_dPositionCost (not its m_dOpenCost) and its
+    // volume; one of the other direction takes its volume off and scales the cost by new volume / old volume;
+    // its m_dMargin is added unless DBL_MAX. The prices (open, average, last) and the values stay the first
+    // detail's. A stock detail from
+    // CDealDetailHelper::toPositionDetail carries neither cost (stock costs are CostData's), so a merged
     // stock statistic has cost 0: book stock costs through CostData instead. Every new statistic has m_bIsToday
     // true, a yesterday detail's too; the flag is part of a statistic's key, so a pushed yesterday statistic
     // replaces the today one of the same side: copy each detail's m_bIsToday into its statistic before pushing.

@@ -34,7 +34,8 @@ const int kNoHedgeGroup = 2147483647;
 // command or one without readable hedge parameters (fk_2006). Else
 // from the member keys of the command's hedge parameters: the group with the highest id whose key list holds the
 // command's own account key, true once every listed account has a received command (true with the group
-// kNoHedgeGroup and no members when no list holds the own key). The out values are reset first.
+// kNoHedgeGroup and no members when no list holds the own key). The out values are reset first. The commands'
+// m_nGroupId (CCmdKey's group) is not read: the hedge group id is only fk_2014 of the legs' m_extraParams.
 bool parseCondHedgeGroup(const COrderCommandPtr& command, const COrderCommandList& received,
                          COrderCommandMap& members, int& groupId);
 

@@ -916,8 +916,9 @@ public:
     // position profit, which become 0 then; the entrust asset takes the assure asset; the trading day is the
     // data center's stock trade day. Of the credit amounts the net asset alone is computed (total asset less
     // total debt, DBL_MAX when either is unset) and the two incomes are set to 0; the maintenance ratio is
-    // copied, never computed. No call books a deal into the debts: after a sell-to-repay deal (operation 24)
-    // m_dFinDebt and m_dTotalDebt stay as pushed until the broker's new figures are translated and pushed.
+    // copied, never computed. No call books a deal into the debts: after a financing buy (operation 20) or a
+    // sell-to-repay deal (operation 24) m_dFinDebt and m_dTotalDebt stay as pushed, and no contract is made or
+    // repaid, until the broker's new figures are translated and pushed.
     static void creditTranslate(const boost::shared_ptr<CAccountDetail>& target,
                                 const boost::shared_ptr<CCreditDetail>& source);
     // The reverse copy, unset amounts as they are; the total asset comes back as net asset plus total debt.

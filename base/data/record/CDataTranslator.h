@@ -157,7 +157,8 @@ public:
     // and last price; product, instrument name, m_bIsToday, today-open and close volumes, settlement price and
     // the other fields are dropped (CPosition has none), the stock-option ones too: m_nSideFlag (a writer's
     // position loses its side: rebuilt, it reads '0', holder), m_dOptionMargin, m_nCoveredVolume, m_dRoyalty. No
-    // translation back (no translate2V1 of a CPosition): keep the CPositionStatics.
+    // translation back (no translate2V1 of a CPosition): keep the CPositionStatics. Statistic to detail is
+    // CPositionDetailHelper::translate, a different call.
     void translate2V2(const CPositionStatics& src, CPosition& dst, int unused) const;
     boost::shared_ptr<CPosition> translate2V2(const boost::shared_ptr<CPositionStatics>& src, int unused) const;
     // Position statistics to a position summary: account, market (from the exchange code), instrument, volume,
