@@ -112,7 +112,10 @@ boost::shared_ptr<CPriceData> quote(const char* market, const char* code, double
 // genExpr reads the letters of the text from a variable map; evaluation asks the adaptor for each quote. A quote
 // the adaptor lacks makes the result invalid and answers the failure value itself (here -1, 0.0 by default, which
 // reads as false): test EXPR_RESULT_INVALID first. "==" and the comparisons use the parameters' tick (setTick,
-// 0.00001 by default): parsed texts share operator tokens that carry no tolerance of their own.
+// 0.00001 by default): parsed texts share operator tokens that carry no tolerance of their own. The checks below
+// compare flags with 0 only because these texts hold no true "||": a true "||" sets EXPR_RESULT_INVALID_OPERAND
+// (2) on a valid result too ("(A > 10 || B > 20) && C > 5" at A 11, C 4 is a valid 0 with flags 2), so a host
+// tests (flags & EXPR_RESULT_INVALID) == 0 for validity.
 // see: commands.md#condition-expressions HostGuide.md#conditions-on-prices-need-an-expression-adaptor
 bool evaluatePriceCondition(CMapAdaptor& adaptor)
 {
@@ -146,7 +149,8 @@ bool evaluatePriceCondition(CMapAdaptor& adaptor)
 // recipe: Evaluate an exchange-status condition
 // The status token is the int the adaptor's queryExchangeStatus writes, preset to -1: the character code ('2'
 // continuous trading is 50). A status the adaptor does not write is a valid -1, so "S == C" is a valid false
-// (flags 0), not an invalid result: tell "not trading" from "status unknown" by the status itself.
+// (flags 0), not an invalid result: tell "not trading" from "status unknown" by the status itself. Flags 0 holds
+// here as the text has no "||"; in general test only EXPR_RESULT_INVALID.
 // see: commands.md#condition-expressions
 bool evaluateStatusCondition(CMapAdaptor& adaptor)
 {

@@ -281,6 +281,8 @@ class CTradePriceVolumnLimitInfo : public IData {
 // Money limits of an account; each part has its switch. Volumes of 2147483647 or -1 are unset. The ...NoBlock and
 // ...NoFixedIncome switches exempt block trades (",不限制大宗交易") and fixed-income spot trades
 // (",不限制固收现券交易") from their part, shown only while that part's switch is on; warn only is m_bOnlyWarn.
+// The text writes every number with two decimals: amounts with "元", ratios (fractions, 0.2 for 20 %) × 100
+// with "%", the single-order volumes with their unit.
 class CAccountMoneyLimit : public IData {
     VARNEL_RECORD(CAccountMoneyLimit, RECORD_RC_ACCOUNT_MONEY_LIMIT,
         (3327701, int, m_nRuleId, "ruleId", 0)
@@ -303,10 +305,13 @@ class CAccountMoneyLimit : public IData {
         (3327718, bool, m_bOrderBuyRatio, "orderBuyRatio", false)
         (3327719, double, m_dOrderBuyRatio, "orderBuyRatioValue", 0.0)
         (3327720, bool, m_bOrderBuyRatioNoBlock, "orderBuyRatioNoBlock", false)
+        // Single-order volume limit: "单笔指令最大量", then each set volume with two decimals and its unit, then
+        // ";": stocks in shares "(股票:股) ", bonds in units "(债券:张) ", funds in units "(基金:份)"
+        // ("单笔指令最大量100000.00(股票:股) ;"). Read from m_vecMoneyLimits of broker types 2, 3 and 10.
         (3327721, bool, m_bOrderVolume, "orderVolume", false)
-        (3327722, int, m_nStockVolume, "stockVolume", 2147483647)
-        (3327723, int, m_nBondVolume, "bondVolume", 2147483647)
-        (3327724, int, m_nFundVolume, "fundVolume", 2147483647)
+        (3327722, int, m_nStockVolume, "stockVolume", 2147483647)  // shares per order
+        (3327723, int, m_nBondVolume, "bondVolume", 2147483647)    // bond units (张) per order
+        (3327724, int, m_nFundVolume, "fundVolume", 2147483647)    // fund units (份) per order
         (3327725, bool, m_bNetValueRatio, "netValueRatio", false)
         (3327726, double, m_dNetValueRatio, "netValueRatioValue", 0.0)
         (3327727, bool, m_bNetValueRatioNoBlock, "netValueRatioNoBlock", false)

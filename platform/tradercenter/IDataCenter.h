@@ -188,14 +188,21 @@ public:
     // account and its sub-accounts share the account id: the main account's key (its empty sub-account id sorts
     // it first) while it is registered; a sub-account's key only without it.
     virtual std::string getActKeyByActId(const std::string& /*accountId*/, int /*brokerType*/) { return "_"; }
-    // Unregisters the store; DataCenter leaves the store, its records and its subscriptions as they are.
+    // Unregisters the store; DataCenter leaves the store, its records and its subscriptions as they are. Until the
+    // next addAccount, updateData for the key drops each record (INFO once per key), and addAccount replays none.
     virtual void removeAccount(const std::string& /*accountKey*/) {}
     // Hands a record pushed by the host to the store of the account key; DataCenter drops it when no store is
-    // registered under the key.
+    // registered under the key (never registered, or removed by removeAccount), with one INFO line per key only;
+    // a later addAccount replays nothing. The key alone picks the store: the record's own m_accountInfo is not
+    // compared, so a record of account B pushed under A's key is filed in A's store and reaches A's
+    // subscribers, without a line.
     virtual void updateData(const std::string& /*accountKey*/, const boost::shared_ptr<IData>& /*record*/) {}
     // Subscription to records of a store; empty when the account is not registered (nothing is kept for a later
-    // registration). Only later pushes are delivered, none of the records already filed: read those from the
-    // store's lists (getAccount(key)->getVector(typeId)) after subscribing.
+    // registration). The empty account key is not "every account": it names the default store, so the handle is
+    // live but gets only the default store's records, never another account's. For every account subscribe once
+    // per account key, or connect onDataUpdate (initialised, registered stores only). Only later pushes are
+    // delivered, none of the records already filed: read those from the store's lists
+    // (getAccount(key)->getVector(typeId)) after subscribing.
     // The handle belongs to the store registered now, not to the key: once another store takes the key (addAccount)
     // it receives nothing; subscribe again. A store removed before that addAccount is not cleared.
     virtual boost::shared_ptr<DataSubTable::SubRequest> subscribe(const std::string& /*accountKey*/, int /*typeId*/,

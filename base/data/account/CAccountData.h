@@ -308,7 +308,9 @@ public:
     // the market's own; empty when not even that is stored. Records are found by their key (ExchangeID,
     // ProductID, InstrumentID). On a futures market, with the code in the instrument centre: (market, its
     // ProductID, code), then (market, product, ""), then (market, "", ""); an instrument-level record without
-    // ProductID, or a code the centre lacks, answers the market's record. Stock markets: the product "1171" for
+    // ProductID, or a code the centre lacks, answers the market's record (empty without one), never the product's,
+    // also for a product id given as the code ("T"). A product's own record: getData(RECORD_EXCHANGE_STATUS,
+    // CExchangeStatus::genKey(market, product, "")). Stock markets: the product "1171" for
     // pledged repos, "1226" / "1227" for the SH / SZ new-rule bonds, else the market's record.
     boost::shared_ptr<CExchangeStatus> getExchangeStatus(const std::string& market, const std::string& code);
     // Rates the host hands over; each setter replaces its whole table.

@@ -73,7 +73,8 @@ public:
     // Merging a further detail of the same direction adds its m_dPositionCost (not its m_dOpenCost) and its
     // volume; one of the other direction takes its volume off and scales the cost by new volume / old volume;
     // its m_dMargin is added unless DBL_MAX. The prices (open, average, last) and the values stay the first
-    // detail's. A stock detail from
+    // detail's: a merged m_dOpenPrice is the first detail's, not the average (2 lots at 3500 and 1 at 3530 give
+    // 3500); the average open price is m_dPositionCost / (m_nVolume x VolumeMultiple). A stock detail from
     // CDealDetailHelper::toPositionDetail carries neither cost (stock costs are CostData's), so a merged
     // stock statistic has cost 0: book stock costs through CostData instead. Every new statistic has m_bIsToday
     // true, a yesterday detail's too; the flag is part of a statistic's key, so a pushed yesterday statistic

@@ -32,7 +32,9 @@ typedef std::map<char, boost::shared_ptr<CCommandConditionToken>> CCommandCondit
 // Flags of an evaluation's result.
 enum EExpressionEvaluateFlag : int {
     EXPR_RESULT_INVALID = 0x1,         // the final value is invalid
-    EXPR_RESULT_INVALID_OPERAND = 0x2, // an operation met an invalid operand, or an "||" had a true side
+    EXPR_RESULT_INVALID_OPERAND = 0x2, // an operation met an invalid operand, or an "||" had a true side: also
+                                       // on a valid result ("(A>10 || B>20) && C>5" false at A 11, C 4 gives
+                                       // flags 2); test EXPR_RESULT_INVALID alone for validity, never flags == 0
     EXPR_RESULT_NOT_REDUCED = 0x4,     // the list did not reduce to one value (set with bit 0)
 };
 

@@ -340,8 +340,9 @@ public:
     // updateInstruments, or DataCenter::updateInstruments, which forwards to it); false without either centre.
     // No frozen-money call reads this: the host adds the interest to an order's frozen money itself.
     static bool needInterest(const std::string& market, const std::string& code);
-    // The instrument's AmountInterest (yuan per unit) when bit 24 of its PositionMainContract marks it as
-    // interest-bearing; 0 without the bit, whatever AmountInterest holds, and for an empty instrument.
+    // The instrument's AmountInterest (yuan per unit) when bit 24 (0x1000000) of its PositionMainContract marks it
+    // as interest-bearing; 0 without the bit, whatever AmountInterest holds (set the bit on an instrument the host
+    // builds), and for an empty instrument.
     static double getInterest(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // getInterest of the instrument while the new bond rules are switched on for its exchange; 0 otherwise and for
     // an empty instrument.

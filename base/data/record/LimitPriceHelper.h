@@ -31,6 +31,10 @@ public:
     // tick) becomes 0 for a buy and the limit-down for a sell. A bound inside the limits stays: a buy [68000,
     // 74000] against limits 66000 / 73500 becomes [68000, 73500]. Nothing changes without an instrument centre,
     // for an instrument it does not hold, nor against a limit price that is not set (0 or DBL_MAX).
+    // It fits a band; it is no validity test and flags nothing: against limits 9.00 / 11.00 a buy [11.01, 11.01]
+    // becomes the inverted [11.01, 11.00], a buy [8.99, 8.99] becomes [0, 8.99], a sell [8.99, 8.99] [9.00, 8.99].
+    // No call tests an order price against the limits: compare it with the instrument's UpStopPrice and
+    // DownStopPrice yourself (unset when 0 or DBL_MAX), or test lower > upper after the fit.
     static void fixLimitPrice(const std::string& market, const std::string& code, EOperationType operation,
                               double& lower, double& upper);
     // The order price held inside the leg's kept band: a buy above the upper bound gets the upper bound, a sell
