@@ -364,7 +364,13 @@ public:
     std::string getSingleMarginProductName(const std::string& productId) const;
     // Structured value by trade type; empty when not configured.
     boost::shared_ptr<SHFixIncomeLimit> getSHFixIncomeLimit(int tradeType) const;
-    // Structured value by market "/" code "/" broker price type; default (0, "").
+    // Structured value by market "/" code "/" broker price type; default (0, ""). The setting "getOrderLimit":
+    // the largest volume of one order and its unit ({"volume": 1000000, "unit": "股"}), per market, code and broker
+    // price type, found by the shorter keys as above (an entry under "SZ" answers for every SZ code). The
+    // library's only per-market order-volume limit (the risk-control rules have no market): the stock-list loaders
+    // write its volume for broker price type 50 into VolumeLimit1 of each SH and SZ stock row (not a STAR-board
+    // one nor a subscription open today), and getStkOrderLimit / getExtraOrderLimit answer it without an
+    // instrument limit of their own. Nothing refuses an order above it: the host compares.
     std::pair<int, std::string> getOrderLimit(const std::string& market, const std::string& code,
                                               int brokerPriceType) const;
     // When rates are configured for the instrument (or its product, or "*"), overwrites both rates and answers

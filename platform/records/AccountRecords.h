@@ -45,7 +45,8 @@ class CAccountDetail : public IData {
         (54325, double, m_dStandardBondValue, "standardBondValue", 0.0)  // standard bonds and pledges
         (54326, double, m_dLongFutureValue, "longFutureValue", 0.0)
         (54327, double, m_dShortFutureValue, "shortFutureValue", 0.0)
-        // Profits (the available fix subtracts them by the calculation settings).
+        // Profits (the available fix subtracts them by the calculation settings). m_dPositionProfit is the float
+        // (holding) profit of the open positions, m_dCloseProfit the realised one; the broker's figures.
         (54328, double, m_dPositionProfit, "profit", 0.0)
         (54329, double, m_dCloseProfit, "closeProfit", 0.0)
         (54330, double, m_dFund, "fund", 0.0)

@@ -70,7 +70,7 @@ public:
     // Account key, market, order id, deal id, direction.
     std::string getKey() const override;
     // The key of a deal of these fields: the account key (empty without an account), market, order id, deal id and
-    // direction (decimal) joined by KEY_SPLITTER.
+    // direction (its character code in decimal: '0' gives "48") joined by KEY_SPLITTER.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& orderSysID, const std::string& dealID, int direction);
     // utils::hash of genKey of the same arguments, the hash key a stored record of them has; `flag` is not read.

@@ -104,7 +104,8 @@ public:
     // text, side flag and securities account.
     std::string getKey() const override;
     // Account key, market, code, hedge flag, direction, the three texts, side flag and securities account joined
-    // by KEY_SPLITTER; codes and numbers in decimal.
+    // by KEY_SPLITTER; flags and numbers in decimal, a flag as its character code (hedge '1' gives "49",
+    // direction '0' "48").
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int hedgeFlag, int direction, const std::string& text1,
                               const std::string& text2, const std::string& text3, int sideFlag, int64_t secuAccount);

@@ -294,7 +294,8 @@ public:
     CSingleMarginSum& getSingleMarginSum();
 
     // ---- Account details, exchange statuses and exchange rates -----------------------------------------------
-    // The account's own records, filed under the account key; empty when absent or of another class.
+    // The account's own records, filed under the account key; empty when absent or of another class. The detail
+    // pushed last, even one getAccountDetailState() answers 1 for (untrusted, e.g. without m_dBalance).
     boost::shared_ptr<CAccountDetail> getAccountDetail();
     // The account detail (filed under the account key) as a credit account detail; empty when absent or of another
     // class.
@@ -302,7 +303,11 @@ public:
     // The broker's credit record filed under the account key (RECORD_CREDIT_DETAIL); empty when absent or of
     // another class.
     boost::shared_ptr<CCreditDetail> getCreditDetail();
-    // -1 before the first account detail, then 0 while the latest one is trusted and 1 while it is not.
+    // -1 before the first account detail, then 0 while the latest one is trusted and 1 while it is not
+    // (isAccountDetailTrustable with the account's m_nAccountType; a detail without m_accountInfo leaves the
+    // state). Each pushed detail replaces the one before, trusted or not: a later futures detail without
+    // m_dBalance (DBL_MAX) is what getAccountDetail() answers and the state turns from 0 to 1, no line. Read the
+    // state before showing the detail, and keep the last trusted one yourself.
     int getAccountDetailState() const;
     // The trading status that applies to the instrument: the most specific of the stored statuses, down to
     // the market's own; empty when not even that is stored. Records are found by their key (ExchangeID,

@@ -91,6 +91,9 @@ public:
     // ---- Futures options -------------------------------------------------------------------------------------
     // Exchange margin of `volume` contracts of a futures option. `forOrder` is true when the margin is an
     // order's frozen amount. A long option holds no margin: 0 and true. A margin of DBL_MAX on entry becomes 0.
+    // `margin` is read on entry: for a buy ('0') a value other than 0 or DBL_MAX (a -1 mark too) writes WARN
+    // "THOST_FTDC_D_Buy margin for <code> is <n>", n the entry value cut to an integer ("-1", "0" for 0.5);
+    // initialise it to 0 before the call.
     // The option's and the underlying's prices are settlement-based; `price` enters only a position margin off
     // CFFEX, for an account whose margin-price kind is '5', while no settlement price of today is known.
     static bool calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
@@ -111,7 +114,9 @@ public:
     static bool calcRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
                             const std::string& code, int direction, int offsetFlag, double price, int volume,
                             double& royalty);
-    // Premium an order freezes: that of a buy; a sale freezes none (0 and true).
+    // Premium an order freezes: that of a buy; a sale freezes none (0 and true). The order forms of
+    // COrderDetailHelper (calcFrozenMargin, calcFrozenCommission, getOrderFrozen) leave the premium out: call this
+    // with the order's m_nDirection, m_nOffsetFlag, m_dLimitPrice and total - traded volume.
     static bool calcFrozenRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                                   const double& price, const int& volume, double& royalty);
     static bool calcFrozenRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,

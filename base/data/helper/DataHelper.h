@@ -875,7 +875,9 @@ public:
     // final one ("stockFlag" true) hands it to the data center, which marks the k-lines loaded. An error reply
     // files nothing and logs "[doOnKlineDataReceived] message: <error JSON>" at ERROR; it does not end the load
     // (a later final reply marks it loaded without those rows). Does nothing while a load is under way; a failure
-    // to issue the request puts the status back and is logged.
+    // to issue the request (a transport that throws) puts the status back to what it was and logs the ERROR line
+    // "getKlineDataFromNet :get KlineData unknown error.", which does not hold the exception's own message: log
+    // the cause in the transport.
     static void getKlineDataFromNet(const std::set<std::string>& markets, const KlineRequestFunction& request,
                                     int days, bool flag);
     // The persisted daily volume and amount statistics of the markets, handed to the data center in one map

@@ -33,7 +33,9 @@ public:
     // fails the load. Only the "HKD" rate is logged (INFO) and set as the data center's HK rate. Never
     // throws: a failure is logged (one ERROR line); rates added to the exchange-rate centre before it stay, the
     // data center's rate map is replaced only once the whole table was read. Without a data center or an
-    // exchange-rate centre nothing is asked, after one ERROR line.
+    // exchange-rate centre nothing is asked, after one ERROR line. An error reply logs "[getExchangeRate]:<error
+    // JSON>"; the call returns nothing, and after a failed load the AccountMoneyHelper conversions answer rate
+    // 1.0 with no line: IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY") empty says no rate is filed.
     static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
     // Files the rates of a table the caller holds (rows as above), without the HK rate and the callback, logging
     // every rate.

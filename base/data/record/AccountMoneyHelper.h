@@ -80,11 +80,18 @@ double getAccountNavValue(boost::shared_ptr<CAccountDetail> detail, std::string*
 bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int typeCode);
 
 // HKD to CNY rate of the account, whatever the market or currency (1.0 without that record or for an unknown
-// kind). For market "SGT" the linked account's rate is taken when the primitive knows one.
+// kind). For market "SGT" the linked account's rate is taken when the primitive knows one. The rate is read from
+// the installed exchange-rate centre, pair ("HKD", "CNY") of the account found by its store under accountKey
+// (IDataCenter::getExchangeRateInfo(accountKey) when no centre is installed). After a failed or missing rate load
+// it answers 1.0 with no line (the loader's ERROR line "[getExchangeRate]:..." is the only sign). To tell "no
+// rate" from a real 1.0, ask that source itself: IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY")
+// (or IDataCenter::getExchangeRateInfo(accountKey)) answers empty when no rate is filed.
 double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::string market);
 
 // The amount converted with getExchangeRate: '0' times the rate, '1' and '2' divided by it (a zero rate leaves
 // the amount); other types, an unset rate and an unset result give the amount. The flag does not change it.
+// Without a filed rate (a failed rate load included) the rate is 1.0, so the amount comes back unchanged, no line:
+// check for the rate as getExchangeRate says.
 double getMoneyByExchangeRate(double amount, const std::string& accountKey, EMoneyRate rate, EMoneyType moneyType,
                               bool flag, std::string market);
 
