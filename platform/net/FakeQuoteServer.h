@@ -64,7 +64,9 @@ public:
     // ---- what it serves ------------------------------------------------------------------------------------
     // Requests of the method with this "metaId" and "market" get the table in the form given, replacing an earlier
     // table or error of the same three. A request whose "metaId" is no number asks for -1, one whose "market" is
-    // no text or absent for "" (so the k-line table, which serves all markets in one reply, goes under "").
+    // no text or absent for "" (so the k-line table goes under ""). A k-line table is one reply: one "market"
+    // and "stock" with their rows; for several instruments file one table each under a text of the host's and
+    // let the transport ask once per table with that text as "market".
     // Nothing else of the request chooses the table: its date ("timeTag") is ignored, so getStockListByDatetime
     // for two dates gets the same rows unless the table is set again between the calls.
     void setTable(const std::string& method, int metaId, const std::string& market, const bson::BSONObj& table,

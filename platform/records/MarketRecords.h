@@ -61,7 +61,8 @@ public:
 // NominalValue, trading flag = IsTradable, recent-contract flag = IsRecent, exercise price = OptionPrice (an
 // option's expiry ExpireDate, its underlying UnderlyingMarket / UnderlyingCode),
 // accrued interest = AmountInterest, product text (the old code of BJ and NEEQ instruments) = ProductID,
-// option-test code = ContractCode; the per-order volume limits are VolumeLimit1/2 (limit orders, buy/sell),
+// option-test code = ContractCode, a future's last trading day = ExpireDate (no field marks a futures option:
+// test the code, isFutureOptionCode / isFutureOptionInstrument); the per-order volume limits are VolumeLimit1/2 (limit orders, buy/sell),
 // VolumeLimit3/4 (market-price orders) and AfterVolumeLimit1/2 (after-hours fixed-price orders), 0 or
 // 2147483647 meaning none. Its field ids (55001 ...) are the range the condition evaluator reads.
 class CInstrumentDetail : public IData {

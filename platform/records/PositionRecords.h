@@ -194,7 +194,8 @@ public:
     // securities account.
     std::string getKey() const override;
     // Account key, market, code, direction, hedge flag, today flag as 1 or 0, key text, side flag and
-    // securities account joined by KEY_SPLITTER; codes and numbers in decimal.
+    // securities account joined by KEY_SPLITTER; numbers in decimal, a flag as its character code (direction
+    // '0' gives "48", hedge '1' "49", side '0' "48").
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool today,
                               const std::string& keyText, int sideFlag, int64_t secuAccount);

@@ -163,6 +163,8 @@ class CProductGroupRCConfig : public IData {
         (3323408, CStopLossRC, m_quarterStopLoss, "quarterStopLoss", {}))
 };
 
+// An account group's rules (scope 1), by group id only: no member list; which accounts form the group is the
+// host's. There is no asset-unit scope: a rule over several accounts goes on an account group.
 class CAccountGroupRCConfig : public IData {
     VARNEL_RECORD(CAccountGroupRCConfig, RECORD_RC_ACCOUNT_GROUP_CONFIG,
         (3323501, int, m_nGroupId, "groupId", 0)

@@ -229,7 +229,7 @@ bool isETF(const std::string& market, const std::string& code);
 // True for an ETF: the same test as isETF.
 bool isETFStockCode(const std::string& market, const std::string& code);
 // True for a listed fund that is no ETF: SH 50 or 519, SZ 15 (not 159), 16 or 18 (6 digits). False for an ETF
-// (SH 510300): a fund test is isETF || isFund.
+// (SH 510300): a fund test is isETF || isFund. A LOF (SH 501018) is a fund here: no call tells LOFs apart.
 bool isFund(const std::string& market, const std::string& code);
 // True for a listed monetary fund: SH 5116 to 5119, SZ 15900 (6 digits).
 bool isMonetaryFund(const std::string& market, const std::string& code);

@@ -111,7 +111,8 @@ public:
                                      boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records: an exercise on a futures-option account pays the exercise commission; an
     // arbitrage code the sum of its legs at their upper limit prices (false when a leg has no fee record; the
-    // second leg counts 0 without an installed ICalculator). False without an account; for a single code other
+    // second leg's direction is ICalculator::getSecondLegDirection(order's direction) of the installed calculator
+    // (TraderCenter::setCalculator); without one the second leg counts 0, no line). False without an account; for a single code other
     // than an exercise true whatever the computation answers (without a fee record or for an unset rate the
     // commission is left as the caller set it).
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,

@@ -43,7 +43,8 @@ public:
     // ---- Tokens and operators ----
     // Lower numbers bind tighter; 2147483647 for ids outside the operators.
     static int getOperatorPriority(ECommandConditionOperator op);
-    // A null market or code counts as the empty text.
+    // A null market or code counts as the empty text. The time and exchange-status tokens read no price type:
+    // pass static_cast<EPriceType>(-1); the time token reads no market or code either.
     static boost::shared_ptr<CCommandConditionToken> genToken(ECommandConditionTokenType type, EPriceType priceType,
                                                               const char* market, const char* code);
     // A new constant token (CMD_COND_TOKEN_CONST) of the value, field id left at its default.

@@ -168,7 +168,10 @@ public:
                                                                     int unused) const;
 
     // Account details. The making form makes a CCreditAccountDetailV2 for an account of broker type 3; the
-    // credit amounts are copied only with `brokerKind` 3 and both records of the credit classes. Carried: account,
+    // credit amounts are copied only with `brokerKind` 3 and both records of the credit classes: m_dAssureAsset,
+    // m_dSloMarketValue, m_dFin/SloMaxQuota, m_dFin/SloEnableQuota, m_dFin/SloUsedQuota, m_dFinDebt, m_dSloDebt,
+    // m_dEnableBailBalance, m_dPerAssurescaleValue, m_dTotalDebt, m_dNetAsset, m_dFinMarketValue, m_dCashAsset
+    // (other credit amounts, compacts and m_dSloSellBalance among them, are dropped). Carried: account,
     // m_dFrozenCash, m_dBalance, m_dAvailable, m_dInstrumentValue, m_dPositionProfit, m_nAccountStatus; V2
     // m_dTotalAsset answers m_dBalance (not m_dAssetBalance); other amounts are dropped. No translation back.
     void translate2V2(const CAccountDetail& src, CAccountDetailV2& dst, int brokerKind) const;

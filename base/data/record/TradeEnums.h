@@ -254,7 +254,9 @@ enum EPositionSumStaticPlusType : int {
 };
 
 // Status of an order command (COrderCommand::m_nStatus); 1, 4, 5, 7 and 202 are final (isCommandCompleted; isEnd
-// adds 6), 14 and 15 paused (isPaused); only 5 has a name here.
+// adds 6; cond_hedge::isCommandComplete adds 3 and counts every end but 4 as an exception), 14 and 15 paused
+// (isPaused), any other running; only 5 has a name here, and no status has a registered display name
+// (TypeManager::getEnumItemName answers the number, under any enum name).
 enum EOrderCommandStatus : int {
     ORDER_COMMAND_STATUS_STOPPED = 5,
 };
