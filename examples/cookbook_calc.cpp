@@ -189,6 +189,7 @@ void bondAndRepoCommission()
 // and leaves the margin as it was. On SHFE and INE only, a deal is priced by its own offset flag: a close ('1')
 // takes the close rates whatever m_nCloseTodayVolume says, only offset '3' the close-today rates. On CFFEX, DCE,
 // CZCE and GFEX the flag is not read: m_nCloseTodayVolume lots pay the close-today rates, the rest the close rates.
+// Every commission is rounded to cents, half a cent up (17.375 gives 17.38), on every market.
 // see: calc.md#futures-holdings-from-deals HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
 void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 {

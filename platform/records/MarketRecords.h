@@ -147,7 +147,9 @@ class CInstrumentDetail : public IData {
         (55076, bool, ExtraFlag, "ExtraFlag", false)
         // Margin and trading rules.
         (55077, double, SettlementPrice, "SettlementPrice", 0.0)
-        (55078, double, LongMarginRatio, "LongMarginRatio", DBL_MAX)  // exchange margin, fraction of the value
+        // Exchange margin ratios, fractions of the value, read by CInstrumentFeeHelper::calcExchMargin only. No
+        // list loader fills them (getStockListFromNet leaves DBL_MAX on every row): the host sets them.
+        (55078, double, LongMarginRatio, "LongMarginRatio", DBL_MAX)
         (55079, double, ShortMarginRatio, "ShortMarginRatio", DBL_MAX)
         (55080, double, MarginPerContract, "MarginPerContract", 0.0)
         (55081, int, SingleSideMarginFlag, "SingleSideMarginFlag", '1')  // '0': not under the single-side rule

@@ -287,21 +287,27 @@ class CAccountMoneyLimit : public IData {
     VARNEL_RECORD(CAccountMoneyLimit, RECORD_RC_ACCOUNT_MONEY_LIMIT,
         (3327701, int, m_nRuleId, "ruleId", 0)
         (3327702, std::string, m_strRuleName, "ruleName", {})
+        // Day's net buy: "日内最大净买入 " amount "元" ("日内最大净买入 500000.00元;").
         (3327703, bool, m_bNetBuy, "netBuy", false)
         (3327704, double, m_dNetBuy, "netBuyValue", 0.0)
         (3327705, bool, m_bNetBuyNoBlock, "netBuyNoBlock", false)  // block trades exempt, not warn only
         (3327706, bool, m_bNetBuyNoFixedIncome, "netBuyNoFixedIncome", false)
+        // Day's net buy declared: "日内最大净买入申报 " amount "元".
         (3327707, bool, m_bNetBuyDeclared, "netBuyDeclared", false)
         (3327708, double, m_dNetBuyDeclared, "netBuyDeclaredValue", 0.0)
         (3327709, bool, m_bNetBuyDeclaredNoBlock, "netBuyDeclaredNoBlock", false)
         (3327710, bool, m_bNetBuyDeclaredNoFixedIncome, "netBuyDeclaredNoFixedIncome", false)
+        // Day's net sell declared: "日内最大净卖出申报 " amount "元".
         (3327711, bool, m_bNetSellDeclared, "netSellDeclared", false)
         (3327712, double, m_dNetSellDeclared, "netSellDeclaredValue", 0.0)
         (3327713, bool, m_bNetSellDeclaredNoBlock, "netSellDeclaredNoBlock", false)
         (3327714, bool, m_bNetSellDeclaredNoFixedIncome, "netSellDeclaredNoFixedIncome", false)
+        // Per-order buy amount, the maximum amount of one buy order (there is no sell counterpart):
+        // "单笔指令最大买入申报" amount "元" ("单笔指令最大买入申报500000.00元;"); NoFixedIncome is not offered.
         (3327715, bool, m_bOrderBuy, "orderBuy", false)
         (3327716, double, m_dOrderBuy, "orderBuyValue", 0.0)
         (3327717, bool, m_bOrderBuyNoBlock, "orderBuyNoBlock", false)
+        // Per-order buy amount as a share of available funds: "单笔指令买入申报金额最多占可用资金" ratio × 100 "%".
         (3327718, bool, m_bOrderBuyRatio, "orderBuyRatio", false)
         (3327719, double, m_dOrderBuyRatio, "orderBuyRatioValue", 0.0)
         (3327720, bool, m_bOrderBuyRatioNoBlock, "orderBuyRatioNoBlock", false)
@@ -312,14 +318,18 @@ class CAccountMoneyLimit : public IData {
         (3327722, int, m_nStockVolume, "stockVolume", 2147483647)  // shares per order
         (3327723, int, m_nBondVolume, "bondVolume", 2147483647)    // bond units (张) per order
         (3327724, int, m_nFundVolume, "fundVolume", 2147483647)    // fund units (份) per order
+        // Day's net buy declared as a share of the product's net value: "日内最大净买入申报最多占产品净值" ratio × 100 "%".
         (3327725, bool, m_bNetValueRatio, "netValueRatio", false)
         (3327726, double, m_dNetValueRatio, "netValueRatioValue", 0.0)
         (3327727, bool, m_bNetValueRatioNoBlock, "netValueRatioNoBlock", false)
+        // One stock's day buy amount: "限制单股当日最大买入金额" amount "元;" (no exemptions).
         (3327728, bool, m_bStockBuy, "stockBuy", false)
         (3327729, double, m_dStockBuy, "stockBuyValue", 0.0)
         (3327730, bool, m_bOnlyWarn, "onlyWarn", false))  // warn only: " 只告警不禁止 " at the end
 };
 
+// Futures money limits of an account: "单笔指令最大开仓申报" amount "元;" (m_bOrderOpen), "单笔指令开仓申报金额最多占可用资金"
+// ratio × 100 "%;" (m_bOrderOpenRatio), "单笔指令最大量" contracts "手;" (m_bMaxContracts, no decimals).
 class CFtAccountMoneyLimit : public IData {
     VARNEL_RECORD(CFtAccountMoneyLimit, RECORD_RC_FT_ACCOUNT_MONEY_LIMIT,
         (3327801, bool, m_bOrderOpen, "orderOpen", false)

@@ -42,7 +42,9 @@ public:
     static std::string getRepurchaseDealTag(const std::string& a, const std::string& b, const std::string& c,
                                             const std::string& d);
 
-    // Futures commission of a deal from its fee record. A closing deal of a futures or futures-option account
+    // Futures commission of a deal from its fee record, in yuan, rounded to cents with half a cent up (17.375
+    // gives 17.38) on every market: CInstrumentFeeHelper::calcCommission rounds each part, and a split deal sums
+    // its two rounded parts. A closing deal of a futures or futures-option account
     // off SHFE and INE is charged as a close of today's holdings for its close-today volume (0 to its volume)
     // and as a close of older holdings for the rest, the close-today part first: the older part is priced only
     // when the close-today part succeeded, so a fee record without close-today rates answers false and writes 0

@@ -61,7 +61,8 @@ public:
 
     // ---- Commission ------------------------------------------------------------------------------------------
     // Commission of a trade by the rates of its offset flag (open; close; close today; exercise on futures-option
-    // accounts only), rounded to cents. False, commission untouched, for an offset flag without rates or when a
+    // accounts only), rounded to cents with half a cent up (17.375 gives 17.38), on every market and broker type.
+    // False, commission untouched, for an offset flag without rates or when a
     // needed rate is unset (DBL_MAX), and without a line when the record lacks m_instrumentDetail or its own
     // m_accountInfo (whose broker type picks the formula; calcMargin likewise; the fee centre's records carry
     // the asking account, a record built by the host needs one). Direction and hedge flag do not enter it.

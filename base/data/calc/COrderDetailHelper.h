@@ -202,10 +202,11 @@ public:
     static double calcGoldDelMidFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                              boost::shared_ptr<CInstrumentFee> fee, EBrokerPriceType priceType,
                                              const EHedge_Flag_Type& hedgeFlag);
-    // Stock option: the exercise amount of a call, or the premium of a buy that does not close. Reads the order's
-    // m_nOperationType (59 exercise: a call by "购" or 'C' in m_strInstrumentName, else 0; 60, 61, 65: 0),
-    // m_nDirection and m_nOffsetFlag (a buy whose offset is not '1', close; '3' and '4' freeze too) and
-    // m_dLimitPrice (the premium's price); `volume` is the caller's. There is no stock-option frozen commission
+    // Stock option: the exercise amount of a call, or the premium of a buy whose m_nOffsetFlag is not '1'. So a
+    // buy to open '0', close today '3' or close yesterday '4' freezes the premium; a buy to close with '1' freezes
+    // 0, no line; a sell freezes 0. Reads the order's m_nOperationType (59 exercise: a call by "购" or 'C' in
+    // m_strInstrumentName, else 0; 60, 61, 65: 0), m_nDirection, m_nOffsetFlag and m_dLimitPrice (the premium's
+    // price); `volume` is the caller's. There is no stock-option frozen commission
     // form: call StockOptionFeeDataHelper::calcCommission with the order's volume.
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,
                                                const boost::shared_ptr<CInstrumentFee>& fee);

@@ -282,7 +282,8 @@ public:
     // its name ("购"); false for an empty instrument.
     static bool isCallCode(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // The library's one price tick: on HGT and SGT the connect spread table at that price (with a data center;
-    // never the instrument's PriceTick, and 0.01 without a table), else the instrument centre's PriceTick as it
+    // the table named by the instrument's ClassCode, column "114", read as 1 unless 3, 4 or 5; never the
+    // instrument's PriceTick, and 0.01 until the table is loaded: read PriceTick itself for the listed step), else the instrument centre's PriceTick as it
     // is (0 or DBL_MAX when the record leaves it unset: callers that step by it test it first), else, without a
     // record, the default precision of the code. On the foreign markets ("WP" ...) too the instrument's
     // PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.

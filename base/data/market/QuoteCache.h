@@ -166,7 +166,8 @@ public:
     // begin tick's own trade is left out, and a tick after endSecond is taken in when no tick falls on
     // endSecond itself. (The high, low and last price written to `sum` come from the ticks from the begin tick
     // up to the end tick, the end tick itself only when it falls on endSecond.) With both quotes given, a quote replaces its bound's sample
-    // when its update second lies nearer the bound: a host that wants the begin tick's trade counted hands over
+    // only when its update second lies strictly nearer the bound; on a tie (equal distance, e.g. both on
+    // startSecond) the sample is kept: a host that wants the begin tick's trade counted hands over
     // the last quote before it as beginQuote; with only one quote given, it replaces its sample whenever the
     // sample's second differs from the bound. 0, with `sum` untouched, for an instrument that is not cached, has no
     // tick, or when both bounds fall on one sample position; 0 when the volume did not change. The last two

@@ -528,7 +528,9 @@ public:
     // The first descriptor of each builder call over the template's settings, marked with the caller's text
     // and the template's flag, filed under getScopeObjectIdFromNewRc (control level, template id and category),
     // which holds no scope: maps of one template at several scopes share that id, so merge them by rule key, not
-    // by scope object id. `scope` sets only the descriptors' m_eScopeType (the rule key's first part). Levels carry
+    // by scope object id. `scope` sets only the descriptors' m_eScopeType and with it the first part of their rule
+    // key, the inner map key (getKey(): "2____12____501____3" at scope 2, "5____12____501____3" at scope 5); the
+    // texts, object key, object name and outer key are the same at every scope. Levels carry
     // no warn or forbid action; only "onlyWarn" makes the whole rule warn only. Nothing for a null template, one
     // not in force (status other than 1) or a rule
     // type of no group (the text is then not read). The groups, and the JSON each reads:
