@@ -50,6 +50,7 @@ TEST(AlgoPlus2ParamTest, MovingAverageSwitchesOnlyBitZero)
     EXPECT_EQ(-2, param.m_nFlag);
 }
 
+// Exponents are written without their "+": the order-setting text splits its tokens at "+".
 TEST(AlgoPlus2ParamTest, OffsetTextIsShortestAndKeepsThePointOfWholeNumbers)
 {
     const struct {
@@ -58,7 +59,7 @@ TEST(AlgoPlus2ParamTest, OffsetTextIsShortestAndKeepsThePointOfWholeNumbers)
     } cases[] = {
         {0.0, "0.0"},          {-0.0, "-0.0"},       {5.0, "5.0"},     {-3.0, "-3.0"},
         {1.5, "1.5"},          {0.1, "0.1"},         {1e15, "1000000000000000.0"},
-        {1e16, "1e+16"},       {1e-7, "1e-07"},      {DBL_MAX, "1.7976931348623157e+308"},
+        {1e16, "1e16"},       {1e-7, "1e-07"},      {DBL_MAX, "1.7976931348623157e308"},
         {std::numeric_limits<double>::infinity(), "inf"},
     };
     for (const auto& c : cases) {

@@ -147,6 +147,27 @@ TEST(OrderSettingHelperTest, EveryPositionRoundTrips)
     }
 }
 
+// An algorithm offset written with an exponent used to carry "e+", which split the algorithm token at its "+"
+// and lost the algorithm on the next read.
+TEST(OrderSettingHelperTest, AnAlgorithmWithALargeOffsetSurvivesTheText)
+{
+    for (const double offset : {4.44444444e99, 1e16, -2.5e300, DBL_MAX}) {
+        COrderSetting setting;
+        ASSERT_TRUE(CAlgoPlus2Param(10, offset).fillBson(setting.m_params));
+        const std::string text = H::orderSettingToString(setting);
+        ASSERT_EQ(58u, tokensOf(text).size()) << text;
+
+        const COrderSetting back = H::stringToOrderSetting(text);
+        CAlgoPlus2Param algo;
+        std::string read;
+        ASSERT_TRUE(algo.parseBson(back.m_params, read)) << text << ": " << read;
+        EXPECT_EQ(offset, algo.m_dOffset) << text;
+        EXPECT_EQ(10, algo.m_nPeriod);
+        const std::string again = H::orderSettingToString(back);
+        EXPECT_EQ(again, H::orderSettingToString(H::stringToOrderSetting(again)));
+    }
+}
+
 TEST(OrderSettingHelperTest, TheParameterDocumentGivesZerosAndNoAlgorithmWhenItHoldsNothing)
 {
     COrderSetting setting;

@@ -22,12 +22,18 @@ const std::string& algoParamKey()
     return key;
 }
 
-// fmt writes the shortest text that reads back to the same double, but a whole number without a point.
+// fmt writes the shortest text that reads back to the same double, but a whole number without a point, and a
+// large exponent as "e+NN": the order-setting text separates its tokens by '+', so the sign is dropped ("e99"
+// reads back the same).
 std::string offsetText(double offset)
 {
     std::string text = fmt::format("{}", offset);
     if (text.find_first_of(".eni") == std::string::npos) {
         text += ".0";
+    }
+    const std::string::size_type sign = text.find("e+");
+    if (sign != std::string::npos) {
+        text.erase(sign + 1, 1);
     }
     return text;
 }

@@ -28,7 +28,8 @@ public:
     void setUseMA(bool use);
 
     // The integers in decimal, the offset in the shortest text that reads back to the same double, a whole
-    // offset with ".0" (classic locale, whatever the process locale is).
+    // offset with ".0", an exponent without its "+" ("1e16", as the order-setting text splits at "+") (classic
+    // locale, whatever the process locale is).
     std::string toString() const;
 
     // Applies the items of the text in order. It reads three names, case as written: "prd" (m_nPeriod), "off"
