@@ -113,11 +113,26 @@ TEST_F(FileEncodeFileTest, OnlyTheFirst1024BytesCount)
     late.push_back(0xA9);
     EXPECT_EQ(H::checkFormat(write("late", late)), H::FILE_ENCODE_PLAIN);
 
-    // A sequence cut at the 1024th byte reads as cut.
+    // A character the 1024th byte cuts is finished from the file, as is every other character a window cuts.
     std::vector<uint8_t> cut(1023, 'a');
     cut.push_back(0xC3);
     cut.push_back(0xA9);
-    EXPECT_EQ(H::checkFormat(write("cut", cut)), H::FILE_ENCODE_PLAIN);
+    EXPECT_EQ(H::checkFormat(write("cut", cut)), H::FILE_ENCODE_UTF8_WITHOUT_BOM);
+    for (std::size_t ascii = 0; ascii < 3; ++ascii) {
+        std::vector<uint8_t> chinese(ascii, 'a');
+        while (chinese.size() < 1200) {
+            chinese.insert(chinese.end(), {0xE6, 0xB5, 0xA6});  // 浦
+        }
+        EXPECT_EQ(H::checkFormat(write("chinese" + std::to_string(ascii), chinese)),
+                  H::FILE_ENCODE_UTF8_WITHOUT_BOM) << ascii << " leading ASCII bytes";
+    }
+    // Finished but wrong, or a file that really ends inside the character, is still broken.
+    std::vector<uint8_t> badTail(1022, 'a');
+    badTail.insert(badTail.end(), {0xE6, 0xB5, 'x'});
+    EXPECT_EQ(H::checkFormat(write("badTail", badTail)), H::FILE_ENCODE_PLAIN);
+    std::vector<uint8_t> shortTail(1023, 'a');
+    shortTail.insert(shortTail.end(), {0xE6, 0xB5});
+    EXPECT_EQ(H::checkFormat(write("shortTail", shortTail)), H::FILE_ENCODE_PLAIN);
 
     std::vector<uint8_t> early(1022, 'a');
     early.push_back(0xC3);

@@ -9,6 +9,8 @@ namespace qnservice {
 namespace {
 
 const std::size_t kCheckedFileBytes = 1024;
+// The most continuation bytes any lead byte announces.
+const std::size_t kLongestContinuation = 5;
 
 bool startsWith(const uint8_t* bytes, int32_t length, std::initializer_list<uint8_t> mark)
 {
@@ -34,6 +36,24 @@ int continuationCount(uint8_t lead)
     return 4;  // 0xF8 to 0xFB, 0xFE, 0xFF
 }
 
+// Continuation bytes still missing from a sequence that the end of the buffer cuts; 0 when the buffer ends
+// between sequences.
+std::size_t missingContinuation(const uint8_t* bytes, std::size_t length)
+{
+    for (std::size_t back = 1; back <= kLongestContinuation + 1 && back <= length; ++back) {
+        const uint8_t byte = bytes[length - back];
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        if (byte < 0xC0) {
+            return 0;
+        }
+        const std::size_t wanted = static_cast<std::size_t>(continuationCount(byte));
+        return wanted > back - 1 ? wanted - (back - 1) : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 CFileEncodeHelper::FileEncode CFileEncodeHelper::checkFormat(const std::string& path)
@@ -42,11 +62,22 @@ CFileEncodeHelper::FileEncode CFileEncodeHelper::checkFormat(const std::string& 
     if (!file) {
         return FILE_ENCODE_PLAIN;
     }
-    uint8_t buffer[kCheckedFileBytes];
-    const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
+    uint8_t buffer[kCheckedFileBytes + kLongestContinuation];
+    std::size_t read = std::fread(buffer, 1, kCheckedFileBytes, file.get());
     if (std::ferror(file.get())) {
         // A directory opens on Linux but cannot be read.
         return FILE_ENCODE_PLAIN;
+    }
+    if (read == kCheckedFileBytes) {
+        // The window would cut a character of a longer file (two times in three for Chinese UTF-8 text) and
+        // make good UTF-8 look broken: finish that character from the file.
+        const std::size_t missing = missingContinuation(buffer, read);
+        if (missing > 0) {
+            read += std::fread(buffer + read, 1, missing, file.get());
+            if (std::ferror(file.get())) {
+                return FILE_ENCODE_PLAIN;
+            }
+        }
     }
     return detectEncode(buffer, static_cast<int32_t>(read));
 }

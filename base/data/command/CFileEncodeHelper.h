@@ -17,8 +17,10 @@ public:
         FILE_ENCODE_UTF8_WITHOUT_BOM = 5,
     };
 
-    // The encoding of the first 1024 bytes of the file; FILE_ENCODE_PLAIN for a file that cannot be opened or
-    // read.
+    // The encoding of the first 1024 bytes of the file, finishing from the file a character that the 1024th
+    // byte cuts (at most 5 more bytes), so a longer UTF-8 file is not called plain for where the window ends.
+    // Bytes past that are not read: a file whose first 1024 bytes are ASCII is plain whatever follows.
+    // FILE_ENCODE_PLAIN for a file that cannot be opened or read.
     static FileEncode checkFormat(const std::string& path);
 
     // The encoding of `length` bytes at `bytes`; nothing past them is read. A null pointer or a length below 1
