@@ -25,9 +25,12 @@ class CSubCommandRecord : public IData {
         (3361009, int64_t, m_nTotalNum, "totalNum", 0))
 };
 
-// Sixteen 32-bit flag words, one bit per operation a user may approve in one step.
+// Sixteen 32-bit flag words, one bit per operation a user may approve in one step. The library gives no bit a
+// meaning: which operation a bit stands for is the host's and its server's.
 typedef std::array<int32_t, 16> CShortcutApprovalWords;
 
+// Only the 16 words: no account, user or key field; the host keeps whose approval it is.
+// CShortcutApprovalHelper::mergeShortCut gives the AND of each word, copyShortCut copies the words by value.
 class CShortcutApproval : public IData {
     VARNEL_RECORD(CShortcutApproval, RECORD_SHORTCUT_APPROVAL,
         (3361101, CShortcutApprovalWords, m_words, "words", {}))

@@ -2,7 +2,10 @@
 // Running margin sums of one account by side, for the single-side (larger side) margin rule.
 //
 // Futures: the margin of long and of short positions and orders per single-side margin product of SHFE and
-// CFFEX (several product ids may share one product name and so one sum). Gold: the same per gold variety, the
+// CFFEX (several product ids may share one product name and so one sum). The record's m_strExchangeID must be
+// "SF", "SHFE" or "SFO" (SHFE) or "IF", "CFFEX" or "IFO" (CFFEX), byte for byte; any other text ("shfe", "SHF",
+// "XSGE", also "INE") is an exchange without the rule: updatePos, updateOrder, removePos and removeOrder do
+// nothing with it and init skips it, with no line. No platform id is read here. Gold: the same per gold variety, the
 // group number the setting "getCalcGoldSingleMargin" gives the instrument id; an instrument without one (0) is
 // summed nowhere, so without that setting every gold sum reads 0.
 // Every record counts with its latest margin only: the object remembers what it last counted for each record
@@ -58,7 +61,8 @@ public:
     // Gold sums anew, from records of any market and code: only the instrument's group decides.
     void initGold(const RecordMap& orders, const RecordMap& positions);
 
-    // One record into the futures sums: only SHFE and CFFEX records of instruments not left out.
+    // One record into the futures sums: only SHFE and CFFEX records (the spellings above) of instruments not left
+    // out; any other record adds nothing, no line.
     void updatePos(const boost::shared_ptr<CPositionDetail>& position);
     // One order into the futures sums by its frozen margin (m_dFrozenMargin): only SHFE and CFFEX orders of
     // instruments not left out; nothing for an empty pointer.

@@ -45,7 +45,9 @@ public:
                               boost::shared_ptr<CCombinePositionDetail> otherLeg);
     // 1 when the "&" of the combined code stands before the leg code, else 0 (a code without "&" that holds the
     // leg gives 1, a leg not found 0). The leg code is found as a substring: a second leg whose code ends the
-    // first leg's code ("SP pp2409&p2409") gives 0.
+    // first leg's code ("SP pp2409&p2409") gives 0. Give the futures form "SP a&b": the stock-option form "a/b"
+    // has no "&", so both legs answer 1, no line; genCombinePositionDetail then files the second leg under the
+    // next free trade id ("<id>_0") and the legs never pair.
     static int getLegId(const std::string& combinationCode, const std::string& legCode);
     // The id of the other leg of a pair: 1 for leg id 0, else 0.
     static int getRefLegId(int legId);

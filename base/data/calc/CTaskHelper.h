@@ -26,7 +26,9 @@ public:
     // formatTaskLogTag of the task info and sequence; "[cmd|?] [task|?-?]" without task or task info.
     static std::string logTag(const boost::shared_ptr<CTaskDetail>& task);
     // Whether one of the task's order parameters trades an instrument of the map (keys utils::kpStockKey); true
-    // for an empty map, false without task or task info.
+    // for an empty map, false without task or task info. The parameters are read as parseParams reads them: only
+    // a multi-leg task (task type 4096, type 4 with sub-type 1, or m_bParamList with trade mode 6) has every leg
+    // of the "m_params" array seen; any other task only its one parameter, so a leg array there matches nothing.
     static bool isTaskHasStock(const boost::shared_ptr<CTaskDetail>& task,
                                std::map<std::string, boost::shared_ptr<IData> > stocks);
     // The task's order parameters (getOrderParams), read from m_params["m_param"]. A multi-leg task (task type

@@ -13,10 +13,13 @@ namespace qnservice {
 
 class CSubCommandHelper {
 public:
-    // text, KEY_SPLITTER, "subcommand_split_record", KEY_SPLITTER, n in decimal.
+    // text, KEY_SPLITTER, "subcommand_split_record", KEY_SPLITTER, n in decimal: ("42", 0) gives
+    // "42____subcommand_split_record____0". No call of the library writes or reads such a key, so both parts are
+    // the host's choice (e.g. its command id and a part number); n is written as given, negative too.
     static std::string getSubCommandSplitRecordPersistKey(const std::string& text, int n);
 
-    // Statuses 4 and 5 are final.
+    // True for statuses 4 and 5, false for every other value. The library gives no status a name, these two
+    // included: what 4 and 5 mean is the counter's.
     static bool isSubCommandEnd(ESubCommandStatus status);
 
     // "[ m_nId=..., m_params=[...]]"; "[ ]" for an empty pointer.

@@ -18,6 +18,8 @@ double classicAtof(const std::string& text);
 
 // strtol and strtod of a whole text: `value` takes what they read (the integer held to the int range), and the
 // result says whether the text was exactly one number (for the integer, one that fits an int).
+// For all three readers: leading blanks are skipped (" 7" is whole), trailing ones are not ("7 " is not). On
+// false `value` still holds the leading part read: 12 for "12abc", 7 for "7 ", 0 for "abc" or "".
 bool classicReadWholeInt(const std::string& text, int& value);
 // strtod of a whole text: `value` takes what it reads (+-HUGE_VAL past the range), and the result says whether the
 // text was exactly one number.

@@ -37,8 +37,8 @@ public:
     // The "otcParam" record of the command's parameter document; empty for an empty command, no such field or a
     // field that holds no document.
     static boost::shared_ptr<COTCOrderParam> getOtcParam(const boost::shared_ptr<COrderCommand>& command);
-    // Replaces the command's parameter document by one holding only "otcParam" (under the command's lock).
-    // Nothing happens when either pointer is empty.
+    // Replaces the command's whole parameter document (m_params) by one holding only "otcParam" (under the
+    // command's lock): every other field of it is gone. Nothing happens when either pointer is empty.
     static void packOtcParam(boost::shared_ptr<COrderCommand>& command, const boost::shared_ptr<COTCOrderParam>& param);
     // The same for the transfer-of-custody record "tocparam".
     static boost::shared_ptr<CTransferOfCustodyParam> getTransferParam(const boost::shared_ptr<COrderCommand>& command);
@@ -49,8 +49,11 @@ public:
 
     // An OTC command (trader type 512), or an OTC transfer of custody (0x2000000 with business type 1082).
     static bool isOtcProcess(const boost::shared_ptr<COrderCommand>& command);
-    // Whether the command goes through centralized trading; only OTC commands of trade mode 6 whose parameters
-    // name a direct fund business are not.
+    // Whether the command goes through centralized trading. False only for an OTC command (trader type 512) of
+    // trade mode 6 whose "otcParam" has business type (m_nBusinessType) 200 with order kind (m_nOrderKind) 2, or
+    // business type 200, 201 or 202 with order kind 0 and m_nFlag 0; true for everything else (201 or 202 with
+    // order kind 2, 200 with order kind 1 or 3, 203, 204, 205, 1159, no "otcParam", an empty command). The library
+    // gives order kinds no names; it reads only 0 and 2 here.
     static bool isCentralizedTrade(const boost::shared_ptr<COrderCommand>& command);
 
     // ISO 4217 numeric code of a currency code ("USD" -> "840"); "156" (CNY) for any other text.

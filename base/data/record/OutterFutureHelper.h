@@ -29,7 +29,8 @@ public:
     // Whether the instrument's PricingRule is 2 (quote = contract size x price / price ratio); false for an empty
     // instrument.
     static bool simpleRule(const InstrumentPtr& instrument);
-    // Prices shown in 1/32 steps.
+    // Whether the instrument's prices are shown in 1/32 steps: its DisplayKind is 2; false for any other value
+    // and for an empty instrument. No call formats a price in 32nds: the host writes "111'31" itself.
     static bool is32HexDisplay(const InstrumentPtr& instrument);
 
     // Quote to bond-equivalent price, in place. Yield rule: the price of the underlying bond at the yield
@@ -50,7 +51,9 @@ public:
 
     // A per-quote-point factor, not a contract's value: 1 / priceUnit (100 for the interest-rate group, else 1),
     // times the instrument's PriceUnit when not 0, times the exchange rate (m_dExchangeRate) of its Currency when
-    // `withRate` is set and the data center has a rate other than DBL_MAX. VolumeMultiple is not read: a
+    // `withRate` is set and the data center has a rate other than DBL_MAX: IDataCenter::getExchangeRateInfoByCurrency,
+    // the money-type table (setExchangeRateInfosFromMoneyType) first, else the market table (setExchangeRateInfos)
+    // under the currency code. VolumeMultiple is not read: a
     // 1000-barrel USD contract with PriceUnit 0 answers 1 (7.2 with a rate of 7.2); multiply by VolumeMultiple
     // for one contract.
     static double getMultiple(const InstrumentPtr& instrument, bool withRate);

@@ -318,7 +318,8 @@ enum EKpTradeWayType : int {
     KP_TRADE_WAY_NONE = 0x40000000,
 };
 
-// Status of a sub-command (a piece an order command is split into); 4 and 5 are final.
+// Status of a sub-command (a piece an order command is split into); 4 and 5 are final
+// (CSubCommandHelper::isSubCommandEnd). The library names no value, these two included.
 enum ESubCommandStatus : int {};
 
 }  // namespace qnservice
