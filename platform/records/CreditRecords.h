@@ -69,7 +69,8 @@ class CCreditAssure : public IData {
         (1391202, std::string, m_strExchangeID, "exchangeID", {})
         (1391203, std::string, m_strInstrumentID, "instrumentID", {})
         (1391204, std::string, m_strInstrumentName, "instrumentName", {})
-        (1391205, double, m_dAssureRatio, "assureRatio", DBL_MAX)  // not sent by the broker
+        // Not sent by the broker and written by no call of the library: DBL_MAX unless the host fills it.
+        (1391205, double, m_dAssureRatio, "assureRatio", DBL_MAX)
         (1391206, int, m_nAssureStatus, "assureStatus", '0'))      // '0' accepted
 
 public:
@@ -80,7 +81,9 @@ public:
     }
 };
 
-// A security a credit account may buy on margin or sell short, with the margin ratios of both.
+// A security a credit account may buy on margin or sell short, with the margin ratios of both. No call reads the
+// ratios (they keep the broker's unit) or answers whether a security is a subject: read the record by its key;
+// a security the list lacks has none.
 class CCreditSubjects : public IData {
     VARNEL_RECORD(CCreditSubjects, RECORD_CREDIT_SUBJECTS,
         (1391301, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

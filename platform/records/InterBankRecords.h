@@ -10,7 +10,8 @@ namespace qnservice {
 // Class id of the inter-bank order record (our own range).
 
 // Defines no key of its own: a store files every record of the class under the empty key, so it keeps one per type and
-// each push replaces the last (subscriptions still receive every push).
+// each push replaces the last (subscriptions still receive every push), a final status by an older one too: the
+// store compares nothing. Inter-bank accounts are broker type 15002 (no EKPBrokerType name) on platform 1110003.
 class CIBankOrderDetail : public IData {
     VARNEL_RECORD(CIBankOrderDetail, RECORD_IBANK_ORDER_DETAIL,
         (3050201, int, m_nOrderStatus, "orderStatus", 255))  // 255: no status reported

@@ -118,7 +118,8 @@ public:
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CAccountData> account);
     // Cash a live buy without secondary type holds back: margin + commission. `money` is always written; true
-    // when both parts were computed.
+    // when both parts were computed. The margin is CInstrumentFeeHelper::calcMargin at the order's hedge flag,
+    // also for a gold spot contract (no full-amount rule): file the spot's by-money rate 1.0 for the full amount.
     static bool calcFrozenMoney(const COrderDetail& order, double& money, boost::shared_ptr<CInstrumentFee> fee);
     // Whether the order still holds back money: a live order (not completed) that has no secondary type or is a
     // buy.
@@ -191,7 +192,8 @@ public:
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, double exchangeRate);
-    // Gold buy: volume x price x long rate (hedge flag '1') x VolumeMultiple.
+    // Gold buy: volume x price x long rate (hedge flag '1') x VolumeMultiple. A spot contract ("Au99.99") has no
+    // rule of its own: file its long rate 1.0 to freeze the full amount (0.1 freezes a tenth, no line).
     static double calcGoldFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                        const std::string& market, boost::shared_ptr<CInstrumentFee> fee);
     // Gold deferred-delivery and neutral orders that open, with U = fee->m_goldContractUnit->m_nContractUnit
@@ -202,12 +204,14 @@ public:
     static double calcGoldDelMidFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                              boost::shared_ptr<CInstrumentFee> fee, EBrokerPriceType priceType,
                                              const EHedge_Flag_Type& hedgeFlag);
-    // Stock option: the exercise amount of a call, or the premium of a buy whose m_nOffsetFlag is not '1'. So a
-    // buy to open '0', close today '3' or close yesterday '4' freezes the premium; a buy to close with '1' freezes
-    // 0, no line; a sell freezes 0. Reads the order's m_nOperationType (59 exercise: a call by "购" or 'C' in
-    // m_strInstrumentName, else 0; 60, 61, 65: 0), m_nDirection, m_nOffsetFlag and m_dLimitPrice (the premium's
-    // price); `volume` is the caller's. There is no stock-option frozen commission
-    // form: call StockOptionFeeDataHelper::calcCommission with the order's volume.
+    // Stock option, despite the name no margin: the exercise amount of a call, or the premium of a buy whose
+    // m_nOffsetFlag is not '1'. So a buy to open '0', close today '3' or close yesterday '4' freezes the premium;
+    // a buy to close with '1' freezes 0, no line; every sell freezes 0, an uncovered sell to open too (a writer's
+    // margin is StockOptionFeeDataHelper::calcMargin(volume, fee), as booked on a held obligation). Reads the
+    // order's m_nOperationType (59 exercise: a call by "购" or 'C' in m_strInstrumentName, else 0; 60, 61, 65:
+    // 0), m_nDirection, m_nOffsetFlag and m_dLimitPrice (the premium's price); `volume` is the caller's. There is
+    // no stock-option frozen commission form: call StockOptionFeeDataHelper::calcCommission with the order's
+    // volume.
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,
                                                const boost::shared_ptr<CInstrumentFee>& fee);
 

@@ -13,7 +13,9 @@ class CProductNetValueHelper {
 public:
     CProductNetValueHelper() = delete;
 
-    // The product id, then the net asset and the total asset with six decimals; empty for an empty pointer.
+    // "[prd|<m_nProductId>] <m_dNetAsset> <m_dTotalAsset>", both with six decimals and no labels: net asset
+    // first, then total asset. The net value per unit (m_dNetValue) is not in the text, and an unset figure
+    // prints as its default 0.000000. Empty for an empty pointer.
     static std::string getLogString(boost::shared_ptr<CProductNetValue> value);
 };
 

@@ -14,7 +14,10 @@ public:
     // its leg's m_nOperationType.
     static EKpTradeWayType getWayByOpt(int operationType);
 
-    // Bit 0 of `ways` admits way 1, bit 1 way 2; an operation without a way is never admitted.
+    // Bit 0 of `ways` admits way 1, bit 1 way 2. An operation without a way (KP_TRADE_WAY_NONE: repos, IPOs and
+    // every operation of neither list) answers false whatever `ways` holds: false then means "no trade-way rule
+    // covers this operation", not a refusal. The library itself never calls it; a host gating orders on it tests
+    // getWayByOpt(op) != KP_TRADE_WAY_NONE first.
     static bool canTrade(int operationType, int ways);
 };
 

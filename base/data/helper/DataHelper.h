@@ -909,9 +909,11 @@ public:
     static std::string getMarketByTenderMarketType(ETenderMarket type);
     // PBFULL_MARKET_NONE unless the kind is 12.
     static EKpRcAssetsPbfullMarket getPbfullMarket(int kind, const std::string& market);
-    // A gold spot contract: the code holds no "(T+" (deferred contracts do).
+    // A gold spot contract: the code holds no "(T+" (deferred contracts do). A test of the code's form only:
+    // true for any code without "(T+", "Au99.99" too.
     static bool isGoldCash(const std::string& code);
-    // A gold delivery and neutral-position code: exactly "Au99.99" or "Au99.95".
+    // A gold delivery and neutral-position code: exactly "Au99.99" or "Au99.95", a fixed list of two spot codes
+    // (isGoldCash is true for both); it does not say the code is deferred. No call of the library asks either.
     static bool isGoldDelandMid(const std::string& code);
     // Whether the instrument can be traded under the trader type; false for an empty instrument. Reads the
     // setting "useNewShangHaiLoanRules" for stock trader types.

@@ -162,16 +162,18 @@ public:
     // of m_nVolume (m_dTotalAmount in money, m_nVolume in lots of 100, so the result is a price per share).
     // The span runs between two sum samples: begin, that of the first tick at or after startSecond; end, that of
     // the first tick at or after endSecond, or the last tick when none is. Sum samples are taken after their
-    // tick's trade, so the span takes the ticks after the begin tick up to and including the end tick: the
-    // begin tick's own trade is left out, and a tick after endSecond is taken in when no tick falls on
-    // endSecond itself. (The high, low and last price written to `sum` come from the ticks from the begin tick
-    // up to the end tick, the end tick itself only when it falls on endSecond.) With both quotes given, a quote replaces its bound's sample
-    // only when its update second lies strictly nearer the bound; on a tie (equal distance, e.g. both on
-    // startSecond) the sample is kept: a host that wants the begin tick's trade counted hands over
-    // the last quote before it as beginQuote; with only one quote given, it replaces its sample whenever the
-    // sample's second differs from the bound. 0, with `sum` untouched, for an instrument that is not cached, has no
-    // tick, or when both bounds fall on one sample position; 0 when the volume did not change. The last two
-    // parameters are not read.
+    // tick's trade, so the plain call (no quotes) takes the ticks after the begin tick up to and including the
+    // end tick: the span's first trade is left out, and the first trade after endSecond is taken in when no tick
+    // falls on endSecond itself (11:29:30 to 13:00:30 takes in a 13:01 trade). (The high, low and last price
+    // written to `sum` come from the ticks from the begin tick up to the end tick, the end tick itself only when
+    // it falls on endSecond.) With both quotes given, a quote replaces its bound's sample only when its update
+    // second lies strictly nearer the bound; on a tie the sample is kept, so a begin tick on startSecond is never
+    // replaced. With only one quote given, it replaces its sample whenever the sample's second differs from the
+    // bound. For the exact average of the trades from one tick to another, read the ticks (getPriceCache) and
+    // pass as startSecond the second of the last tick before the span and as endSecond that of the span's last
+    // tick. 0, with `sum` untouched, for an instrument that is not cached, has no tick, or when both bounds fall
+    // on one sample position, so a span without ticks (inside the midday break) answers 0 like an instrument not
+    // cached; 0 when the volume did not change. The last two parameters are not read.
     double getVWAPBetween(const std::string& market, const std::string& code, int startSecond, int endSecond,
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);

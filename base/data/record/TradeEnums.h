@@ -48,7 +48,8 @@ enum EPriceType : int {
 };
 
 // Operation of an order (open long, buy a stock, subscribe a fund, ...), chosen by the order screen. Its values
-// carry no names; the helpers list the values they treat.
+// carry no names; the helpers list the values they treat (gathered in docs/HostGuide.md, "Ids and codes a host
+// meets first"). No value stands for an ETF creation or redemption or a plain exchange pledged repo.
 enum EOperationType : int {
 };
 
@@ -56,7 +57,8 @@ enum EOperationType : int {
 enum EOrderType : int {
 };
 
-// Broker type of an account (CAccountInfo::m_nBrokerType).
+// Broker type of an account (CAccountInfo::m_nBrokerType). Types the helpers test that have no name here: 12
+// (prime brokerage), 13, 17, and 15002 inter-bank (platform 1110003, market "BANK"), 15003, 15005, 15006.
 enum EKPBrokerType : int {
     BROKER_TYPE_FUTURE = 1,
     BROKER_TYPE_STOCK = 2,
