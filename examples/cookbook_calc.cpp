@@ -344,8 +344,9 @@ void connectDealCommission()
 
 // recipe: Take a futures-option code apart with CFtOptionDataHelper
 // getOptionInfo reads the code alone: underlying (product and month), call or put (a 'C' from the third
-// character on), strike (the digits after the letter). A code of no option still gets answers: the first six
-// characters as underlying, put and strike 0; test isFtOptionInstrument first.
+// character on), strike (the digits after the letter). A code of no option still gets answers: as underlying
+// the first six characters when the sixth is a digit, else the first five ("SR409X100" gives "SR409"; a code
+// shorter than six is its own), put and strike 0; test isFtOptionInstrument first.
 // see: calc.md#further-calls-of-the-calculation-helpers calc.md#futures-option-margins
 void optionCode()
 {

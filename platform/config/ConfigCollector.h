@@ -162,6 +162,8 @@ public:
     // True when the key (or a leading part of it, or "*") is a member of the group.
     bool isInGroup(const std::string& name, const std::string& key) const;
     // True when a group of that name is configured, also when it has no members; it says nothing of any key.
+    // False after a load for a group the document does not hold and for one left out as no array ("group left
+    // out, so it is empty"): such a group is not configured, not an empty one.
     bool hasGroup(const std::string& name) const;
     // Typed reads of a setting under a key, with the fallbacks of the key rule; the default when the setting is
     // missing or of another type (an integer answers getDouble too).

@@ -12,7 +12,9 @@
 namespace qnservice {
 
 // How far the bid-ask spread of a leg may open before the leg waits. With a ratio set (not DBL_MAX) the limit is
-// that share of the last price, else the fixed limit; DBL_MAX everywhere means no limit.
+// that share of the last price, else the fixed limit; DBL_MAX everywhere means no limit. Read by
+// COrderParamHelper::getSpreadPriceLimit and its spread tests; it is not the leg's price band (CLimitPriceHelper,
+// whose only relative bound is the absolute m_dPriceSpread of limit mode 0).
 class CSpreadLimitExtraParam : public IData {
     VARNEL_RECORD(CSpreadLimitExtraParam, RECORD_SPREAD_LIMIT_EXTRA_PARAM,
         (3316001, int, m_nType, "type", 0)  // 0 ratio of the last price, 2 none (or a spread-multiple price), else fixed

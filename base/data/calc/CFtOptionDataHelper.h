@@ -36,8 +36,10 @@ public:
     // empty when it has none.
     static bool isFtOptionInstrument(const std::string& market, const std::string& code,
                                      const boost::shared_ptr<CInstrumentDetail>& listed);
-    // The underlying: the index of the CFFEX index options ("IO", "HO", "MO"), else the product and month
-    // before the call or put letter; empty for an empty code.
+    // The underlying: the index of the CFFEX index options ("IO", "HO", "MO"), else the code's first six
+    // characters when the sixth is a digit ("cu2405"), else its first five ("SR405", "m2405"); a code shorter
+    // than six is its own underlying; empty for an empty code. The code is not checked to be an option:
+    // "SR409X100" gives "SR409".
     static std::string getFtObjInstrumentFromOption(const std::string& code);
     // The underlying from the data center's instrument (index options as above); empty when unknown.
     static std::string getFtObjInstrumentFromOption(const std::string& market, const std::string& code);

@@ -13,8 +13,9 @@ class CGetUserInfoRespHelper {
 public:
     CGetUserInfoRespHelper() = delete;
 
-    // Products, accounts, permissions, server numbers, portfolio type and user id; the frame with empty parts
-    // for an empty pointer. The fmt form lists each product's accounts in place of the response's accounts.
+    // Products ("<id>:<name>"), the accounts' display ids ("accounts = (880011)"), permissions, server numbers,
+    // portfolio type and numeric user id; the frame with empty parts for an empty pointer. No login text, user
+    // name, display name or account name (the record's own toString() prints the names, the login texts masked). The fmt form lists each product's accounts in place of the response's accounts.
     static std::string getLogString(const boost::shared_ptr<CGetUserInfoResp>& resp);
     // The log text of getLogString with each product's accounts ("<product id>:<display id>_<broker type>, ...")
     // in place of the response's accounts; the frame with empty parts for an empty pointer.

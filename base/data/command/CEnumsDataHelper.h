@@ -11,9 +11,11 @@ namespace qnservice {
 
 class CEnumsDataHelper {
 public:
-    // Short and long name of an order type; the empty text for a type without one.
+    // The short name of an order type (0 gives "普通"); the empty text for a type without one. The table of the
+    // 28 named types is in docs/guide/commands.md, "Order types".
     static std::string orderTypeToString(EOrderType orderType);
-    // The long name of an order type; the empty text for a type without one.
+    // The long name of an order type (0 gives "普通交易"); the empty text for a type without one, and for 23 and
+    // 100, which have a short name only.
     static std::string orderTypeToFormatString(EOrderType orderType);
     // "最新价", "卖①价" ...; "未知类型" for a type without a name.
     static std::string priceTypeToFormatString(EPriceType priceType);

@@ -34,7 +34,10 @@ const int kNoHedgeGroup = 2147483647;
 // command or one without readable hedge parameters (fk_2006). Else
 // from the member keys of the command's hedge parameters: the group with the highest id whose key list holds the
 // command's own account key, true once every listed account has a received command (true with the group
-// kNoHedgeGroup and no members when no list holds the own key). The out values are reset first. The commands'
+// kNoHedgeGroup and no members when no list holds the own key). The out values are reset first (no members,
+// kNoHedgeGroup) and are not reset again on false: by group fields they then hold the commands found so far and
+// the first leg's group id (one leg of a group of two received: one member, groupId 7); by member keys `members`
+// stays empty and `groupId` may already hold a group id. Use them only on true. The commands'
 // m_nGroupId (CCmdKey's group) is not read: the hedge group id is only fk_2014 of the legs' m_extraParams.
 bool parseCondHedgeGroup(const COrderCommandPtr& command, const COrderCommandList& received,
                          COrderCommandMap& members, int& groupId);
@@ -56,10 +59,12 @@ bool isCommandComplete(EOrderCommandStatus status);
 // A complete status other than 4: 1, 3, 5, 7, 202.
 bool isCommandException(EOrderCommandStatus status);
 
-// The key of a leg as the active leg key names it: no account, key integer, operation type, instrument.
+// The key of a leg as the active leg key names it: CCodeOrderParam::genKey without an account, the parts joined
+// by "____" after an empty account part: "____" key integer "____" operation type "____" market "____" code,
+// e.g. "____1____0____SF____cu2405" (key integer 1, operation 0, SF cu2405).
 std::string getLegKey(const CCodeOrderParam& leg);
-// The key of a leg's side: its account, key integer, 18 for buying (19 for selling) and instrument; reverse
-// swaps the sides.
+// The key of a leg's side: the same parts with the leg's account key first (empty without an account) and 18
+// for buying (19 for selling) as operation: "<account key>____1____18____SF____cu2405"; reverse swaps the sides.
 std::string getBinaryKey(const CCodeOrderParam& leg, bool reverse);
 
 // Statistics of one leg in one group. Only the volume (the leg's ordered volume, set by addParamStat) is kept by

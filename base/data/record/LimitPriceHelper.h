@@ -21,8 +21,12 @@ public:
     // both false for an empty command.
     static void parseCommandParam(const boost::shared_ptr<COrderCommand>& command, bool& limitedPrice,
                                   bool& allowFixParam);
-    // The band of the leg: its explicit bounds (limit modes 1 and 2), or its price moved by the spread (mode 0);
-    // any other mode bounds the leg's side at its price. With `fix`, fitted to the instrument's limit-up and
+    // The band of the leg: its explicit bounds (limit modes 1 and 2), or its price moved by the spread (mode 0:
+    // m_dPrice + m_dPriceSpread for a buy, minus for a sell, in price units); any other mode bounds the leg's side
+    // at its price. There is no percentage mode: a band of "3 % above the last price" is the host's to turn into
+    // an absolute m_dPriceSpread. The bounds are not rounded to the tick (10.8 + 0.324 stays 11.124 with tick
+    // 0.01), `fix` or not. CSpreadLimitExtraParam is no band: it limits the bid-ask spread a leg waits for
+    // (COrderParamHelper::getSpreadPriceLimit). With `fix`, fitted to the instrument's limit-up and
     // limit-down prices (fixLimitPrice). A market-price leg gets [0, DBL_MAX]: isMarketPrice counts the limit
     // price type 12 (PRICE_TYPE_LIMIT) among them.
     static void calculateLimitPrice(const CCodeOrderParam& param, double& lower, double& upper, bool fix);

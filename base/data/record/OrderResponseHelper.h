@@ -14,9 +14,10 @@ namespace qnservice {
 
 constexpr int kNoEntrustStatus = 255;
 
-// First byte of a status text as a signed char, or kNoEntrustStatus for an empty text. The only reader of a
-// broker's entrust-status text (CStkDataHelper has no table for it); no call goes back: the text is
-// std::string(1, char(status)). No call names the statuses ("已报" ...).
+// First byte of a status text as a signed char, or kNoEntrustStatus (255) for an empty text. The only reader of
+// a broker's entrust-status text (CStkDataHelper has no table for it); no call goes back: the text is
+// std::string(1, char(status)). No call names the statuses, nor reads a name: "已报" gives -27 (its first UTF-8
+// byte 0xE5 as a signed char), not 255, without a line; pass the status character ("2").
 int entrustStatusOfText(const std::string& statusText);
 
 // Whether the status is final: '5', '6', '8' or '9'.

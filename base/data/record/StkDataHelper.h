@@ -103,7 +103,9 @@ public:
 
     // ---- Ordering of order reports ----------------------------------------------------------------------------
     // True when report a is later in the life of the order than report b, by entrust status and then the dealt
-    // figure the record carries (for a COrderDetail its traded volume, m_nVolumeTraded). An empty a is never
+    // figure the record carries: for a COrderDetail its traded volume (m_nVolumeTraded); for StockQueryOrderResp,
+    // DigiCoinQueryOrderResp and PbtQueryOrderResp the double m_dBusinessAmount (equal within 1e-5); for the
+    // abroad-futures, HGT, SGT, income-swap and OTC reports the integer m_nBusinessAmount. An empty a is never
     // newer; a present a is newer than an empty b. Two equal reports (same status, same dealt figure) answer
     // false, and so does any a against a final b ('5', '6', '8', '9'), except the rejection with a reason below.
     static bool isNewer(const boost::shared_ptr<COrderDetail>& a, const boost::shared_ptr<COrderDetail>& b);

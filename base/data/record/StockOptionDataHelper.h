@@ -7,7 +7,7 @@
 // types (EEntrustTypes: '0' ordinary, ';', '<', '=', 'A', 'B', 'C'), covered flags (ECoveredFlag, '1' covered).
 // Broker price types (EBrokerPriceType) and operations (EOperationType) are plain numbers. Wire texts are read by
 // their first byte taken as a signed char. Pure mappings: no state, no lock, no log, never throws; an input a table
-// does not list gives that table's fixed default.
+// does not list gives that table's fixed default, written at each call below.
 
 #include <string>
 
@@ -21,7 +21,14 @@ namespace qnservice {
 class CStockOptionDataHelper {
 public:
     // ---- Names ----------------------------------------------------------------------------------------------
-    // Name of the operation of an option order; the instrument text tells a call exercise from a put exercise.
+    // Name of the operation of an option order, by its entrust type:
+    //   '0' ordinary: "买入" for direction '0', "卖出" for any other, then "开仓" for offset flag '0', "平仓" for
+    //       any other ('1', 'D', an unknown 'X' ...): "买入开仓", "买入平仓", "卖出开仓", "卖出平仓";
+    //   ';' exercise: "认购行权" when the instrument text holds "购" or a 'C' anywhere, else "认沽行权";
+    //   '<' "锁定", '=' "解锁", 'A' "组合行权", 'B' "构建组合持仓", 'C' "解除组合持仓";
+    //   any other entrust type: the empty text.
+    // There is no covered parameter: a covered sell to open or buy to close (operations 36, 37) gets the plain
+    // "卖出开仓" / "买入平仓". The instrument text is read only for an exercise.
     static std::string getExOptName(int direction, int offsetFlag, int entrustType, const std::string& instrument);
     // "股票期权-..." name of a combination instruction (164 to 178); empty for the others.
     static std::string getBrokerPriceTypeName(int brokerPriceType);

@@ -53,7 +53,8 @@ enum EPriceType : int {
 enum EOperationType : int {
 };
 
-// Order type: the algorithm service an order is sent to (4, 8, 9, 10, 13 ... are algorithm services).
+// Order type: the algorithm service an order is sent to (4, 8, 9, 10, 13 ... are algorithm services). Its values
+// carry no names here; CEnumsDataHelper names the 28 it knows (table in docs/guide/commands.md, "Order types").
 enum EOrderType : int {
 };
 
