@@ -243,7 +243,7 @@ class CExchangeRateInfo : public IData {
         (63603, double, m_dSellRate, "sellRate", DBL_MAX)
         (63604, double, m_dBuyRateAdjust, "buyRateAdjust", 0.0)
         (63605, double, m_dSellRateAdjust, "sellRateAdjust", 0.0)
-        (63606, double, m_dExchangeRate, "exchangeRate", DBL_MAX)  // the plain (middle) rate
+        (63606, double, m_dExchangeRate, "exchangeRate", DBL_MAX)  // the middle rate as loaded; getExchangeRate never reads it
         (63607, std::string, m_strVersion, "version", {})           // of two records the greater text is newer
         (63608, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {}))
 

@@ -313,6 +313,23 @@ TEST_F(AccountMoneyTest, MoneyConvertsByTheMoneyType)
     EXPECT_DOUBLE_EQ(DBL_MAX, getMoneyByExchangeRate(DBL_MAX, "none", MONEY_RATE_BUY, MONEY_TYPE_BY_RATE, false, ""));
 }
 
+TEST_F(AccountMoneyTest, AMiddleRateWithAnUnsetSideIsUnsetAndLeavesTheAmount)
+{
+    m_traderCenter->setExchangeRateCenter(boost::shared_ptr<IExchangeRateCenter>());
+    m_dataCenter->rates["unset"] = rateOf(DBL_MAX, DBL_MAX);
+    m_dataCenter->rates["buyOnly"] = rateOf(0.9, DBL_MAX);
+    m_dataCenter->rates["sellOnly"] = rateOf(DBL_MAX, 0.94);
+    for (const char* key : {"unset", "buyOnly", "sellOnly"}) {
+        EXPECT_EQ(DBL_MAX, getExchangeRate(key, MONEY_RATE_MIDDLE, "")) << key;
+        for (const int moneyType : {'0', '1', '2'}) {
+            EXPECT_DOUBLE_EQ(1000.0, getMoneyByExchangeRate(1000.0, key, MONEY_RATE_MIDDLE, EMoneyType(moneyType),
+                                                            false, ""))
+                << key << " " << char(moneyType);
+        }
+    }
+    EXPECT_NEAR(0.9, getExchangeRate("buyOnly", MONEY_RATE_BUY, ""), 1e-12);
+}
+
 TEST_F(AccountMoneyTest, CurrencyNamesByNumericCode)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -294,6 +294,10 @@ double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::stri
     case MONEY_RATE_SELL:
         return sell;
     case MONEY_RATE_MIDDLE:
+        // The mean of an unset side is no rate (and two unset sides would overflow to infinity): unset.
+        if (isUnset(buy) || isUnset(sell)) {
+            return DBL_MAX;
+        }
         return (buy + sell) / 2.0;
     default:
         return 1.0;
