@@ -24,10 +24,14 @@ enum EReplaceFlag : int {
     REPLACE_FLAG_8 = '8',
 };
 
-// One component instrument of a fund's creation and redemption list, with the fund it belongs to. m_strColumn15,
-// m_nColumn16 and m_dColumn18 ... m_dColumn21 hold the columns "15", "16", "18" to "21" of the component row as they
-// come: the library does not know which is the quantity or the cash amount; the host takes them from its server's
-// table layout.
+// One component instrument of a fund's creation and redemption list, with the fund it belongs to. The loader
+// reads the component row's columns "14" (m_strStockCode), "15", "16", "17" (m_eReplaceFlag), "18" to "21" and
+// "22" (m_strStockMarket). m_strColumn15, m_nColumn16 and m_dColumn18 ... m_dColumn21 hold theirs as they come:
+// no field is the quantity or the cash-substitution amount by name, and the library reads none of them; the host
+// takes their meaning from its server's table layout. The one cash test is DataHelper::isCrashStock on the flag.
+// The lists reach the instrument centre by IInstrumentCenter::setETFDetails, which has no getter: read them back
+// with CMemoryInstrumentCenter::getETFDetails() (tradercenter/MemoryInstrumentCenter.h), or keep the vector the
+// market-set form of InstrumentHelper::getETFCDListFromNet fills.
 class CETFComponentStockInfo : public IData {
     VARNEL_RECORD(CETFComponentStockInfo, RECORD_ETF_COMPONENT_STOCK_INFO,
         (3280101, std::string, m_strFundMarket, "fundMarket", {})

@@ -151,6 +151,8 @@ class CInstrumentDetail : public IData {
         // list loader fills them (getStockListFromNet leaves DBL_MAX on every row): the host sets them.
         (55078, double, LongMarginRatio, "LongMarginRatio", DBL_MAX)
         (55079, double, ShortMarginRatio, "ShortMarginRatio", DBL_MAX)
+        // A stock option's exchange margin per contract, read by StockOptionFeeDataHelper::calcMargin. No loader
+        // fills it: the host sets it, else the margin is 0.
         (55080, double, MarginPerContract, "MarginPerContract", 0.0)
         (55081, int, SingleSideMarginFlag, "SingleSideMarginFlag", '1')  // '0': not under the single-side rule
         (55082, std::string, ProductClass, "ProductClass", {})  // "STK" marks a stock of an outer market

@@ -12,7 +12,9 @@
 namespace qnservice {
 
 // One combination position: two option legs held together under one combination id. Leg sides are ESideFlag
-// character codes ('0' right side, '1' obligation side, '2' covered obligation side).
+// character codes: '0' the right side (bought), '1' the obligation side (sold), '2' the covered obligation side
+// (sold, covered by the underlying). The strategy codes: "CNSJC" bull call spread, "PXSJC" bear put spread,
+// "PNSJC" bull put spread, "CXSJC" bear call spread, "KS" short straddle, "KKS" short strangle.
 class CStkOptCombPositionDetail : public IData {
     VARNEL_RECORD(CStkOptCombPositionDetail, RECORD_STK_OPT_COMB_POSITION_DETAIL,
         (85001, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

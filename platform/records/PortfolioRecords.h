@@ -122,6 +122,9 @@ class CPortfolio : public IData {
         (3110110, std::string, m_strName, "name", {})
         (3110111, int, m_nCreateDate, "createDate", 0)
         (3110112, int, m_nUpdateDate, "updateDate", 0)
+        // Each entry (a CPFPositionStatics) under its own getKey() text: CPositionStatics::genKey's account key,
+        // market, code, direction, hedge flag, "1"/"0" today, key text, side flag and shareholder account joined
+        // by KEY_SPLITTER. CPortfolioHelper::setPortfolioIncrement files them so; the readers walk the map.
         (3110113, CPortfolioRecordMap, m_positions, "positions", {})
         (3110114, CPortfolioTextMap, m_unComplete, "unComplete", {})
         (3110115, CAccountFundsMap, m_accountFunds, "accountFunds", {})

@@ -126,7 +126,8 @@ public:
 
     // Lists handed over by the reference-data loaders; the centre keeps them for the client.
     virtual void setFundPlanInfos(std::vector<boost::shared_ptr<COTCFundPlanInfo>>& plans) = 0;
-    // Keeps the ETF details handed over by the loader, replacing those kept before.
+    // Keeps the ETF details handed over by the loader, replacing those kept before. The interface has no getter:
+    // CMemoryInstrumentCenter::getETFDetails() answers them; another centre keeps them its own way.
     virtual void setETFDetails(std::vector<boost::shared_ptr<CETFDetail>>& etfs) = 0;
 
     // The market of a bond code and of a subscription code, or empty.

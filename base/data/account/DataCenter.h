@@ -247,9 +247,10 @@ public:
     // as January 1970 (1704211200 for 20240103 is stored as 1704211, a day of 19700121).
     void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
-    // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later; for "SH" or "SZ" also the stock trade
-    // day (getStockTradeDay), which the pledge-expiry reminder of DataHelper::savePledgeDebtbyDeal reads. Never
-    // lowers either.
+    // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later (compared as texts); for "SH" or "SZ"
+    // also the stock trade day (getStockTradeDay), which the pledge-expiry reminder of
+    // DataHelper::savePledgeDebtbyDeal reads. Never lowers either. There is one maximum trade day whatever the
+    // market: a day for another market that is lower than the stored one is ignored, no line.
     void setMaxTradeDay(const std::string& market, const std::string& tradeDay);
 
     // ---- Registration changes (not part of the interface) --------------------------------------------------------

@@ -13,7 +13,8 @@
 namespace qnservice {
 
 // The record of the type id under the key (its 64-bit hash key or its text key) as T. No such record (or no
-// store) leaves out as it was; a record of another class sets out empty rather than handing back a wrong type.
+// store) leaves out as it was, so a reused pointer still holds the earlier record: reset out first; a record of
+// another class sets out empty rather than handing back a wrong type.
 // The store locks itself for the look-up.
 template <class T, class Key>
 void getDataAs(CAccountData& store, int typeId, const Key& key, boost::shared_ptr<T>& out)

@@ -55,16 +55,19 @@ struct TickParameter {
 // type is not read.
 double getProfit(double profit, boost::shared_ptr<CCalcInfo> calcInfo);
 
-// Income of the day: stock-like accounts their initial close money ("[A]"), futures-like their days profit
-// ("[B]"); 0 otherwise. The formula, when given, gets the prefix and the value; left as it is when none applies.
+// Income of the day: stock-like accounts (2, 3, 7, 8, 10, 11, 15002, 15003, 15005, 15006) m_dInitCloseMoney,
+// letter "[A]"; futures-like (1, 4, 5, 6, 1001, 1002) m_dDaysProfit, letter "[B]"; 0 otherwise. The formula,
+// when given, gets the letter and the value with two decimals ("[A]1050000.00"); it is left as it is when no
+// type applies. The letter marks the branch taken, not the field: see getAccountNavValue.
 double getAccountIncome(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
 
-// Net asset value: one field chosen by broker type, with a formula text as getAccountIncome writes it ("[B]" and
-// the value). 14 to 16 m_dBalance; the stock-like types (2, 3, 7, 8, 10, 11, 15002, 15003, 15005, 15006)
-// m_dEntrustAsset on a sub-account where it is set, else m_dAssureAsset; 12 m_dAssureAsset; 4, 6, 1001, 1002
-// m_dBalance; 1 and 5 on a sub-account m_dAssetBalance (m_dBalance while that is 0 or unset), but on a main
-// account (empty m_strSubAccount) m_dBuyWaitMoney, which defaults to 0: a futures main account whose detail
-// sets only balance, available and margin answers 0. Any other type answers 0, formula untouched.
+// Net asset value: one field chosen by broker type, with a formula text of a letter and the value (two
+// decimals). 14 to 16 m_dBalance "[B]"; the stock-like types (2, 3, 7, 8, 10, 11, 15002, 15003, 15005, 15006)
+// m_dEntrustAsset "[E]" on a sub-account where it is set, else m_dAssureAsset "[A]"; 12 m_dAssureAsset "[U]";
+// 4, 6, 1001, 1002 m_dBalance "[B]"; 1 and 5 "[B]": on a sub-account m_dAssetBalance (m_dBalance while that is
+// 0 or unset), but on a main account (empty m_strSubAccount) m_dBuyWaitMoney, which defaults to 0: a futures
+// main account whose detail sets only balance, available and margin answers 0. Any other type answers 0,
+// formula untouched. The same letter stands for different fields, so read the field from the broker type.
 double getAccountNavValue(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
 
 // Whether a freshly delivered account detail is consistent enough to be shown; typeCode is the account type code

@@ -36,9 +36,12 @@ public:
     static bool isValid(const boost::shared_ptr<CTaskDetail>& task);
     // By the broker type of any advice item's account and the advice's trade date.
     static bool isValid(const boost::shared_ptr<CInvestAdvice>& advice);
-    // Broker types 14 to 16 are always valid; others when the date equals the maximum trade day.
+    // Broker types 14 to 16 are always valid; others when the date equals the maximum trade day, or either is
+    // empty.
     static bool isValid(EKPBrokerType brokerType, const std::string& date);
-    // Broker types 14 to 16 are always valid; others when the two dates are equal.
+    // True for broker types 14 to 16, and when either date is empty; else when the two texts are equal, byte
+    // for byte: no format is checked, so "2024-01-5" against itself is true and "20240105" against "2024-01-05"
+    // false.
     static bool isValid(EKPBrokerType brokerType, const std::string& date1, const std::string& date2);
 
 protected:
