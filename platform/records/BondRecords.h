@@ -143,7 +143,9 @@ public:
 };
 
 // Expiry data of a convertible bond (table 4004), fields in the order the table's columns are taken: "0" (the
-// code), "1", "3", "23", "10", "24", "6", "21", "25" and "2".
+// code), "1", "3", "23", "10", "24", "6", "21", "25" and "2". Each field is named by its column; beyond the code
+// the library gives them no meaning and reads none: no field is named the expiry date, which column holds it
+// (and the other figures) is the quote server's table layout.
 class CConvertibleExpires : public IData {
     VARNEL_RECORD(CConvertibleExpires, RECORD_CONVERTIBLE_EXPIRES,
         (3080401, std::string, m_strCode, "code", {})

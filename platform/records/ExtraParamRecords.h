@@ -13,11 +13,15 @@ namespace qnservice {
 
 // How far the bid-ask spread of a leg may open before the leg waits. With a ratio set (not DBL_MAX) the limit is
 // that share of the last price, else the fixed limit; DBL_MAX everywhere means no limit. Read by
-// COrderParamHelper::getSpreadPriceLimit and its spread tests; it is not the leg's price band (CLimitPriceHelper,
-// whose only relative bound is the absolute m_dPriceSpread of limit mode 0).
+// COrderParamHelper::getSpreadPriceLimit and checkSpreadPriceLimit, which do not read m_nType; it is not the
+// leg's price band (CLimitPriceHelper, whose only relative bound is the absolute m_dPriceSpread of limit mode 0).
+// A leg carries it as extra parameter 16: DataHelper::fillExtraParam(leg.m_extraParams,
+// KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT, record); the spread calls read it without the 0x10 flag bit.
+// COrderParamHelper::fixSuperPrice writes the setting's spread-limit type (0 ratio, 2 none, else fixed) into
+// m_nType and sets the ratio and limit to match; the limit calls go by those two alone.
 class CSpreadLimitExtraParam : public IData {
     VARNEL_RECORD(CSpreadLimitExtraParam, RECORD_SPREAD_LIMIT_EXTRA_PARAM,
-        (3316001, int, m_nType, "type", 0)  // 0 ratio of the last price, 2 none (or a spread-multiple price), else fixed
+        (3316001, int, m_nType, "type", 0)  // read by getSpreadSuperPrice only: 2 with a spread multiple set
         (3316002, double, m_dSpreadMultiple, "spreadMultiple", DBL_MAX)  // multiple of the spread for a super price
         (3316003, double, m_dSpreadLimit, "spreadLimit", DBL_MAX)
         (3316004, double, m_dSpreadLimitRatio, "spreadLimitRatio", DBL_MAX))

@@ -364,10 +364,13 @@ public:
     virtual void setKLineDatas(const KLineStatTable& /*stats*/) {}
     // Replaces the k-line table and marks it loaded (getKLineDatasStatus).
     virtual void setKLineDatas(const KLineTable& /*klines*/) {}
-    // Copies the statistics of market + "_" + code into `stats`; `stats` stays as it is when there are none.
+    // Copies the statistics of market + "_" + code into `stats`; `stats` stays as it is when there are none. A
+    // statistics record (CKLineDataStat) holds a day's volume and amount only. Nothing is derived from the
+    // loaded bars: no count, highest or lowest price; the host computes them from getKLineDatas(market, code).
     virtual void getKLineDatas(const std::string& /*market*/, const std::string& /*code*/, KLineStatMap& /*stats*/) {}
     // A copy of the instrument's k-lines by k-line key; empty when there are none (DataCenter then files an empty
-    // entry for the pair).
+    // entry for the pair). The bars as loaded: the bar count is the map's size, the highest and lowest are the
+    // host's to take over the bars' high and low.
     virtual KLineMap getKLineDatas(const std::string& /*market*/, const std::string& /*code*/) { return KLineMap(); }
     // Sets the load state of the k-line table (not that of the statistics).
     virtual void setKLineDatasStatus(EKpKlineDataStatus /*status*/) {}
@@ -467,7 +470,8 @@ public:
     // without one.
     virtual void setConvertibleExpiresInfos(const ConvertibleExpiresMap& /*infos*/) {}
     // The instrument centre's expiry record of a convertible bond by market followed by code (the default centre
-    // also takes a bare code), or empty (also without a centre).
+    // also takes a bare code), or empty (also without a centre). The record names its fields by the table-4004
+    // column they come from; none is named the expiry date: which column holds it is the server's table.
     virtual boost::shared_ptr<CConvertibleExpires> getConvertibleExpiresInfo(const std::string& /*code*/)
     {
         return boost::shared_ptr<CConvertibleExpires>();
@@ -519,6 +523,8 @@ public:
     virtual std::string getBondGuaranteeInfo(const std::string& /*code*/) { return std::string(); }
     // The issuing-method number of the bond, or 0 for an unknown bond.
     virtual int getBondIssuingMethodInfo(const std::string& /*code*/) { return 0; }
+    // The three category tables below are names by id, filled by the host only; no library call reads them and
+    // no bond record (BondInfo included) holds a category id: which bond has which id is the host's own data.
     // Replaces the bond-level category names by id (an empty map clears them).
     virtual void setBondLevelCategoryInfos(const std::map<int, std::string>& /*names*/) {}
     // The bond-level category name of the id, or empty.
@@ -535,7 +541,11 @@ public:
     virtual std::string getCurrenCyName(const std::string& /*currency*/, double /*unit*/) { return std::string(); }
 
     // ---- HS accounts ------------------------------------------------------------------------------------------------
-    // Adds HS securities-account ids with their account keys; an id keeps the key it was first given.
+    // Adds HS securities-account ids with their account keys; an id keeps the key it was first given. The id is
+    // the host's number: no call forms it from a shareholder-account text, the map keeps what it is given. The
+    // library's own shareholder-account number (CPositionStaticsHelper::getDefaultSeucAccount, as records carry it
+    // in m_nSecuAccount) is CSecuAccount::genHashKey(market, account text, 0) (records/SecuAccountRecords.h): file
+    // ids so to find an account by a record's m_nSecuAccount.
     virtual void updateHSSecuToAccKey(const std::map<uint64_t, std::string>& /*accountKeys*/) {}
     // The account key of the HS securities-account id, or empty.
     virtual std::string getAcckeyByHsSecu(uint64_t /*secuAccountId*/) { return std::string(); }
@@ -584,7 +594,8 @@ public:
     // The new code of an old Beijing or NEEQ code, as setCodeMapping last mapped them; empty for a code not
     // mapped. No record is remapped: one filed under the old code stays under it; the host maps codes itself.
     virtual std::string getNewCodeFromCodeMapping(const std::string& /*code*/) { return std::string(); }
-    // A copy of the old-code to new-code mapping; empty before setCodeMapping.
+    // A copy of the old-code to new-code mapping (keys the old codes, despite the name); empty before
+    // setCodeMapping. There is no new-to-old lookup: invert this copy.
     virtual std::map<std::string, std::string> getOldCodeMapping() { return std::map<std::string, std::string>(); }
     // The date (yyyymmdd) of the configuration setting getTechStockDate; 0 when it is not set.
     virtual int getTechStockDate() { return 0; }

@@ -8,6 +8,9 @@
 // the fee centre's record for (view account, market, code); the settlement price is the view store's, DBL_MAX
 // read as 0. A missing primitive, fee centre, fee record, instrument or data center skips the formulas that need
 // it and leaves the copied values in place.
+// The view account (the store's CAccountInfo, the host's own) needs the members' broker type (it picks the
+// builder) and platform id (the quotes), and a fee record of its own at the fee centre; its account kind and ids
+// are not read. The accountKey argument is a member account's key, not the view's.
 
 #include <string>
 

@@ -286,7 +286,8 @@ public:
     // rest (a '5' partly cancelled order of 1000 with 300 traded adds 700). Not a live-order count: ask
     // COrderDetailHelper::completed whether an order is still working.
     void getUnDealVolume(const std::string& code, int& buyVolume, int& sellVolume);
-    // Drop the deals of an order, from the index and the records. Nothing is published.
+    // Removes the deals of an order (remove deals; the name's own spelling) from the index and the records.
+    // Nothing is published.
     void reomveDeals(const std::string& orderSysID);
     // Drop the orders with that id, from the indexes, the records and the margin sums; their deals stay.
     void removeOrder(const std::string& orderSysID);

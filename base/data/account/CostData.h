@@ -129,9 +129,9 @@ public:
     bool calcSingleByDeal(boost::shared_ptr<CAccountData> const& account);
     // Entry into one position (changed in place).
     bool getCost(boost::shared_ptr<CPositionDetail> const& position);
-    // Every entry's total and single cost into its stored records: the position detail keyed as calcCostByDeal
-    // says, and the position statistic of direction '0', hedge flag '1', side '0' with the today flag set
-    // (m_bIsToday true). A statistic pushed with m_bIsToday false (the record default) is another key: it is
+    // Refreshes the positions (refresh position; the name's own spelling): every entry's total and single cost
+    // into its stored records: the position detail keyed as calcCostByDeal says, and the position statistic of
+    // direction '0', hedge flag '1', side '0' with the today flag set (m_bIsToday true). A statistic pushed with m_bIsToday false (the record default) is another key: it is
     // not found and keeps its cost. Only those two cost fields are copied.
     void refreshPosotion(boost::shared_ptr<CAccountData> account);
     // One entry (side flag '0') into its position detail and statistics, found as by refreshPosotion.

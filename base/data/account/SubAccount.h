@@ -94,7 +94,8 @@ public:
     // The store's removeData: the record map entry alone (indexes kept, nothing published); nothing without a
     // store.
     void removeData(const boost::shared_ptr<IData>& record);
-    // Drops the order's deals from the store and from the deals seen here.
+    // Removes the order's deals (remove deals; the name's own spelling) from the store and from the deals seen
+    // here.
     void reomveDeals(const std::string& orderSysID);
 
     // ---- Rebuild (SubAccount.cpp) ----------------------------------------------------------------------------

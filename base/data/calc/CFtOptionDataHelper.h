@@ -41,14 +41,17 @@ public:
     // than six is its own underlying; empty for an empty code. The code is not checked to be an option:
     // "SR409X100" gives "SR409".
     static std::string getFtObjInstrumentFromOption(const std::string& code);
-    // The underlying from the data center's instrument (index options as above); empty when unknown.
+    // The underlying: for a code beginning "IO", "HO" or "MO" the index as above, from the code alone (an unlisted
+    // MO code gives "000852"); for any other the data center's instrument's UnderlyingCode, empty when the data
+    // center does not list the code. Empty for an empty market or code.
     static std::string getFtObjInstrumentFromOption(const std::string& market, const std::string& code);
     // The strike written in the code after the call ('C') or put ('P') letter, as atoi reads it; 0 without it.
     static int getFtOptionExecPrice(const std::string& code, bool call);
     // The underlying (getFtObjInstrumentFromOption), the call flag (isCallOption) and the strike written in the
-    // code; the market form takes the underlying from the data center's instrument. All three outputs are always
-    // written. Code forms read: SHFE "cu2405C70000", CZCE "SR405C6000" (three-digit month; gives "SR405", 6000),
-    // DCE "m2405-C-3000" (gives "m2405", 3000), CFFEX "IO2405-C-3500" (gives the index "000300", 3500).
+    // code; the market form takes the underlying as the market form of getFtObjInstrumentFromOption. All three
+    // outputs are always written. Code forms read: SHFE "cu2405C70000", CZCE "SR405C6000" (three-digit month;
+    // gives "SR405", 6000), DCE "m2405-C-3000" (gives "m2405", 3000), CFFEX "IO2405-C-3500" (gives the index
+    // "000300", 3500).
     static void getOptionInfo(const std::string& code, std::string& underlying, double& strike, bool& call);
     static void getOptionInfo(std::string market, const std::string& code, std::string& underlying,
                               double& strike, bool& call);

@@ -108,13 +108,20 @@ public:
     static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param);
     static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
                                       const boost::shared_ptr<CSpreadLimitExtraParam>& spread);
-    // The record's limit: the fixed limit, or its ratio of the last price, up onto the tick; 0 without a quote,
-    // a last price or a record.
+    // The record's limit: its ratio of the last price when the ratio is set (not DBL_MAX), else the fixed limit,
+    // up onto the tick of the quote's instrument; 0 without a quote, a last price or a record. The record's type
+    // is not read. The two-argument form reads the record (type 16) from the leg's m_extraParams whether or not
+    // m_nExtraParamFlags has 0x10; put one there with DataHelper::fillExtraParam(leg.m_extraParams,
+    // KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT, record). checkSpreadPriceLimit compares with the unrounded limit.
     static double getSpreadPriceLimit(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param);
     static double getSpreadPriceLimit(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
                                       const boost::shared_ptr<CSpreadLimitExtraParam>& spread);
     // Whether the quote's spread stays within the record's limit (1e-5 tolerance); both figures are given out.
-    // Without a record, or without a last price for a ratio, there is no limit (DBL_MAX).
+    // The limit is the record's ratio x the last price as it stands, not rounded onto the tick as
+    // getSpreadPriceLimit answers it: ratio 0.001 on last 12.34 with tick 0.01 gives limitOut 0.01234, against
+    // 0.02 from getSpreadPriceLimit, so a spread of 0.02 is not within. Without a record, or without a quote or
+    // last price for a ratio, there is no limit (limitOut DBL_MAX, true); without a quote the spread is 0. The
+    // record is the one passed: the leg's extra parameters are not read.
     static bool checkSpreadPriceLimit(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
                                       const boost::shared_ptr<CSpreadLimitExtraParam>& spread, double& spreadOut,
                                       double& limitOut);

@@ -108,7 +108,8 @@ CCondHedgeParam genCondParam(const std::string& market, const std::string& code,
 // The same with the condition counting as always true (bit 0 of the flag word).
 CCondHedgeParam genCertainlyCondParam(const std::string& market, const std::string& code,
                                       ECommandConditionOperator op, double value);
-// The same with the condition counting as never true (bit 1 of the flag word).
+// The same with an impossible condition (the name's own spelling): it counts as never true (bit 1 of the flag
+// word).
 CCondHedgeParam genImposibleCondParam(const std::string& market, const std::string& code,
                                       ECommandConditionOperator op, double value);
 // The comparison with its sides swapped: ">" and "<", ">=" and "<="; 0 for every other operator.

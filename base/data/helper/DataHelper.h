@@ -899,7 +899,9 @@ public:
     static bool isCommandCompleted(EOrderCommandStatus status);  // 1, 4, 5, 7, 202
     static bool isTaskCompleted(ETaskStatus status);             // 7, 8, 10, 11
     static bool isTaskRunning(int status);                       // 0 to 4
-    static bool isCrashStock(EReplaceFlag flag);                 // '2' to '8'
+    // Whether an ETF component's replace flag is a cash form (cash replacement, "crash" being the name's own
+    // spelling): '2' to '8'.
+    static bool isCrashStock(EReplaceFlag flag);
     static bool isSystemStopLoss(EKpStopLossType type);          // 3 to 6
     // The stages before and after a stage, always of the first set; -1 for none or a status outside 0 to 13.
     static EtfHedgeStatus getEtfHedgeNextStatus(const EtfHedgeStatus& status);

@@ -28,7 +28,9 @@ public:
     //   '<' "锁定", '=' "解锁", 'A' "组合行权", 'B' "构建组合持仓", 'C' "解除组合持仓";
     //   any other entrust type: the empty text.
     // There is no covered parameter: a covered sell to open or buy to close (operations 36, 37) gets the plain
-    // "卖出开仓" / "买入平仓". The instrument text is read only for an exercise.
+    // "卖出开仓" / "买入平仓". The instrument text is read only for an exercise. The entrust type is the internal
+    // one: a counter code ('1' from getEntrustTypeByOperationType) gives the empty text; pass
+    // getKpEntrustType(std::string(1, getEntrustTypeByOperationType(op))).
     static std::string getExOptName(int direction, int offsetFlag, int entrustType, const std::string& instrument);
     // "股票期权-..." name of a combination instruction (164 to 178); empty for the others.
     static std::string getBrokerPriceTypeName(int brokerPriceType);
@@ -71,8 +73,9 @@ public:
     // The price type of a property; the entrust type tells a build instruction ('4', '5') from a release ('6').
     // 50 (ordinary limit order) for an empty or unknown property.
     static int getPriceTypeByEntrustProp(const std::string& entrustProp, const std::string& entrustType);
-    // The counter's entrust type of an operation: exercise, lock, unlock and the combination operations; '0' for the
-    // others.
+    // The counter's entrust type of an operation: '1' exercise (38 call, 39 put), '2' lock (40), '3' unlock (41),
+    // '4', '5', '6' the combination operations 1089, 1090, 1091; '0' for the others. A counter code, not the
+    // entrust type getExOptName takes: turn it with getKpEntrustType first.
     static char getEntrustTypeByOperationType(int operationType);
     // The EEntrustTypes of a counter's entrust type by its first character: '1' to '6' give ';', '<', '=', 'A',
     // 'B', 'C'; '0' for any other or an empty text.
