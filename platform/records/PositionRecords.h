@@ -101,7 +101,9 @@ class CPositionDetail : public IData {
 
 public:
     // genKey of the holding's account, market, code, hedge flag, direction, open date, trade id, an empty third
-    // text, side flag and securities account.
+    // text, side flag and securities account number m_nSecuAccount (not the text m_strSecuAccount). Two holdings
+    // that differ only in m_strSecuAccount share one key, and the later overwrites the earlier. The library does
+    // not derive the number from the text: set m_nSecuAccount = CSecuAccount::genHashKey(market, text, 0).
     std::string getKey() const override;
     // Account key, market, code, hedge flag, direction, the three texts, side flag and securities account joined
     // by KEY_SPLITTER; flags and numbers in decimal, a flag as its character code (hedge '1' gives "49",
@@ -195,7 +197,8 @@ public:
     std::string getKey() const override;
     // Account key, market, code, direction, hedge flag, today flag as 1 or 0, key text, side flag and
     // securities account joined by KEY_SPLITTER; numbers in decimal, a flag as its character code (direction
-    // '0' gives "48", hedge '1' "49", side '0' "48").
+    // '0' gives "48", hedge '1' "49", side '0' "48"). The store files statistics under this key (getKey), nine
+    // parts; CPositionStaticsHelper::genKey builds another, shorter key that finds no stored record.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool today,
                               const std::string& keyText, int sideFlag, int64_t secuAccount);

@@ -28,7 +28,9 @@ enum EKPRCScopeType : int {
     RC_SCOPE_INSTITUTION = 5,
 };
 
-// Category of a rule. Values without a name here (8, 11, 22 ...) are named by the type registry only.
+// Category of a rule. Values without a name here (8, 11, 22 ...) are named by the type registry only. No record
+// or call writes a rule text of 25, 27 to 30, 33, 38, 39 or 41 to 45 (交易时间控制 is 41): those categories have
+// a display name (RCConfigDataHelper::rcStatusTypeToString) and nothing else.
 enum EKPRCStatusType : int {
     RC_STATUS_NET_VALUE_STOP_LOSS = 3,
     RC_STATUS_TRADE_LIMIT = 4,

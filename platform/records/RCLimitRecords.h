@@ -260,6 +260,7 @@ class CTradePVLimitLevel : public IData {
 
 typedef std::vector<boost::shared_ptr<CTradePVLimitLevel>> CTradePVLimitLevelList;
 
+// A trade price volume limit (the class name is spelt "Volumn"): one rule of the price-volume group, category 36.
 // The rule's categories ("categoryIds") are the subject of every term of its text ("<categories>的全部<field>
 // ..."): a rule without them gives a text that begins with "的".
 class CTradePriceVolumnLimitInfo : public IData {

@@ -209,7 +209,10 @@ public:
     // a buy to close with '1' freezes 0, no line; every sell freezes 0, an uncovered sell to open too (a writer's
     // margin is StockOptionFeeDataHelper::calcMargin(volume, fee), as booked on a held obligation). Reads the
     // order's m_nOperationType (59 exercise: a call by "购" or 'C' in m_strInstrumentName, else 0; 60, 61, 65:
-    // 0), m_nDirection, m_nOffsetFlag and m_dLimitPrice (the premium's price); `volume` is the caller's. There is
+    // 0), m_nDirection, m_nOffsetFlag and m_dLimitPrice (the premium's price); `volume` is the caller's. With 59
+    // only the name, `volume` and the fee record are read: direction, offset and limit price are not. Exercise is
+    // 59 here, not the order codes 38 / 39: an order of 38 with direction '0' and offset '0' is priced as a buy,
+    // its premium at m_dLimitPrice. Set m_nOperationType 59 on the copy you price. There is
     // no stock-option frozen commission form: call StockOptionFeeDataHelper::calcCommission with the order's
     // volume.
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,

@@ -61,7 +61,10 @@ public:
     // ---- Keys, lookup and log texts (CPositionStaticsHelperKeys.cpp) ---------------------------------------
 
     // Account key (empty for no account), market, code, direction and hedge flag joined by KEY_SPLITTER, with
-    // the key flag's digit written straight after the hedge flag.
+    // the key flag's digit written straight after the hedge flag ("<account key>____SH____600000____48____491").
+    // No key text, side flag or securities account: this is not the key the store files statistics under, so it
+    // finds no stored record. For a store lookup use CPositionStatics::genKey (its getKey, nine parts) or
+    // getPosition.
     static std::string genKey(boost::shared_ptr<CAccountInfo> account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool keyFlag);
     // The store's record of the side without securities account, else the one under the account's default

@@ -24,7 +24,9 @@ public:
     // fk_2029 (empty when there is none or it does not read).
     static std::string orderSettingToString(const COrderSetting& setting);
 
-    // A default setting filled from the text, token by token. An empty number token keeps the default; the four
+    // A default setting filled from the text, token by token. An empty number token keeps the default; a damaged
+    // one is read as far as it is a number, in the "C" form, so "abc" gives 0 (not the default, -1 for a price
+    // type) and "12abc" 12, with no line. No read fails: nothing tells a damaged token from a 0. The four
     // switches (33, 35, 46, 50) are false unless present and not 0; value G (34) and value H (36) read as
     // DBL_MAX and the price-range bound (51) as 0 when their switch is off; flag 41 is always set. Tokens 54, 55
     // and 58 go into the parameter document only when present; tokens past 58 are ignored.

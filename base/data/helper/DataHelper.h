@@ -264,8 +264,10 @@ public:
     // Whether the position sums (867) value the bond at its full price (the position refreshes ask
     // isLoanNoInterest instead): they add the instrument's AmountInterest to
     // the quote's price (read as it is, without the interest-bearing bit getInterest asks). Decided by the
-    // instrument's type code and security class alone (type code 72 with subtype 1 to 5; otherwise class 4
-    // but for subtypes 8, 16, 66 and 67). False for an empty instrument. Not the opposite of needInterest:
+    // instrument's type code CInstrumentDetail::ClassCode and the packed security code genSecu(instrument)
+    // (tradercenter/BaseLibrary.h, from ExchangeID and InstrumentID): ClassCode 72 with kind (secuKind, bits
+    // 44-51) 1 to 5; otherwise class (secuClass, bits 52-57) 4, a bond, but for kinds 8, 16, 66 and 67. The
+    // class and kind are no fields of the record. False for an empty instrument. Not the opposite of needInterest:
     // a bond quoted without its interest (needInterest true) is valued at its full price all the same.
     static bool isFullPriceBond(const boost::shared_ptr<CInstrumentDetail>& instrument);
 
@@ -294,9 +296,11 @@ public:
     // with a data center it is not read.
     static double getPriceTick(const std::string& market, const std::string& code, double price,
                                const boost::shared_ptr<CInstrumentDetail>& instrument);
-    // Margin of an outer-market stock holding: volume x price, no rate applied.
+    // Outer stock margin (the name is spelt "Outter"): margin of an outer-market stock holding, volume x price,
+    // no rate applied.
     static double getOutterStockMargin(int volume, double price);
-    // Commission of an outer-market stock order: 0.5 % of volume x price, at most 0.005 per share, at least 1.
+    // Outer stock commission (the name is spelt "Outter ... Comssion"): commission of an outer-market stock
+    // order, 0.5 % of volume x price, at most 0.005 per share, at least 1.
     static double getOutterStockComssion(int volume, double price);
     // The first two characters of the code (the product of a foreign-futures code, as the outer instrument
     // loader uses it). Not the product of a domestic code with a one-letter product: "i2409" gives "i2". No call

@@ -74,6 +74,9 @@ public:
     // the span, in the unit of the periods' volumes as loaded); not per minute, not an average over days.
     // Per period: volume x share elapsed at endSecond, cut to a whole number, less the same at startSecond; periods
     // from endSecond on are not read (09:30-10:00 30000, 10:00-10:30 20000; 09:45 to 10:10: 15000 + 6666 = 21666).
+    // Across days it computes nothing: the cache keeps one profile per stock and a later load replaces it. To
+    // average several days, average the days' period volumes and ratios yourself and file the result
+    // (loadFromString, or add a CHistStockData); the file's figures are whatever its producer wrote.
     // Throws std::runtime_error for a stock the cache does not hold.
     double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
     // Appends the matching stocks; an empty market with a code is refused. The int is not read.

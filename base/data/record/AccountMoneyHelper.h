@@ -68,6 +68,9 @@ double getAccountIncome(boost::shared_ptr<CAccountDetail> detail, std::string* f
 // 0 or unset), but on a main account (empty m_strSubAccount) m_dBuyWaitMoney, which defaults to 0: a futures
 // main account whose detail sets only balance, available and margin answers 0. Any other type answers 0,
 // formula untouched. The same letter stands for different fields, so read the field from the broker type.
+// m_dBalance and m_dAssureAsset default to DBL_MAX (unset) until the broker reports them: a detail where the
+// field read is unset answers 1.797e308 (DBL_MAX) and a 315-character formula ("[A]", 309 digits, ".00"), with
+// no line. Test the result against DBL_MAX before use. getAccountIncome reads fields that default to 0.
 double getAccountNavValue(boost::shared_ptr<CAccountDetail> detail, std::string* formula);
 
 // Whether a freshly delivered account detail is consistent enough to be shown; typeCode is the account type code

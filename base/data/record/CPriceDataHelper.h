@@ -37,8 +37,11 @@ public:
     // and the last price on SZ; 47 answers 0.0 on an SZ main-board code and the last price on SH. The book levels
     // 0 to 4 and 6 to 10 are quote fields. Limit FOK (26): the last price; previous settlement (60): the quote's
     // m_dPreSettlementPrice, then the last price. After-hours
-    // fixed price (49): the given price. Specified price (11) answers the last price, not the given price (use
-    // getPriceAndFixForOrder). The automatic book price (15) reads `volume` in the book volumes' own units. A
+    // fixed price (49): the given price (the last price, then the previous close, when it is unusable); no call
+    // reads the quote's close (m_dClosePrice), so the host passes the closing price as `givenPrice` itself.
+    // Specified price (11) answers the last price, not the given price (use
+    // getPriceAndFixForOrder). Against getPriceAndFixForOrder: this call reads `givenPrice` for 49 and the
+    // market-price types that carry it, never for 11; that one reads it for 11 only. The automatic book price (15) reads `volume` in the book volumes' own units. A
     // result outside the quote's limit prices is logged and returned as it is. DBL_MAX for an empty quote. Limit
     // prices are only the quote's m_dUpperLimitPrice and m_dLowerLimitPrice, never derived from the previous
     // close: with them unset, 40 and 41 answer the last price (then the previous close) without a line, and 12
@@ -49,13 +52,16 @@ public:
 
     // The same choice for frozen money, margins and values: where an order would get 0.0 or a raw last price,
     // the calculation gets the last price, or the previous close when the last price is unusable; the limit
-    // price is chosen on every exchange.
+    // price is chosen on every exchange. After-hours fixed price (49): the given price, as for an order (the last
+    // price when it is unusable): pass the closing price yourself.
     static double getPriceForCalc(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
                                   EOperationType operation, EOrderType orderType, int volume,
                                   boost::shared_ptr<CAutoPriceParam> autoParam, double givenPrice);
 
     // Specified price (11): the given price. Any other type: getPriceForOrder without volume, weights or given
-    // price (so 49 gets the latest price here).
+    // price, so after-hours fixed price (49) and a market-price type that carries a protective price answer the
+    // last price (then the previous close), not the given price. Against getPriceForOrder: this call reads
+    // `givenPrice` for 11 only; that one reads it for 49 and those market-price types, never for 11.
     static double getPriceAndFixForOrder(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
                                          EOperationType operation, double givenPrice, EOrderType orderType);
 

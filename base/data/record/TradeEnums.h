@@ -47,9 +47,11 @@ enum EPriceType : int {
     PRICE_TYPE_PRE_SETTLEMENT = 60,           // 昨结算价
 };
 
-// Operation of an order (open long, buy a stock, subscribe a fund, ...), chosen by the order screen. Its values
-// carry no names; the helpers list the values they treat (gathered in docs/HostGuide.md, "Ids and codes a host
-// meets first"). No value stands for an ETF creation or redemption or a plain exchange pledged repo.
+// Operation of an order (open long, buy a stock, an OTC fund business, ...), chosen by the order screen. Its
+// values carry no names; the helpers list the values they treat (gathered in docs/HostGuide.md, "Ids and codes a
+// host meets first"). No value stands for an ETF creation or redemption, a plain exchange pledged repo or an
+// exchange fund (LOF) subscription: OTC fund business is 200 to 204 (COtcConfirmHelper), not split further, and
+// an exchange fund subscription is told by broker price type 79 ("基金申购"; 112 a money-market fund).
 enum EOperationType : int {
 };
 
