@@ -95,7 +95,11 @@ public:
     // ---- documents -------------------------------------------------------------------------------------------
     // The stored document, or an empty document when none.
     bson::BSONObj readData(const std::string& collection, const std::string& key);
-    // Documents of the set's members that match the pattern, by key (ascending). The pattern is no regular
+    // Documents of the set's members that match the pattern, by key (ascending): a key is listed only while it is
+    // a member of the string set `setKey` (same collection) and has a document. Writing a document does not add
+    // its key to any set: add it with asyncWriteSetStrData(setKey, key, collection). removeData(collection, key)
+    // drops the document (so the key is no longer listed) but leaves the key a member of the set
+    // (readSetStrDatas still answers it; removeSetStrData takes it out), and a later write lists it again. The pattern is no regular
     // expression and no SQL LIKE: ".*" is its only wildcard (see Key patterns above), so "*" or "%" alone match
     // only a key of that very text and give an empty map. Every member: ".*"; one prefix: prefix + ".*".
     std::map<std::string, bson::BSONObj> readAllData(const std::string& collection, const std::string& keyPattern,
@@ -106,7 +110,8 @@ public:
     // One batch: documents[i] replaces the document under keys[i]; all or nothing. The lists must be parallel.
     bool asyncWriteDatas(const std::string& collection, const std::vector<std::string>& keys,
                          const std::vector<bson::BSONObj>& documents, bool bWait = false);
-    // Removes every value under the key (document, set, list and hash); waits, true when applied.
+    // Removes every value under the key (document, set, list and hash); waits, true when applied. Membership of
+    // the key in another set stays: removeSetStrData(setKey, key, collection) removes it.
     bool removeData(const std::string& collection, const std::string& key);
 
     // ---- string sets -----------------------------------------------------------------------------------------

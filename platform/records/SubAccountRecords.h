@@ -84,7 +84,9 @@ public:
     }
 };
 
-// The broker refused to cancel an order.
+// The broker refused to cancel an order. Not a cancel request: no record stands for one, and none has a log text.
+// Without m_accountInfo the key begins with an empty account part ("____12____1001"): SubAccount::onCancelError
+// sets the store's account, a push through IDataCenter::updateData files the record as it is.
 class CCancelError : public IData {
     VARNEL_RECORD(CCancelError, RECORD_CANCEL_ERROR,
         (3120301, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

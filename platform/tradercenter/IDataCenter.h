@@ -153,7 +153,9 @@ public:
     typedef std::map<std::string, boost::shared_ptr<quoter::KLineData>> KLineMap;
     typedef std::map<std::string, std::map<std::string, KLineMap>> KLineTable;
     // K-line statistics of one instrument, and the whole table by market + "_" + code. The records belong to
-    // whoever set them; the data center neither copies nor frees them.
+    // whoever set them; the data center neither copies nor frees them, and setKLineDatas(stats) replaces the
+    // table without freeing the old one. To free them: collect the pointers (getKLineDatas per instrument),
+    // setKLineDatas(KLineStatTable()) so the center holds none, then delete each one.
     typedef std::map<int, CKLineDataStat*> KLineStatMap;
     typedef std::map<std::string, KLineStatMap> KLineStatTable;
 

@@ -53,7 +53,9 @@ void updateAssetUnitAccountDetail(const boost::shared_ptr<CAccountData>& store,
                                   const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 
 // Pushes the product net value of the portfolio: product id first id number x 1000000 + second id number, and
-// the portfolio's total asset, net asset and net value. Nothing for an empty store or portfolio.
+// the portfolio's total asset, net asset and net value, copied as they are: nothing is divided. No record holds
+// the number of units: the host computes the net value per unit (net asset / its units) into m_dNetValue
+// before the call, else its default 0 is pushed. Nothing for an empty store or portfolio.
 void updateAssetUnitNetValue(const boost::shared_ptr<CAccountData>& store,
                              const boost::shared_ptr<CPortfolio>& portfolio);
 

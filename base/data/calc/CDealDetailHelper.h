@@ -27,7 +27,8 @@ public:
     // The exchange rate of a connect deal (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dReferenceRate: from the data center's exchange-rate record of the deal's account, the buy reference rate times
     // one plus its adjustment for an opening deal (offset flag '0'), the sell pair for any other. Without a data
-    // center, an account or a record the deal is left as it is; other broker types are never changed.
+    // center, an account or a record the deal is left as it is; other broker types are never changed. Not the
+    // exchange-rate centre that getExchangeRate (record/AccountMoneyHelper.h) reads: file the rate in both.
     static void getDealRate(CDealDetail& deal);
     // The same; an empty pointer does nothing.
     static void getDealRate(boost::shared_ptr<CDealDetail> deal);
@@ -85,7 +86,7 @@ public:
     //    date <tag's m_strDate> oid <m_strOrderSysID> price <m_dPrice> dir <m_nDirection> dId <m_strDealID>
     //    ref <m_strOrderRef> prop <m_nBrokerPriceType> pf<tag's m_nPortfolioId>"
     // Character codes as numbers; "date" empty and "pf-1" without an m_orderTag ("date" is not the deal's trading
-    // day); an unset price prints as 1.7976931348623157e+308.
+    // day); a price set to DBL_MAX prints as 1.7976931348623157e+308 (its default is 0).
     static std::string getLogString(const boost::shared_ptr<CDealDetail>& deal, bool withCommand);
     // Logs the deal at INFO as a sub-account sees it; nothing without deal or account.
     static void print(const boost::shared_ptr<CDealDetail>& deal);

@@ -245,7 +245,9 @@ public:
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
     // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers; "date"
     // is the order tag's m_strDate (empty without an m_orderTag, m_strInsertDate is not read), "pf" its portfolio
-    // id or -1. Empty without order or account.
+    // id or -1. Doubles print in full: "dprc" is 1.7976931348623157e+308 until m_dTradedPrice is set (its default
+    // DBL_MAX), as is any double set to DBL_MAX, in the request text too. No helper writes a cancel request's text
+    // (no record stands for one; a refused cancel is a CCancelError). Empty without order or account.
     static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
     // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
     static int getDeclaration(boost::shared_ptr<COrderDetail> order);

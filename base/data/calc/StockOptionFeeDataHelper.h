@@ -34,6 +34,8 @@ public:
     //   "010" buy to close ('1')        "110"   (close today '3': "030" ...: the flag passed, as it is)
     //   "011" sell to close             "111"
     //   "0D"  exercise                  "1D"
+    // An exercise's item needs offset 'D' (OFFSET_FLAG_EXERCISE): DataHelper::getOffsetFlagByOperation gives '0'
+    // for operation 38 and '1' for 39, which find an open or close item instead.
     // Empty, without a line, when the fee record lacks its instrument or rates, or no item has the key.
     static boost::shared_ptr<CStockOptionFeeItem> getOptionFeeItem(const boost::shared_ptr<CInstrumentFee>& fee,
                                                                    EOffset_Flag_Type offsetFlag, EEntrustBS bs);

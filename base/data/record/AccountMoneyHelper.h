@@ -92,7 +92,9 @@ bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int type
 // (IDataCenter::getExchangeRateInfo(accountKey) when no centre is installed). After a failed or missing rate load
 // it answers 1.0 with no line (the loader's ERROR line "[getExchangeRate]:..." is the only sign). To tell "no
 // rate" from a real 1.0, ask that source itself: IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY")
-// (or IDataCenter::getExchangeRateInfo(accountKey)) answers empty when no rate is filed.
+// (or IDataCenter::getExchangeRateInfo(accountKey)) answers empty when no rate is filed. A deal's rate is read
+// from the data center instead (CDealDetailHelper::getDealRate): file an account's rate in both sources so an
+// order frozen at this rate matches its deals.
 double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::string market);
 
 // The amount converted with getExchangeRate: '0' times the rate, '1' and '2' divided by it (a zero rate leaves

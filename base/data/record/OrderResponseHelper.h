@@ -22,7 +22,8 @@ int entrustStatusOfText(const std::string& statusText);
 
 // Whether the status is final: '5', '6', '8' or '9'.
 bool isFinalEntrustStatus(int entrustStatus);
-// Whether the status is cancel-pending: '3' or '4'.
+// Whether the status is cancel-pending: '3' or '4'. No call answers whether an order may be cancelled (again):
+// with COrderDetailHelper::completed that is the host's rule.
 bool isCancelPendingStatus(int entrustStatus);
 
 // Order of two dealt figures: 1 when a is larger, -1 when b is, 0 when equal (doubles within 1e-5).

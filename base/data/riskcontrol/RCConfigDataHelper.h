@@ -95,8 +95,9 @@ public:
     // 1) and hedge flags; 2147483647 for any other code kind.
     static int genComplianceRuleId(const CFtProductCompliance& compliance);
 
-    // The display name of a rule category ("黑白名单", "合规限制", ...); for a category the table lacks, the type
-    // registry's name of the enum item.
+    // The display name of a rule category ("黑白名单", "合规限制", 41 "交易时间控制", ...); for a category the
+    // table lacks, the type registry's name of the enum item, and the library registers none: 24 (enhanced
+    // frequency limits) and any unknown category answer the number as text ("24").
     static std::string rcStatusTypeToString(EKPRCStatusType category);
     // The display name of a scope ("全局", "账号", ...); empty for a value outside the enum.
     static std::string rcScopeTypeToString(EKPRCScopeType scope);
