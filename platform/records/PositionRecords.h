@@ -107,7 +107,8 @@ public:
     std::string getKey() const override;
     // Account key, market, code, hedge flag, direction, the three texts, side flag and securities account joined
     // by KEY_SPLITTER; flags and numbers in decimal, a flag as its character code (hedge '1' gives "49",
-    // direction '0' "48").
+    // direction '0' "48"). Parameter order: hedge flag, then direction, the reverse of CPositionStatics::genKey
+    // and CPositionStaticsHelper::genKey (direction, then hedge flag); both are ints, so a swap compiles.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int hedgeFlag, int direction, const std::string& text1,
                               const std::string& text2, const std::string& text3, int sideFlag, int64_t secuAccount);
@@ -198,7 +199,8 @@ public:
     // Account key, market, code, direction, hedge flag, today flag as 1 or 0, key text, side flag and
     // securities account joined by KEY_SPLITTER; numbers in decimal, a flag as its character code (direction
     // '0' gives "48", hedge '1' "49", side '0' "48"). The store files statistics under this key (getKey), nine
-    // parts; CPositionStaticsHelper::genKey builds another, shorter key that finds no stored record.
+    // parts; CPositionStaticsHelper::genKey builds another, shorter key that finds no stored record. Parameter
+    // order: direction, then hedge flag (as CPositionStaticsHelper::genKey), the reverse of CPositionDetail::genKey.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool today,
                               const std::string& keyText, int sideFlag, int64_t secuAccount);

@@ -109,7 +109,8 @@ public:
     // record or for an unset rate.
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CInstrumentFee> fee);
-    // With the account's fee records: an exercise on a futures-option account pays the exercise commission; an
+    // With the account's fee records: an exercise (operation 59, which the operation tests of DataHelper count a
+    // block-trade priced buy) on a futures-option account (broker type 5) pays the exercise commission; an
     // arbitrage code the sum of its legs at their upper limit prices (false when a leg has no fee record; the
     // second leg's direction is ICalculator::getSecondLegDirection(order's direction) of the installed calculator
     // (TraderCenter::setCalculator); without one the second leg counts 0, no line). False without an account; for a single code other
@@ -153,6 +154,9 @@ public:
     // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing (a sell to repay,
     // operation 24, offset '1' with entrust type '6', too; its commission below is 0 as well); repo codes and
     // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
+    // Type 79 (fund subscription) freezes the volume itself on a buy, not volume x price, whatever
+    // m_nUnitFactor; 112 volume / 100; 114 alone reads m_nUnitFactor (x volume x price). 117 (after hours)
+    // freezes as 50.
     // The price is taken as it is: no frozen-money call adds accrued interest, also where
     // DataHelper::needInterest(market, code) is true; for such a bond buy the host freezes
     // volume x (price + DataHelper::getInterest(instrument)) itself (10 at 120.50, interest 0.85: 1213.5, not 1205).
@@ -164,6 +168,8 @@ public:
     // max(A x m_dTransFee, g x m_dMinTransFee) + A x m_dBidStampTax, with g = 1, or (volume + 1) / 100 groups
     // (truncated) on the platforms of setting group "splitfrozenpts". A sell pays 0 (on "SHGE" the gold sell
     // fees), a repo sell max(volume x 100 x m_dCommissionRate, m_dMinCommission); 0 without rates or volume.
+    // 0, no minimum, for broker price types 58, 59, 79 (a fund subscription buy: 0 where type 50 pays at least
+    // m_dMinCommission), 81, 90, 112, 61 to 65, 107, 118 and 144 to 163; 117 (after hours) pays as 50.
     // No VolumeMultiple: on "SHGE" pass grams (lots x VolumeMultiple), or 2 lots at 450 give 0.225 where the
     // deal pays 225; the order form prices gold in lots.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,
@@ -212,7 +218,9 @@ public:
     // 0), m_nDirection, m_nOffsetFlag and m_dLimitPrice (the premium's price); `volume` is the caller's. With 59
     // only the name, `volume` and the fee record are read: direction, offset and limit price are not. Exercise is
     // 59 here, not the order codes 38 / 39: an order of 38 with direction '0' and offset '0' is priced as a buy,
-    // its premium at m_dLimitPrice. Set m_nOperationType 59 on the copy you price. There is
+    // its premium at m_dLimitPrice. Set m_nOperationType 59 on the copy you price. 59 is also the block-trade
+    // priced buy: DataHelper::isBlockTradeBuyOperation, isBlockTradePriceOpType, getValueTickByOpt and
+    // CSharesHodingHelper::getWayByOpt (way 1) count an order of 59 as one (getDirectionByOperation: -1). There is
     // no stock-option frozen commission form: call StockOptionFeeDataHelper::calcCommission with the order's
     // volume.
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,

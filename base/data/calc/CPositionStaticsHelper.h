@@ -64,7 +64,8 @@ public:
     // the key flag's digit written straight after the hedge flag ("<account key>____SH____600000____48____491").
     // No key text, side flag or securities account: this is not the key the store files statistics under, so it
     // finds no stored record. For a store lookup use CPositionStatics::genKey (its getKey, nine parts) or
-    // getPosition.
+    // getPosition. Parameter order: direction, then hedge flag (as CPositionStatics::genKey), the reverse of
+    // CPositionDetail::genKey (hedge flag, then direction).
     static std::string genKey(boost::shared_ptr<CAccountInfo> account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool keyFlag);
     // The store's record of the side without securities account, else the one under the account's default

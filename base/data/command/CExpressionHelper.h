@@ -79,6 +79,8 @@ public:
     // "!" and any other byte are errors. Only the characters are checked: an unbalanced parenthesis ("(A > 70000"),
     // an operator without operands or two operands in a row answer true with no error; infix2postfix (and so
     // CExpressionHelperEx::genExpr) rejects them ("error format", "error token after ...").
+    // No call lists the instruments or fields a condition reads: walk these tokens (or an expression's postfix
+    // m_tokens) and read each operand's m_nTokenType, m_strMarket, m_strCode, m_nPriceType, m_nFieldId.
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);
     // Shunting-yard reordering; an empty token pointer ends the input. Operands are token types 2 to 11; an

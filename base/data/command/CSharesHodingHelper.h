@@ -8,8 +8,9 @@ namespace qnservice {
 
 class CSharesHodingHelper {
 public:
-    // Way 2 for the operation types 18 to 22, 24, 1043 and 1044; way 1 for 57 to 64, 1037, 1038, 1103 and 1104;
-    // KP_TRADE_WAY_NONE for every other type (the offline-IPO operations 1114 to 1117 among them). A command has
+    // Way 2 for the operation types 18 to 22, 24, 1043 and 1044; way 1 for the block trades 57 to 64, 1037,
+    // 1038, 1103 and 1104 (59 among them, whether the host means a block-trade priced buy or a stock-option
+    // exercise); KP_TRADE_WAY_NONE for every other type (the offline-IPO operations 1114 to 1117 among them). A command has
     // no operation type of its own: pass its parameter record's (COfflineIPOParam::m_nOperationType, "opt") or
     // its leg's m_nOperationType. An exchange pledged repo ("204001", "131810") has no operation of its own:
     // entered as a sell (19), it answers way 2.

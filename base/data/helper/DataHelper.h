@@ -103,15 +103,21 @@ public:
     // Whether the platform reports a business number: every platform but 10001.
     static bool isExistBizNo(int platformId);
 
-    // Kinds of operation (EOperationType values; an EOperationType argument converts).
+    // Kinds of operation (EOperationType values; an EOperationType argument converts). A block trade: 57 to 64,
+    // 1037, 1038, 1103 or 1104. Code 59 has two uses: these tests, getValueTickByOpt and
+    // CSharesHodingHelper::getWayByOpt (way 1) read it as the block-trade priced buy;
+    // COrderDetailHelper::calcFrozenMargin_StockOption and calcFrozenCommission (account form, futures-option
+    // account) read it as an exercise, and calcRoyalty skips it. An exercise entered as 59 is a block-trade buy
+    // to every other helper. getOffsetFlagByOperation gives 59 '0'; getDirectionByOperation answers -1 for it
+    // (in neither built-in list).
     static bool isBlockTradeOperation(const int& operation);
-    // A block-trade buy: operation 57, 59, 61, 63, 1037 or 1103.
+    // A block-trade buy: operation 57, 59, 61, 63, 1037 or 1103 (59 also the exercise code, above).
     static bool isBlockTradeBuyOperation(const int& operation);
     // A block-trade sell: operation 58, 60, 62, 64, 1038 or 1104.
     static bool isBlockTradeSellOperation(const int& operation);
     // A block-trade intention order: operation 57 or 58.
     static bool isBlockTradeIntentionOpType(const int& operation);
-    // A block-trade priced order: operation 59 or 60.
+    // A block-trade priced order: operation 59 or 60 (59 also the exercise code, above).
     static bool isBlockTradePriceOpType(const int& operation);
     // A block-trade confirmation: operation 61, 62, 1037 or 1038.
     static bool isBlockTradeConfirmOpType(const int& operation);
@@ -686,7 +692,9 @@ public:
     // Futures and option accounts open on a buy and close on a sell; cash accounts keep open or close.
     static EOffset_Flag_Type getOffsetByDirOffSet(EOffset_Flag_Type offsetFlag, EEntrustBS direction,
                                                   int brokerType);
-    // '0' when the configuration calls the operation a buy (asked first), '1' a sell.
+    // '0' when the configuration calls the operation a buy (asked first), '1' a sell; -1 for an operation in
+    // neither list (isBuyOpt / isSellOpt): with the built-in lists 38, 39 (exercises), 57 to 64 (block trades,
+    // 59 included), 1032 (quoted repo) and every code but those lists'.
     static EDirection_Flag_Type getDirectionByOperation(EOperationType operation);
     // Whether the operation buys: the configured group "buyoperations", else the built-in buy list (isBuyOpt).
     static bool isBuy(EOperationType operation);
@@ -729,7 +737,8 @@ public:
     static std::string getNextTradeId(const std::string& tradeId);
     // The Hong Kong connect fee with its minimum of 100.
     static double isGreaterThanhgtFee(double fee);
-    // Premiums frozen by the live orders and paid or received by the deals of an account.
+    // Premiums frozen by the live orders and paid or received by the deals of an account. An order of operation
+    // 59 (an exercise here; the block-trade priced buy to the operation tests) freezes no premium.
     static void calcRoyalty(const std::vector<boost::shared_ptr<IData> >& orders,
                             const std::vector<boost::shared_ptr<IData> >& deals, double& dealRoyalty,
                             double& frozenRoyalty, boost::shared_ptr<CAccountData> account);
@@ -911,7 +920,8 @@ public:
     static EtfHedgeStatus getEtfHedgeNextStatus(const EtfHedgeStatus& status);
     // The stage before a stage (0 to 13; 8 to 13 lead back into the first set); -1 for none or another status.
     static EtfHedgeStatus getEtfHedgePreStatus(const EtfHedgeStatus& status);
-    // By the first character of a broker exchange type: "SH", "SZ" or empty.
+    // By the first character of a broker exchange type: "1" or "D" "SH", "2", "8" or "H" "SZ", any other
+    // empty (Beijing's "4" too, where CStkDataHelper::getMarketByExchangeType answers "BJ").
     static std::string getMarketByExchangeType(const std::string& exchangeType);
     // Empty for a value outside -1 to 7.
     static std::string getMarketByTenderMarketType(ETenderMarket type);

@@ -6,6 +6,8 @@
 //
 // History file: {"<code>": {"Exchange": "Shanghai" | "ShenZhen" | "HongKong", "EnableFlag": text,
 // "Summary": "n0,n1,...,n6[,n7]", "HH:MM-HH:MM": "volume,ratio", ...}, ...}; only string values are read.
+// A period's volume is an int, its leading digits as atoi reads them: "30000.67" is filed as 30000, no line, so a
+// host rounds an averaged volume before filing it. The ratio is a double.
 // "Shanghai" files the stock under "SH", "ShenZhen" under "SZ", "HongKong" under "SGT" and "HGT"; a stock without
 // one of these is filed under the empty market. The periods are read in the order of their names, so their
 // times are written with two-digit hours ("09:30").

@@ -115,11 +115,12 @@ std::string getCcyName(const std::string& numericCode);
 //   CBondTradeInfo for it, as it is; else for a kind 2 to 5, a FICC bond operation or a FICC broker price type
 //   0.001 on Shanghai, 0.0001 elsewhere; else the instrument's PriceTick as it is, 0 or DBL_MAX included
 //   (param.instrument, else the data center's); without an instrument the code's precision;
-// - anything else: agreement repurchases (and 1052, 1053) 0.001; exercises and allotments (57 to 64, 1037, 1038,
-//   1103, 1104) the instrument's PriceTick unless DBL_MAX, else a default by kind of code (a Shanghai loan
-//   0.001, a stock 0.01, an ETF, fund or Shenzhen loan 0.001); a FICC operation on a FICC bond 0.001 on
-//   Shanghai, 0.0001 elsewhere; outside HGT, SGT and HK an open fund 0.001; on those three the spread table at
-//   param.price when it is set; otherwise the generic tick: the instrument's PriceTick, replaced by the
+// - anything else: agreement repurchases (and 1052, 1053) 0.001; block trades (57 to 64, 1037, 1038, 1103,
+//   1104: DataHelper::isBlockTradeOperation; 59 too, also when the host means an exercise) the instrument's
+//   PriceTick unless DBL_MAX, else a default by kind of code (a Shanghai loan 0.001, a stock 0.01, an ETF,
+//   fund or Shenzhen loan 0.001); a FICC operation on a FICC bond 0.001 on Shanghai, 0.0001 elsewhere;
+//   outside HGT, SGT and HK an open fund 0.001; on those three the spread table at param.price when it is set;
+//   otherwise the generic tick: the instrument's PriceTick, replaced by the
 //   market's precision when 0 or DBL_MAX, and the code's precision without an instrument (so on "WP" and the
 //   other foreign markets the PriceTick, never the step of IDataCenter::getOutterPriceDiff).
 double getValueTickByOpt(TickParameter& param);

@@ -61,7 +61,9 @@ public:
     // A quote in US cents (currency "USD", price unit 0.01) in dollars; any other price unchanged.
     static double translatePrice(double price, const InstrumentPtr& instrument);
 
-    // Contract kind 7 or 107.
+    // A digital-coin contract: ContractKind 7 or 107. A test only: no library call asks it, so nothing is
+    // priced or valued apart for such a contract. A negative VolumeMultiple is read as |v| x 0.01 only by
+    // statistics::volumeMultiple (deal statistics, summaries); the valuation and fee calls use it as filed.
     static bool isDigicoinContact(const InstrumentPtr& instrument);
     // Instrument type (ClassCode) 400.
     static bool isUsFutureOption(const InstrumentPtr& instrument);

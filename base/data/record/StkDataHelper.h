@@ -40,8 +40,9 @@ public:
     // The exchange-type character of an instrument: by share class first (A and B shares, start-up board), then by
     // market; '0' when nothing matches.
     static int getExchangeTypeByMarketAndCode(const std::string& market, const std::string& code);
-    // The market of a one-character exchange type; other one-character texts come back unchanged, longer or empty
-    // texts give an empty text.
+    // The market of a one-character exchange type: "1", "D" SH; "2", "8", "H" SZ; "4" BJ; "9", "A" NEEQ; "3", "5"
+    // HK; "I" HGT; "J" SGT; "K" NYSE; "L" OTC. Other one-character texts come back unchanged, longer or empty
+    // texts give an empty text. DataHelper::getMarketByExchangeType knows SH and SZ only.
     static std::string getMarketByExchangeType(const std::string& exchangeType);
     // Market of the exchange type, "_", code.
     static std::string getStkKey(const std::string& exchangeType, const std::string& code);

@@ -118,9 +118,11 @@ enum EKpCommandMode : int {
 
 // Price type of an order as the broker receives it (49 market, 50 limit, the agreement-repurchase and bond
 // trading kinds from 144 up). Its values carry no names here; the helpers list the values they treat. An
-// ordinary stock order is 50; the stock frozen-cash forms treat 55 (repo), 61, 79, 112, 114 (priced by the
-// rates' m_nUnitFactor), 145 to 147 and 152 (scaled by a rate), 183 apart and freeze nothing for 58, 59, 62 to
-// 65, 81, 90, 107, 118, 144, 149, 151, 153 to 163.
+// ordinary stock order is 50; 117 (after hours) freezes as 50 does. The stock frozen-cash margin form treats
+// apart 55 (repo), 61, 79 (fund subscription: a buy freezes the volume itself, whatever m_nUnitFactor), 112
+// (volume / 100), 114 (the one type priced by the rates' m_nUnitFactor), 145 to 147 and 152 (scaled by a
+// rate), 183, and freezes nothing for 58, 59, 62 to 65, 81, 90, 107, 118, 144, 149, 151, 153 to 163. Its
+// commission form freezes nothing for 58, 59, 79, 81, 90, 112, 61 to 65, 107, 118 and 144 to 163.
 enum EBrokerPriceType : int {
 };
 
