@@ -174,7 +174,8 @@ class CInstrumentDetail : public IData {
 public:
     // Market and code.
     std::string getKey() const override;
-    // The key of an instrument: market and code joined by KEY_SPLITTER.
+    // The key of an instrument: market and code joined by KEY_SPLITTER ("BANK____240215"). Not the instrument
+    // centre's key (utils::kpStockKey, "BANK.240215"): getInstrument(key) does not find an instrument by it.
     static std::string genKey(const std::string& market, const std::string& code);
 };
 

@@ -36,8 +36,8 @@ public:
 };
 
 // Volume and amount of one instrument on one day. m_nVolume is a 32-bit int, unlike quoter::KLineData's int64_t
-// volume: the persisted "volume" keeps the low 32 bits of a 64-bit integer (a day above 2^31 - 1 does not fit),
-// a double stops at the int range.
+// volume: the persisted "volume" keeps the low 32 bits of a 64-bit integer (a day above 2^31 - 1 does not fit:
+// 3000000000 reads as -1294967296), a double stops at the int range.
 class CKLineDataStat : public IData {
     VARNEL_RECORD(CKLineDataStat, RECORD_KLINE_DATA_STAT,
         (3060201, int, m_nVolume, "dayVolume", 0)

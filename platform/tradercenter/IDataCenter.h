@@ -254,15 +254,18 @@ public:
     virtual InstrumentList getInstrumentsByFilter(const std::list<uint64_t>& /*filter*/) { return InstrumentList(); }
     // The instrument centre's instruments of one market, by instrument key; empty without a centre.
     virtual InstrumentMap getExchangeInstruments(const std::string& /*market*/) { return InstrumentMap(); }
-    // The futures of one market the instrument centre marks as main contracts, by instrument key; empty without a
-    // centre.
+    // The futures of one market the instrument centre marks as main contracts (MainContract not 0), by
+    // utils::kpStockKey. The market is compared with ExchangeID as filed: the start-up loader files futures under
+    // the exchange name ("SHFE.cu2405"), so "SF" answers an empty map. No look-up by product exists: a product
+    // without a main contract is absent. Empty without a centre.
     virtual InstrumentMap getFutureMainContractInstruments(const std::string& /*market*/) { return InstrumentMap(); }
     // The instrument centre's instruments of one product id; empty without a centre.
     virtual InstrumentList getProductInstruments(const std::string& /*productId*/) { return InstrumentList(); }
     // The instrument of the code on the market "YSWP", or empty.
     virtual InstrumentPtr getYSWPInstrument(const std::string& /*code*/) { return InstrumentPtr(); }
     // The instrument of the code on whichever market the instrument centre holds it (the default centre also takes
-    // an instrument key), or empty.
+    // an instrument key in the utils::kpStockKey form, "BANK.240215"; not CInstrumentDetail::getKey()'s
+    // "BANK____240215", which finds nothing), or empty.
     virtual InstrumentPtr getInstrument(const std::string& /*code*/) { return InstrumentPtr(); }
     // The instrument of market and code, or empty (also while no instrument centre is installed).
     virtual InstrumentPtr getInstrument(const std::string& /*market*/, const std::string& /*code*/)
@@ -278,7 +281,8 @@ public:
     // The status last set for the market, or 0.
     virtual int getMarketStatus(const std::string& /*market*/) { return 0; }
     // Trade day ("yyyymmdd") of the connect market "HGT" or "SGT" from its exchange record; the quote server's
-    // date (the machine's without a quote primitive) for another market or before the exchange is known.
+    // date (the machine's without a quote primitive), a holiday too, for another market or before the exchange is
+    // known.
     virtual std::string getGgtTradeDay(const std::string& /*market*/) { return std::string(); }
     // Trade day ("yyyymmdd") of the market "SOTC" from its exchange record; the quote server's date (the machine's
     // without a quote primitive) for another market or before the exchange is known.
@@ -491,8 +495,9 @@ public:
     // Files each valuation record (CBondValuationInfoDetail) under its market and code, replacing the earlier one;
     // records of other classes and empty entries are skipped.
     virtual void updateBondValuationData(const std::vector<boost::shared_ptr<IData>>& /*records*/) {}
-    // The inter-bank bond instruments by key, derived from the instrument centre's inter-bank bonds; empty while
-    // the centre has none.
+    // The inter-bank bond instruments, derived once from the instrument centre's inter-bank bonds
+    // (getIBankBondInfos) under that table's keys; empty while the centre has none. Instruments filed with
+    // setInstrumentDetail({"BANK"}, ...) are not among them.
     virtual InstrumentMap getIBankInstrument() { return InstrumentMap(); }
     // One of the inter-bank instruments getIBankInstrument has derived, or empty (also before its first call).
     virtual InstrumentPtr getIBankInstrumentByKey(std::string /*key*/) { return InstrumentPtr(); }

@@ -1,6 +1,7 @@
 #pragma once
 // In-memory instrument centre. Instruments are filed under their ExchangeID and InstrumentID; their key is
-// utils::kpStockKey of the two. The tables that come from other loaders are kept as handed over.
+// utils::kpStockKey of the two ("BANK.240215"), not CInstrumentDetail::getKey() ("BANK____240215"): an
+// instrument's own getKey() does not find it again. The tables that come from other loaders are kept as handed over.
 //
 // Look-up rules of this centre:
 //   getInstrumentByCode     the instrument with that InstrumentID (the first market in text order when several
@@ -91,7 +92,8 @@ public:
     // The table of getTraderTypeInstruments(traderType), replaced whole; updateInstruments never fills it.
     // InstrumentHelper::getMatchedCodesByInstrument reads only its values: key it by utils::kpStockKey.
     void setTraderTypeInstruments(int traderType, const InstrumentMap& instruments);
-    // Replaces the inter-bank bond table that getIBankBondInfos answers.
+    // Replaces the inter-bank bond table that getIBankBondInfos answers, keys kept as given; no loader calls it.
+    // DataCenter::getIBankInstrument builds its cache from this table once.
     void setIBankBondInfos(const std::map<std::string, boost::shared_ptr<CIBankBondInfo>>& infos);
     // Issuer to the bond codes of the issuer.
     void setCBondSameIssuer(const std::map<std::string, std::vector<std::string>>& issuers);

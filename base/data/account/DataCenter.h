@@ -190,8 +190,8 @@ public:
     void updateBondValuationData(const std::vector<boost::shared_ptr<IData>>& records) override;
     // Inter-bank instruments, built once from the instrument centre's inter-bank bond records
     // (IInstrumentCenter::getIBankBondInfos, CMemoryInstrumentCenter::setIBankBondInfos) on the first call that
-    // finds some, under the centre's own keys (the default centre's: CInstrumentDetail::genKey(market, code));
-    // never rebuilt while the data center lives.
+    // finds some, under the keys of that table (the default centre: the map keys given to setIBankBondInfos, as
+    // given); never rebuilt while the data center lives.
     // Instruments filed with setInstrumentDetail are not among them.
     InstrumentMap getIBankInstrument() override;
     // A look-up in that cache only: empty until getIBankInstrument has built it.

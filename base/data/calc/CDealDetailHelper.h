@@ -31,6 +31,7 @@ public:
     // connect calcDealCommission then answers 0 with its WARN line, CostData::calcCostByDeal zeroes the
     // non-finite cost with its ERROR line); other broker types are never changed. Not the
     // exchange-rate centre that getExchangeRate (record/AccountMoneyHelper.h) reads: file the rate in both.
+    // No call gives the deal's amount in CNY: m_dTradeAmount (HKD) × m_dReferenceRate, once the rate is set.
     static void getDealRate(CDealDetail& deal);
     // The same; an empty pointer does nothing.
     static void getDealRate(boost::shared_ptr<CDealDetail> deal);

@@ -30,7 +30,8 @@ class CPriceData;
 class CSpreadLimitExtraParam;
 
 // '0' (48) for an operation that buys (isBuyOpt), '1' (49) for every other one; never -1, unlike
-// DataHelper::getDirectionByOperation.
+// DataHelper::getDirectionByOperation, which answers -1 for an operation that is neither a buy nor a sell
+// (39: '1' here, -1 there).
 int getDirectionByOperation(int operation);
 
 class COrderParamHelper {

@@ -183,7 +183,8 @@ public:
     static std::string switchMarketName(const std::string& market);
     // A combined code holds "&".
     static bool isArbitrage(const std::string& code);
-    // Splits "type leg1&leg2" (the market is not read). Otherwise false, an empty type and both legs the code.
+    // Splits "type leg1&leg2" at the first blank and the first "&" after it, any non-empty type ("SP cu2405&cu2406",
+    // CZCE "SPD SR405&SR409"); the market is not read. Otherwise false, an empty type and both legs the code.
     static bool isArbitrage(const std::string& market, const std::string& code, std::string& leg1, std::string& leg2,
                             std::string& type);
     // Two contracts of one product (the same letters before the month): IF2401 and IF2403.
@@ -694,7 +695,9 @@ public:
                                                   int brokerType);
     // '0' when the configuration calls the operation a buy (asked first), '1' a sell; -1 for an operation in
     // neither list (isBuyOpt / isSellOpt): with the built-in lists 38, 39 (exercises), 57 to 64 (block trades,
-    // 59 included), 1032 (quoted repo) and every code but those lists'.
+    // 59 included), 1032 (quoted repo) and every code but those lists'. -1 is no EDirection_Flag_Type enumerator:
+    // compare with -1. The free getDirectionByOperation(int) (calc/COrderParamHelper.h) answers '1' for them
+    // (39: -1 here, '1' there).
     static EDirection_Flag_Type getDirectionByOperation(EOperationType operation);
     // Whether the operation buys: the configured group "buyoperations", else the built-in buy list (isBuyOpt).
     static bool isBuy(EOperationType operation);

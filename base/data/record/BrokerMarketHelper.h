@@ -84,9 +84,12 @@ void getMarketsByBrokerType(std::vector<std::string>& markets, int brokerType);
 //
 // The code is read on IF, SH (44, 45), NEEQ and BJ only.
 bool isSupportMarketPrice(const std::string& market, const std::string& code, EPriceType priceType);
-// Broker market-price type to the client's price type; -1 for a type without a way back.
+// Broker market-price type to the client's price type; -1 for a type without a way back (140 to 142 too). 88
+// gives 42, also for an order sent as 47. Both directions, in full: docs/guide/records.md, "Market and exchange
+// codes".
 EPriceType getMarketPriceType(EBrokerPriceType brokerPriceType);
-// Client price type to the broker's market-price type; 50 (limit) for any other.
+// Client price type to the broker's market-price type, whatever the market: 12 130, 18 to 24 131 to 137,
+// 27 to 29 140 to 142, 42 and 47 88, 43 85, 44 84, 45 86, 46 87, 48 89; 50 (limit) for any other.
 EBrokerPriceType getBrokerMarketPriceType(EPriceType priceType);
 
 // ---- Operations ----------------------------------------------------------------------------------------------
