@@ -28,7 +28,8 @@ public:
     // futures margin of a closed market, market value, position and float profit, profit rate, the margin that
     // follows the reference price (only with settings) and the stock-option margins. A null price record, a
     // record without account or an instrument found neither in the data center nor in the fee record leaves the
-    // record unchanged; a Shenzhen instrument on its first day is not valued. useSettlementPrice: value at the
+    // record unchanged; so does a Shenzhen ("SZ") instrument whose DayCountFromIPO is 0 (its first day, and the
+    // record default): nothing valued, no line. useSettlementPrice: value at the
     // quote's settlement price once it is published. The text argument is not read. The cost read is
     // m_dPositionCost and m_dAvgPrice (and m_dOpenPrice); CostData fills m_dTotalCost and m_dSingleCost, so a
     // host that books stock costs there copies them over first (position cost = total cost, average and open

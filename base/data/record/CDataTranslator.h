@@ -76,8 +76,9 @@ public:
     // utils::CManualSingletonT<CDataTranslator>::initInstance and calls the members below through instance().
     // Each translation has a filling form (source reference in, a target the caller made) and a making form
     // (shared source in, a new target out; an empty source gives an empty result, except translate2ExV2).
-    // Without an adapter, the order-reference and instrument look-ups are skipped and their target fields keep
-    // their values. The translator holds no mutable state: members may run on any number of threads at once,
+    // Without an adapter, the order-reference and instrument look-ups are skipped and their target fields
+    // (version-2 reference number, version-1 reference text and instrument name) are not written: 0 and "" in a
+    // made record, so a reference text comes back "" unless `withExTag` carried it. The translator holds no mutable state: members may run on any number of threads at once,
     // each target being filled by one thread.
 
     // The adapter is not owned and must outlive the translator. Copies share it.
