@@ -268,7 +268,9 @@ public:
     // translation writes "93001", no colons, no leading zero, which sorts after "100000" as text): for
     // submission order sort by m_strInsertDate, then the time with colons removed, read as a number.
     void getOrderDetail(OrderVector& orders, const std::string& market, const std::string& code);
-    // Deals received for an order, on the order's market.
+    // Deals received for an order, on the order's market, appended in ascending hash-key order of their record
+    // keys: neither push nor trade-time order. For time order sort by m_strTradingDay, then m_strTradeTime
+    // (CostData::cmp compares times of day).
     void getDeals(const std::string& orderSysID, const std::string& market, DealVector& deals);
     void getDeals(const COrderDetail& order, DealVector& deals);
     void getDeals(const boost::shared_ptr<COrderDetail>& order, DealVector& deals);
