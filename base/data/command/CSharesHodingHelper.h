@@ -18,9 +18,9 @@ public:
 
     // Bit 0 of `ways` admits way 1, bit 1 way 2. An operation without a way (KP_TRADE_WAY_NONE: the quoted-repo
     // operations 1032 to 1036, the agreed-repo ones 1045 to 1051, 1063 to 1077 and 1092 to 1096, the offline-IPO
-    // ones 1114 to 1117 and every operation of neither list) answers false whatever `ways` holds: false then means "no trade-way rule
-    // covers this operation", not a refusal. The library itself never calls it; a host gating orders on it tests
-    // getWayByOpt(op) != KP_TRADE_WAY_NONE first.
+    // ones 1114 to 1117 and every operation of neither list) answers false whatever `ways` holds: false then means
+    // that no trade-way rule covers the operation, not a refusal. The library itself never calls it; a host gating
+    // orders on it tests getWayByOpt(op) != KP_TRADE_WAY_NONE first.
     static bool canTrade(int operationType, int ways);
 };
 
