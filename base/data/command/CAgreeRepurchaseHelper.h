@@ -30,15 +30,21 @@ public:
         CONTRACT_STATUS_RENEWED = 'D',
     };
 
-    // Account key "__" contract id; a Shanghai contract id of fewer than 9 characters is preceded by the key
-    // number, since Shanghai reuses short ids across key numbers. Empty without an account.
+    // Account key, "__" and the contract id, with the key number before a Shanghai id of fewer than 9 characters.
+    // On Shanghai ("SH", "SHFI") such an id is preceded by the key number in decimal, with nothing between them,
+    // since Shanghai reuses short ids across key numbers: key 7 and "123456" give "<account key>__7123456", and
+    // so do key 71 and "23456". Any other market, or an id of 9 characters or more, takes no key number. Empty
+    // without an account.
     static std::string genKey(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,
                               const std::string& contractId, int keyNumber);
 
     // The key of this helper's contract memory, not the store's key of a contract record (its getKey(), with
-    // market and side). genKey of the record's account, market, contract id and key number (an order or deal
-    // takes the key number of its attached parameter, 0 without one; an order parameter that of the parameter
-    // in its document).
+    // market and side). genKey of the record's account, market, contract id and key number: a contract its
+    // m_nContractKey; an order or deal m_pAgreeRepurchaseParam->m_nContractKey, 0 without that parameter (so a
+    // short Shanghai id then keys "<account key>__0123456", not its contract's "<account key>__7123456": set the
+    // parameter); an order parameter (leg) the field "contractKey" of its m_extraParams document, which is read
+    // as a whole as the CRepurchaseAgreementParam (leg.m_extraParams = agreement.toBson(); not a sub-document),
+    // 0 when absent.
     static std::string getContractKey(const CCodeOrderParam& param);
     static std::string getContractKey(const CRepurchaseAgreementContractInfo& contract);
     static std::string getContractKey(const CDealDetail& deal);

@@ -1,8 +1,11 @@
 #pragma once
 // The settings of one order algorithm of an order setting: a period, an offset and a flag word (bit 0: use
 // the moving average). They travel as a short text in extension field fk_2029 of the order setting's
-// parameter document, e.g. "prdA5SoffA0.0SflagA0": items separated by "S", name and value by "A". Other
-// modules read and write that text, so its shape may not change.
+// parameter document, COrderSetting::m_params (fillBson(setting.m_params)), e.g. "prdA5SoffA0.0SflagA0": items
+// separated by "S", name and value by "A". Not a command's m_params ("cmdParams"): the library reads fk_2029
+// only from a setting's m_params (COrderSettingHelper, token 58 of the setting text), and
+// COrderParamHelper::opSettingToParam copies that document, fk_2029 with it, into the leg's m_extraParams.
+// Other modules read and write that text, so its shape may not change.
 
 #include <cstdint>
 #include <string>

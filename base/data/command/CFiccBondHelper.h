@@ -19,9 +19,11 @@ public:
     static void fixExtraParam(CTransactionInCashExtraParam& param);
 
     // Whether the order parameter may be sent: a FICC bond operation (1126 to 1153, 1163 to 1172) with a
-    // volume above 0. Only the strict refusal of a negotiated deal (1134 to 1137) on Shanghai, which takes
-    // negotiated declarations instead, writes a reason to `error`; a volume of 0 or less and any other
-    // operation (1154 to 1162 too) answer false with `error` untouched. It computes no amount or price.
+    // volume above 0. The tests, in order: an operation outside those ranges (1154 to 1162 too) answers false,
+    // `error` untouched; with `strict`, a negotiated deal (1134 to 1137) on Shanghai ("SH", "SHFI"), which takes
+    // negotiated declarations instead, answers false with "协商成交: 上海请使用协商申报买入/卖出" in `error`,
+    // whatever its volume; then a volume of 0 or less answers false, `error` untouched. It computes no amount
+    // or price.
     static bool isValid(const CCodeOrderParam& param, std::string& error, bool strict);
 };
 

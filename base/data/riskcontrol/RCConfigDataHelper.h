@@ -287,6 +287,9 @@ private:
                                      EKPRCScopeType scope, const std::string& objectKey,
                                      const std::string& objectName, const CategoryInfoMap& categories);
     static std::string genReportCancelDesc(const CReportCancelLimit& limit);
+    // "<scope> <kind>:" then per control value "控制值一 <value> 预警 " (level 0) or "... 禁止 " (any other), three
+    // at most. Scope 0 "汇总", 1 "单券"; kind 0 "委托次数限制", 1 "撤单次数限制", 2 "委托和撤单次数限制"
+    // ("汇总 撤单次数限制:控制值一 20 禁止 "). Another kind or scope gives no header and no ":".
     static std::string genOrderTimesDesc(const COrderTimesLimit& limit);
     static std::string genExpireDaysDesc(const CFutureExpireDays& rule, const CategoryInfoMap& categories);
     // The frame of a record list: one descriptor per record (rule id and name from it, the rest from
@@ -542,6 +545,8 @@ public:
     //   1100-1102: one CRatProofSetting (an object);
     //   1110, 1111: a list of CFutureExpireDays;
     //   1150: a list of CStopLossRC.
+    // No group holds order or cancel counts: those live only in an account configuration
+    // (CFtConfigAccount::m_vecOrderTimesLimits, m_numericCompliance), described by genRCTypeFromFtAccountRC.
     // The list groups 1010... and 1110... do not read an empty text (their placeholder); the others read every
     // text. A text that is read and is no JSON (the empty text included) raises CJsonParseError; a record of a
     // keyed list that is no object raises the BSON library's exception (a std::exception). A value of another
