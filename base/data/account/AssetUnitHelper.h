@@ -5,9 +5,10 @@
 //
 // Common look-ups of the builders: the last price is the primitive's quote of (the view account's platform id,
 // market, code), a DBL_MAX last price counting as none; the volume multiple is VolumeMultiple of the instrument of
-// the fee centre's record for (view account, market, code); the settlement price is the view store's, DBL_MAX
-// read as 0. A missing primitive, fee centre, fee record, instrument or data center skips the formulas that need
-// it and leaves the copied values in place.
+// the fee centre's record for (view account, market, code), read by the futures, gold and futures-option builders
+// only; the settlement price is the view store's, DBL_MAX read as 0 (futures and gold only). A missing primitive,
+// fee centre, fee record, instrument or data center skips the formulas that need it and leaves the copied values
+// in place.
 // The view account (the store's CAccountInfo, the host's own) needs the members' broker type (it picks the
 // builder) and platform id (the quotes), and a fee record of its own at the fee centre; its account kind and ids
 // are not read. The accountKey argument is a member account's key, not the view's.
@@ -62,27 +63,45 @@ void updateAssetUnitNetValue(const boost::shared_ptr<CAccountData>& store,
 // Builds the position detail of one portfolio statistics record by the view account's broker type (5 futures
 // option, 1 futures, 4 gold, 1001 and 1002 outer markets, 15002 none, anything else stock), pushes it, then pushes
 // a plain CPositionStatics copy of the record carrying the detail's last price, market value (the instrument value
-// for futures kinds), position profit and open profit. An inter-bank view (15002) gets no detail: the copy is
+// for futures kinds), position profit and open profit. Only the futures builder recomputes the open profit
+// (m_dFloatProfit); every other builder carries the record's own, so a refreshed market value may stand beside a
+// stale open profit, without a line. An inter-bank view (15002) gets no detail: the copy is
 // pushed unchanged, and a CIBankPositionStatics record is pushed itself as well. Returns the detail, empty for an
 // inter-bank view, an empty store, view account or record, or a record that is not a portfolio statistics.
 boost::shared_ptr<CPositionDetail> updatePositionDetailByStatic(const boost::shared_ptr<CAccountData>& store,
                                                                 const boost::shared_ptr<IData>& record);
 
 // The builders by market kind. Each returns a new detail, or an empty pointer for an empty store or statistics.
-// Futures: profits and instrument value from the last price and the multiple; both profits 0 while the
-// instrument is not tradable and the futures trade day ("IF") differs from the stock trade day ("SH").
+// "Copied" below means taken from the record unchanged; "with a quote" means the primitive has a last price.
+// Futures: copies the holding (m_dMarketValue stays the record's); settlement price from the view store; with a
+// fee record, open cost = volume x open price x multiple, and, the last price being the quote's or else the
+// record's own (skipped while DBL_MAX): instrument value = volume x last x multiple, position profit =
+// (last - m_dAvgPrice) x volume x multiple, open profit = (last - open price) x volume x multiple, both negated for
+// a direction other than '0'; both profits 0 instead while the instrument is not tradable and the futures trade day
+// ("IF") differs from the stock trade day ("SH"). Without a fee record both profits and the instrument value are
+// copied. m_dRatio = the record's open profit / the record's position cost (0 within 1e-5).
 boost::shared_ptr<CPositionDetail> updateFuturePositionDetail(const boost::shared_ptr<CAccountData>& store,
                                                               const boost::shared_ptr<CPFPositionStatics>& statics);
-// Gold: valued at volume x last price, hedge flag '1'.
+// Gold: copies the holding, hedge flag '1'; settlement price from the view store; with a fee record, open cost =
+// volume x open price x multiple. With a quote: market value = volume x last price (no multiple), position profit
+// = market value - position cost. The open profit and m_dInstrumentValue (the record's market value) are copied.
 boost::shared_ptr<CPositionDetail> updateGoldPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                                             const boost::shared_ptr<CPFPositionStatics>& statics);
-// Stock: valued at volume x last price, pledged government-loan repos at volume x 100.
+// Stock: copies the holding, the record's settlement price included; reads no fee record (no multiple). With a
+// quote: last price, market value = volume x last price (pledged government-loan repos volume x 100), position
+// profit = market value - the record's position cost. The open profit m_dFloatProfit and m_dInstrumentValue (the
+// record's m_dMarketValue) are copied, also beside the fresh market value. Without a quote all is copied.
 boost::shared_ptr<CPositionDetail> updateStockPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                                              const boost::shared_ptr<CPFPositionStatics>& statics);
-// Outer markets: valued at volume x last price.
+// Outer markets: identity, volume, position cost, market value, last price and both profits copied (not the further
+// texts and amounts); m_dInstrumentValue = the record's market value; reads no fee record. With a quote: market
+// value = volume x last price, position profit = market value - position cost; open profit and instrument value
+// stay copied.
 boost::shared_ptr<CPositionDetail> updateSPPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                                           const boost::shared_ptr<CPFPositionStatics>& statics);
-// Futures options: the alternative volume, valued at volume x last price x multiple.
+// Futures options: volume = the record's m_nAltVolume; copies as the outer markets. With a quote: last price; with a
+// quote and a fee record: instrument value = market value = volume x last x multiple, position profit = market
+// value - position cost. A quote without a fee record refreshes the last price only. The open profit is copied.
 boost::shared_ptr<CPositionDetail> updateFutureOptionPositionDetail(
     const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<CPFPositionStatics>& statics);
 

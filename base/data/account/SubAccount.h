@@ -60,6 +60,11 @@ public:
     // The deal gets the store's account. A deal not seen before goes to the calculator's onDeal(store, deal, true)
     // on a store outside new-calculation mode, and its answer is returned; without a calculator, in
     // new-calculation mode, or for a deal seen before, it is filed and published as it is and 0 is returned.
+    // Filed in this sub-account's store only, never the main account's. In new-calculation mode the deal books
+    // no position and no position statistic (the broker or the host pushes them; HostGuide "New-calculation
+    // mode"). This call never rebuilds the store's deal statistics (a calculator may): fold the deal with
+    // DataHelper::tryDealDetailtoDealStatic(deal, store, oldDeal, false, "") or call setInitialized again
+    // (datahelper.md "Deal statistics, order summaries and position sums").
     int onDeal(boost::shared_ptr<IData> record, bool unused);
     // A margin contract (CStkCompacts) goes to the calculator's onCompact with `recalc`; without a calculator it
     // is filed and published as it is.

@@ -45,7 +45,9 @@ public:
     // MO code gives "000852"); for any other the data center's instrument's UnderlyingCode, empty when the data
     // center does not list the code. Empty for an empty market or code.
     static std::string getFtObjInstrumentFromOption(const std::string& market, const std::string& code);
-    // The strike written in the code after the call ('C') or put ('P') letter, as atoi reads it; 0 without it.
+    // The strike written in the code after the call ('C') or put ('P') letter (searched from the third
+    // character), as atoi reads it; 0 without it. When a '-' follows the letter anywhere in the code, the one
+    // character after the letter (the dash) is skipped: "m2409-C-3200" gives 3200, "cu2409C70000" 70000.
     static int getFtOptionExecPrice(const std::string& code, bool call);
     // The underlying (getFtObjInstrumentFromOption), the call flag (isCallOption) and the strike written in the
     // code; the market form takes the underlying as the market form of getFtObjInstrumentFromOption. All three

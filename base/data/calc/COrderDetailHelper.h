@@ -316,7 +316,23 @@ public:
     // Sets the frozen amounts of a stock-option combination order in place: an order that makes a combination
     // (operation 66) freezes nothing (broker price type 172 is left as it is); one that unmakes a combination
     // (67) freezes the single-leg margin of its pending volume less the combination margin that it releases.
-    // Logs at ERROR when the code does not name two legs.
+    // Any other operation, or an empty store or order: nothing changes.
+    // A release needs the held combination in the store: the CStkOptCombPositionDetail (type 850) under
+    // CStkOptCombPositionDetail::genKey(store's account, the order's m_strExchangeID, the order's m_strCombID).
+    // Without it (m_strCombID empty or another id, the market spelt otherwise than the record's) or with its
+    // m_nVolume 0 or less, the order is left untouched (m_dFrozenMargin stays DBL_MAX on a new order), no line.
+    // Pending volume n = m_nVolumeTotal - (int)m_dCancelVolume - m_nVolumeTraded. The legs are m_strInstrumentID
+    // split at "/" (getStkOptSingleCodes, a blank removed); not two legs: ERROR "calcStkOptionStrategyFrozen
+    // failed, account: %s, orderid: %s, instrumentid : %s", order untouched. Each leg's fee record is the fee
+    // centre's for (store's account, the order's m_strExchangeID, leg code), so file them under the order's market
+    // spelling ("SHO"); its margin is StockOptionFeeDataHelper::calcMargin(n, fee) cut to a whole number (0 when
+    // a rate is DBL_MAX; a fee record without instrument or m_stockOptionFeeRate counts n x 10000 x 1.2, WARN
+    // "instrument fee is null in calc margin of stock option"). The code is split only once the combination is
+    // found: without one a bad code gives no line either. Broker price types 173, 175 take the leg with the higher exercise price (the instrument's
+    // OptionPrice; the second leg on a tie), 174, 176 the lower one, both only when both fee records exist, else
+    // 0; any other type sums the legs that have a fee record. Then m_dFrozenMargin = legs' margin - n x the
+    // combination's m_dMargin / its m_nVolume (below 0 when a fee record is missing), m_dFrozenCommission and
+    // m_dFrozenOther 0.
     static void calcStkOptionStrategyFrozen(const boost::shared_ptr<CAccountData>& account,
                                             boost::shared_ptr<COrderDetail>& order);
 
