@@ -184,6 +184,8 @@ bool stockAndFuturesAccount()
 // Only the account group's text names the exempt categories (an account's or a template's lists the checks
 // alone); a category the category infos lack shows its id in decimal, and the names are sorted by their bytes.
 // The rule is named by the group, its object name is "账号组"; a setting with no check gives no descriptor at all.
+// The group's asset rules (category 12) are the other way round: object name the group name, rule id and rule
+// name the CAssetsRC's own (m_nRuleId, m_strRuleName).
 // see: riskcontrol.md#what-the-entry-points-need
 bool accountGroupWashTrades()
 {
@@ -239,8 +241,13 @@ bool decodeRuleKey()
 
 // recipe: Describe a holding-ratio rule from its template
 // Rule type 1010 (every number of the asset group reads alike) is a JSON array of CAssetsRC objects; the first is
-// described, the fields below are all it reads. A term is category, scope word ("scopeKind" 1: "单只", one
-// security), field ("fieldId" 17001 takes "customFieldName") and coefficient; the enabled weights are the base.
+// described, the fields below are all it reads. A term is its category's name, "的", the scope word of
+// "scopeKind" (0 "全部", 1 "单只", 2 "单品种", 3 "单一发行方", 4 "单一行业", 5 "单一银行(有托管资格)", 6
+// "单一银行(无托管资格)", any other kind "全部"), the hedge names, the field ("fieldId" 17001 takes
+// "customFieldName") and " * (coefficient)"; the enabled weights are the base. Hedge names are written only for a
+// futures category (CCategoryInfo::m_nKind 1 in the category infos): each of "hedgeFlags" '1' (49) "投机", '2'
+// (50) "套利", '3' (51) "套保", in list order, glued with no separator: "股指期货的全部投机套保持仓保证金 * (1.00)".
+// Other categories, and one the infos lack, show none whatever "hedgeFlags" holds.
 // Each level is a ratio range written before the formula: a lower bound of type 1 reads "10.000000% < [...]" (the
 // ratio above 10 %), type 0 "10.000000% > [...]", the opposite. m_vecDetails holds one line per level, the
 // description the first level's. A level's "fieldId" is read only with "condition" true: it names the field of

@@ -129,8 +129,7 @@ public:
 
     // Applies the setting to the leg: operation (-1, or a setting of price type 49, keeps the leg's own; the
     // prices and the range's side are still chosen for `operation` as given, -1 as for a sell), order and price
-    // types, price (dPrice for the price types that keep a given price or without a quote with a last price,
-    // else the quote's price for the type), range, super price on the tick (type 3, ticks: 0 on stock markets, see
+    // types, price (below), range, super price on the tick (type 3, ticks: 0 on stock markets, see
     // fixSuperPrice), volume per order, validity window,
     // trigger and the single-order maximum. The super price is an amount kept apart from m_dPrice (not added to
     // it): the order engine lets a buy go up to price + super price, a sell down to price - super price.
@@ -140,6 +139,14 @@ public:
     // setting's, so extension fields written into the leg before (group fields fk_2014/fk_2015, ...) are gone:
     // write them after. Validity: order types other than 0 and 6 without the absolute-time flag get a window of
     // the setting's duration from now (the primitive's clock, seconds); the others take the setting's times.
+    // Price: dPrice for price types 11, 15, 18 to 24, 26 to 29, 42 to 49, and for any type when the quote is empty
+    // or its m_dLastPrice DBL_MAX; else CPriceDataHelper::getPriceForOrder's, which passes over a field within
+    // 1e-5 of 0 or DBL_MAX without a line: a book level falls back to the nearer levels of its side (ask 3: ask 2,
+    // ask 1), then the last price, then the previous close; 13 and 14 take bid 1 / ask 1 by side, 12 the limit of
+    // the side then that side's levels 5 to 1 (0.0 on DCE, CZCE, GFEX futures and foreign markets; the raw last
+    // price for an algorithmic order type), 16 the previous close, 40, 41, 60 their field, then last and previous
+    // close; other types the last price, then the previous close. A buy at ask 1 with ask 1 at 0 gets the last
+    // price; a last price of 0 with no previous close gives DBL_MAX.
     static void opSettingToParam(const COrderSetting& setting, CCodeOrderParam& param, EOperationType operation,
                                  long long volume, const boost::shared_ptr<CPriceData>& price, double dPrice);
     // Fills the leg from the first (true) or second leg of a futures hedge: account, numbers, and the instrument

@@ -102,8 +102,10 @@ public:
     // The value of one operand token and its description; DBL_MAX when it cannot be obtained.
     static double getValue(const CCommandConditionToken& token, std::string& description, int64_t flags,
                            const CExpressionEvaluateParam& param);
-    // The quote's price of a price type (book levels, latest, previous close, limits, 64 high, 65 low); DBL_MAX
-    // for an empty quote or another type, and for a price not above 0.00001 ("price <= 0 use Nan" into a non-null
+    // The quote's field of a price type, no fallback: 0 to 4 m_dAskPrice[4] to [0] (ask 5 to ask 1), 5
+    // m_dLastPrice, 6 to 10 m_dBidPrice[0] to [4], 16 m_dPreClosePrice, 40 m_dUpperLimitPrice, 41
+    // m_dLowerLimitPrice, 64 m_dHighPrice, 65 m_dLowPrice. DBL_MAX for an empty quote, another type (11 to 14, 60,
+    // ...) or an unset field (DBL_MAX), and for a price not above 0.00001 ("price <= 0 use Nan" into a non-null
     // `note`).
     static double getPrice(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
     // The quote's volume of a price type, in shares on SH, SZ and BJ (lots x 10 for bonds and repos, x 100 else);

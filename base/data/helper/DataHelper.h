@@ -1003,7 +1003,9 @@ public:
     // none otherwise), read as getEtfHedgeParamStruct reads it: the list the hedge kind names (4 third, 5 second)
     // is the command's own m_vecOrderParams, not the param's. The given command without that record.
     static boost::shared_ptr<COrderCommand> createFakeCmdForEtfHedge(const boost::shared_ptr<COrderCommand>& command);
-    // The basket's legs followed by its futures hedge legs; the given command when the basket hedges nothing.
+    // The basket's legs followed by its futures hedge legs; the given command when the basket hedges nothing
+    // (the parameter's m_bEnabled off, m_nHedgeType -1 or its own m_accountInfo, the futures account, null; the
+    // command's m_accountInfo is not read).
     // The CBasketHedgeParam is the whole m_hedgeParams document (param.toBson()); the basket value is the sum of
     // volume x price over the legs with an account (their price for price type 11, else the last price).
     static boost::shared_ptr<COrderCommand> createFakeCmdForHedge(const boost::shared_ptr<COrderCommand>& command);

@@ -262,6 +262,8 @@ private:
     static void genRCTypeFromOrderLimitRC(const std::vector<COrderPriceLimitRule>& rules, RCTypeKeyList& out,
                                           EKPRCScopeType scope, const std::string& objectKey,
                                           const std::string& objectName, const CategoryInfoMap& categories);
+    // Each switched-on item with its own blanks; a deviation is " <name><ratio x 100, six decimals>% ", so current
+    // 0.05 and previous close 0.1 give " 禁止当前价偏离5.000000%  禁止昨收盘偏离10.000000% ".
     static std::string genPriceLimitDesc(const COrderPriceLimitRule& rule);
     // "[ 市场: 类别允许操作 ] " per entry; the empty list gives the empty text.
     static std::string genOrderLimitRCDesc(const std::vector<COperationTypedStockRC>& entries,
@@ -302,7 +304,11 @@ private:
 public:
     // ---- Asset-ratio and non-standard-asset rules (RCConfigDataHelperAssets.cpp) ---------------------------
 
-    // The ratio's formula: bracketed groups of terms over the switched-on base entries.
+    // The ratio's formula: bracketed groups of terms over the switched-on base entries. A term is category name,
+    // "的", scope word (m_nScopeKind 1 "单只", 2 "单品种", 3 "单一发行方", 4 "单一行业", 5 "单一银行(有托管资格)",
+    // 6 "单一银行(无托管资格)", 0 and any other "全部"), hedge names, field, " * (coefficient)". Hedge names only for
+    // a category whose CCategoryInfo::m_nKind is 1 (futures): m_vecHedgeFlags '1' "投机", '2' "套利", '3' "套保",
+    // in list order, glued: "股指期货的全部投机套保持仓保证金 * (1.00)".
     static std::string genAssetsRCDesc(const CAssetsRC& rule, const CategoryInfoMap& categories);
 
 private:
@@ -484,7 +490,8 @@ public:
     //   200, 202, 203, 204, 210, 213, 217, 221, 225, 229   its CAssetsRC records, as asset rules (category 12)
     //   309                                                 its CTradePriceVolumnLimitInfo records (category 36)
     //   any other                                           nothing, no placeholder, no line
-    // Records of another class are skipped; a listed entry without any gives a placeholder.
+    // Records of another class are skipped; a listed entry without any gives a placeholder. Order price limits
+    // file under "0-1____5", rule key "0____5____-1____<rule id>".
     static RCTypeMap genRCTypeFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                            const CategoryInfoMap& categories);
     // The order-count compliance of the broker types that have a limit on (m_bDailyLimit or m_bStockLimit); no
@@ -510,8 +517,9 @@ public:
     // limits), object key the group id and object name `groupName`; empty for a null configuration.
     static RCTypeMap genRCTypeFromProductGroupRC(const boost::shared_ptr<CProductGroupRCConfig>& config,
                                                  const CategoryInfoMap& categories, const std::string& groupName);
-    // The rules of an account group: its asset rules, named by `groupName`, and its wash-trade rule (object name
-    // "账号组", rule name `groupName`, rule id -1); object key the group id; empty for a null configuration.
+    // The rules of an account group: its asset rules (object name `groupName`, rule id and name the CAssetsRC's
+    // own) and its wash-trade rule (object name "账号组", rule name `groupName`, rule id -1); object key the group
+    // id; empty for a null configuration.
     // The wash-trade text: " 反向单交易检查 " (m_bCheckReverse), " 反向单只警告不禁止 " (m_bWarnOnly), " 不统计已撤(无成交)委托 ",
     // " 禁止对敲交易 " (m_bForbidKnock), then the exempt categories. Warn only reads " 反向单交易检查  反向单只警告不禁止 ":
     // tell it by "只警告不禁止" or m_bWarnOnly, never by "反向单交易检查". m_vecKnockList is not read: a knock list set
