@@ -69,7 +69,9 @@ public:
     std::string getKey() const override;
 };
 
-// The detail of a credit (margin-trading) account; filed with every other account detail under 543.
+// The detail of a credit (margin-trading) account; filed with every other account detail under 543. The debts
+// are m_dFinDebt, m_dSloDebt and m_dTotalDebt, the broker's figures as DataHelper::creditTranslate copies them;
+// no call books, sums or checks them against the contracts.
 class CCreditAccountDetail : public CAccountDetail {
     VARNEL_RECORD_DERIVED(CCreditAccountDetail, CAccountDetail, RECORD_CREDIT_ACCOUNT_DETAIL, RECORD_ACCOUNT_DETAIL,
                           RECORD_ACCOUNT_DETAIL,

@@ -103,7 +103,9 @@ public:
     }
 };
 
-// A margin-trading contract of a credit account that is not yet closed.
+// A margin-trading contract of a credit account that is not yet closed. Its amount and interest are the broker's,
+// kept as pushed; no call reads them. The account's debts are the credit account detail's m_dFinDebt, m_dSloDebt
+// and m_dTotalDebt.
 class CStkUnClosedCompacts : public IData {
     VARNEL_RECORD(CStkUnClosedCompacts, RECORD_STK_UNCLOSED_COMPACTS,
         (1391601, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
@@ -128,7 +130,9 @@ public:
 };
 
 // A margin-trading contract (financing or securities lending) of a credit account. Its remaining volume is
-// compact volume - realRepaidVolume - repaidVolume.
+// compact volume - realRepaidVolume - repaidVolume. It carries no debt amount: its one amount the library
+// writes is the bail (calcCompactBail); the debts are the credit account detail's m_dFinDebt, m_dSloDebt and
+// m_dTotalDebt.
 class CStkCompacts : public IData {
     VARNEL_RECORD(CStkCompacts, RECORD_STK_COMPACTS,
         (1390201, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})

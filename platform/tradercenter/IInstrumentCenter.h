@@ -135,7 +135,8 @@ public:
     // The market of a subscription code, or empty for a code the centre does not list.
     virtual boost::shared_ptr<CCodeMarketInfo> getSubscribeMarketInfo(const std::string& code) = 0;
 
-    // The two lists of DCE instrument pairs that may be margined together, asked in this order.
+    // The two lists of DCE instrument pairs that may be margined together, asked in this order. The memory
+    // centre's are empty until CMemoryInstrumentCenter::setDCEPairLists fills them; no loader does.
     virtual void getDCEFirstPairList(InstrumentPairs& pairs) = 0;
     // The second list of DCE instrument pairs that may be margined together, into `pairs` (replacing its content).
     virtual void getDCESecondPairList(InstrumentPairs& pairs) = 0;

@@ -346,7 +346,8 @@ public:
     // Only broker price type 55 charges the sell commission alone; a reverse repo (SH 204, SZ 1318) of any other
     // price type pays the ordinary formula, transfer fee and stamp tax included. No ETF or fund exemption: an ETF
     // deal pays stamp tax whenever the rates carry it. The fee centre keeps rates per account and instrument code,
-    // with no product or kind level: file each ETF a fee record of its own whose stamp taxes are 0.
+    // with no product or kind level: file each ETF a fee record of its own whose stamp taxes are 0. A bond deal's
+    // amount is priced as pushed, clean or full: no interest is added or removed.
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates) in CNY: with C = m_dTradeAmount

@@ -192,6 +192,11 @@ public:
     // price when usable, else the last price.
     static double getSettlementPrice(const CPositionDetail& position);
     // Margin of the holding at the price its settings choose; false for a null fee or an unset margin price.
+    // Earlier days' holdings: m_dLastSettlementPrice. Today's (m_bIsToday): without settings the last settlement
+    // price (the last price when that is unset or 0); by m_nMarginPriceType '1' (default) the last settlement
+    // price, '2' the settlement price, '3' the average close price (open price before a close), any other the
+    // open price. Gold accounts always the open price; a futures option under option price type '5' its
+    // settlement price (else last price), unless its broker is in "isFtOptionMarginUseDealPrice".
     static bool calcMargin(const CPositionDetail& position, double& margin, boost::shared_ptr<CInstrumentFee> fee,
                            boost::shared_ptr<CCalcInfo> settings);
     // Open commission of a today holding; true and unchanged for an older one, false for a null fee.

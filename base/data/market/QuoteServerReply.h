@@ -2,8 +2,8 @@
 // Replies of the quote server: the three ways a compressed reply is opened, and the rows of a table document.
 //
 // A reply without the marker field "Z" is the table document itself. Corrupt replies and rows of the wrong
-// type raise std::runtime_error (zentar::CZentarError for the zentar forms); the loaders' handlers decide what
-// a failure means for them.
+// type raise std::runtime_error (zentar::CZentarError, after one WARN line, for the zentar forms); the loaders'
+// handlers decide what a failure means for them.
 
 #include <functional>
 #include <string>
@@ -23,15 +23,19 @@ public:
     static bson::BSONObj wholeTable(const bson::BSONObj& reply);
     // A daily reply: "Z" opened by zentar::zentarDailyDecompress for the market of the request.
     static bson::BSONObj dailyTable(const std::string& market, const bson::BSONObj& reply);
-    // A zlib reply: "Z" holds binary data whose bytes inflate to the table document.
+    // A zlib reply: "Z" holds binary data whose bytes inflate to the table document; zlibBytes, then
+    // zlibDocument (the reply itself without "Z"). Unlike the zentar forms, a broken stream throws without a line.
     static bson::BSONObj zlibTable(const bson::BSONObj& reply);
-    // Its two halves, for loaders that treat a missing marker or an empty stream apart: the inflated bytes of
-    // "Z" (false, `inflated` untouched, without "Z"), and the one table document those bytes must be. A table
-    // over the BSON library's 16 MiB limit (inflating stops there), or whose declared size is not the inflated
-    // length, is refused after one ERROR line naming the cause.
+    // Its first half, for loaders that treat a missing marker or an empty stream apart: the inflated bytes of "Z".
+    // False, `inflated` untouched, without "Z". std::runtime_error, no log line, when "Z" is not binary data or
+    // does not inflate (what(): zlib reply: "Z" is not binary data / zlib reply: "Z" does not inflate); one ERROR
+    // line, then std::runtime_error, only when inflating passes the BSON library's 16 MiB limit (it stops there).
+    // The bytes are not checked as a document: a stream that inflates to a cut or malformed document answers
+    // true with those bytes; zlibDocument refuses them.
     static bool zlibBytes(const bson::BSONObj& reply, std::vector<unsigned char>& inflated);
-    // The table document the inflated bytes of "Z" must be; bytes over 16 MiB, too short, of another declared size
-    // or no well-formed document give one ERROR line and std::runtime_error.
+    // Its second half: the table document the inflated bytes must be. Bytes over 16 MiB, shorter than 4, of
+    // another declared size than their length, or no well-formed document give one ERROR line naming the cause
+    // ("zlib reply: the <n> inflated bytes ..."), then std::runtime_error with the same text.
     static bson::BSONObj zlibDocument(const std::vector<unsigned char>& inflated);
 
     // The rows of a table document: its own elements, in order; each must be an embedded document, or, with
