@@ -445,8 +445,8 @@ public:
                                      const boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
     {
     }
-    // The account's own rate; without one, for a Shanghai or Shenzhen connect account (broker type 7 or 11) the
-    // market rate of "HK", else empty.
+    // The account's own rate; without one, for a Shanghai or Shenzhen connect account (broker type 7 or 11) whose
+    // store is registered under the key, the market rate of "HK" (the currency map's "HKD" row), else empty.
     virtual boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& /*accountKey*/)
     {
         return boost::shared_ptr<CExchangeRateInfo>();

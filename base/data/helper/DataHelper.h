@@ -908,7 +908,8 @@ public:
     static void getKlineDataFromNet(const std::set<std::string>& markets, const KlineRequestFunction& request,
                                     int days, bool flag);
     // The persisted daily volume and amount statistics of the markets, handed to the data center in one map
-    // (the second argument is not read). Any failure is logged and hands nothing over. Reads the hash
+    // (the second argument is not read), on the caller's thread: the statistics are in the data center when it
+    // returns. Any failure is logged and hands nothing over. Reads the hash
     // "PB_KLINE_STAT_<market>" of the persistence collection with the empty name (""); no library call writes
     // these statistics: the host computes and writes them (persist::CPersistService::asyncWriteHashDatas).
     static void getKlineDataFromPersist(const std::set<std::string>& markets, int);
