@@ -40,7 +40,10 @@ class COrderSetting : public IData {
         (3332014, double, m_dOptionValueD, "optionD", 0.0)
         (3332015, int, m_nSingleOrderValue, "singleOrderValue", 0)
         (3332016, int, m_nMaxSingleOrderVolume, "maxSingleOrderVolume", 0)
-        // Validity: with the absolute-time flag 0 a window of the duration from now, else the given times.
+        // Validity (COrderParamHelper::opSettingToParam): with the absolute-time flag 0 and an order type other
+        // than 0 and 6 a window of the duration from now, else the given times copied to the leg. Start and end
+        // are moments, int32 seconds since the epoch (2147483647: none), not dates: good till a date is flag 1 and
+        // m_nValidEnd = utils::timeToSeconds(date, hhmmss) (China time). No call tests the window against now.
         (3332017, int, m_nAbsoluteTime, "absoluteTime", 0)
         (3332018, int, m_nValidDuration, "validDuration", 0)  // seconds
         (3332019, int, m_nValidStart, "validStart", 2147483647)
@@ -89,8 +92,9 @@ class COrderSetting : public IData {
         (3332059, bson::BSONObj, m_params, "params", {}))  // extension fields, shared into the leg's extra parameters
 };
 
-// One futures hedge of two legs, or three with the third-leg flag: per leg its account (an account key), its
-// instrument (an instrument key), price type, operation type and volume.
+// One futures hedge of two legs, or three with the third-leg flag: per leg its account (an account key, as
+// genAccountKey makes it; the leg's account is parsed from it, no store need be registered; an unreadable key
+// gives a blank account), its instrument (an instrument key), price type, operation type and volume.
 class CFutureHedgeParam : public IData {
     VARNEL_RECORD(CFutureHedgeParam, RECORD_FUTURE_HEDGE_PARAM,
         (3332101, int, m_nHedgeFlag, "hedgeFlag", '1')  // EHedge_Flag_Type

@@ -11,7 +11,10 @@
 
 namespace qnservice {
 
-// One piece of a split order command, with the legs it trades and who approved or cancelled it.
+// One piece of a split order command, with the legs it trades and who approved or cancelled it. m_dDeltNum and
+// m_nTotalNum are carried, stored and printed (getLogString) as the host or its server writes them; no call
+// computes or compares them, so their unit (lots or shares, or money for a command priced by amount) is the
+// host's: keep both in the same one.
 class CSubCommandRecord : public IData {
     VARNEL_RECORD(CSubCommandRecord, RECORD_SUB_COMMAND,
         (3361001, int, m_nId, "id", 0)
@@ -21,8 +24,8 @@ class CSubCommandRecord : public IData {
         (3361005, std::string, m_approver, "approver", {})
         (3361006, std::string, m_canceler, "canceler", {})
         (3361007, CCodeOrderParamVector, m_params, "params", {})
-        (3361008, double, m_dDeltNum, "deltNum", 0.0)   // quantity dealt so far
-        (3361009, int64_t, m_nTotalNum, "totalNum", 0))
+        (3361008, double, m_dDeltNum, "deltNum", 0.0)   // quantity dealt so far, in the host's unit (above)
+        (3361009, int64_t, m_nTotalNum, "totalNum", 0))  // quantity of the sub-command, same unit
 };
 
 // Sixteen 32-bit flag words, one bit per operation a user may approve in one step. The library gives no bit a

@@ -69,7 +69,7 @@ enum EKpKlineDataStatus : int;
 // Rating and issuing data of one bond, as the bond-level table of the quote server gives it.
 struct BondInfo {
     std::string m_strColumn2Text;
-    std::string m_strCode;  // the key of the structure in the level table
+    std::string m_strCode;  // the bare code (no market) the loader files the structure under; lookups read the key only
     std::string m_strColumn1Text;
     std::string m_strFirstLevel;
     std::string m_strColumn17Text;
@@ -168,7 +168,8 @@ public:
     typedef std::map<std::string, boost::shared_ptr<CConvertibleExpires>> ConvertibleExpiresMap;
     // Market, then the record's 64-bit hash key.
     typedef std::map<std::string, std::map<uint64_t, boost::shared_ptr<CBondTradeInfo>>> BondTradeInfoTable;
-    // Bond code to its rating and issuing data.
+    // Bare bond code (no market) to its rating and issuing data: an SH and an SZ bond of the same digits share
+    // one entry.
     typedef boost::unordered_map<std::string, boost::shared_ptr<BondInfo>> BondLevelTable;
     typedef std::map<std::string, boost::shared_ptr<CBondInfo>> CBondInfoMap;
     typedef std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>> BondInterestPayMap;
@@ -517,7 +518,8 @@ public:
     }
     // A copy of every bond trade row, by market and then the row's hash key.
     virtual BondTradeInfoTable getBondInfos() { return BondTradeInfoTable(); }
-    // Replaces the bond-level table (rating and issuing data by bond code); an empty table changes nothing.
+    // Replaces the bond-level table (rating and issuing data by bond code); an empty table changes nothing. The
+    // lookups below find an entry by its key in the table; BondInfo::m_strCode is not read.
     virtual void setBondLevelInfos(const BondLevelTable& /*levels*/) {}
     // The two rating texts of the bond; both stay as they are when the bond is unknown.
     virtual void getBondLevelInfos(const std::string& /*code*/, std::string& /*firstLevel*/,

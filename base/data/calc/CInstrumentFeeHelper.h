@@ -106,7 +106,7 @@ public:
                                          const boost::shared_ptr<CInstrumentFee>& underlyingFee,
                                          const boost::shared_ptr<CInstrumentFee>& optionFee, double underlyingPrice,
                                          double optionPrice, int hedgeFlag);
-    // Premium of a futures-option trade: VolumeMultiple x volume x price, positive for a buy ('0') and negative
+    // Premium ("royalty") of a futures-option trade: VolumeMultiple x volume x price, positive for a buy ('0') and negative
     // otherwise. Starts at 0; false without a fee record or for an instrument that is no futures option. The
     // third argument is not read.
     static bool calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int unused,
@@ -115,9 +115,11 @@ public:
     static bool calcRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
                             const std::string& code, int direction, int offsetFlag, double price, int volume,
                             double& royalty);
-    // Premium an order freezes: that of a buy; a sale freezes none (0 and true). The order forms of
-    // COrderDetailHelper (calcFrozenMargin, calcFrozenCommission, getOrderFrozen) leave the premium out: call this
-    // with the order's m_nDirection, m_nOffsetFlag, m_dLimitPrice and total - traded volume.
+    // Premium ("royalty" in these names) an order freezes: that of a buy; a sale freezes none (0 and true). The
+    // order forms of COrderDetailHelper (calcFrozenMargin, calcFrozenCommission, getOrderFrozen) leave the premium
+    // out: call this with the order's m_nDirection, m_nOffsetFlag, m_dLimitPrice and its remaining volume
+    // (m_nVolumeRemain, or total - (int)m_dCancelVolume - traded: total - traded over-freezes a partly
+    // cancelled live order).
     static bool calcFrozenRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                                   const double& price, const int& volume, double& royalty);
     static bool calcFrozenRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,

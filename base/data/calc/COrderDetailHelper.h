@@ -77,7 +77,11 @@ public:
     // valued leg by leg with each leg's fee record by the account-store forms; getOrderFrozen looks the combined
     // code up instead. The order forms price m_nVolumeRemain as the record carries it
     // (the broker's figure): an order the host built has 0 there and answers true and 0 until it is set;
-    // getOrderFrozen prices total minus traded instead. None of them writes the order's frozen fields.
+    // getOrderFrozen prices total minus traded instead. None of these reads m_dCancelVolume: a live order with
+    // cancelled lots (3 total, 1 cancelled, 0 traded, m_nVolumeRemain 2) is priced on 2 lots by the
+    // m_nVolumeRemain forms and on 3 by getOrderFrozen, which so over-freezes it; for such an order pass the
+    // remaining volume (m_nVolumeRemain, or total - cancelled - traded) to the volume form below. None of them
+    // writes the order's frozen fields.
 
     // Margin of one instrument: 0 and true without a fee record, for a close or for no volume; false, margin
     // untouched, when the fee record lacks a rate the formula takes. A market order (price 0) is valued at the
@@ -126,7 +130,9 @@ public:
     // buy.
     static bool isFrozenMoney(const COrderDetail& order);
     // Totals over the order's open volume (total minus traded; none once the order is completed) and the traded
-    // volume whose deals the store has not received. `volume` is always written (0 for an empty order); margin and
+    // volume whose deals the store has not received. m_dCancelVolume is not subtracted: a live order with 1 of 3
+    // lots cancelled is priced on 3 lots (over-frozen); price its remaining volume with the volume form of
+    // calcFrozenMargin and CInstrumentFeeHelper::calcCommission instead. `volume` is always written (0 for an empty order); margin and
     // commission only when the account has a fee record of the order's instrument and its rates are set, else
     // they are left as the caller set them. An arbitrage code is looked up whole: answers margin and commission
     // untouched while no fee record is filed under the combined code, whatever the legs' records; with one, the
@@ -137,8 +143,9 @@ public:
     // one are missing, without an account, and for a live order with traded volume. For a live order it is the
     // change of the records' m_dFrozenMargin and m_dFrozenCommission (unset, DBL_MAX, counts 0): the store never
     // fills those fields, so they are what the broker or the host set. For a final new version of a live old one,
-    // the open rest (m_nVolumeTotal - m_nVolumeTraded) is priced again from the fee record at m_dLimitPrice and
-    // answered negative; the frozen fields are not read; 0 without a fee record or with a final or no old one.
+    // the open rest (m_nVolumeTotal - m_nVolumeTraded, cancelled lots included: m_dCancelVolume is not read) is
+    // priced again from the fee record at m_dLimitPrice and answered negative; the frozen fields are not read; 0
+    // without a fee record or with a final or no old one.
     static void getOrderFrozenDiff(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> newOrder,
                                    boost::shared_ptr<COrderDetail> oldOrder, double& marginChange,
                                    double& commissionChange, int& volumeChange);
@@ -185,7 +192,7 @@ public:
     // (m_dBidStampTax + m_dBidRate1 + m_dBidRate2 + m_dTransactionLevy) x A x R; a sell, no rates or volume 0: 0.
     // m_dBidFixedFee and the bounded fee of calcDealCommission are left out, so it can be below the deal's fee
     // (397.624 frozen, 397.683 charged). The minimum is added as it stands whatever R is: with R 1 it mixes a CNY
-    // minimum into HKD. No order form: pass total - traded volume and the rate.
+    // minimum into HKD. No order form: pass the remaining volume (total - cancelled - traded) and the rate.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, double exchangeRate);

@@ -322,10 +322,12 @@ public:
                                EBondTradeType bondTradeType);
     // A convertible bond while the configuration switches the convertible-bond rules on; false otherwise.
     static bool inNewRulesConverTableBond(const std::string& market, const std::string& code);
-    // Fill the empty texts of a foreign-futures record from the instrument of market "WP".
+    // Both read the instrument centre (TraderCenter::getInstCenter()) under market "WP" and the record's
+    // m_strInstrumentID, and fill only empty texts: m_strExchangeID <- the instrument's ExchangeID ("WP" itself,
+    // not the foreign exchange: that is in ExchangeName), m_strExchangeName <- ExchangeName, m_strInstrumentName
+    // <- InstrumentName. Nothing for an empty record, without a centre or for a code the centre lacks under "WP".
     static void fillOuterFuturePositionDetail(const boost::shared_ptr<CPositionDetail>& position);
-    // Fills the empty exchange id, exchange name, instrument name and product name of a foreign-futures order from
-    // the instrument of market "WP"; nothing for an empty order or a code without an instrument.
+    // As above, and m_strProductName <- the instrument's ProductName; m_strProductID is not filled.
     static void fillOuterFutureOrderDetail(const boost::shared_ptr<COrderDetail>& order);
 
     // ---- Repo, pledge and bond codes (DataHelperBondCodes.cpp) ---------------------------------------------
@@ -1001,6 +1003,9 @@ public:
     // The legs of the command's futures-hedge pair: the first set, and the second too when the pair is reversed.
     // Each leg: its operation, price type and volume, order type 1, price 0, the hedge's key integer, account and
     // instrument; not the hedge's m_nHedgeFlag (legs keep '1'), and no direction (it follows from the operation).
+    // The leg's account is read from the account key's text (keyToAccountInfo): no store is looked up, so the key
+    // of an account without a registered store gives that account all the same, and a key of fewer than five
+    // parts a blank account (broker type 0, empty ids), no line.
     static boost::shared_ptr<COrderCommand> createFakeCmdForFtHedge(const boost::shared_ptr<COrderCommand>& command);
     // The leg list of "etfHedgeParam" that the hedge status stands for (0, 1 third; 2, 3 first; 4, 5 second;
     // none otherwise), read as getEtfHedgeParamStruct reads it: the list the hedge kind names (4 third, 5 second)

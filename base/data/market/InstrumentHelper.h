@@ -82,6 +82,8 @@ public:
                                  QuoteReplyCallback callback);
     // Level, issuing-method and guarantee texts of the markets SZ, SH and BANK (table 2006; other markets are
     // skipped), one table for all, stored only when every market loaded. The callback gets each market's reply.
+    // Entries are keyed by the bare code (column "0", no market): a code in two markets keeps the row of the
+    // market loaded last, in text order ("SZ" over "SH").
     static bool getBondLevelInfo(const QuoteRequestFunction& request, std::set<std::string> markets,
                                  QuoteReplyCallback callback);
     // Convertible-bond expiries of one market (table 4004), keyed by market followed by code. The callback gets

@@ -11,8 +11,13 @@
 // Ticks. A quote makes a tick (and a sum sample) only when the instrument's previous quote had a cumulative volume
 // (m_nVolume) above 0 and this quote's is higher; the tick's volume is the rise. So the first quote after
 // subscribing, a quote with the same or a lower volume, and one whose volume rose from 0 make none. A tick's second is the quote's m_nUpdateTime
-// (seconds since the epoch) when that is 1 or more and set, else the second of its trading day and update time
-// texts at UTC+8. Every quote becomes the last quote, also one that made no tick: after an older quote (lower
+// (seconds since the epoch) when that is set and not 0 (a negative one is taken as it is), else the second of its
+// texts m_strTradingDay and m_strUpdateTime at UTC+8 (CPriceDataHelper::toUpdateSecond): "-", ":" and blanks are
+// dropped and the rest is read as a number, the day YYYYMMDD ("2024-01-05" or "20240105", empty: 19700101), the
+// time HHMMSS ("11:29:30" or "112930"; "93000" is 09:30:00, "1130" 00:11:30; empty: 00:00:00). A text that is then
+// no number ("11:29:30.500", "11h29") leaves the quote unfiled (no tick, not the last quote; its observers were
+// already called) with the ERROR line "[QuoteCache] quote of [<market>] [<code>] not processed, error: <reason>".
+// Every quote becomes the last quote, also one that made no tick: after an older quote (lower
 // volume) the next tick counts from it, so that span's volume is counted twice (1300, 1200, 1500 give 300 and 300).
 // Seconds are appended in arrival order and the queries assume they never decrease: the host drops a quote older
 // than the last one it handed over (by update time or cumulative volume); getVWAPBetween (cumulative sums) stays right.

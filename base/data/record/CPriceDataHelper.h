@@ -104,7 +104,8 @@ public:
                                      bool& todaySettlement);
 
     // Update time of the quote in seconds: m_nUpdateTime when set, else the trading day and update time texts
-    // (separators "-", ":" and blanks dropped). 0 for an empty quote. Throws boost::bad_lexical_cast when a text
+    // at UTC+8 (separators "-", ":" and blanks dropped, then the day read as YYYYMMDD, 19700101 when empty, and the
+    // time as HHMMSS, 0 when empty: "11:29:30" and "112930" alike, "1130" 00:11:30). 0 for an empty quote. Throws boost::bad_lexical_cast when a text
     // is not a number after the separators are dropped.
     static int toUpdateSecond(const boost::shared_ptr<CPriceData>& price);
 
