@@ -78,8 +78,11 @@ public:
     // answers 0 for a deal booked under the combined code ("SP m2405&m2409"), which counts to neither.
     static void getArbitrageDealVolume(boost::shared_ptr<CAccountData> account, const std::string& orderId,
                                        int& firstLegVolume, int& secondLegVolume);
-    // A deal the statistics leave out: for the operations of the optional groups the flag decides; otherwise a
-    // deal of broker price type 81 in a stock or loan code, or of volume 0. False without a deal or order tag.
+    // Whether a host's statistics should leave the deal out: for the operations of the optional groups the flag
+    // decides; otherwise true only for broker price type 81, and then when the code is a stock or a loan or the
+    // volume is 0 (a volume-0 deal of any other price type is false). False without a deal or order tag. No library
+    // statistic calls it: tryDealDetailtoDealStatic, transDealDetailtoDealStatic and the rebuild on setInitialized
+    // count such a deal like any other; a host that wants it out skips it before folding.
     static bool isSpecialUnStatDeal(const boost::shared_ptr<CDealDetail>& deal, bool flag);
 
     // One log line of the deal; empty without deal or account. withCommand adds the "[cmd|<command id>] " prefix
