@@ -162,7 +162,9 @@ public:
 
     // ---- Option holdings (CPositionDetailHelperOptions.cpp) --------------------------------------------------
 
-    // The intrinsic value of a futures-option holding at its underlying's new price, into m_dRealHoldMargin.
+    // The intrinsic value of a futures-option holding at its underlying's new price, into m_dRealHoldMargin:
+    // (price - strike) x volume x multiple for a call, (strike - price) x ... for a put, with no floor at zero,
+    // so an out-of-the-money holding gets a negative figure.
     // A missing underlying instrument counts with the multiple 1.
     static void refreshFtOptionInstrumentValueAndMargin(CPositionDetail& position,
                                                         const boost::shared_ptr<CPriceData>& underlyingPrice);
@@ -209,7 +211,7 @@ public:
     // Premium value, instrument value and intrinsic value of a futures-option holding: m_dRoyalty = volume x
     // m_dLastPrice x VolumeMultiple (negative for a short), m_dInstrumentValue its absolute value (CFFEX in the
     // night session: at the quote's settlement price, platform 20001), m_dRealHoldMargin the intrinsic value at
-    // the underlying's price; m_dMarketValue is not written. The underlying (the code's futures part, "m2409"
+    // the underlying's price (signed, no floor at zero: negative out of the money); m_dMarketValue is not written. The underlying (the code's futures part, "m2409"
     // of "m2409-C-3000") is priced by CPriceDataHelper::getLastPrice(the account's m_nPlatformId, the option's
     // market, code): its quote is looked up under the option's market ("DFO", not "DF") on the account's
     // platform. Without that quote each call logs ERROR "getLastPrice failure, use lastCosePrice,

@@ -950,7 +950,8 @@ public:
     // Nothing happens when either record is empty.
 
     // The broker's credit figures into an account detail; a credit account detail also takes the credit
-    // amounts. Amounts are copied as sent, an unsent one as DBL_MAX, except the instrument value, fund and
+    // amounts. The source's m_accountInfo replaces the target's (an empty one too: set the account on the
+    // CCreditDetail, or the detail is filed under an empty account key and the store keeps its old detail). Amounts are copied as sent, an unsent one as DBL_MAX, except the instrument value, fund and
     // position profit, which become 0 then; the entrust asset takes the assure asset; the trading day is the
     // data center's stock trade day. Of the credit amounts the net asset alone is computed (total asset less
     // total debt, DBL_MAX when either is unset) and the two incomes are set to 0; the maintenance ratio is
