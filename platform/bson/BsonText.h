@@ -22,6 +22,9 @@ bool documentDepthWithin(const BSONObj& document, int maxDepth);
 // The text BSONObj::jsonString(format) gives (without pretty printing) for every document within
 // kMaxDocumentDepth whose arrays are numbered 0, 1, 2, ... as builders number them. A value nested deeper is
 // written as kTruncatedJson, and array elements are written in order whatever their names.
+// As the driver writes them: doubles with 16 significant digits, so an unset DBL_MAX reads
+// "1.797693134862316e+308", which a JSON reader parses as infinity; in Strict form a 64-bit integer field as
+// { "$numberLong" : "7" }, a 32-bit one as a plain number. It is a text for people: carry records as BSON.
 std::string jsonText(const BSONObj& document, JsonStringFormat format = Strict);
 
 // What stands in the text for a value nested deeper than kMaxDocumentDepth.
