@@ -1,6 +1,7 @@
 #pragma once
-// Process-wide cache of historical intraday volume profiles, one per stock, loaded from a history file (JSON
-// text, plain, a zlib or gzip stream, .xz or legacy .lzma, or inside a BSON document). It answers expected volume
+// Process-wide cache of historical intraday volume profiles, one per stock, loaded from a history file: a path
+// holds plain JSON text (load(path) and init(path) read text only: a compressed file fails as text); a CFileInfo
+// record may carry it plain, as a zlib or gzip stream, .xz or legacy .lzma, or inside a BSON document. It answers expected volume
 // shares and volumes between seconds of the day, and hands the loaded file on, optionally compressed, with the MD5
 // digest of the plain file when it was loaded from a path; after load(fileInfo), the md5 that record carried.
 //
