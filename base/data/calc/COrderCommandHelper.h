@@ -51,7 +51,7 @@ enum ECommandFieldData {
     ECFD_EXTRA_LT = 2024,
     ECFD_EXTRA_LV = 2025,
     ECFD_CMD_RUNNER = 2028,         // key prefix of the runner element: its name, not value (CCmdRunnerHelper)
-    ECFD_ALGO_PLUS2_PARAM = 2029,
+    ECFD_ALGO_PLUS2_PARAM = 2029,   // an order setting's field (COrderSetting::m_params); nothing reads it from a command
     ECFD_OPERATION_RECORDS = 2032,
     ECFD_CUSTOMER_ID = 2033,
     ECFD_CONDITION_STATUS = 2036,
