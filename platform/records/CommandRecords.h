@@ -157,7 +157,7 @@ class COrderCommand : public IData {
         (53502, int, m_nGroupId, "grp", 2147483647)  // not set
         (53503, int, m_nTraderType, "ttype", 0)
         (53504, int, m_nHedgeType, "hdg", 0)          // EKpHedgeType
-        (53505, int, m_nTradeMode, "tradeMode", 0)    // 6: centralized trade
+        (53505, int, m_nTradeMode, "tradeMode", 0)    // 6: the one mode in which an OTC command can be outside centralized trading (COtcParamHelper::isCentralizedTrade)
         (53506, int, m_nValidKind, "validKind", 0)    // 1 or 2: good till cancelled
         (53507, int, m_nStatus, "status", 0)          // EOrderCommandStatus
         (53508, int, m_nProductId, "pid", 0)
@@ -194,7 +194,7 @@ class CTaskInfo : public IData {
         (3002002, int, m_nTaskId, "taskId", 0)
         (3002003, int, m_nTaskType, "taskType", 0)  // the command's trader type: 4096 ETF, 4 basket, ...
         (3002004, int, m_nTaskSubType, "taskSubType", 0)
-        (3002005, int, m_nTradeMode, "tradeMode", 0)  // 6: centralized trade
+        (3002005, int, m_nTradeMode, "tradeMode", 0)  // the command's trade mode (6 tested by COtcParamHelper::isCentralizedTrade)
         (3002006, int, m_nTraderType, "ttype", 0)
         (3002007, std::string, m_strTradeDate, "tradeDate", {}))
 };

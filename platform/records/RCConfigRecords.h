@@ -245,8 +245,8 @@ class COperationRC;
 // A futures quantity compliance over one code, any code the risk configuration names (a product "rb" or a
 // contract "rb2410" alike). RCConfigDataHelper::genRCTypeFromFtAccountRC makes of it the rule "期货数量合规-<name>"
 // (category 7; <name> the name table's entry for m_strCode, else for m_strSecondCode, else m_strCode) when any of
-// the eight levels is not 0, with the text of genFtCompliancesDesc: " 投机 持仓: 100手禁止;" for hedge flags 1
-// and a position forbid of 100.
+// the eight levels is not 0, with the rule's m_strDescription (built privately, no public call gives it alone):
+// " 投机 持仓: 100手禁止;" for hedge flags 1 and a position forbid of 100.
 //   m_nCodeKind      0: the rule id hashes m_strCode, 1: m_strSecondCode, any other: rule id 2147483647 (shared);
 //                    equal kind, code and hedge flags give one rule id, the later element alone is kept
 //   m_nHedgeFlags    bits of EKPRCHedgeFlagType: 1 speculation "投机", 2 arbitrage "套利", 4 hedging "套保",

@@ -160,7 +160,8 @@ public:
     // The stored price for a futures market, else the instrument's from the fee centre; DBL_MAX when unknown.
     double getLastSettlement(const std::string& market, const std::string& code);
     // The main account's settings for a sub-account whose main account is registered, else this store's own: the
-    // calculation record (RECORD_CALC_INFO) pushed to it, empty while none was.
+    // calculation record (RECORD_CALC_INFO) pushed to it; a new store holds a default one, empty after clear()
+    // until one is pushed again.
     boost::shared_ptr<CCalcInfo> getCalcInfo();
     // Keeps the per-account calculation record as it is (an empty pointer too); not filed with the records.
     void setAccountCalcInfo(boost::shared_ptr<CAccountCalcInfo> calcInfo);
