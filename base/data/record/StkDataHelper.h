@@ -46,7 +46,10 @@ public:
     static std::string getMarketByExchangeType(const std::string& exchangeType);
     // Market of the exchange type, "_", code.
     static std::string getStkKey(const std::string& exchangeType, const std::string& code);
-    // The account's shareholder account on the market; empty for another market or no account.
+    // The shareholder account the account info itself carries for the market (m_strShAccount on "SH",
+    // m_strSzAccount on "SZ", m_strNeeqAccount on "NEEQ" and "BJ", m_strHgtAccount, m_strSgtAccount); empty for
+    // another market or no account. The store's CSecuAccount records are not read (their main one is
+    // CPositionStaticsHelper::getDefaultSeucAccount, as a hash).
     static std::string getSecuAccount(const boost::shared_ptr<CAccountInfo>& account, const std::string& market);
 
     // ---- Buy/sell codes -------------------------------------------------------------------------------------
