@@ -114,7 +114,12 @@ public:
     // after begin, or when a date is empty or unreadable); rate is a fraction (0.03 for 3 %). Dates are
     // "yyyymmdd", "yyyy-mm-dd" or "yyyy/mm/dd"; an impossible day counts on ("20240230" is 20240301).
     static double calcInterest(double principal, double rate, const std::string& beginDate, const std::string& endDate);
-    // An OTC command (trader type 512) with one leg and the OTC parameters of the order; empty for an empty order.
+    // An OTC command (trader type 512) with the order's command and group ids and one leg: account, market, code,
+    // name, volume (m_dNum as a whole number), amount (m_dOccurBalance), price, date (m_strOrderDate) and remark,
+    // OTC flag '1'; its "otcParam" (packOtcParam) holds only account, market, code, m_dNum, m_dOccurBalance and the
+    // date. Nothing else is carried, no line: the otcParam's business type (m_nBusinessType 0), instrument name and
+    // net value, the leg's operation type (-1), the command's trade mode (0, so isCentralizedTrade answers true). A
+    // host that tells a subscription from a redemption by the command sets them itself. Empty for an empty order.
     static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COtcOrderInfo>& order);
     // One-line log text of the OTC order: command id, account, status, amounts and types; empty for an empty
     // order.
