@@ -141,7 +141,10 @@ def public_calls(path):
                 or (classes and name == classes[-1][1])):
             return
         offset = start + len(source[start:end]) - len(source[start:end].lstrip())
-        calls.append(("::".join(entry[1] for entry in classes), name, offset, end,
+        # A namespace other than qnservice is part of the name a host writes (CPortfolioHelper::genFakeId).
+        scopes = [entry for entry in stack if entry in classes
+                  or (entry[0] == "namespace" and entry[1] not in ("", "qnservice"))]
+        calls.append(("::".join(entry[1] for entry in scopes), name, offset, end,
                       re.search(r"\boverride\b", text) is not None))
 
     for match in TOKEN.finditer(source):
@@ -156,7 +159,8 @@ def public_calls(path):
         elif token == "{":
             head = source[start:match.start()]
             if re.search(r"\bnamespace\b", head) or re.search(r'\bextern\s*$', head):
-                stack.append(["namespace", "", "public"])
+                named = re.search(r"\bnamespace\s+([\w:]+)\s*$", head)
+                stack.append(["namespace", named.group(1) if named else "", "public"])
             else:
                 statement(match.start())
                 stack.append(["block", "", "public"])
@@ -174,7 +178,8 @@ def render_calls():
     out = [
         "# Call index",
         "",
-        "Every public call of the installed headers, header by header: the class (empty for a free function), the",
+        "Every public call of the installed headers, header by header, by the name a host writes (class or namespace",
+        "and call; a bare name for a free function of qnservice or the global namespace), the",
         "first sentence of the call's own comment in the header (overloads share the comment of the first one) and",
         "the guide pages that name the call. The header says the rest: what each form needs and what it answers",
         "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",

@@ -97,7 +97,8 @@ public:
     // returns it. Both parts take the fee record of the account's fee centre and the store's calc info. Empty,
     // nothing changed, unless 0 <= volume < the holding's volume. While a futures market counts as closed (night
     // session for an instrument without night trading, or exchange status '6') the valuation keeps each part's
-    // margin and profits, so both then carry the whole holding's margin. The next free id is the first of
+    // margin and profits, so both then carry the whole holding's margin; so they do without the instrument (centre
+    // or fee record: no revaluation) or without the fee record (no margin), no line. The next free id is the first of
     // DataHelper::getNextTradeId's ids not stored now: splitting the holding of deal "S1_5" while "S1_6" is held
     // stores the rest as "S1_7", and the holding booked later from deal "S1_7" (toPositionDetail: trade id = deal
     // id) replaces it, no line. Map broker deal ids holding "_" (replace the "_") before booking.

@@ -35,7 +35,8 @@ public:
 
     // Quote to bond-equivalent price, in place. Yield rule: the price of the underlying bond at the yield
     // 100 - quote, true when it is not 0 (false with the price set to that near-0 value; false, price unchanged,
-    // when the quote gives no finite price).
+    // when the quote gives no finite price). With CouponPeriods 0 (unset) the bond has no cash flow but par:
+    // every quote gives 100 and true, and calcYield / calcTradePrice cannot turn it back.
     // Simple rule: ratio x quote / contract size, true (false, price unchanged, for a contract size that is not
     // set). Other rules: false, price unchanged.
     static bool calcPrice(const InstrumentPtr& instrument, double& price);
