@@ -26,7 +26,10 @@ class CMarginRateDetail : public IData {
 };
 
 // Commission rates of an account, one pair (by money: fraction of the value; by volume: amount per contract)
-// per kind of trade. DBL_MAX: not set.
+// per kind of trade. DBL_MAX: not set. The commission calls read four pairs: open ('0'), close (offset flags '1',
+// '2', '4', '5', '6': a close yesterday is charged at the close rates), close today ('3') and exercise ('D', on
+// futures-option accounts). The close-yesterday, delivery and other pairs are carried and stored but read by no
+// call: no call charges a gold delivery application or any other trade at them.
 class CCommissionRateDetail : public IData {
     VARNEL_RECORD(CCommissionRateDetail, RECORD_COMMISSION_RATE_DETAIL,
         (3001201, double, m_dOpenRateByMoney, "openByMoney", DBL_MAX)

@@ -250,8 +250,9 @@ public:
     // The instrument centre's instruments of one trader type (an EKpTraderType bit; 512, OTC, is asked through the
     // centre's own operation), as a list; empty without a centre.
     virtual InstrumentList getTraderTypeInstruments(EKpTraderType /*traderType*/) { return InstrumentList(); }
-    // The instruments whose packed security code (genSecu of market and code) matches one of the filter codes, as
-    // a list; empty without an instrument centre.
+    // The instruments whose packed security code (genSecu of market and code) agrees with one of the filter codes
+    // in category, class and kind (bits 44 to 61): the code itself is not compared, so genSecu("SH", "600036")
+    // selects every Shanghai ordinary stock. As a list; empty without an instrument centre.
     virtual InstrumentList getInstrumentsByFilter(const std::list<uint64_t>& /*filter*/) { return InstrumentList(); }
     // The instrument centre's instruments of one market, by instrument key; empty without a centre.
     virtual InstrumentMap getExchangeInstruments(const std::string& /*market*/) { return InstrumentMap(); }
@@ -550,7 +551,8 @@ public:
     virtual std::string getCurrenCyName(const std::string& /*currency*/, double /*unit*/) { return std::string(); }
 
     // ---- HS accounts ------------------------------------------------------------------------------------------------
-    // Adds HS securities-account ids with their account keys; an id keeps the key it was first given. The id is
+    // Adds HS securities-account ids with their account keys; an id keeps the key it was first given, an empty
+    // key too (the id then answers "" for good). The id is
     // the host's number: no call forms it from a shareholder-account text, the map keeps what it is given. The
     // library's own shareholder-account number (CPositionStaticsHelper::getDefaultSeucAccount, as records carry it
     // in m_nSecuAccount) is CSecuAccount::genHashKey(market, account text, 0) (records/SecuAccountRecords.h): file

@@ -71,7 +71,8 @@ public:
     // The instruments of trader type 512, by instrument key: getTraderTypeInstruments(512); empty when there are
     // none.
     virtual InstrumentMap getTraderType512Instruments() = 0;
-    // Instruments whose packed security code (genSecu) matches one of the filter codes.
+    // Instruments whose packed security code (genSecu) agrees with one of the filter codes in category, class and
+    // kind (bits 44 to 61), not in the code: a filter code stands for a kind of security, not for one instrument.
     virtual InstrumentMap getInstrumentsByFilter(const std::list<uint64_t>& filter) = 0;
 
     // Inter-bank bonds by key.

@@ -60,9 +60,10 @@ public:
                                double price, int volume, double& margin);
 
     // ---- Commission ------------------------------------------------------------------------------------------
-    // Commission of a trade by the rates of its offset flag (open; close; close today; exercise on futures-option
-    // accounts only), rounded to cents with half a cent up (17.375 gives 17.38), on every market and broker type.
-    // False, commission untouched, for an offset flag without rates or when a
+    // Commission of a trade by the rates of its offset flag (open '0'; close '1', and '2', '4', '5', '6' at the
+    // close rates too; close today '3'; exercise 'D' on futures-option accounts only), rounded to cents with half a
+    // cent up (17.375 gives 17.38), on every market and broker type. The close-yesterday and delivery rates of the
+    // record are read by no flag. False, commission untouched, for any other offset flag or when a
     // needed rate is unset (DBL_MAX), and without a line when the record lacks m_instrumentDetail or its own
     // m_accountInfo (whose broker type picks the formula; calcMargin likewise; the fee centre's records carry
     // the asking account, a record built by the host needs one). Direction and hedge flag do not enter it.
