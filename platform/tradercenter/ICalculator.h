@@ -43,6 +43,9 @@ struct CalcParameter {
     std::string m_strText2;
     int64_t m_nBrokerVolume = 0;  // the volume the broker reported, when it reports one
     std::string m_strMessage;     // written by the calculator manager
+    // Only what the caller passed to CAccountData::getCanOrderVolumeWithOrders; empty on every other question
+    // (getCanOrderVolumeWithReason clears it). The store never fills it from its live orders: a calculator that
+    // nets live orders reads them from the store itself.
     std::map<std::string, boost::shared_ptr<COrderInfo>> m_mapPendingOrders;
     int64_t m_nLastValue = 0;
     // Two switches of the calculator's own meaning.

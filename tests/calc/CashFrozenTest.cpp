@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -272,6 +274,32 @@ TEST_F(CashFrozenTest, ShenzhenConnectOrders)
                     1e-9)
             << c.label;
     }
+}
+
+// A connect order priced with a rate nobody found (DBL_MAX, as getDealRate leaves it) or a broken one freezes
+// nothing rather than an infinite amount.
+TEST_F(CashFrozenTest, ConnectOrdersWithoutUsableRateFreezeNothing)
+{
+    const auto hgt = boost::make_shared<CCustomHGTExchangeRateLimit>();
+    hgt->m_dCommissionRate = 0.001;
+    hgt->m_dMinCommission = 50.0;
+    const auto sgt = shenzhenConnectRates(50.0);
+    const auto open = static_cast<EOffset_Flag_Type>('0');
+    for (const double rate : {DBL_MAX, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        EXPECT_EQ(0.0, COrderDetailHelper::calcFrozenMargin(2000, hgt, 50.0, open, bpt(50), "HGT", "00700",
+                                                             ENTRUST_TYPE_ORDINARY, rate))
+            << rate;
+        EXPECT_EQ(0.0, COrderDetailHelper::calcFrozenCommission(2000, hgt, 50.0, open, bpt(50), "HGT", "00700", rate))
+            << rate;
+        EXPECT_EQ(0.0, COrderDetailHelper::calcFrozenMargin(2000, sgt, 50.0, open, bpt(50), "SGT", "00700",
+                                                             ENTRUST_TYPE_ORDINARY, rate))
+            << rate;
+        EXPECT_EQ(0.0, COrderDetailHelper::calcFrozenCommission(2000, sgt, 50.0, open, bpt(50), "SGT", "00700", rate))
+            << rate;
+    }
+    // A real rate still converts: 2000 x 50 HKD at 0.9.
+    EXPECT_DOUBLE_EQ(90000.0, COrderDetailHelper::calcFrozenMargin(2000, hgt, 50.0, open, bpt(50), "HGT", "00700",
+                                                                   ENTRUST_TYPE_ORDINARY, 0.9));
 }
 
 // A gold contract: multiple 1000, contract unit 10; hedge flag '1' long 0.1, short 0.1.

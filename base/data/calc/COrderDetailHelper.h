@@ -184,6 +184,8 @@ public:
                                        const std::string& market, const std::string& code, int platformId,
                                        EEntrustTypes entrustType);
     // Shanghai connect order (rates of CCustomHGTExchangeRateLimit), in the account's currency at the exchange rate.
+    // The connect forms here freeze 0 for an unset (DBL_MAX) or non-finite exchange rate, as getDealRate leaves it
+    // when none is found: pass a rate that was found.
     static double calcFrozenMargin(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates, double price,
                                    EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                    const std::string& market, const std::string& code, EEntrustTypes entrustType,

@@ -52,6 +52,12 @@ bool isSetRate(double rate)
     return std::fabs(rate) > kDoubleTolerance && rate != DBL_MAX;
 }
 
+// An exchange rate that converts: an unset (DBL_MAX) or non-finite one would make the frozen amount infinite.
+bool isUsableExchangeRate(double rate)
+{
+    return rate != DBL_MAX && std::isfinite(rate);
+}
+
 // Groups of 100 units that a commission minimum applies to: (v + 1) / 100, truncated.
 int64_t unitGroups(int volume)
 {
@@ -202,7 +208,7 @@ double COrderDetailHelper::calcFrozenMargin(int volume, boost::shared_ptr<CCusto
                                             const std::string& /*code*/, EEntrustTypes entrustType,
                                             double exchangeRate)
 {
-    if (!rates || offsetFlag != kBuy || entrustType == ENTRUST_TYPE_FINANCING) {
+    if (!rates || offsetFlag != kBuy || entrustType == ENTRUST_TYPE_FINANCING || !isUsableExchangeRate(exchangeRate)) {
         return 0.0;
     }
     return static_cast<double>(volume) * price * exchangeRate;
@@ -214,7 +220,7 @@ double COrderDetailHelper::calcFrozenCommission(int volume, boost::shared_ptr<CC
                                                 const std::string& /*market*/, const std::string& /*code*/,
                                                 double exchangeRate)
 {
-    if (!rates || volume == 0 || offsetFlag != kBuy) {
+    if (!rates || volume == 0 || offsetFlag != kBuy || !isUsableExchangeRate(exchangeRate)) {
         return 0.0;
     }
     const double amount = static_cast<double>(volume) * price * exchangeRate;
@@ -230,7 +236,7 @@ double COrderDetailHelper::calcFrozenMargin(int volume, boost::shared_ptr<CCusto
                                             const std::string& /*code*/, EEntrustTypes /*entrustType*/,
                                             double exchangeRate)
 {
-    if (offsetFlag != kBuy) {
+    if (offsetFlag != kBuy || !isUsableExchangeRate(exchangeRate)) {
         return 0.0;
     }
     return static_cast<double>(volume) * price * exchangeRate;
