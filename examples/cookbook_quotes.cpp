@@ -176,7 +176,8 @@ boost::shared_ptr<CPriceData> tickQuote(const char* code, int hhmmss, double pri
 }
 
 // recipe: Subscribe an instrument in the tick cache and wait until its quotes are filed
-// subsc's `type` is the quote platform id: quotes pushed with that m_nPlatformId reach the cache. A quote pushed
+// subsc's `type` is the quote platform id: quotes pushed with that m_nPlatformId reach the cache (the first
+// subscriber's id: a later subsc under another id shares it, its own quotes dropped). A quote pushed
 // before subsc is dropped and the first one after it makes no tick. pushPrice returns before the quote thread
 // files it; a one-shot observer that sees the last quote signals the host's condition (no sleeping).
 // see: market.md#quote-tick-cache market.md#quiet-answers

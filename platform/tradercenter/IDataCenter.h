@@ -579,8 +579,10 @@ public:
     }
     // Every bond information record of the instrument centre; empty without one.
     virtual CBondInfoMap getCBondInfos() { return CBondInfoMap(); }
-    // Issuer to bond codes, for each issuer whose bonds include the code, from the instrument centre; empty
-    // without one.
+    // Issuer to bond codes, for each issuer whose bonds include the code, from the instrument centre's issuer
+    // table (CMemoryInstrumentCenter::setCBondSameIssuer, which no loader fills: filing convertibles or bond
+    // records does not feed it). The code is compared as the table holds it (bare codes: "113050", not
+    // "SH113050"); empty, no line, for a code in no entry and without a centre.
     virtual std::map<std::string, std::vector<std::string>> getCBondSameIssuer(const std::string& /*code*/)
     {
         return std::map<std::string, std::vector<std::string>>();

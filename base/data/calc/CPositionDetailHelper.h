@@ -158,7 +158,9 @@ public:
     // A volume change of a stock or credit holding without a price: the volume and the can-use (usableNow) or
     // on-road volume move by change with no floor (-500 on a can-use volume of 0 gives -500); the open price
     // becomes m_dOpenCost / the new volume, so a holding without open cost gets 0; the values scale with the
-    // volume; the profit rate is -1 without open cost. Set m_dOpenCost and m_nCanUseVolume first.
+    // volume; the profit rate is -1 without open cost. Set m_dOpenCost and m_nCanUseVolume first. The holding's
+    // m_accountInfo decides: without one, or of a broker type that is no stock or credit account (futures, gold,
+    // connect, ...), the holding is left as it was, no line.
     static void refreshByVolChange(CPositionDetail& position, int change, bool usableNow);
 
     // ---- Option holdings (CPositionDetailHelperOptions.cpp) --------------------------------------------------

@@ -70,7 +70,9 @@ public:
     static std::string genKey(boost::shared_ptr<CAccountInfo> account, const std::string& market,
                               const std::string& code, int direction, int hedgeFlag, bool keyFlag);
     // The store's record of the side without securities account, else the one under the account's default
-    // securities account of the market; empty for no store or no such record.
+    // securities account of the market; empty for no store or no such record. keyFlag is the statistic's today
+    // flag (m_bIsToday, the sixth part of CPositionStatics::genKey): true finds today's statistic, false the
+    // earlier one; keyText is its m_strKeyText ("" when the host set none).
     static boost::shared_ptr<CPositionStatics> getPosition(const boost::shared_ptr<CAccountData>& store,
                                                            const std::string& market, const std::string& code,
                                                            const EEntrustBS& direction,

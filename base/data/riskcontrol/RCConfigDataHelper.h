@@ -43,8 +43,9 @@ public:
 
     // Scope object ids: the scope digit and the object part glued (no splitter between them), then KEY_SPLITTER
     // and the category: product 501, category 5 gives "2501____5"; a product's custom name is appended after
-    // another KEY_SPLITTER ("2501____5____组合A"). A null descriptor, or a null configuration where one is read,
-    // gives the empty text.
+    // another KEY_SPLITTER ("2501____5____组合A"). Global rules take the object part "-1" whatever they belong to
+    // ("0-1____12" for a single product's global asset rule too: the product is in the rule key only). A null
+    // descriptor, or a null configuration where one is read, gives the empty text.
     static std::string getScopeObjectIdFromGlobalRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                                     const boost::shared_ptr<CRCTypeKey>& key);
     // The scope object id of a product rule: "2", the product id, KEY_SPLITTER and the category, then KEY_SPLITTER
