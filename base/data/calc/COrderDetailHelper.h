@@ -266,7 +266,8 @@ public:
     // DBL_MAX), as is any double set to DBL_MAX, in the request text too. No helper writes a cancel request's text
     // (no record stands for one; a refused cancel is a CCancelError). Empty without order or account.
     static std::string getLogString(const boost::shared_ptr<COrderDetail>& order, bool withCommand);
-    // 2 cancelled ('5', '6'), 0 rejected ('9') or missing, 1 otherwise.
+    // By m_nEntrustStatus alone (no account read): 2 cancelled ('5', '6'), 0 rejected ('9'; no other call tests
+    // "rejected") or an empty pointer, 1 otherwise, live or final alike.
     static int getDeclaration(boost::shared_ptr<COrderDetail> order);
     // Folds one order change into the account's statistics; `oldOrder` is the version folded before, empty for a
     // new order. A new order adds 1 to the count and its total volume; the traded volume moves by the change;

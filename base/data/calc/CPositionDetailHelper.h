@@ -168,7 +168,9 @@ public:
     // The intrinsic value of a futures-option holding at its underlying's new price, into m_dRealHoldMargin:
     // (price - strike) x volume x multiple for a call, (strike - price) x ... for a put, with no floor at zero,
     // so an out-of-the-money holding gets a negative figure.
-    // A missing underlying instrument counts with the multiple 1.
+    // The multiple is the VolumeMultiple of the underlying future looked up under the option's own market
+    // (data center getInstrument("SFO", "cu2405"); a CFFEX option's own code); a missing one counts 1, with the
+    // ERROR line "account <key> instr [<market>-<code>] is NULL".
     static void refreshFtOptionInstrumentValueAndMargin(CPositionDetail& position,
                                                         const boost::shared_ptr<CPriceData>& underlyingPrice);
     // A stock-option holding at a new price of its underlying stock: the underlying price on the stock's tick

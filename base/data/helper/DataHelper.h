@@ -179,7 +179,9 @@ public:
     // A FICC bond broker price type: 190 to 199 or 206 to 208.
     static bool isFiccBondBrokerType(EBrokerPriceType priceType);
 
-    // Exchange names of the trading servers to market codes ("SSE" to "SH", ...); other texts unchanged.
+    // Exchange names of the trading servers to market codes, the whole table: "SSE" "SH", "SZSE" "SZ", "SC" "SF",
+    // "ZC" "ZF", "DC" "DF", and an input "SF" "CFFEX" (an "SC" stays "SF"); every other text unchanged, case kept
+    // ("SHFE", "BSE", "sse").
     static std::string switchMarketName(const std::string& market);
     // A combined code holds "&".
     static bool isArbitrage(const std::string& code);

@@ -125,7 +125,9 @@ public:
     static void getETFCDListFromNet(const std::set<std::string>& markets, long long timeTag,
                                     std::vector<boost::shared_ptr<CETFDetail> >& etfList,
                                     const QuoteRequestFunction& request, int& componentCount);
-    // The lists of SH and SZ for a date (YYYYMMDD text, or ms), handed to the instrument centre.
+    // The lists of SH and SZ for a date (YYYYMMDD text, or ms), handed to the instrument centre. The text is read
+    // as a number (atoi) and not checked: "2024-01-05" reads as 2024 and "" as 0, each asking a time near the
+    // year 1, loaded and filed as any other, no line. Pass the eight digits only.
     static void getETFCDListFromNet(const std::string& date, const QuoteRequestFunction& request);
     static void getETFCDListFromNet(long long timeTag, const QuoteRequestFunction& request);
 

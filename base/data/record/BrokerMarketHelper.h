@@ -107,7 +107,8 @@ EOperationType translateOptByDistingDay(const std::string& market, EOperationTyp
 
 // The display name of an EExchangeStatus.
 std::string exchangeStatusToString(int status);
-// The short status text of a character status (each begins with one blank); the empty text for others.
+// The short status text of a character status (each begins with one blank): '0' " 开盘前", '1' " 非交易", '3', '4',
+// '5' and '?' " 集合竞价", '6' " 休市中", '@' " 盘后定价中"; the empty text for '2' and any other code.
 std::string exchangeStatusToStringV2(int status);
 
 // ---- Combination codes and products --------------------------------------------------------------------------
