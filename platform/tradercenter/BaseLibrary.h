@@ -12,7 +12,8 @@
 //   isZhongjinProduct               a CFFEX market (IF CFFEX IFO) or a CFFEX product id
 //                                   (IF IH IC IM T TF TS TL IO HO MO)
 //   isNewRulesBond                  a Shanghai or Shenzhen bond (isLoan: convertibles included, repos, pledges
-//                                   and standard bonds excluded); the operation and trade type do not change it
+//                                   and standard bonds excluded); the operation and trade type do not change it,
+//                                   nor does the "useNewBondRules" switch: DataHelper::isNewRulesBond adds it
 //   getBondTradeType(operation)     EBondTradeType of the bond trading operations, 0 for every other operation:
 //                                   1126-1133 click (2), 1134-1141 inquiry (3), 1142-1149 bidding (4),
 //                                   1150-1153 and 1163-1172 negotiated (5)

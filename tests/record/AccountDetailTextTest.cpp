@@ -216,13 +216,21 @@ TEST_F(AccountDetailTextTest, MissingRateLogsAnErrorAndGivesOne)
     EXPECT_TRUE(m_capture.messages().empty());
 }
 
+// A store of the account, registered in the data center of the scope.
+boost::shared_ptr<CAccountData> registeredStore(CDataCenterScope& dataCenter,
+                                                const boost::shared_ptr<CAccountInfo>& account)
+{
+    const boost::shared_ptr<CAccountData> store = newStore();
+    store->setAccountInfo(account);
+    dataCenter->addAccount(account->getKey(), store);
+    return store;
+}
+
 TEST_F(AccountDetailTextTest, MidRateFromTheFirstRateRecordOfTheStore)
 {
     CDataCenterScope dataCenter;
     const boost::shared_ptr<CAccountInfo> account = testAccount(7, "hk1");
-    const boost::shared_ptr<CAccountData> store = newStore();
-    store->setAccountInfo(account);
-    dataCenter->addAccount(account->getKey(), store);
+    const boost::shared_ptr<CAccountData> store = registeredStore(dataCenter, account);
 
     EXPECT_DOUBLE_EQ(1.0, CAccountDetailHelper::getAccountMidRate(account));
     ASSERT_EQ(1u, m_capture.messages().size());
@@ -237,6 +245,24 @@ TEST_F(AccountDetailTextTest, MidRateFromTheFirstRateRecordOfTheStore)
     EXPECT_DOUBLE_EQ(1.0, CAccountDetailHelper::getAccountMidRate(testAccount(11, "unregistered")));
     EXPECT_EQ((std::vector<std::string>{"return error exchangeRate 0.0, account:8001",
                                         "return error exchangeRate 0.0, account:unregistered"}),
+              m_capture.messages());
+}
+
+// A record with one side never sent holds DBL_MAX there: the mean of it, or the unset side itself, is no rate.
+TEST_F(AccountDetailTextTest, RateRecordWithAnUnsetSideCountsAsNoRate)
+{
+    CDataCenterScope dataCenter;
+    const boost::shared_ptr<CAccountInfo> account = testAccount(7, "hk1");
+    const boost::shared_ptr<CAccountData> store = registeredStore(dataCenter, account);
+    store->setData(rateOf(0.92, DBL_MAX, 0.0, 0.0));
+    m_traderCenter.exchangeRateCenter()->addExchangeRate(rateOf(0.92, DBL_MAX, 0.01, 0.02), "HKD", "CNY");
+
+    EXPECT_DOUBLE_EQ(1.0, CAccountDetailHelper::getAccountMidRate(account));
+    EXPECT_DOUBLE_EQ(1.0, CAccountDetailHelper::getAccountRate(account, OFFSET_FLAG_CLOSE, true));
+    // The side that was sent still converts.
+    EXPECT_NEAR(0.9292, CAccountDetailHelper::getAccountRate(account, OFFSET_FLAG_OPEN, true), 1e-12);
+    EXPECT_EQ((std::vector<std::string>{"return error exchangeRate 0.0, account:hk1",
+                                        "return error exchangeRate 0.0, account:hk1, type:49"}),
               m_capture.messages());
 }
 

@@ -20,6 +20,12 @@ namespace {
 
 constexpr double kTolerance = 1e-5;
 
+// A side of a rate record that was never sent stays DBL_MAX: such a record counts as no rate.
+bool isSetRate(double rate)
+{
+    return rate != DBL_MAX && std::isfinite(rate);
+}
+
 bool isHongKongConnect(int brokerType)
 {
     return brokerType == 7 || brokerType == 11;
@@ -149,8 +155,8 @@ double CAccountDetailHelper::getAccountRate(boost::shared_ptr<CAccountInfo> acco
         } else if (const boost::shared_ptr<IDataCenter> dataCenter = center->getDataCenter()) {
             rate = dataCenter->getExchangeRateInfo(account->getKey());
         }
-        if (rate) {
-            const bool buy = offsetFlag == '0';
+        const bool buy = offsetFlag == '0';
+        if (rate && isSetRate(buy ? rate->m_dBuyRate : rate->m_dSellRate)) {
             const double value = buy ? rate->m_dBuyRate : rate->m_dSellRate;
             const double adjust = buy ? rate->m_dBuyRateAdjust : rate->m_dSellRateAdjust;
             return adjusted ? value * (1.0 + adjust) : value;
@@ -181,7 +187,7 @@ double CAccountDetailHelper::getAccountMidRate(boost::shared_ptr<CAccountInfo> a
                     }
                 }
             }
-            if (!rates.empty()) {
+            if (!rates.empty() && isSetRate(rates.front()->m_dBuyRate) && isSetRate(rates.front()->m_dSellRate)) {
                 return (rates.front()->m_dBuyRate + rates.front()->m_dSellRate) * 0.5;
             }
         }

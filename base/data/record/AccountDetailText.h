@@ -34,14 +34,16 @@ public:
     static std::string getLogStringFMT(boost::shared_ptr<CAccountDetail> detail);
 
     // HKD to CNY for one side of a connect account (broker type 7 Shanghai or 11 Shenzhen connect), read from the
-    // exchange-rate centre (TraderCenter::getExchangeRateCenter, the pair "HKD", "CNY" of the account): the buy rate
-    // for offset '0', else the sell rate, times one plus its adjustment when adjusted. Broker type 12 gives 1.0 silently;
-    // anything else, or no rate record, logs an ERROR and gives 1.0.
+    // exchange-rate centre (TraderCenter::getExchangeRateCenter, the pair "HKD", "CNY" of the account; without a
+    // centre, the data center's record of the account key): the buy rate for offset '0', else the sell rate, times
+    // one plus its adjustment when adjusted. Broker type 12 gives 1.0 silently;
+    // anything else, or no rate record (a record whose rate of that side is unset, DBL_MAX, included), logs an
+    // ERROR and gives 1.0.
     static double getAccountRate(boost::shared_ptr<CAccountInfo> account, EOffset_Flag_Type offsetFlag,
                                  bool adjusted);
     // The mean of the two rates of the first rate record pushed into the account's store (not the exchange-rate
     // centre's, which getAccountRate reads: a rate filed in only one of the two is found by one call only); 1.0 as
-    // above otherwise.
+    // above otherwise, also when that record's buy or sell rate is unset (DBL_MAX).
     static double getAccountMidRate(boost::shared_ptr<CAccountInfo> account);
 
     // An INFO line with the old and new long texts, when the available money moved enough.
