@@ -86,7 +86,8 @@ public:
     // never counted changes nothing.
     void removeGoldOrder(const boost::shared_ptr<COrderDetail>& order);
 
-    // Sum of the single-side margin product of a product id; 0.0 when nothing was summed.
+    // Long-side sum of the single-side margin product of a product id; 0.0 when nothing was summed. The product's
+    // single-side margin is the larger of this and getProductShort, which the caller takes.
     double getProductLong(const std::string& productId);
     // Short-side sum of the single-side margin product of a product id; 0.0 when nothing was summed.
     double getProductShort(const std::string& productId);
