@@ -174,7 +174,8 @@ public:
     // A buy of amount A = volume x price pays max(g x m_dMinCommission, A x m_dCommissionRate) +
     // max(A x m_dTransFee, g x m_dMinTransFee) + A x m_dBidStampTax, with g = 1, or (volume + 1) / 100 groups
     // (truncated) on the platforms of platform group "splitfrozenpts" (ConfigCollector::setFlag). A sell pays 0
-    // (on "SHGE" the gold sell fees), a repo sell max(volume x 100 x m_dCommissionRate, m_dMinCommission); 0 without rates or volume.
+    // (on "SHGE" the gold sell fees), a repo sell max(volume x 100 x m_dCommissionRate, m_dMinCommission); 0
+    // without rates or volume.
     // 0, no minimum, for broker price types 58, 59, 79 (a fund subscription buy: 0 where type 50 pays at least
     // m_dMinCommission), 81, 90, 112, 61 to 65, 107, 118 and 144 to 163; 117 (after hours) pays as 50.
     // No VolumeMultiple: on "SHGE" pass grams (lots x VolumeMultiple), or 2 lots at 450 give 0.225 where the

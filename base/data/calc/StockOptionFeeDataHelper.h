@@ -94,8 +94,9 @@ public:
 
     // The strike amount of an exercise: VolumeMultiple x exercise price (OptionPrice) x volume, in yuan (no fee:
     // that is calcCommission with offset 'D'). It reads no call or put: for a call the cash the holder pays, for a
-    // put the same figure is the cash the holder receives (no call books either, nor moves the underlying). 0, with the WARN line "calc amount of stock option execsize
-    // error, %s", without the fee record or its instrument, or when the multiple or the exercise price is zero.
+    // put the same figure is the cash the holder receives (no call books either, nor moves the underlying). 0,
+    // with the WARN line "calc amount of stock option execsize error, %s", without the fee record or its
+    // instrument, or when the multiple or the exercise price is zero.
     static double calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
     // Premium of a purchase (or a sale), in yuan: volume x price x VolumeMultiple (not MultipleValue); without the
     // fee record or its instrument a multiple of 10000, with the WARN line "instrument fee is null in calc
