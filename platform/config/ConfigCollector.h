@@ -145,6 +145,10 @@ public:
     {
         setValue(name, key, toValue(value));
     }
+    // The "*" default of the setting: setSetting(name, "SH") sets the default to the text "SH", it names no key.
+    // Structured values go in the same way: setSetting("getOrderLimit", "SHO/10006001/50",
+    // COrderLimitSetting{77, "张"}), setSetting("getIFOptionMarginAdjustRate", "IO2406-C-3500",
+    // CMarginAdjustRate{0.2, 0.6}).
     template <typename T>
     void setSetting(const std::string& name, const T& value)
     {

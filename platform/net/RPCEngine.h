@@ -97,7 +97,10 @@ public:
 
     // The client of the name (RPCClient.h): one per name while its configured address and timeout stay the
     // same; a changed one gives a new client (holders of the old one keep it). Empty when the name has no usable
-    // "rpcServerAddress" setting. Does not start the engine.
+    // "rpcServerAddress" setting. Does not start the engine. The engine keeps the client, and so its connection,
+    // for the life of the process; to drop it, remove the name's "rpcServerAddress" setting, call createClient
+    // once more (the engine lets go of its copy) and release your own pointers: the last one closes the
+    // connection. The engine only makes clients: it serves no requests (a server is the peer's).
     boost::shared_ptr<RPCClient> createClient(const std::string& name);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
-// Names of the quote library's futures and option markets.
+// The trader market name of a quote library's futures or option exchange. It holds no list of futures or
+// products: a host reads those from the instrument centre (InstrumentHelper::getStockListFromNet loads them).
 
 #include <string>
 

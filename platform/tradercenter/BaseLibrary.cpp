@@ -92,15 +92,6 @@ uint64_t secuKind(const std::string& market, const std::string& code, uint64_t s
     return 1;
 }
 
-uint64_t secuLow(const std::string& code)
-{
-    if (!allDigits(code) || code.size() > 9) {
-        return 0;
-    }
-    const uint64_t value = std::stoull(code);
-    return value <= SECU_LOW_MASK ? value : 0;
-}
-
 }  // namespace
 
 bool isFutureOptionCode(const std::string& code)
@@ -168,9 +159,10 @@ int getBondTradeType(int operation)
 
 uint64_t genSecu(const std::string& market, const std::string& code)
 {
+    // The low word is left for the flags (bits 11, 16, 24): a code number written there would set them.
     const uint64_t secuClassValue = secuClass(market, code);
     return (secuCategory(market, code) << SECU_CATEGORY_SHIFT) | (secuClassValue << SECU_CLASS_SHIFT) |
-           (secuKind(market, code, secuClassValue) << SECU_KIND_SHIFT) | secuLow(code);
+           (secuKind(market, code, secuClassValue) << SECU_KIND_SHIFT);
 }
 
 uint64_t genSecu(const boost::shared_ptr<CInstrumentDetail>& instrument)

@@ -38,8 +38,10 @@
 //                        technology-board subscriptions and Shanghai new-share subscriptions included),
 //                        0 anything else
 //   bits 44-51 kind      bonds: 8 convertible, 16 assets-supported, 1 every other bond; 0 otherwise
-//   bit 11               delisting period: the instrument name holds "退"
-//   bits 0-29            the numeric code (0 when the code is not a number below 2^30)
+//   bit 11               delisting period: the instrument name holds "退" (the instrument form only)
+//   bits 0-29            the low part: only the flags above; bits 16 and 24 are never set here, and the
+//                        code's number is not packed (it would set the flags), so two codes of one kind
+//                        pack alike
 
 #include <cstdint>
 #include <string>

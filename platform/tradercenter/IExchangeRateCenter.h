@@ -19,7 +19,8 @@ class IExchangeRateCenter {
 public:
     virtual ~IExchangeRateCenter();
 
-    // The rate of converting `from` into `to` ("HKD", "CNY") for the account, or empty when there is none.
+    // The rate of converting `from` into `to` ("HKD", "CNY") for the account, or empty when there is none. A pair
+    // is one-way: filing (HKD, CNY) answers nothing for (CNY, HKD), and no reverse rate is derived.
     virtual boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const boost::shared_ptr<CAccountInfo>& account,
                                                                      const std::string& from,
                                                                      const std::string& to) = 0;

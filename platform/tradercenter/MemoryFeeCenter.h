@@ -36,7 +36,8 @@ public:
     void setInstrumentFee(const std::string& accountKey, const std::string& market, const std::string& code,
                           const boost::shared_ptr<CInstrumentFee>& fee);
     // Files a record under its own account (m_accountInfo; none: every account) and instrument
-    // (m_instrumentDetail); false when it has no instrument.
+    // (m_instrumentDetail); false when it has no instrument. The instrument's InstrumentID is taken as it is: a
+    // product id ("cu") files a record for the code "cu", which no contract of the product finds.
     bool addInstrumentFee(const boost::shared_ptr<CInstrumentFee>& fee);
     // Forgets every fee, the accounts' own and those for all accounts.
     void clear();

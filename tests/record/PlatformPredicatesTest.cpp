@@ -446,6 +446,12 @@ TEST_F(RegisterRules, MarketPriceWithoutSecurityCodeAsksTheInstrument)
     m_traderCenter.instCenter()->updateInstruments({makeInstrument("SZ", "300001")});
     EXPECT_TRUE(DataHelper::isEnableRegisterRuleMarketPrice("SZ", "300001", 0));
 
+    // 600036's number has bit 16 set, 601988's bit 11: a filed instrument of either still reads as a plain
+    // main-board stock, not as excluded or delisting.
+    m_traderCenter.instCenter()->updateInstruments({makeInstrument("SH", "600036"), makeInstrument("SH", "601988")});
+    EXPECT_TRUE(DataHelper::isEnableRegisterRuleMarketPrice("SH", "600036", 0));
+    EXPECT_FALSE(DataHelper::isDelistingFinishing(makeInstrument("SH", "601988")));
+
     // Without instrument or instrument centre the code's own type decides.
     EXPECT_TRUE(DataHelper::isEnableRegisterRuleMarketPrice("SH", "600000", 0));
     m_traderCenter->setInstCenter(boost::shared_ptr<IInstrumentCenter>());

@@ -52,7 +52,15 @@ TEST(BaseLibraryGenSecu, FieldsByMarketAndCode)
         EXPECT_EQ(secuClass(secu), c.secuClass) << c.market << c.code;
         EXPECT_EQ(kind(secu), c.kind) << c.market << c.code;
     }
-    EXPECT_EQ(genSecu("SH", "600000") & SECU_LOW_MASK, 600000u);
+    // Codes whose numbers have bits 11, 16 or 24 set (601988, 600036, 16777216 + ...) carry no flag: the low
+    // word holds none of the code's digits.
+    for (const char* code : {"600000", "601988", "600036", "688001", "000001"}) {
+        const char* market = code[0] == '0' ? "SZ" : "SH";
+        EXPECT_EQ(genSecu(market, code) & SECU_LOW_MASK, 0u) << code;
+        const uint64_t flags = (uint64_t(1) << 11) | (uint64_t(1) << 16) | (uint64_t(1) << 24);
+        EXPECT_EQ(genSecu(market, code) & flags, 0u) << code;
+    }
+    EXPECT_EQ(genSecu("SH", "601988"), genSecu("SH", "600000"));
     EXPECT_EQ(genSecu("SF", "cu2405") & SECU_LOW_MASK, 0u);
 }
 

@@ -25,7 +25,8 @@ public:
     // ---- Codes -----------------------------------------------------------------------------------------------
     // A 'C' at or after the third character; the product letters of codes such as "CF109P15000" are skipped.
     static bool isCallOption(const std::string& code);
-    // By the form of the code; false for an empty code.
+    // By the form of the code (utils::isFutureOptionInstrument of utils/MarketPredicates.h: product letters, 3 or 4
+    // digits, C or P with or without "-" around it, the strike digits); false for an empty code.
     static bool isFtOptionInstrument(const std::string& code);
     // By the instrument; false for an empty pointer.
     static bool isFtOptionInstrument(const boost::shared_ptr<CInstrumentDetail>& instrument);

@@ -25,7 +25,11 @@ public:
     // A set pointer with a non-empty InstrumentID.
     static bool isValid(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // One line of the instrument's main fields, prices and share counts with two decimals; "[]" for an empty
-    // pointer.
+    // pointer. The fields, in order: ExchangeID, ProductID, InstrumentID, InstrumentName, VolumeMultiple,
+    // PriceTick, PreClose, UpStopPrice, DownStopPrice, IsRecent, FloatVolumn, TotalVolumn, ExpireDate,
+    // DayCountFromIPO, OpenDate, SuspendedType, MainContract, PositionMainContract, GgUnderlyCode (no settlement
+    // prices). The tick has two decimals too (0.001 shows "0.00", 0.005 "0.01"), and an unset (DBL_MAX) price
+    // prints all its 309 digits: a log text, not a source of figures.
     static std::string getLogString(boost::shared_ptr<CInstrumentDetail> instrument);
 };
 

@@ -43,7 +43,8 @@ bool parseCondHedgeGroup(const COrderCommandPtr& command, const COrderCommandLis
                          COrderCommandMap& members, int& groupId);
 
 // The number of rounds of the command's group: the volume of the counting leg (the one under the active leg key,
-// else the first leg of the lowest command id) over the number per round, rounded up ((volume - 1) / n + 1, so a
+// else the first leg of the lowest command id; an active key that names no leg of the group counts that first
+// leg too, without a line) over the number per round, rounded up ((volume - 1) / n + 1, so a
 // volume of 0 still counts one round unless n is 1); a number per round below 1, or unset, makes one round. The
 // group's entries of fk_2012 and fk_2013 take the place of the param's own values. 0 for no command, no received
 // commands, a failed group search or a group without legs.

@@ -94,9 +94,12 @@ EBrokerPriceType getBrokerMarketPriceType(EPriceType priceType);
 
 // ---- Operations ----------------------------------------------------------------------------------------------
 
-// A sell that closes (offsets '1' to '6') buys back; otherwise only an open is a buy.
+// Whether the trade counts as a buy: an open by its direction (buy '0'), a close (offsets '1' to '6') the other
+// way round, so a sell that closes counts as a buy, a buy that closes does not; any other offset ('D', '7', ...)
+// is not a buy.
 bool isBuyByDirection(const EEntrustBS& direction, const EOffset_Flag_Type& offset);
-// The direction of the trade that a close undoes: an open keeps its direction, a close turns it round.
+// The direction of the trade that a close undoes: offset '0' (open) keeps the direction; every other offset,
+// not only the closes '1' to '6' (the exercise 'D', '7', 0 ...), turns it round: '0' gives '1', anything else '0'.
 EEntrustBS revertClose(EEntrustBS direction, EOffset_Flag_Type offset);
 // The futures exchanges that tell close-today from close-yesterday (Shanghai futures and energy).
 bool isDistinguishDay(const std::string& market);
@@ -119,20 +122,28 @@ void getStkOptSingleCodes(std::string& combinationCode, std::vector<std::string>
 
 // Whether the product's orders are placed in turn: trader type 1 or 8 and the product's fair-trade flag.
 bool isFairTrade(EKpTraderType traderType, boost::shared_ptr<CProduct> product);
-// Whether commands of the product skip the approval flow.
+// Whether commands of the product skip the approval flow: false for an empty product, when isFairTrade holds
+// (trader type 1 or 8 with the fair-trade flag, whatever the fast-flow flag), without the fast-flow flag
+// (m_bFastFlow), for trader type 4 (basket) and for trader type 2 with hedge type 2, 3 or 6; true otherwise.
 bool isRunFastFlow(EKpTraderType traderType, EKpHedgeType hedgeType, boost::shared_ptr<CProduct> product);
 
 // ---- Order limits --------------------------------------------------------------------------------------------
-// (largest volume of one order, unit). Without an instrument rule the configured limit answers.
+// (largest volume of one order, unit). Where a call does not read the instrument (see each), the setting
+// "getOrderLimit" answers (ConfigCollector::getOrderLimit by market "/" code "/" broker price type; (0, "")
+// without one).
 
-// Stock options ("SHO", "SZO") with an instrument: the instrument's market-price or limit-order maximum in "张",
-// buy for direction '0', sell otherwise. The offset is not used.
+// Stock options ("SHO", "SZO") with an instrument: the instrument's market-price (broker types 84 to 89, 130 to
+// 137, 140 to 142: VolumeLimit3 / 4) or limit-order maximum (VolumeLimit1 / 2) in "张", buy for direction '0',
+// sell otherwise, as it is: 0 and 2147483647 (the instrument's "none") come back as the limit, the setting is not
+// asked. The setting answers only for other markets or an empty instrument. The offset is not used.
 std::pair<int, std::string> getExtraOrderLimit(const std::string& market, const std::string& code,
                                                EBrokerPriceType brokerPriceType,
                                                const boost::shared_ptr<CInstrumentDetail>& instrument,
                                                EOffset_Flag_Type offset, EDirection_Flag_Type direction);
 // Main-board stocks with an instrument: the instrument's limit (50), market-price (84, 86 to 89) or after-hours
-// (117) maximum in "股", buy for offset '0' and sell for '1', when it is set.
+// (117) maximum in "股", buy for offset '0' and sell for '1', when it is set (not 0, not 2147483647). Main board:
+// SH 600, 601, 603, 605 and SZ 000 to 003 (stock type 10006); ChiNext (300), STAR (688) and BJ codes take the
+// setting. The instrument is the installed instrument centre's (TraderCenter::getInstCenter()) of (market, code).
 std::pair<int, std::string> getStkOrderLimit(const std::string& market, const std::string& code,
                                              EOffset_Flag_Type offset, EBrokerPriceType brokerPriceType);
 

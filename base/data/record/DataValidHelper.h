@@ -20,6 +20,7 @@ public:
     CDataValidHelper& operator=(CDataValidHelper&&) = default;
 
     // Trader type 2048 or 64, validity kind 1 or 2, or a leg whose account is of broker type 14, 15 or 16.
+    // The trader type is compared whole, not as bits: 2048 | 4 is not good till cancelled.
     static bool isGTCCommand(const boost::shared_ptr<COrderCommand>& command);
     // A leg of the task (getOrderParams) whose account is of broker type 14, 15 or 16.
     static bool isGTCTask(const boost::shared_ptr<CTaskDetail>& task);

@@ -44,7 +44,9 @@ inline bool truncToInt64(double x, int64_t& truncated)
 
 // ---- Comparisons ---------------------------------------------------------------------------------------------
 // The negated forms (greaterOrEqual, lessOrEqual, notLessBy, notGreaterBy) negate a strict comparison, so a NaN
-// operand makes them true.
+// operand makes them true. The tolerance is compared with the binary difference: decimal pairs written 1e-5
+// apart fall on either side of it (10 and 10.00001 are equal, 1 and 1.00001 are not); compare prices with a
+// tolerance below their tick, not at a step of it.
 
 // True when the magnitude of a is at most tol (inclusive), so that a counts as zero; false for NaN.
 inline bool absWithin(double a, double tol = kDoubleTolerance)
@@ -123,7 +125,8 @@ int getDecimalPlaces(double value);
 // record's default) or below 1e-6 gives getDecimalPlaces of it: 0 for 0.
 int getTickPrecision(double tick);
 
-// a + b, leaving out an operand that is unset; unset when both are.
+// a + b, leaving out an operand that is unset (DBL_MAX only: -DBL_MAX is added as a number); DBL_MAX when both
+// are.
 inline double sumIgnoringUnset(double a, double b)
 {
     if (a == DBL_MAX) {
@@ -189,9 +192,10 @@ inline int64_t roundHalfUp(double x)
     return truncSaturated(std::floor(x + 0.5));
 }
 
-// x on a multiple of step: x / step + 0.5 truncated toward zero, times step. Halves go up for non-negative
-// quotients only (-2.7 on step 1 gives -2). A quotient that has no 64-bit value (step 0, NaN, huge x) leaves x
-// as it is.
+// x on a multiple of step: x / step + 0.5 truncated toward zero, times step. For prices (non-negative) that is
+// the nearest step, halves up; a negative quotient is pulled toward zero by up to a whole step (-2.7 on step 1
+// gives -2, -2.2 gives -1): round negatives with roundHalfUp(x / step) * step instead. A quotient that has no
+// 64-bit value (step 0, NaN, huge x) leaves x as it is.
 inline double roundToStep(double x, double step)
 {
     int64_t steps = 0;
@@ -218,7 +222,9 @@ inline uint32_t setFirstFlag(uint32_t& word, bool on)
 
 // ---- Packed security code ------------------------------------------------------------------------------------
 // Layout: category bits 58-61, class 52-57, kind 44-51, flags at bits 24, 16 and 11 (delisting period), low part
-// bits 0-29 of the low word. What most values mean belongs to the base library that packs the code.
+// bits 0-29 of the low word, the flags among them. What most values mean belongs to the base library that packs
+// the code; the platform's genSecu packs no code number into the low word, only the delisting flag of an
+// instrument (bits 16 and 24 it never sets).
 
 // The category field of a packed security code (bits 58-61): 0 to 15.
 constexpr uint32_t secuCategory(uint64_t code)

@@ -64,6 +64,8 @@ class COtcConfirmHelper {
 public:
     COtcConfirmHelper() = delete;
 
+    // The tests take a named variable (a non-const reference): copy a literal into one first.
+
     static bool isOTCFundType(EOTCFundConfirmType& type);     // 0 to 5
     static bool isDepositType(EOTCFundConfirmType& type);     // 23 to 30 except 26
     static bool isDrawType(EOTCFundConfirmType& type);        // 31 to 36
@@ -73,9 +75,11 @@ public:
     static bool isDrawDepositByOperationType(EOperationType& operation);   // 210
     static bool isOTCSpotGoodsByOperationType(EOperationType& operation);  // 1159, 1160
 
-    // Deposit confirm types to the type they are booked as (20 -> 24, 21 -> 25, 22 -> 23, 26 -> 27).
+    // Deposit confirm types to the type they are booked as (20 -> 24, 21 -> 25, 22 -> 23, 26 -> 27); any other
+    // type comes back as it is, the argument unchanged.
     static EOTCFundConfirmType transType(EOTCFundConfirmType& type);
-    // Deposit requests to the deposit they ask for (207 -> 205, 208 -> 206).
+    // Deposit requests to the deposit they ask for (207 -> 205, 208 -> 206); any other operation comes back as it
+    // is.
     static EOperationType transDepositOpType(EOperationType operation);
     // The deposit kind of a deposit platform: sets its code and returns its display name (code "01" and the
     // empty name for other platforms).
@@ -88,12 +92,15 @@ public:
     static void translateOtcDeal(boost::shared_ptr<COTCDealDetail>& deal,
                                  const boost::shared_ptr<COTCDrawBillConfirm>& confirm, EOTCFundConfirmType type);
     // A fund conversion confirm to its two legs: the out leg the source fund's share and amount (share x unit
-    // value), the in leg the target fund's, both status 1 and fee 0; nothing when a pointer is empty.
+    // value), the in leg the target fund's, both status 1 and fee 0; nothing when a pointer is empty. The caller
+    // makes both legs; a unit value of 0 gives an amount of 0, no line.
     static void translateOtcConvertDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
                                         boost::shared_ptr<COTCDealDetail>& inLeg,
                                         const boost::shared_ptr<COTCConvertConfirm>& confirm);
     // A transfer of custody to its two legs: each the volume of its side's instrument at its side's price, status
-    // 0, the fee on the out leg only; nothing when a pointer is empty.
+    // 0, the fee on the out leg only; nothing when a pointer is empty. A deal has no price field: m_strExchangeID
+    // and m_strInstrumentID are the side's (m_strOut... / m_strIn...), m_dShare the volume, m_dAmount the volume
+    // times the side's price (m_dOutPrice / m_dInPrice), m_dFee the transfer's fee (out leg).
     static void translateTransferDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
                                       boost::shared_ptr<COTCDealDetail>& inLeg,
                                       const boost::shared_ptr<CTransferOfCustodyDealDetail>& transfer);

@@ -44,7 +44,7 @@ public:
     // HK; "I" HGT; "J" SGT; "K" NYSE; "L" OTC. Other one-character texts come back unchanged, longer or empty
     // texts give an empty text. DataHelper::getMarketByExchangeType knows SH and SZ only.
     static std::string getMarketByExchangeType(const std::string& exchangeType);
-    // Market of the exchange type, "_", code.
+    // Market of the exchange type, a single "_" (not KEY_SPLITTER), code: "SZ_000001" of ("H", "000001").
     static std::string getStkKey(const std::string& exchangeType, const std::string& code);
     // The shareholder account the account info itself carries for the market (m_strShAccount on "SH",
     // m_strSzAccount on "SZ", m_strNeeqAccount on "NEEQ" and "BJ", m_strHgtAccount, m_strSgtAccount); empty for
@@ -77,7 +77,9 @@ public:
     static std::string getEntrustProp(int brokerPriceType);
     // The numeric property of a price type; 48 for a type without one.
     static int getIntEntrustProp(int brokerPriceType);
-    // The price type of a property; 50 (ordinary limit order) for an empty or unknown property.
+    // The price type of a property; 50 (ordinary limit order) for an empty or unknown property. The text form
+    // reads a byte above 127 as 50, so the texts of 157 to 163 (bytes 128 to 134) do not come back: keep the
+    // numeric property (getIntEntrustProp) for them. The number 164 (the property of 210) also gives 50.
     static int getPriceTypeByEntrustProp(const std::string& entrustProp);
     static int getPriceTypeByEntrustProp(int entrustProp);
     // Property of a Hong Kong connect price type: "d", "e", "f" for 92 to 94, "0" otherwise.

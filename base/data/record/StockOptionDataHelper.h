@@ -38,7 +38,7 @@ public:
     static std::string getStrategyName(int brokerPriceType);
 
     // ---- Markets --------------------------------------------------------------------------------------------
-    // Option market of the exchange type, "_", code.
+    // Option market of the exchange type, a single "_" (not KEY_SPLITTER), code: "SHO_10004000" of ("1", ...).
     static std::string getStockOptionKey(const std::string& exchangeType, const std::string& code);
     // '1' for "SHO" and "SH", '2' for "SZO" and "SZ", 0 for any other market.
     static int getExchangeTypeByMarket(const std::string& market);
@@ -71,7 +71,9 @@ public:
     // The counter's one-character property of a price type; "0" for a type it does not know.
     static std::string getEntrustProp(int brokerPriceType);
     // The price type of a property; the entrust type tells a build instruction ('4', '5') from a release ('6').
-    // 50 (ordinary limit order) for an empty or unknown property.
+    // 50 (ordinary limit order) for an empty or unknown property. 'A' to 'H' with '4' or '5' give 164 to 171,
+    // with '6' 172 to 179 (so 'A' gives 172 and 'H' 179, a type no instruction has); 'I', the property of 172,
+    // gives 50 whatever the entrust type: only 164 to 171 and 173 to 178 come back from getEntrustProp's text.
     static int getPriceTypeByEntrustProp(const std::string& entrustProp, const std::string& entrustType);
     // The counter's entrust type of an operation: '1' exercise (38 call, 39 put), '2' lock (40), '3' unlock (41),
     // '4', '5', '6' the combination operations 1089, 1090, 1091; '0' for the others. A counter code, not the
