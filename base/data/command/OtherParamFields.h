@@ -68,8 +68,9 @@ struct COtherParamCodec<std::string> {
     static void read(const bson::BSONElement& element, std::string& value) { readBsonElement(element, value); }
 };
 
-// Any record class: its own elements as an embedded document. The read fills the record whole (fields the
-// document lacks take their defaults); a sub-document whose fields do not fit leaves it unchanged.
+// Any record class: its own elements as an embedded document, "_typeId" first (so the sub-document holds one
+// element more than the record's fields). The read fills the record whole (fields the document lacks take their
+// defaults); a sub-document whose fields do not fit leaves it unchanged.
 template <class T>
 struct COtherParamCodec<T, typename std::enable_if<std::is_base_of<IData, T>::value>::type> {
     static void append(bson::BSONObjBuilder& builder, const char* key, const T& value)
