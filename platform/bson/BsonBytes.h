@@ -13,7 +13,7 @@ std::uint32_t declaredDocumentSize(const unsigned char* firstFourBytes);
 
 // True when `data` holds exactly one well-formed document of `size` bytes (its own length field equal to
 // `size`, the closing zero, every element in bounds, at most kMaxDocumentSize); `out` becomes an owned copy.
-// False otherwise, `out` unchanged. A null `data` is false.
+// False otherwise, `out` unchanged. A null `data` is false. The bytes of a BSONObj are objdata() and objsize().
 bool documentFromBytes(const void* data, std::size_t size, BSONObj& out);
 
 }  // namespace bson

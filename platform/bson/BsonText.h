@@ -17,6 +17,9 @@ constexpr int kMaxDocumentDepth = 64;
 
 // Whether no element of the document lies deeper than `maxDepth` levels of sub-documents, arrays and the
 // scopes of code elements. Walks without recursion, so a hostile document cannot exhaust the stack here.
+// Levels are counted by containers: a sub-document or array opens a level below its parent's, also when it is
+// empty. {v:1} is within any bound, also 0 or below (the document itself is never tested); {a:{}} and
+// {a:{v:1}} are within 2, not within 1; {a:[[1]]} is within 3.
 bool documentDepthWithin(const BSONObj& document, int maxDepth);
 
 // The text BSONObj::jsonString(format) gives (without pretty printing) for every document within

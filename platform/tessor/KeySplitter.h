@@ -1,4 +1,5 @@
 #pragma once
+// The separator of the parts of composite keys.
 #include <string>
 
 namespace qnservice {

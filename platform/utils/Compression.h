@@ -16,7 +16,7 @@ constexpr std::size_t kMaxInflatedBytes = std::size_t{256} << 20;
 // Compresses `in` into one zlib stream (default level) in `out`; an empty `in` gives a valid stream too.
 bool zlibCompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
 // Inflates the zlib or gzip stream in `in` into `out`, up to kMaxInflatedBytes; false for a corrupt, truncated
-// or larger stream.
+// or larger stream. Bytes after the end of a complete stream are not read: true, `out` the stream's content.
 bool zlibDecompress(const std::vector<unsigned char>& in, std::vector<unsigned char>& out);
 // `maxSize`: the largest output accepted, or any negative value for kMaxInflatedBytes. A null `data` with a
 // non-zero length fails.

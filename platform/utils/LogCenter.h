@@ -22,7 +22,8 @@
 
 #include "utils/Singleton.h"
 
-// log4cxx level numbers; the only levels the library writes at.
+// log4cxx level numbers; the only levels the library writes at. A host's own statements may use them and the
+// QN_LOG_* macros of QNLog.h; any other number is written at DEBUG.
 constexpr int QN_LOG_DEBUG = 10000;
 constexpr int QN_LOG_INFO = 20000;
 constexpr int QN_LOG_WARN = 30000;
@@ -69,6 +70,7 @@ public:
     void setFileLogEnabled(int area, bool enabled);
 
     // Queue a finished text for the standard logger / for the given logger; the worker writes it as it stands.
+    // It asks neither setLogEnabled nor the logger's level: the statements ask those before they get here.
     // Written on the caller's thread instead while a stop is under way or when no worker thread can be started;
     // dropped when the logger is empty.
     void asyncLog(int level, const std::string& text);

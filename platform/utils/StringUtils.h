@@ -9,7 +9,8 @@
 
 namespace utils {
 
-// Whether the text is the literal, or one of the literals, or begins with the literal. The lengths are known at
+// textIs: whether the text equals the literal; textIsOneOf: equals one of the literals; textStartsWith (below):
+// begins with the literal. The lengths are known at
 // compile time, so each comparison is a few inline instructions instead of a call to the library's compare:
 // market and product codes are compared several times per record.
 template <std::size_t N>

@@ -12,12 +12,14 @@ namespace qnservice {
 class CEnumsDataHelper {
 public:
     // The short name of an order type (0 gives "普通"); the empty text for a type without one. The table of the
-    // 28 named types is in docs/guide/commands.md, "Order types".
+    // 28 named types is in docs/guide/commands.md, the paragraph "Order types" under "Conditional commands and
+    // order settings".
     static std::string orderTypeToString(EOrderType orderType);
     // The long name of an order type (0 gives "普通交易"); the empty text for a type without one, and for 23 and
     // 100, which have a short name only.
     static std::string orderTypeToFormatString(EOrderType orderType);
-    // "最新价", "卖①价" ...; "未知类型" for a type without a name.
+    // "最新价", "卖①价" ...; "未知类型" for a type without a name: 17, 25, 30 to 39 and every type past 60 (64,
+    // the high price, too).
     static std::string priceTypeToFormatString(EPriceType priceType);
     // "最新量", "卖①量" ...; "未知量" for a type without one.
     static std::string priceTypeToVolumeName(EPriceType priceType);

@@ -73,7 +73,8 @@ public:
     uint32_t getOptions() const { return m_nOptions; }
     // Whether any bit of `option` is set.
     bool hasOption(uint32_t option) const { return (m_nOptions & option) != 0; }
-    // Sets or clears EXPR_EVAL_PRICE_MAP: prices from the own price map instead of the adaptor.
+    // Sets or clears EXPR_EVAL_PRICE_MAP: quotes from the own price map instead of the adaptor's lookup; an
+    // adaptor is still needed, it judges each quote (price check) and without one a price token is invalid.
     void setUsePriceMap(bool use) { setOption(EXPR_EVAL_PRICE_MAP, use); }
     // Sets or clears EXPR_EVAL_CACHED_PRICE: price tokens answer their cached value.
     void setUseCachedPrice(bool use) { setOption(EXPR_EVAL_CACHED_PRICE, use); }
@@ -107,7 +108,10 @@ public:
     void erasePrice(const std::string& market, const std::string& code);
     // Drops every stored quote and the whole time index.
     void clearPrice();
-    // False, with a message when asked, when the stored quotes' update times lie more than maxLag apart.
+    // False, with a message when asked, when the stored quotes' update times lie more than maxLag apart. Only
+    // m_nUpdateTime (seconds) is read, as it is: a quote timed by m_strUpdateTime alone counts at 0, and an unset
+    // 0 or 2147483647 is compared like any time, so one such quote beside a timed one fails the test. True with
+    // fewer than two distinct times, or without EXPR_EVAL_PRICE_TIME (setTrackPriceTime).
     bool checkPriceTimeLag(int maxLag, std::string* message);
 
 protected:

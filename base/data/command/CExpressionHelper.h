@@ -126,6 +126,9 @@ public:
     // other five are not examined, so "A < 70000 && A >= 70000" and "A > 70000 || A > 70000" both read
     // "最新价[SF.cu2405]上穿70000". Fewer than seven tokens from the tagged one (a tagged "A > 70000") give ""
     // with INFO "[cmdcond] [exps] token size error". The phrase is text only: evaluateExpression reads no tag.
+    // A highest- or lowest-price token (CMD_COND_TOKEN_HIGHEST_PRICE, _LOWEST_PRICE) without a tag opens the nine
+    // tokens of a break-out phrase ("最新价[..]向上突破 X 回撤 Y"): a plain "H > 71000" has too few and gives ""
+    // with the same INFO line; toString writes it.
     static std::string toStringCN(const CCommandConditionExpression& expression, bool brief);
 };
 

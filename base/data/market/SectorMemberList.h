@@ -27,6 +27,7 @@ void forEachSectorMember(const std::string& members, ESectorItemRule rule,
                          const std::function<void(const std::string& market, const std::string& code)>& visit);
 
 // The CRC-64 of the market's bytes continued over the code's: the key the host tests index membership with.
+// No separator between the two: ("SH6", "00000") has the key of ("SH", "600000"), utils::hash("SH600000").
 uint64_t marketCodeKey(const std::string& market, const std::string& code);
 
 }  // namespace qnservice

@@ -110,7 +110,8 @@ std::string getCcyName(const std::string& numericCode);
 
 // The price tick that applies to the operation on the instrument, by the first rule that applies:
 // - an agreement-repurchase broker price type: 1e-5;
-// - a bond (DataHelper::isNewRulesBond, or a government or local government bond): the operation's bond trade
+// - a bond (DataHelper::isNewRulesBond, or a government or local government bond: stock types 20006 and 20007
+//   of utils/StockTypeCenter.h, SH 009 010 019 020 130, SZ 100 to 107 and 109): the operation's bond trade
 //   kind, when it has one, is written into bondTradeType; with a kind, the tick of the data center's
 //   CBondTradeInfo for it, as it is; else for a kind 2 to 5, a FICC bond operation or a FICC broker price type
 //   0.001 on Shanghai, 0.0001 elsewhere; else the instrument's PriceTick as it is, 0 or DBL_MAX included

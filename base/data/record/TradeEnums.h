@@ -56,7 +56,8 @@ enum EOperationType : int {
 };
 
 // Order type: the algorithm service an order is sent to (4, 8, 9, 10, 13 ... are algorithm services). Its values
-// carry no names here; CEnumsDataHelper names the 28 it knows (table in docs/guide/commands.md, "Order types").
+// carry no names here; CEnumsDataHelper names the 28 it knows (table in docs/guide/commands.md,
+// the paragraph "Order types" under "Conditional commands and order settings").
 enum EOrderType : int {
 };
 
