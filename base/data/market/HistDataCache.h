@@ -70,7 +70,8 @@ public:
 
     // Share of the volume between startSecond and endSecond expected by atSecond (seconds of the day), from the
     // periods' ratios; 0 when the two bounds expect the same share. Throws std::runtime_error for a stock the
-    // cache does not hold.
+    // cache does not hold, and writes no line: "get target rate Failed, error: history volume data of stock
+    // [<code>] not found" (the code only, not the market).
     double getTargetRate(const std::string& market, const std::string& code, int startSecond, int endSecond,
                          int atSecond);
     // The total volume the stock's loaded profile expects between the two seconds of the day (APV: the volume of
@@ -80,7 +81,7 @@ public:
     // Across days it computes nothing: the cache keeps one profile per stock and a later load replaces it. To
     // average several days, average the days' period volumes and ratios yourself and file the result
     // (loadFromString, or add a CHistStockData); the file's figures are whatever its producer wrote.
-    // Throws std::runtime_error for a stock the cache does not hold.
+    // Throws std::runtime_error for a stock the cache does not hold (no line; the text names the code only).
     double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
     // Appends the matching stocks; an empty market with a code is refused. The int is not read.
     void getData(std::vector<boost::shared_ptr<CHistStockData>>& out, int, const std::string& market,

@@ -26,7 +26,8 @@ enum EMoneyRate : int {
     MONEY_RATE_MIDDLE = 2,
 };
 
-// Direction of a money conversion, a character code: '0' multiplies by the rate, '1' and '2' divide by it.
+// Direction of a money conversion, a character code: '0' multiplies by the rate, '1' and '2' divide by it. Use
+// the names: EMoneyType(0) or EMoneyType(1) is no direction, and the amount comes back unchanged, no line.
 enum EMoneyType : int {
     MONEY_TYPE_BY_RATE = '0',
     MONEY_TYPE_PER_RATE = '1',

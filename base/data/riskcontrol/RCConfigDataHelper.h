@@ -457,7 +457,9 @@ public:
     // Every global descriptor is filed under "0-1", KEY_SPLITTER and its category. A null configuration gives
     // the empty map.
 
-    // One global stock black/white list, its rule named listName.
+    // One global stock black/white list: the trade list's rule named listName + "-交易黑白名单" (rule id -1,
+    // category 9), the pledge list's listName + "-质押券黑白名单" (rule id -2, category 26), object key "-1",
+    // object name "全局".
     static RCTypeMap genRCTypeFromGlobalBlackWhiteRC(const CStkRestrictCategory& category,
                                                      const CStkRestrictList& list, const CategoryInfoMap& categories,
                                                      bool noSellLimit, const std::string& listName);
