@@ -151,7 +151,9 @@ public:
     boost::shared_ptr<CAccountData> getMainAccount();
 
     // ---- Lifecycle and per-account settings ------------------------------------------------------------------
-    // An empty date is ignored; a change is logged.
+    // An empty date is ignored; a change is logged. Read by the store's position keys and statistics, the
+    // sub-account's repurchase entries and the position helpers; not by CDataValidHelper::isValid (the data
+    // center's maximum trade day) nor by any order lookup.
     void setTradeDate(const std::string& tradeDate);
     // The account's trade date as set last; empty before the first setTradeDate with a date.
     std::string getTradeDate() const;
@@ -302,7 +304,8 @@ public:
     // pushed last, even one getAccountDetailState() answers 1 for (untrusted, e.g. without m_dBalance).
     boost::shared_ptr<CAccountDetail> getAccountDetail();
     // The account detail (filed under the account key) as a credit account detail; empty when absent or of another
-    // class.
+    // class. Its figures are the pushed record's as they are (the maintenance ratio copied as sent, never
+    // computed; DataHelper::creditTranslate fills one from the broker's CCreditDetail).
     boost::shared_ptr<CCreditAccountDetail> getCreditAccountDetail();
     // The broker's credit record filed under the account key (RECORD_CREDIT_DETAIL); empty when absent or of
     // another class.

@@ -51,7 +51,9 @@ public:
     void setDate(std::string date, bool saveDate);
     // The date of the last forced flush (saveDate true) or the current cost date (false); empty until set.
     std::string getDate(bool saveDate);
-    // Reads the persisted entries and dates; the applied-deal set only when its date is the current date.
+    // Reads the persisted entries and dates; the applied-deal set only when its date is the current date. Its INFO
+    // line "[<broker type>-<account id>] loadCost size <n>" counts the stored hash's fields: the entries and one
+    // more, the dates field (one entry gives 2).
     // False, nothing read and no line, without account or for a sub-account: a sub-account's entries, which
     // flushBuff writes under its own getKey, are never reloaded (read them with CPersistService::readHashDatas).
     bool loadCost();

@@ -128,7 +128,9 @@ public:
                                   double& royalty);
     // Commission of exercising: volume x price x VolumeMultiple x exercise rate by money + volume x exercise rate
     // by volume, not rounded. False, commission untouched, without a fee record, its instrument or commission
-    // rates, or with an unset exercise rate. Direction, offset and hedge flag do not enter it.
+    // rates, or with an unset exercise rate. Direction, offset and hedge flag do not enter it, nor the account's
+    // broker type: on a futures account (type 1), where calcCommission with 'D' prices nothing, this still answers
+    // the figure.
     static bool calcExecFtOptionCommission(const boost::shared_ptr<CInstrumentFee>& fee, int direction,
                                            int offsetFlag, int hedgeFlag, double price, int volume,
                                            double& commission);

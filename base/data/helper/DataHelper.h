@@ -778,7 +778,7 @@ public:
     // against short of one instrument, which needs no list. Stores the position total without futures options as the
     // account detail's single-side margin (when the store has one) and the frozen margin computed for arbitrage
     // orders with none in the orders, both under the account's lock and without publishing: the last call wins,
-    // whatever its platform id.
+    // whatever its platform id. The positions handed in are read, not changed.
     static void calcSingleMargin(const std::vector<boost::shared_ptr<IData> >& positions,
                                  const std::vector<boost::shared_ptr<IData> >& orders,
                                  const std::vector<boost::shared_ptr<IData> >& orderInfos, double& frozenMargin,
