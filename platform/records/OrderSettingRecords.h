@@ -145,7 +145,7 @@ class CFutureHedgeParamPair : public IData {
         (3332202, CFutureHedgeParam, m_firstParam, "first", {})
         (3332203, CFutureHedgeParam, m_secondParam, "second", {})
         (3332201, bool, m_bReverse, "reverse", false)  // both hedges are used
-        (3332204, bool, m_bMulti, "multi", false)  // a renewal takes the first hedge's third leg instead
+        (3332204, bool, m_bMulti, "multi", false)  // a renewal adds the first hedge's third leg
         (3332205, boost::shared_ptr<CFutureHedgeSourceParam>, m_sourceParam, "sourceParam", {}))
 };
 

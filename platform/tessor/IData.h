@@ -39,7 +39,8 @@ public:
     };
 
     IData() = default;
-    // A copy gets a lock of its own; the lock is never shared.
+    // A copy gets a lock of its own; the lock is never shared. The C++ copy (constructor, assignment) is
+    // shallow: sub-record pointers (lists, maps, members) are shared with the source. copy() copies deeply.
     IData(const IData&) {}
     IData& operator=(const IData&) { return *this; }
     virtual ~IData();

@@ -58,9 +58,11 @@ public:
     // Display name of an enum item for a trader type. Items may carry names per trader-type mask; the first
     // name whose mask shares a bit with the asked one wins, then the item's first name. An unknown enum or item
     // gives the value in decimal, so every value has a text: ("qnservice::ECmdStopReason", 1, -1) answers "1",
-    // which cannot be told from a registered name "1". The library registers names for EKPBrokerType,
-    // EExchangeStatus, EBrokerPriceType and EPriceType only; an enum of no name (stop reasons among them) needs
-    // registerEnumItem first.
+    // which cannot be told from a registered name "1". The library registers names for
+    // "qnservice::EKPBrokerType", "qnservice::EExchangeStatus", "qnservice::EBrokerPriceType" and
+    // "qnservice::EPriceType" only, by those names (without "qnservice::" the value comes back in decimal, no
+    // line); an enum of no name (stop reasons among them) needs registerEnumItem first. A character code is
+    // asked by the character: '0' (48) for the status "开盘前", not 0.
     std::string getEnumItemName(const std::string& enumName, int value, int traderTypeMask) const;
     // Adds a display name of an enum item for the trader types of the mask (-1 all), after the names it already
     // has.

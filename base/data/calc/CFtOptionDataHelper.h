@@ -73,8 +73,9 @@ public:
     // CFFEX, DCE and CZCE: closing there proposes only the plain close flag.
     static bool isCloseTodayFeeFirstMarket(const std::string& market);
 
-    // The steps of getBetterOffSetFlag, each asking the volume questions for the order's m_nVolume and answering
-    // the order's own flag when none covers it (-1 for an empty order):
+    // The steps of getBetterOffSetFlag, each asking the volume questions (how much can be done; the answer is
+    // compared with the order's m_nVolume) and answering the order's own flag when none covers it (-1 for an
+    // empty order):
     // open '0' first, then close '1' (CFFEX, DCE, CZCE: the group close only), then close today '3'.
     static EOffset_Flag_Type getBetterOffSetFlagOpenFirst(boost::shared_ptr<COrderInfo>& order);
     // Close '1' first (CFFEX, DCE, CZCE: the group close), then close today '3' elsewhere, then open '0'.

@@ -35,6 +35,9 @@ int getPrecision(int precision);
 // The same for the precision a hedge parameter carries.
 int getPrecision(const CCondHedgeParam& param);
 // 1 / 10^precision for a positive precision, else 1.0.
+// The helpers below take the decimals, not the raw m_nPrecision: pass getPrecision(param). Given the unset
+// 2147483647 (or any large number) as it is, they saturate: tickFromPrecision answers 0, roundByPrecision
+// returns the value unrounded and compareByPrecision calls every pair of positive values equal.
 double tickFromPrecision(int precision);
 // value x 10^precision rounded half up, floor(x + 0.5) for either sign (spreads are often negative), so -2.4
 // gives -2 and -2.6 gives -3 at precision 0. A precision below 1 scales by 1. Saturates outside the 64-bit
@@ -49,7 +52,8 @@ int compareByPrecision(double a, double b, int precision);
 // ---- Price series --------------------------------------------------------------------------------------------
 
 // The time-weighted average price over [from, to]. DBL_MAX for a negative bound, from not below to, an empty
-// series, or a series that does not reach past from and up to to.
+// series, or a series that does not reach past from and up to to. The first price also covers the time from
+// `from` up to the first key: ({10: 12, 20: 11}, 0, 20) gives 11.5.
 double calcAveragePrice(const CTimePriceMap& series, int64_t from, int64_t to);
 // "[[time,price],[time,price]]" in ascending time; "[]" for an empty series.
 std::string getLogString(const CTimePriceMap& series);
@@ -105,7 +109,8 @@ void setCondHedgeGroupType(int& flags, ECMHedgeGroupType groupType);
 // price token in a new expression, tolerance DBL_MAX, one round for any volume, second value 0.
 CCondHedgeParam genCondParam(const std::string& market, const std::string& code, ECommandConditionOperator op,
                              double value);
-// The same with the condition counting as always true (bit 0 of the flag word).
+// The same with the condition counting as always true (bit 0 of the flag word). No call of the library reads
+// bits 0 and 1: evaluating the expression gives the plain comparison's value; the host applies the bits.
 CCondHedgeParam genCertainlyCondParam(const std::string& market, const std::string& code,
                                       ECommandConditionOperator op, double value);
 // The same with an impossible condition (the name's own spelling): it counts as never true (bit 1 of the flag
@@ -178,18 +183,19 @@ public:
                                 int index, CCodeOrderParam& leg, const CFutureHedgeParam& set,
                                 const std::string& accountKey, const std::string& code, int priceType,
                                 int operationType, const std::string& settingText, int volume);
-    // The renewal command as a conditional-hedge command: a copy carrying hedge parameters built from the first
-    // set in fk_2006 and legs rebuilt from the sets (two; three with multi; four with reverse), each with the
-    // key integer of its set and the business value of the command's first leg. The command must already hold
-    // at least two legs (three with multi): the rebuilt legs take their secu account, hedge flag and
-    // documents from them. The given command itself when it is empty, when keepExisting is set and it already
-    // holds fk_2006, when it has fewer legs than the rebuild uses, or when a leg cannot be built. The given
-    // command is never changed. The condition: the first set's m_nCondKind (0 ">", 1 ">=", 2 "<", 3 "<=") as
-    // m_nOperator, m_dCondValue as m_dValue, and as left side only the set's m_condExpression: answers an empty
-    // m_expression (nothing to compare, no line) while that is unset, so build it first (e.g. the legs' spread,
-    // "A - B" over two latest-price tokens). m_nFlags stays 0. m_strActiveKey is getLegKey of the command's own
-    // first leg, "____0____-1________" for a bare one, which names no rebuilt leg unless that leg carries the
-    // set's key integer, leg-1 operation type and instrument.
+    // The renewal command as a conditional-hedge command: a copy carrying hedge parameters built from the first set in
+    // fk_2006 and legs rebuilt from the sets (two; three with multi; four with reverse), each with the key integer of
+    // its set and the business value of the command's first leg. The command must already hold at least two legs (three
+    // with multi; reverse reuses the first two for its other two): the rebuilt legs take their secu account, hedge flag
+    // and documents from them. The given command itself when it is empty, when keepExisting is set and it already holds
+    // fk_2006, when it has fewer than two legs (three with multi), or when a leg cannot be built (a command with no
+    // hedge pair in m_hedgeParams too: INFO "transHedge [] instrument not found"). The given command is never changed.
+    // The condition: the first set's m_nCondKind (0 ">", 1 ">=", 2 "<", 3 "<=") as m_nOperator, m_dCondValue as
+    // m_dValue, and as left side only the set's m_condExpression: answers an empty m_expression (nothing to compare, no
+    // line) while that is unset, so build it first (e.g. the legs' spread, "A - B" over two latest-price tokens).
+    // m_nFlags stays 0. m_strActiveKey is getLegKey of the command's own first leg, "____0____-1________" for a bare
+    // one, which names no rebuilt leg unless that leg carries the set's key integer, leg-1 operation type and
+    // instrument.
     static boost::shared_ptr<COrderCommand> transFromRenewCmd(const boost::shared_ptr<COrderCommand>& command,
                                                               bool keepExisting);
 };

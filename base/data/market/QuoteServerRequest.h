@@ -13,7 +13,9 @@
 namespace qnservice {
 
 // A request to the quote server: called with a request document, it answers the reply document; a failed
-// request throws an error document (bson::BSONObj).
+// request throws an error document (bson::BSONObj). Throw it: an error document returned as the reply is read
+// as a table (no rows, or "table row ... is not a document"), and the loaders log the unknown-error or success
+// wording, not the error's code.
 typedef boost::function<bson::BSONObj(bson::BSONObj)> QuoteRequestFunction;
 
 class CQuoteServerRequest {
@@ -47,8 +49,8 @@ public:
     static constexpr int kIndustryPlatformId = 10000;
     static constexpr int kOptionStrategyPlatformId = 10001;
 
-    // The calendar request (table 2) of a market: traderDate, market, stock, metaId, period, startTime,
-    // timeTag, count.
+    // The calendar request (table 2) of a market: traderDate (int32 0), market, stock ("FFFFFF"), metaId (int32
+    // 2), period (int64 86400000), startTime (int64 kCalendarStartMs), timeTag (int64 2147483646000), count.
     static bson::BSONObj calendarRequest(const std::string& market, int count);
 
     // The fields of a table request, in order: market, stock "XXXXXX", metaId, period, timeTag, compress true.

@@ -5,7 +5,7 @@
 // A quote price is unusable when it is within 1e-5 of zero or exactly DBL_MAX (NaN counts as usable). The side
 // of every choice is isBuyOpt of the operation. Every member is static and stateless; the quote is read without
 // a lock, so the caller keeps it unchanged during the call. Only the outside predicates may throw, and
-// toUpdateSecond on a malformed time text.
+// toUpdateSecond on a malformed time or day text (boost::bad_lexical_cast: "ab:cd", "2024/01/05").
 
 #include <cstdint>
 #include <string>
