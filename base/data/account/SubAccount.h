@@ -64,7 +64,9 @@ public:
     // no position and no position statistic (the broker or the host pushes them; HostGuide "New-calculation
     // mode"). This call never rebuilds the store's deal statistics (a calculator may): fold the deal with
     // DataHelper::tryDealDetailtoDealStatic(deal, store, oldDeal, false, "") or call setInitialized again
-    // (datahelper.md "Deal statistics, order summaries and position sums").
+    // (datahelper.md "Deal statistics, order summaries and position sums"). A repo or pledge deal
+    // (isLoanRepurchaseImpawn) is also persisted: with offset '1' under "<date>____<tag>____deal_repurchase____..."
+    // (loaded back as seen at the next start), with offset '0' as a pledge debt (DataHelper::savePledgeDebtbyDeal).
     int onDeal(boost::shared_ptr<IData> record, bool unused);
     // A margin contract (CStkCompacts) goes to the calculator's onCompact with `recalc`; without a calculator it
     // is filed and published as it is.

@@ -980,7 +980,10 @@ public:
     // (port and brackets taken off) are tested; localPrefixes as for isGlobalIpV6.
     static std::string getRealExtranet(const std::string& first, const std::string& second,
                                        const std::vector<std::string>& localPrefixes);
-    // The terminal information text of an order: eleven fields joined by "|".
+    // The terminal information text of an order: eleven fields joined by "|", in this order: netAddress,
+    // macAddress, infoText6, infoText7, infoText8, infoText5, infoText9, infoText4, infoText1, infoText11, lanIp
+    // (infoText2, infoText3, infoText10 and the other members are not written). No call reads the text back:
+    // split it at "|".
     static std::string genLocalInfo(const COrderUserParam& param);
     // Fills an empty network address field and replaces a differing MAC address field.
     static void fixLocalInfo(std::string& localInfo, const std::string& address, const std::string& mac);

@@ -56,7 +56,8 @@ public:
     // gives order kinds no names; it reads only 0 and 2 here.
     static bool isCentralizedTrade(const boost::shared_ptr<COrderCommand>& command);
 
-    // ISO 4217 numeric code of a currency code ("USD" -> "840"); "156" (CNY) for any other text.
+    // ISO 4217 numeric code of a currency code ("USD" -> "840"); "156" (CNY) for any other text, lower case
+    // ("usd") and unknown codes included, no line. The reverse is getCcyName (record/AccountMoneyHelper.h).
     static std::string ccyName2Ccy(std::string& currencyName);
 };
 
@@ -81,8 +82,9 @@ public:
     // Deposit requests to the deposit they ask for (207 -> 205, 208 -> 206); any other operation comes back as it
     // is.
     static EOperationType transDepositOpType(EOperationType operation);
-    // The deposit kind of a deposit platform: sets its code and returns its display name (code "01" and the
-    // empty name for other platforms).
+    // The deposit kind of a deposit platform: sets its code and returns its display name: 150008 "01" "托管账号",
+    // 150009 "91" "协议存款", 150010 "01" "活期存款", 150011 "92" "定期存款", 150012 "93" "通知存款"; code "01"
+    // and the empty name for other platforms (so tell 150010 by its name, not its code).
     static std::string getDepositeType(EKPPlatForm platform, std::string& code);
 
     // Confirms to deals. Each does nothing when an input or output pointer is empty; each copies the command
@@ -121,12 +123,13 @@ public:
     // after begin, or when a date is empty or unreadable); rate is a fraction (0.03 for 3 %). Dates are
     // "yyyymmdd", "yyyy-mm-dd" or "yyyy/mm/dd"; an impossible day counts on ("20240230" is 20240301).
     static double calcInterest(double principal, double rate, const std::string& beginDate, const std::string& endDate);
-    // An OTC command (trader type 512) with the order's command and group ids and one leg: account, market, code,
-    // name, volume (m_dNum as a whole number), amount (m_dOccurBalance), price, date (m_strOrderDate) and remark,
-    // OTC flag '1'; its "otcParam" (packOtcParam) holds only account, market, code, m_dNum, m_dOccurBalance and the
-    // date. Nothing else is carried, no line: the otcParam's business type (m_nBusinessType 0), instrument name and
-    // net value, the leg's operation type (-1), the command's trade mode (0, so isCentralizedTrade answers true). A
-    // host that tells a subscription from a redemption by the command sets them itself. Empty for an empty order.
+    // An OTC command (trader type 512) with the order's command and group ids and one leg: account, market, code, name,
+    // volume (m_dNum truncated toward zero: 999.9999999 gives 999), amount (m_dOccurBalance), price, date
+    // (m_strOrderDate, into the leg's m_strOtcDate) and remark (into m_strOtcText), OTC flag '1'; its "otcParam"
+    // (packOtcParam) holds only account, market, code, m_dNum, m_dOccurBalance and the date. Nothing else is carried,
+    // no line: the otcParam's business type (m_nBusinessType 0), instrument name and net value, the leg's operation
+    // type (-1), the command's trade mode (0, so isCentralizedTrade answers true). A host that tells a subscription
+    // from a redemption by the command sets them itself. Empty for an empty order.
     static boost::shared_ptr<COrderCommand> createFakeCmd(const boost::shared_ptr<COtcOrderInfo>& order);
     // One-line log text of the OTC order: command id, account, status, amounts and types; empty for an empty
     // order.
