@@ -52,8 +52,8 @@ TEST(BaseLibraryGenSecu, FieldsByMarketAndCode)
         EXPECT_EQ(secuClass(secu), c.secuClass) << c.market << c.code;
         EXPECT_EQ(kind(secu), c.kind) << c.market << c.code;
     }
-    // Codes whose numbers have bits 11, 16 or 24 set (601988, 600036, 16777216 + ...) carry no flag: the low
-    // word holds none of the code's digits.
+    // Codes whose numbers have bit 11 (601988) or bit 16 (600036) set carry no flag: the low word holds none of
+    // the code's digits.
     for (const char* code : {"600000", "601988", "600036", "688001", "000001"}) {
         const char* market = code[0] == '0' ? "SZ" : "SH";
         EXPECT_EQ(genSecu(market, code) & SECU_LOW_MASK, 0u) << code;

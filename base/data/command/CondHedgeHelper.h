@@ -189,13 +189,13 @@ public:
     // with multi; reverse reuses the first two for its other two): the rebuilt legs take their secu account, hedge flag
     // and documents from them. The given command itself when it is empty, when keepExisting is set and it already holds
     // fk_2006, when it has fewer than two legs (three with multi), or when a leg cannot be built (a command with no
-    // hedge pair in m_hedgeParams too: INFO "transHedge [] instrument not found"). The given command is never changed.
-    // The condition: the first set's m_nCondKind (0 ">", 1 ">=", 2 "<", 3 "<=") as m_nOperator, m_dCondValue as
-    // m_dValue, and as left side only the set's m_condExpression: answers an empty m_expression (nothing to compare, no
-    // line) while that is unset, so build it first (e.g. the legs' spread, "A - B" over two latest-price tokens).
-    // m_nFlags stays 0. m_strActiveKey is getLegKey of the command's own first leg, "____0____-1________" for a bare
-    // one, which names no rebuilt leg unless that leg carries the set's key integer, leg-1 operation type and
-    // instrument.
+    // hedge pair in m_hedgeParams too: INFO "[condhedge] [cmd|<id>] transHedge [] instrument not found"). The given
+    // command is never changed. The condition: the first set's m_nCondKind (0 ">", 1 ">=", 2 "<", 3 "<=") as
+    // m_nOperator, m_dCondValue as m_dValue, and as left side only the set's m_condExpression: answers an empty
+    // m_expression (nothing to compare, no line) while that is unset, so build it first (e.g. the legs' spread, "A - B"
+    // over two latest-price tokens). m_nFlags stays 0. m_strActiveKey is getLegKey of the command's own first leg,
+    // "____0____-1________" for a bare one, which names no rebuilt leg unless that leg carries the set's key integer,
+    // leg-1 operation type and instrument.
     static boost::shared_ptr<COrderCommand> transFromRenewCmd(const boost::shared_ptr<COrderCommand>& command,
                                                               bool keepExisting);
 };
