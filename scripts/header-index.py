@@ -183,8 +183,10 @@ def render_calls():
         "first sentence of the call's own comment in the header (overloads share the comment of the first one) and",
         "the guide pages that name the call. The header says the rest: what each form needs and what it answers",
         "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
-        "declarations it stands in, which may speak of the first of them only; read the header there. Written by",
-        "`scripts/header-index.py` (in the source tree).",
+        "declarations it stands in, which may speak of the first of them only; read the header there. *header only*",
+        "marks a call no guide page names: its header comment is its whole documentation (what it reads, what it",
+        "answers, its defaults), and no page adds a condition to it. Written by `scripts/header-index.py` (in the",
+        "source tree).",
         "",
     ]
     parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]
@@ -234,7 +236,7 @@ def render_calls():
                 trailing = first_sentence(trailing, CALL_SUMMARY_LIMIT)
                 summary_text = summary_text + " (" + trailing + ")" if summary_text else trailing
             summary_text = summary_text or "(no comment)"
-            out.append("| `%s` | %s | %s |" % (qualified, summary_text, links or "not in the guide"))
+            out.append("| `%s` | %s | %s |" % (qualified, summary_text, links or "header only"))
         out.append("")
     return "\n".join(out)
 

@@ -44,10 +44,12 @@
 // own.
 // getIFOptionMarginAdjustRate looks up the instrument id, then its leading letters (the product), then "*".
 //
-// Types. Each known setting has one value type (below, with the method that reads it). An entry of the wrong
-// type, a group member that is neither a number nor a text, or a section that is not an object is left out with
-// a WARN line, so its method answers the default. Settings the store does not know are kept when their values are
-// booleans, integers, numbers or texts and can be read with the generic getters.
+// Types. Each known setting has one value type (below, with the method that reads it). In a JSON load, an entry
+// of the wrong type, a group member that is neither a number nor a text, or a section that is not an object is
+// left out with a WARN line, so its method answers the default. setSetting checks nothing and writes no line: a
+// value of another type is stored as given and its method answers the default, as it does for a global list
+// ("singleMarginProductGroups", ...) set under a key other than "*". Settings the store does not know are kept
+// when their values are booleans, integers, numbers or texts and can be read with the generic getters.
 
 #include <atomic>
 #include <cstdint>
@@ -139,7 +141,8 @@ public:
     void setFlag(const std::string& name, bool on);
 
     // A setting under a key ("*" answers for every key without an entry of its own). Integral values are stored
-    // as 64-bit integers, floating values as doubles, texts as texts; the structured types as they are.
+    // as 64-bit integers, floating values as doubles, texts as texts; the structured types as they are. The type
+    // is not checked against the setting's method (see Types above).
     template <typename T>
     void setSetting(const std::string& name, const std::string& key, const T& value)
     {
@@ -163,7 +166,8 @@ public:
     // ---- generic reads ---------------------------------------------------------------------------------------
     // True when the platform is in the group named by the key (groups of other keys answer false).
     bool isSomePt(const std::string& name, int platformId) const;
-    // True when the key (or a leading part of it, or "*") is a member of the group.
+    // True when the key, a leading part of it ending before a "/" ("SH" of "SH/600000", never "SH" of "SHX"), or
+    // "*" is a member of the group.
     bool isInGroup(const std::string& name, const std::string& key) const;
     // True when a group of that name is configured, also when it has no members; it says nothing of any key.
     // False after a load for a group the document does not hold and for one left out as no array ("group left

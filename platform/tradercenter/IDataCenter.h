@@ -247,8 +247,11 @@ public:
     virtual bool isUpToDate() const { return false; }
     // Every instrument of the instrument centre, by instrument key; empty without a centre.
     virtual InstrumentMap getInstruments() { return InstrumentMap(); }
-    // The instrument centre's instruments of one trader type (an EKpTraderType bit; 512, OTC, is asked through the
-    // centre's own operation), as a list; empty without a centre.
+    // The instrument centre's table for exactly this trader type value, as a list: what the host filed with
+    // CMemoryInstrumentCenter::setTraderTypeInstruments (512, OTC, is asked through the centre's own operation,
+    // getTraderType512Instruments, which the memory centre answers from the table of 512). The centre does not sort its
+    // other instruments by type, no loader fills the tables, and bits are not combined (6 finds neither 2's nor 4's
+    // table); empty without a centre or table.
     virtual InstrumentList getTraderTypeInstruments(EKpTraderType /*traderType*/) { return InstrumentList(); }
     // The instruments whose packed security code (genSecu of market and code) agrees with one of the filter codes
     // in category, class and kind (bits 44 to 61): the code itself is not compared, so genSecu("SH", "600036")
@@ -298,7 +301,8 @@ public:
     // neither is known.
     virtual std::string getStockOptionTradeDay() { return std::string(); }
     // The trade day of the market's exchange record, also found under the exchange name of a futures code ("SF"
-    // finds "SHFE"); empty when neither is filed.
+    // finds a record filed under "SHFE"); one way only: "SHFE" does not find a record filed under "SF". Empty
+    // when neither is filed.
     virtual std::string getMarketTradeDay(const std::string& /*market*/) { return std::string(); }
     // A copy of every exchange record, by exchange code.
     virtual ExchangeMap getMapExchange() { return ExchangeMap(); }
@@ -384,7 +388,8 @@ public:
     virtual void setKLineDatasStatus(EKpKlineDataStatus /*status*/) {}
     // Load state of the k-line table: KLINE_DATA_STATUS_NONE until set, LOADED once setKLineDatas(klines) ran.
     virtual EKpKlineDataStatus getKLineDatasStatus() { return EKpKlineDataStatus(); }
-    // Load state of the statistics table: KLINE_DATA_STATUS_NONE until setKLineDatas(stats) marks it LOADED.
+    // Load state of the statistics table: KLINE_DATA_STATUS_NONE until setKLineDatas(stats) marks it LOADED; an
+    // empty table (the way to free the records) marks it LOADED too.
     virtual EKpKlineDataStatus getKLineStatStatus() { return EKpKlineDataStatus(); }
 
     // ---- Trade dates ------------------------------------------------------------------------------------------------

@@ -126,8 +126,10 @@ public:
     CAccountData& operator=(const CAccountData&) = delete;
 
     // ---- Account ---------------------------------------------------------------------------------------------
-    // Makes the record the store's account: key, registration and new-calculation mode follow it. An empty
-    // pointer is ignored.
+    // Makes the record the store's account: its key and new-calculation mode follow it. The data center never
+    // re-files a store: addAccount keeps it under the key given then, and the store counts as registered (its
+    // records raise signals) only while that key is the account's key. So set the account before addAccount; a
+    // later account with another key leaves getAccount(getKey()) empty. An empty pointer is ignored.
     void setAccountInfo(const boost::shared_ptr<CAccountInfo>& accountInfo);
     // The account set last; empty before setAccountInfo.
     boost::shared_ptr<CAccountInfo> getAccountInfo() const;

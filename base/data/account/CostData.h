@@ -59,7 +59,7 @@ public:
     bool loadCost();
     // Replaces the applied-deal set with the persisted one.
     bool loadIDs();
-    // Empties the applied-deal set in memory.
+    // Empties the applied-deal set in memory (not the persisted one); always true.
     bool clearIDs();
     // Ids are the deal's market text followed directly by its deal id.
     void addID(std::string id);

@@ -41,7 +41,8 @@ void assign(boost::shared_ptr<CPortfolioIncreReserveStock>& increment,
 
 // ---- Look-ups and conversions ---------------------------------------------------------------------------------
 
-// First portfolio of the map whose record key is `key` (the map's own keys are not consulted).
+// First portfolio of the map whose record key (CPortfolio::getKey(): the id, KEY_SPLITTER and m_strPortfolioKey,
+// "2____unit-b") is `key`; m_strPortfolioKey alone finds none, and the map's own keys are not consulted.
 boost::shared_ptr<CPortfolio> getPortfolioByKey(const std::string& key,
                                                 const std::map<std::string, boost::shared_ptr<IData>>& portfolios);
 // First portfolio of the map named `name`.

@@ -129,8 +129,9 @@ public:
     // only for status 3 (login failed) with a text other than the detail's; a login (0) or any other status
     // raises nothing. status (EBROKER_LOGIN_STATUS, record/TradeEnums.h) goes into account->m_nLoginStatus, and
     // account becomes the detail's account; the display text goes into the account detail's m_strStatus
-    // (m_nAccountStatus is not touched). An empty account is ignored with a WARN line. A store without account
-    // detail gets a new one, filed and not published. A host that shows the status reads the detail back.
+    // ("已停用" instead while the configuration is disabled, and a text "已停用" of an enabled one turns into
+    // "账号启用"; m_nAccountStatus is not touched). An empty account is ignored with a WARN line. A store without
+    // account detail gets a new one, filed and not published. A host that shows the status reads the detail back.
     void setLoginStatus(int status, std::string text, boost::shared_ptr<CAccountInfo> account);
     // Nothing to save: the configuration is owned by the host.
     void save();

@@ -51,7 +51,8 @@ public:
     static int getLegId(const std::string& combinationCode, const std::string& legCode);
     // The id of the other leg of a pair: 1 for leg id 0, else 0.
     static int getRefLegId(int legId);
-    // Key of the leg's position detail (CPositionDetail::genKey with the leg's open date and trade id).
+    // Key of the leg's position detail: CPositionDetail::genKey(account, exchange, code, hedge flag, direction,
+    // open date, trade id, "", side flag '0' (48, not 0), securities account 0).
     static std::string genPositionKey(const CCombinePositionDetail& leg);
     // Keeps `volumeKept` in the combination (changed in place, not stored) and stores the rest as a new
     // combination under the next free trade id; the leg's position detail is split at the same volume and

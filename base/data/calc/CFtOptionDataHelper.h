@@ -95,7 +95,8 @@ public:
     static boost::shared_ptr<CFtOptionDataHelper> instance();
 
     // Margin of one contract last stored for the account and option; 0 when none was. The exchange id is not
-    // part of the key.
+    // part of the key. CInstrumentFeeHelper::calcExchFtOptionMargin of a position stores its figure here and
+    // reads the old one only to log a change: no call answers a margin from this cache.
     double getFtOptionMargin(const std::string& accountKey, const std::string& exchangeId,
                              const std::string& instrumentId);
     // Stores (or replaces) the margin of one contract; always true.

@@ -85,7 +85,7 @@ public:
     // Memory of commands on a contract: running or completed command ids per contract key.
     static void frozenContract(const std::string& key, int commandId);
     // Notes the command as completed on the contract key: fixContractInfo no longer counts it as holding the
-    // contract.
+    // contract, whether this note comes before or after frozenContract's.
     static void unfrozenContract(const std::string& key, int commandId);
     // Memory of contracts finished, finished early, released or renewed by an order or deal.
     static void finishContract(const std::string& key);
@@ -110,8 +110,9 @@ public:
     static void processDeal(const boost::shared_ptr<CDealDetail>& deal);
 
     // Corrects the contract's status from the memory, in place: an open contract ('1') with a command still
-    // holding it becomes 64; for the accounts of isNeedFixAccount a renewal, early finish, release or finish
-    // seen in their orders and deals wins, in that order. Any other contract keeps its status. Only the status
+    // holding it becomes 64; then, for the accounts of isNeedFixAccount, a renewal ('D'), early finish ('B'),
+    // release or finish noted on the key replaces whatever status the contract has (one already finished, 'A',
+    // included), the first of them in that order. Without such a note the status stays. Only the status
     // changes (never the amount or term), and no other call reads the memory back: call this on a copy to see it.
     static void fixContractInfo(boost::shared_ptr<CRepurchaseAgreementContractInfo> contract);
 

@@ -18,13 +18,15 @@ public:
     COutterFutureHelper& operator=(const COutterFutureHelper&) = default;
     COutterFutureHelper& operator=(COutterFutureHelper&&) = default;
 
-    // Product group 14 / 15.
+    // Whether the instrument's ProductGroup reads as 14, a commodity group (15, the interest-rate group, answers
+    // false: isInterestGroup); false for an empty instrument.
     static bool isCommdityGroup(const InstrumentPtr& instrument);
     // Whether the instrument's ProductGroup reads as 15, the interest-rate group; false for an empty instrument.
     static bool isInterestGroup(const InstrumentPtr& instrument);
     // Quote points per price unit: 100 for the interest-rate group, else 1.
     static int priceUnit(const InstrumentPtr& instrument);
-    // Pricing rule 3 (quote = 100 - yield) / 2 (quote = contract size x price / price ratio).
+    // Whether the instrument's PricingRule is 3 (quote = 100 - yield); rule 2 answers false (simpleRule); false
+    // for an empty instrument.
     static bool yieldRule(const InstrumentPtr& instrument);
     // Whether the instrument's PricingRule is 2 (quote = contract size x price / price ratio); false for an empty
     // instrument.
@@ -66,9 +68,10 @@ public:
     // priced or valued apart for such a contract. A negative VolumeMultiple is read as |v| x 0.01 only by
     // statistics::volumeMultiple (deal statistics, summaries); the valuation and fee calls use it as filed.
     static bool isDigicoinContact(const InstrumentPtr& instrument);
-    // Instrument type (ClassCode) 400.
+    // Whether the instrument's ClassCode is 400, a US futures option; false for an empty instrument.
     static bool isUsFutureOption(const InstrumentPtr& instrument);
-    // Code kind 2 / 3.
+    // Whether the instrument's CodeKind is 2, a main code (3, a month code, answers false: isMonthCode); false for
+    // an empty instrument.
     static bool isMainCode(const InstrumentPtr& instrument);
     // Whether the instrument's CodeKind is 3, a month code; false for an empty instrument.
     static bool isMonthCode(const InstrumentPtr& instrument);

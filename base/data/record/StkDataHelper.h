@@ -4,11 +4,11 @@
 // ordering of the brokers' order reports.
 //
 // Internal codes are character codes held in ints, as in the records: offset flags (EOffset_Flag_Type, the buy/sell
-// kind of a stock order: '0' buy, '1' sell, 'B' pledge out, 'C', 'Q' pledge in), entrust types (EEntrustTypes),
-// entrust statuses (EEntrustStatus), compact sources (EKPCompactBrushSource). Broker price types (EBrokerPriceType)
-// and operations (EOperationType) are plain numbers. Wire texts are read by their first byte taken as a signed
-// char, whatever the platform's char; the rest of such a text is ignored. Every function is a pure mapping: no
-// state, no lock, no log, never throws; an input a table does not list gives that table's fixed default.
+// kind of a stock order: '0' buy, '1' sell, 'B' pledge out, 'C', 'Q' pledge in), entrust types (EEntrustTypes), entrust
+// statuses (EEntrustStatus), compact sources ('0' or '1'; no enum of these headers names them). Broker price types
+// (EBrokerPriceType) and operations (EOperationType) are plain numbers. Wire texts are read by their first byte taken
+// as a signed char, whatever the platform's char; the rest of such a text is ignored. Every function is a pure mapping:
+// no state, no lock, no log, never throws; an input a table does not list gives that table's fixed default.
 
 #include <string>
 
@@ -35,10 +35,12 @@ public:
     static std::string getEntrustBSName(int offsetFlag);
 
     // ---- Markets and exchange types -------------------------------------------------------------------------
-    // The exchange-type character of "SH", "SZ", "BJ" or "NEEQ"; 0 for any other market.
+    // The exchange-type character of a market: '1' "SH", '2' "SZ", '4' "BJ", '9' "NEEQ"; the number 0 (not '0')
+    // for any other market.
     static int getExchangeTypeByMarket(const std::string& market);
-    // The exchange-type character of an instrument: by share class first (A and B shares, start-up board), then by
-    // market; '0' when nothing matches.
+    // The exchange-type character of an instrument: by share class first (SH A share '1', SH B share 'D', SZ A
+    // share '2', SZ B share 'H', SZ start-up board '8'), then by market (SH '1', SZ '2', NEEQ '9', SGT 'J', HGT
+    // 'I', OTC 'L', BJ '4', HK '5'); the character '0' (48), not the number 0, when nothing matches.
     static int getExchangeTypeByMarketAndCode(const std::string& market, const std::string& code);
     // The market of a one-character exchange type: "1", "D" SH; "2", "8", "H" SZ; "4" BJ; "9", "A" NEEQ; "3", "5"
     // HK; "I" HGT; "J" SGT; "K" NYSE; "L" OTC. Other one-character texts come back unchanged, longer or empty
@@ -64,12 +66,13 @@ public:
     static int getKpDirectionByEntrustBS(const std::string& entrustBS);
     // Reverse of getEntrustBS by the first character; -1 for an empty or unknown text.
     static int getKpOffsetFlagByEntrustBS(const std::string& entrustBS);
-    // First character of the text, or the default when the text is empty: '0' (EEntrustTypes), '2'
-    // (ENew3BoardPurchaseStatus), '1' (EReplaceFlag).
+    // The entrust type (EEntrustTypes): the text's first character, '0' for an empty text.
     static int getKpEntrustTypeByEntrustType(const std::string& entrustType);
-    // The NEEQ purchase status (ENew3BoardPurchaseStatus): the text's first character, '2' for an empty text.
+    // The NEEQ purchase status: the text's first character, '2' for an empty text (a character code; no enum of
+    // these headers names the statuses).
     static int getKpNew3BoardPurchaseStatusByReturnType(const std::string& returnType);
-    // The replace flag (EReplaceFlag): the text's first character, '1' for an empty text.
+    // The replace flag: the text's first character, '1' for an empty text (a character code; no enum of these
+    // headers names the flags).
     static int getKpReplaceFlag(const std::string& replaceFlag);
 
     // ---- Entrust properties ---------------------------------------------------------------------------------
@@ -88,7 +91,8 @@ public:
     // ---- Credit operations ----------------------------------------------------------------------------------
     // '6' financing, '7' lending, '9' collateral (EEntrustTypes).
     static int getEntrustTypeByOperation(int operationType);
-    // '1' for the operations settled from the cash group, else '0' (EKPCompactBrushSource).
+    // The compact source of a credit operation: '1' (the cash group) for operations 1010 to 1012 and 1022 to 1024,
+    // '0' for every other operation.
     static int getCashgroupByOperation(int operationType);
 
     // ---- Predicates -----------------------------------------------------------------------------------------
@@ -98,13 +102,16 @@ public:
     static bool isMarketPriceEntrustProp(int brokerPriceType);
     // False for the final statuses cancelled '5', '6' and rejected '9'; filled '8' still pushes.
     static bool isBizsPushNewStatus(int entrustStatus);
-    // Numeric properties of agreed repurchase (88 to 94, 123 to 134) and of the new bond trading (139 to 148).
+    // Whether the numeric property is one of agreed repurchase: 88 to 94 or 123 to 134. The new bond trading's
+    // 139 to 148 answer false here: ask isNewBondProp for them.
     static bool isAgreementProp(int entrustProp);
     // Whether the numeric property is one of the new bond trading: 139 to 148.
     static bool isNewBondProp(int entrustProp);
     // Operations the risk-control service checks before the order goes out.
     static bool isCheckOrderByRCBus(int operationType);
-    // Whether an order of the price type on an account of the broker type can be shown before the counter reports it.
+    // Whether an order of the price type on an account of the broker type can be shown before the counter reports
+    // it: broker types 2 and 3 for price types 50, 54, 55, 58, 59, 81, 84 to 89, 101, 117 and 201 to 205; 6 for
+    // 50, 84, 86 to 89 and 139 to 142; 7 and 11 for 92 to 94; 10 for 115, 116 and 119 to 122; false otherwise.
     static bool canQuickGenerateOrder(int brokerType, int brokerPriceType);
 
     // ---- Ordering of order reports ----------------------------------------------------------------------------

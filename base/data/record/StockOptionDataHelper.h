@@ -42,9 +42,9 @@ public:
     static std::string getStockOptionKey(const std::string& exchangeType, const std::string& code);
     // '1' for "SHO" and "SH", '2' for "SZO" and "SZ", 0 for any other market.
     static int getExchangeTypeByMarket(const std::string& market);
-    // "SHO" / "SZO" of the exchange type's first character; empty otherwise.
+    // "SHO" for an exchange type starting with '1', "SZO" for one starting with '2'; empty otherwise.
     static std::string getMarketByExchangeType(const std::string& exchangeType);
-    // The underlying stock market: "SH" / "SZ"; empty otherwise.
+    // The underlying stock market: "SH" for an exchange type starting with '1', "SZ" for '2'; empty otherwise.
     static std::string getMarketByExchType4Stock(const std::string& exchangeType);
 
     // ---- Codes ----------------------------------------------------------------------------------------------

@@ -375,7 +375,9 @@ public:
     // before "的" is the rule's category list (JSON "categoryIds"), not the term's, so a rule without category
     // ids gives a text beginning with "的". A category missing from `categories` is named by its
     // "qnservice::EKPRcCategoryID" item name. The field is the custom field name for field id 17001, else the
-    // "qnservice::EKPRcFieldID" item name of the id.
+    // "qnservice::EKPRcFieldID" item name of the id. Unlike genAssetsRCDesc's, the terms have no brackets and
+    // are glued with no separator; then " / " and "[ <text> ] " per switched-on base entry, when any is on:
+    // "主板A股的全部委托数量 * (1.00) / [ 净资产 ] [ 负债 ] " (bases 净资产 on, 总资产 off, 负债 on).
     static std::string genTradePVLimitDesc(const CTradePriceVolumnLimitInfo& rule, const CategoryInfoMap& categories);
 
 private:
