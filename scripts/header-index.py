@@ -13,6 +13,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "docs", "guide", "headers.md")
 CALLS_OUT = os.path.join(ROOT, "docs", "guide", "calls.md")
 CALL_SUMMARY_LIMIT = 200
+CALL_WHOLE_LIMIT = 320   # a call's comment up to this length is shown whole
 SUMMARY_LIMIT = 170
 
 
@@ -105,6 +106,14 @@ def first_sentence(text, limit):
     return text.replace("|", "\\|")
 
 
+def call_summary(text):
+    """A call's comment whole when short, else its first sentence (or the text cut at a word) marked as cut."""
+    if len(text) <= CALL_WHOLE_LIMIT:
+        return text.replace("|", "\\|")
+    shown = first_sentence(text, CALL_SUMMARY_LIMIT)
+    return shown if shown.endswith(" ...") else shown + " *(more in the header)*"
+
+
 TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(:[^;{()]*)?\{"
                    r"|\b(public|private|protected)\s*:|[{};]")
 BASES = {}   # class name -> names of its public bases, filled by public_calls
@@ -179,9 +188,10 @@ def render_calls():
         "# Call index",
         "",
         "Every public call of the installed headers, header by header, by the name a host writes (class or namespace",
-        "and call; a bare name for a free function of qnservice or the global namespace), the",
-        "first sentence of the call's own comment in the header (overloads share the comment of the first one) and",
-        "the guide pages that name the call. The header says the rest: what each form needs and what it answers",
+        "and call; a bare name for a free function of qnservice or the global namespace), the call's own comment in",
+        "the header (overloads share the comment of the first one) and the guide pages that name the call. A comment",
+        "of up to %d characters is shown whole; a longer one shows its first sentence, marked *(more in the" % CALL_WHOLE_LIMIT,
+        "header)*, or its start, marked \"...\": the header says the rest, what each form needs and what it answers",
         "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
         "declarations it stands in, which may speak of the first of them only; read the header there. *header only*",
         "marks a call no guide page names: its header comment is its whole documentation (what it reads, what it",
@@ -231,9 +241,9 @@ def render_calls():
                      if qualified in text or (word.search(text) and (owner is None or owner.search(text)))]
             links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
             text, trailing = seen[(scope, name)] if any(seen[(scope, name)]) else inherited(scope, name)
-            summary_text = first_sentence(text, CALL_SUMMARY_LIMIT)
+            summary_text = call_summary(text)
             if trailing:
-                trailing = first_sentence(trailing, CALL_SUMMARY_LIMIT)
+                trailing = call_summary(trailing)
                 summary_text = summary_text + " (" + trailing + ")" if summary_text else trailing
             summary_text = summary_text or "(no comment)"
             out.append("| `%s` | %s | %s |" % (qualified, summary_text, links or "header only"))
