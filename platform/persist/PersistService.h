@@ -126,6 +126,8 @@ public:
     bool readSetStrDatas(const std::string& setKey, std::set<std::string>& members, const std::string& collection);
 
     // ---- lists -----------------------------------------------------------------------------------------------
+    // Sets, lists and hashes take the key first and the collection last, unlike the documents above (collection
+    // first): both are texts, so swapped arguments compile and read an empty value without a line.
     // Replaces the whole list with the documents, in order (an empty vector leaves an empty list).
     bool asyncWriteListDatas(const std::string& listKey, const std::vector<bson::BSONObj>& documents, bool bWait,
                              const std::string& collection);

@@ -473,7 +473,8 @@ public:
     {
         return false;
     }
-    // Stores the plain (middle) HKD rate, apart from the rate tables.
+    // Stores the plain (middle) HKD rate, apart from the rate tables: getHKExchangeRate is its only reader, and no
+    // conversion (getExchangeRate, getMoneyByExchangeRate, getDealRate, ...) uses it; file the rate in the tables.
     virtual void setHKExchangeRate(const double& /*rate*/) {}
     // The HKD rate last given to setHKExchangeRate; 0 until then.
     virtual double getHKExchangeRate() { return 0.0; }

@@ -336,9 +336,11 @@ public:
     boost::shared_ptr<CExchangeRateInfo> getExchangeRateInfo(const std::string& key);
     // Replaces the whole table of outer-market exchange rates (outer key, then inner key) with a copy of `rates`.
     void setOutterExchangeRateInfos(const OutterExchangeRateMap& rates);
-    // Inner key first, outer key second.
+    // One rate of the table: inner key first, outer key second (the reverse of the table's own order); empty for
+    // an absent pair.
     boost::shared_ptr<CExchangeRateInfo> getOutterExchangeRateInfos(const std::string& innerKey,
                                                                     const std::string& outerKey);
+    // A copy of the whole table as set: outer key first, then inner key.
     OutterExchangeRateMap getOutterExchangeRateInfos();
 
     // ---- Orderable volume ------------------------------------------------------------------------------------

@@ -63,10 +63,13 @@ public:
     // So is an exercise deal ('D') there, by design: its own rates come from
     // CInstrumentFeeHelper::calcCommission(fee, ..., 'D', ...) or calcExecFtOptionCommission.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
-    // The fee record's margin rate of the deal's direction and hedge flag; false without a fee record.
+    // The fee record's margin rate of the deal's direction and hedge flag, as
+    // CInstrumentFeeHelper::getMarginRateByMoney answers it: an unset rate (DBL_MAX) comes back with true; false,
+    // rate untouched, without a fee record or rates of the hedge flag.
     static bool getMarginRateByMoney(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
-    // The fee record's per-volume margin rate of the deal's direction and hedge flag; false, rate untouched,
-    // without a fee record or rates of the hedge flag.
+    // The fee record's per-volume margin rate of the deal's direction and hedge flag: an unset rate (DBL_MAX)
+    // comes back with true, so test the rate; false, rate untouched, without a fee record or rates of the hedge
+    // flag.
     static bool getMarginRateByVolume(const CDealDetail& deal, double& rate, boost::shared_ptr<CInstrumentFee> fee);
 
     // The first stored order (in key order) of the deal's market whose order id is the deal's entrust number;

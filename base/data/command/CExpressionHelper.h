@@ -53,7 +53,9 @@ public:
     static std::string toString(ECommandConditionOperator op);
     // The Chinese word of an operator ("等于", "大于等于", "且" ...); " " for the parentheses, 0 and ids outside 0 to 13.
     static const char* toStringCN(ECommandConditionOperator op);
-    // The canonical text of one token.
+    // The canonical text of one token: an operator's symbol (">", "+"), a number as written ("100.5"), a time
+    // constant as a date-time, "时间" for the time, a price or volume operand as its name and instrument
+    // ("最新价[SF.cu2405]", "最新量[SH.600000]"), a field operand as "fieldid[<market.code> <id>]".
     static std::string toString(const CCommandConditionToken& token);
     // Appends the canonical text of one token (what toString of the token gives) to `out`.
     static void appendTokenText(const CCommandConditionToken& token, std::string& out);

@@ -183,11 +183,12 @@ public:
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);
 
-    // `key` is the market code followed by the instrument code. An observer of an instrument nobody subscribed
-    // is never called and stays registered: there is no removal call; it goes when it answers true (after a
-    // later subsc of the instrument) or with the cache. The host cannot remove an observer from outside: to stop
-    // one, share a flag with it (a boost::shared_ptr<std::atomic<bool>> it captures) and have it answer true once
-    // the flag is set; it is dropped at its next call, the next quote of the instrument.
+    // `key` is the market code followed by the instrument code. The cache calls observers only for quotes of subscribed
+    // instruments, so an observer of an instrument nobody subscribed is never called by a quote (the host's own
+    // notifyObserver calls it all the same) and stays registered: there is no removal call; it goes when it answers
+    // true (after a later subsc of the instrument) or with the cache. The host cannot remove an observer from outside:
+    // to stop one, share a flag with it (a boost::shared_ptr<std::atomic<bool>> it captures) and have it answer true
+    // once the flag is set; it is dropped at its next call, the next quote of the instrument.
     void addObserverOnceQuote(const std::string& key, const QuoteObserver& observer);
     // Calls the observers of `key` in the order added (those they add included) with the old and new quote,
     // dropping each that answers true; an empty observer is dropped and raises boost::bad_function_call.

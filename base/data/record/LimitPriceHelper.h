@@ -45,11 +45,13 @@ public:
     // below the lower bound the lower bound. Unchanged while the leg keeps no band (flag 0x80000, set only by
     // setOrdinaryLimitPrice on a leg of limit mode 0) and for a market-price leg.
     static double adjustLimitPrice(const CCodeOrderParam& param, double price);
-    // Keeps the side's bound of a band on a leg of limit mode 0 and marks the band as set.
+    // On a leg of limit mode 0 only: keeps the side's bound of a band, m_dUpperLimitPrice = upper on a buy leg,
+    // m_dLowerLimitPrice = lower on a sell leg, and sets flag 0x80000 in m_nFlags; any other leg is left alone.
     static void setOrdinaryLimitPrice(CCodeOrderParam& param, double lower, double upper);
     // Keeps the band computed (unfixed) from `source` on a leg of limit mode 0.
     static void setOrdinaryLimitPrice(CCodeOrderParam& param, const CCodeOrderParam& source);
-    // Drops the kept band of a leg of limit mode 0.
+    // On a leg of limit mode 0 only: clears flag 0x80000 and sets the side's bound (m_dUpperLimitPrice on a buy
+    // leg, m_dLowerLimitPrice on a sell leg) to DBL_MAX.
     static void eraseOrdinaryLimitPrice(CCodeOrderParam& param);
 };
 

@@ -47,7 +47,9 @@ public:
     static void packTransferParam(boost::shared_ptr<COrderCommand>& command,
                                   const boost::shared_ptr<CTransferOfCustodyParam>& param);
 
-    // An OTC command (trader type 512), or an OTC transfer of custody (0x2000000 with business type 1082).
+    // An OTC command (m_nTraderType exactly 512), or an OTC transfer of custody: m_nTraderType exactly 0x2000000
+    // with a "tocparam" record (getTransferParam) whose m_nBusinessType is 1082; the "otcParam" record's business
+    // type is not read. Trader types are compared whole: 0x2000000 | 512 answers false.
     static bool isOtcProcess(const boost::shared_ptr<COrderCommand>& command);
     // Whether the command goes through centralized trading. False only for an OTC command (trader type 512) of
     // trade mode 6 whose "otcParam" has business type (m_nBusinessType) 200 with order kind (m_nOrderKind) 2, or

@@ -32,9 +32,13 @@ public:
     // one: a counter code ('1' from getEntrustTypeByOperationType) gives the empty text; pass
     // getKpEntrustType(std::string(1, getEntrustTypeByOperationType(op))).
     static std::string getExOptName(int direction, int offsetFlag, int entrustType, const std::string& instrument);
-    // "股票期权-..." name of a combination instruction (164 to 178); empty for the others.
+    // "股票期权-..." name of a combination instruction (164 to 178): 164 "股票期权-组合行权", 165 to 170 "股票期权-构建
+    // <strategy>", 171 "股票期权-普通转备兑", 172 "股票期权-备兑转普通", 173 to 178 "股票期权-解除<strategy>" (the
+    // strategies of 165 to 170 in the same order); empty for the others.
     static std::string getBrokerPriceTypeName(int brokerPriceType);
-    // Name of the strategy a combination instruction builds or releases; empty for the others.
+    // The name after "股票期权-", less "构建" or "解除", for 164 to 178: the strategy 165 to 170 build and 173 to 178
+    // release (认购牛市价差策略, 认沽熊市价差策略, 认沽牛市价差策略, 认购熊市价差策略, 跨式空头策略, 宽跨式空头策略),
+    // and for 164, 171 and 172, which build none, "组合行权", "普通转备兑", "备兑转普通"; empty for the others.
     static std::string getStrategyName(int brokerPriceType);
 
     // ---- Markets --------------------------------------------------------------------------------------------
@@ -84,7 +88,8 @@ public:
     static int getKpEntrustType(const std::string& entrustType);
 
     // ---- Positions ------------------------------------------------------------------------------------------
-    // Volume of the position that carries margin.
+    // m_nVolume - m_nCoveredVolume, whatever the side flag: a bought right or a covered obligation whose
+    // m_nCoveredVolume is 0 (no call sets it) answers its whole volume; test the side first.
     static double getCalcMarginVol(const CPositionDetail& position);
 
     // ---- Ordering of order reports ----------------------------------------------------------------------------
