@@ -66,7 +66,8 @@ public:
     virtual InstrumentMap getFutureMainContractInstruments(const std::string& market) = 0;
     // The instruments of one product (ProductID); empty for an unknown product.
     virtual std::vector<InstrumentPtr> getProductInstruments(const std::string& productId) = 0;
-    // `traderType` is an EKpTraderType bit; trader type 512 has its own operation.
+    // The instruments the centre keeps for exactly this EKpTraderType value (no bits combined), by instrument key;
+    // the memory centre answers the table the host filed with setTraderTypeInstruments. 512 has its own operation.
     virtual InstrumentMap getTraderTypeInstruments(int traderType) = 0;
     // The instruments of trader type 512, by instrument key: getTraderTypeInstruments(512); empty when there are
     // none.
