@@ -87,7 +87,8 @@ public:
     // The replies waiting out the delay go out now, each on its own connection (one its client has given up on
     // included); returns once they are on their way.
     void sendDelayedReplies();
-    // The next reply written, on whichever connection, is cut in the middle and the connection closed.
+    // The next reply written, on whichever connection, is cut in the middle and the connection closed: with
+    // several replies released at once (sendDelayedReplies), whichever is written first, in no set order.
     void dropNextReply();
     // The next reply written is a frame with an impossible length, and its connection is closed.
     void malformNextReply();

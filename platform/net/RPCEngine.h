@@ -65,9 +65,11 @@ public:
     RPCEngine(const RPCEngine&) = delete;
     RPCEngine& operator=(const RPCEngine&) = delete;
 
-    // Threads of the main io context when nothing else is set: the hardware threads, at least 2 and at most 8.
+    // Threads of the main io context when nothing else is set: std::thread::hardware_concurrency() (the machine's
+    // threads, not the process's CPU affinity), at least 2 and at most 8.
     static std::size_t defaultThreadCount();
-    // Sets the number of pool threads (at least 1) for the next start; false once running.
+    // Sets the number of pool threads for the next start (0 is taken as 1); false, nothing changed, while the
+    // engine runs (again true after stop()).
     bool setThreadCount(std::size_t count);
     // The number of pool threads the next start runs (at least 1; defaultThreadCount unless set).
     std::size_t threadCount() const { return m_threadCount.load(); }

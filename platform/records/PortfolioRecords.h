@@ -37,7 +37,8 @@ enum ECheckService : int32_t {
     CHECK_SERVICE_COMPLIANCE = 3,
 };
 
-// Answers collected for one check. Bits: 2 service 1, 1 service 2, 8 service 3; 11 all answered; 4 failed.
+// Answers collected for one check. Passes add bits: 2 service 1, 1 service 2, 8 service 3; 11 all passed. A
+// failure sets the state to exactly 4 (no bits kept), and later answers leave it at 4.
 struct CCheckResult {
     static constexpr int kStateFailed = 4;
     static constexpr int kStateAllPassed = 11;

@@ -62,7 +62,9 @@ struct CFieldValue {
 namespace detail {
 
 // Implemented in TypeManager.cpp: creates the record of a document's "_typeId", or of `fallbackClassId`
-// when the document has none. Empty on any failure.
+// when the document has none. Empty on any failure, with no line (unlike TypeManager::parse, which writes a
+// WARN): an unknown class id, or a field whose BSON type the class's member does not read (an int64 under a text
+// member).
 boost::shared_ptr<IData> parseSubRecord(const bson::BSONObj& document, int fallbackClassId);
 
 // True for the BSON types a numeric member reads: double, int32, int64 and bool.

@@ -234,7 +234,8 @@ public:
     virtual void updateInstruments(const InstrumentList& /*instruments*/) {}
     // Files each exchange record under its exchange code, replacing the earlier one, and raises the maximum trade
     // day (for "SH" and "SZ" also the stock trade day) to a later trade day. A new maximum makes the default store
-    // drop the records of the days before; empty entries are skipped.
+    // drop its tasks (CTaskDetail by m_taskInfo's m_strTradeDate) and commands (COrderCommand by m_strTradeDate)
+    // of earlier days, nothing else (orders and deals stay); empty entries are skipped.
     virtual void setExchanges(const std::vector<boost::shared_ptr<CExchangeDetail>>& /*exchanges*/) {}
     // The exchange record filed for the market code by setExchanges, or empty.
     virtual boost::shared_ptr<CExchangeDetail> getExchange(const std::string& /*market*/)
@@ -576,7 +577,9 @@ public:
     }
 
     // ---- Bond information of the instrument centre ------------------------------------------------------------------
-    // Hands the bond information records (by IData::getKey) to the instrument centre; nothing changes without one.
+    // Hands the bond information map to the instrument centre as it is; nothing changes without one (no line). The
+    // caller keys the map by each record's IData::getKey ("SZ____128001"): nothing re-keys it, and a record under
+    // another key is listed by getCBondInfos but not found by getCBondInfo(market, code).
     virtual void setCBondInfos(const CBondInfoMap& /*infos*/) {}
     // The instrument centre's bond information of market and code, or empty (also without a centre).
     virtual boost::shared_ptr<CBondInfo> getCBondInfo(const std::string& /*market*/, const std::string& /*code*/)

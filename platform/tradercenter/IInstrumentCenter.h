@@ -97,7 +97,8 @@ public:
 
     // Interest payments, keyed by CBondInterestPayInfo::genHashKey.
     virtual void setBondInterestPayInfos(const std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>>& infos) = 0;
-    // The interest payment of a market and code, or empty when there is none.
+    // The interest payment filed under genHashKey(first key, code, 0), or empty when there is none: the first
+    // argument is the record's first key text (as filed), not necessarily a market.
     virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& market,
                                                                            const std::string& code) = 0;
     // Every interest payment, as set last by setBondInterestPayInfos; empty before.
@@ -132,7 +133,8 @@ public:
     // CMemoryInstrumentCenter::getETFDetails() answers them; another centre keeps them its own way.
     virtual void setETFDetails(std::vector<boost::shared_ptr<CETFDetail>>& etfs) = 0;
 
-    // The market of a bond code and of a subscription code, or empty.
+    // The market of a bond code, or empty for a code the centre does not list as a bond: a subscription code
+    // answers only getSubscribeMarketInfo (the two tables are apart).
     virtual boost::shared_ptr<CCodeMarketInfo> getBondMarketInfo(const std::string& code) = 0;
     // The market of a subscription code, or empty for a code the centre does not list.
     virtual boost::shared_ptr<CCodeMarketInfo> getSubscribeMarketInfo(const std::string& code) = 0;

@@ -51,7 +51,7 @@ public:
     // The account registered in the host under an account key, or empty.
     virtual boost::shared_ptr<CAccountInfo> getAccountInfoByKey(const std::string& accountKey) = 0;
     // The key of the account linked to an account (the Shanghai connect account of a Shenzhen connect one, say),
-    // or the empty text.
+    // or the empty text. One way: a link from A to B answers nothing for B.
     virtual std::string getLinkedAccountKey(const std::string& accountKey) = 0;
 };
 

@@ -442,7 +442,8 @@ public:
     // a main account (and the applied-deal ids when they were saved for the same date), else moves it to the
     // date; stock-option accounts then recompute their costs from the deals.
     void initCostData(const std::string& date);
-    // Drops tasks and commands of trade days before the date. Nothing is published.
+    // Drops tasks (by m_taskInfo's m_strTradeDate) and commands (by m_strTradeDate) of trade days before the date,
+    // nothing else. Nothing is published.
     void clearExpiredDatas(const std::string& tradeDate);
 
 protected:

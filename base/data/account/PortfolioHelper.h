@@ -48,7 +48,10 @@ boost::shared_ptr<CPortfolio> getPortfolioByKey(const std::string& key,
 // First portfolio of the map named `name`.
 boost::shared_ptr<CPortfolio> getPortfolioByName(
     const std::string& name, const std::map<std::string, boost::shared_ptr<CPortfolio>>& portfolios);
-// Copies position statistics into portfolio statistics, with the usable counts and today's trade day.
+// Copies position statistics into portfolio statistics the caller made (an empty `out` or `in` does nothing, no
+// line): every statistics field, m_nPfCanUseVolume = m_nCanUseVolume, m_nPfTotalCanUseVolume = m_nCanUseVolume +
+// m_nOnRoadVolume, m_nPfFlag 0, and m_strTradeDay = the data center's getMaxTradeDay() (the latest day of any
+// market; empty without a data center or before any trade day is known), not the instrument market's own day.
 void conversions(boost::shared_ptr<CPFPositionStatics>& out, const boost::shared_ptr<CPositionStatics>& in);
 
 // ---- Portfolio types ------------------------------------------------------------------------------------------
@@ -72,7 +75,8 @@ void genDateIdByFakeId(const unsigned int& fakeId, std::string& date, int& seque
 
 // ---- Checks ---------------------------------------------------------------------------------------------------
 
-// Records one service's answer; true when this answer completes the check (all passed) or is its first failure.
+// Records one service's answer; true when this answer completes the check (all passed) or is its first failure;
+// false, no line, for an empty result.
 bool shouldSendCheckResult(const boost::shared_ptr<CCheckResult>& result, const ECheckService& service,
                            const bool& passed);
 

@@ -61,7 +61,9 @@ public:
     // Whether the key text is empty; known without building it.
     bool empty() const { return m_bHaveText && m_key.m_strKey.empty(); }
 
-    // Whether the text has been built.
+    // Whether the text has been built: false after construction and after a holdText that only kept the parts
+    // (an order or deal of the store's own account) until key() builds it; true at once after a holdText that
+    // built it.
     bool hasText() const { return m_bHaveText; }
 
     // The record's type id and key text as data.getKey() gives it, built on first use from the record as it is

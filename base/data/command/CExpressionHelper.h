@@ -110,7 +110,9 @@ public:
     // ...) or an unset field (DBL_MAX), and for a price not above 0.00001 ("price <= 0 use Nan" into a non-null
     // `note`).
     static double getPrice(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
-    // The quote's volume of a price type, in shares on SH, SZ and BJ (lots x 10 for bonds and repos, x 100 else);
+    // The quote's volume of a price type (CPriceDataHelper::getRawVolume: the latest price reads m_nVolume, the
+    // book levels their m_nBidVolume / m_nAskVolume entries), in shares on SH, SZ and BJ (lots x 10 for bonds
+    // and repos, x 100 else; other markets as filed);
     // DBL_MAX for an empty quote, another type or a volume not above 0 ("volume <= 0 use nan" into a non-null
     // `note`).
     static double getVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);

@@ -39,7 +39,8 @@ public:
 
     // The calendar of one market: true when the reply held rows; `days` is then resized to them and overwritten
     // from the front. Without rows false, `days` untouched; on a failure (logged) false, `days` keeps what was
-    // written. Both outcomes write one ERROR line: a read reply "loading tradedate list of market market SZ, size
+    // written: untouched after a transport failure (no reply, a dropped one); resized to the reply's rows and
+    // overwritten up to the first row that is not a document. Both outcomes write one ERROR line: a read reply "loading tradedate list of market market SZ, size
     // 3" (success at ERROR, "market" twice), a failure "loading tradedate list of market unknown error market SZ".
     // Tell them by the answer, not by the level. The rows must sit in
     // the table's "C" array: rows sent as top-level elements read as an empty calendar (false, "size 0").

@@ -20,7 +20,8 @@ class CQuoteTableLoad {
 public:
     CQuoteTableLoad() = delete;
 
-    // The result of `body`, or false after the handler's line: "[<loader>]:<error JSON>" for an error document,
+    // The result of `body`, or false after the handler's line: "[<loader>]:<error JSON>" for an error document
+    // (a bson::BSONObj thrown, as the request functions throw the server's error reply: QuoteServerRequest.h),
     // "[<loader>] exchange = <market>, get stock list unknown error, exception = <what>." for a std::exception
     // and the same without the exception for anything else (the historical text, whatever table is loaded).
     // Without a market (null) "exchange = <market>" is left out ("[<loader>] , get stock list ..."); the market
