@@ -8,7 +8,10 @@ enum ECommandConditionTokenType : int {
     CMD_COND_TOKEN_OPERATOR = 1,
     CMD_COND_TOKEN_CONST = 2,
     CMD_COND_TOKEN_TIME = 3,            // now: seconds since 1970-01-01 UTC, with a fraction (a moment, not a
-                                        // time of day: no token gives the time of day); price type not read
+                                        // time of day: no token gives the time of day); price type not read.
+                                        // The system clock (utils::getTime()), not the primitive's:
+                                        // CMemoryPrimitive::setCurrentTime does not move it; a test or replay
+                                        // sets the time through a hook (setHookFunc for this token type)
     CMD_COND_TOKEN_PRICE = 4,           // a price of the quote, by price type
     CMD_COND_TOKEN_VOLUME = 5,          // a quote volume by price type; stocks in shares (lots x 100, bonds x 10)
     CMD_COND_TOKEN_FLOAT_SHARES = 6,
