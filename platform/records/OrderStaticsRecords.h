@@ -1,6 +1,7 @@
 #pragma once
 // An account's order statistics, as the host folds them from its order changes with
-// COrderDetailHelper::calcSumOrderStat. The account store keeps no record of this type.
+// COrderDetailHelper::calcSumOrderStat. The account store keeps no record of this type. Counts and volumes only:
+// no amount (ordered or traded money) is kept; a host that wants one sums price x volume itself.
 
 #include "records/AccountInfo.h"
 #include "records/RecordIds.h"

@@ -23,7 +23,9 @@ std::string genParentAccountKey(const CAccountInfo& account);
 std::string genParentAccountKey(boost::shared_ptr<CAccountInfo> account);
 
 // The account an account key (or parent key) names. A whole record key works too: only its first six parts are
-// read. Never empty: an unreadable key gives a default account.
+// read. Never empty: a key of fewer than five parts gives a default account. A key of five or more parts is read
+// part by part, without a line: a number part that does not start with digits reads 0 and the other parts stay
+// ("x____10001____host____0____8001" gives broker type 0, platform 10001, account "8001").
 boost::shared_ptr<CAccountInfo> keyToAccountInfo(const std::string& key);
 
 // The sub-account id when there is one, else the account id.

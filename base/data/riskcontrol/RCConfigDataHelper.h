@@ -613,9 +613,11 @@ public:
     // The account-scope rules of one account, the sections chosen by its broker type. A null configuration or
     // one without an account gives the empty map. The name table maps futures codes to their display names.
 
-    // Every account-scope rule of the account whose sections apply to its broker type. An empty section files an
-    // empty-name placeholder of its category (10, 13, 14, 15, 16, 24 or 36; 24, the enhanced frequency limits of
-    // broker types 2 and 3, has no EKPRCStatusType name).
+    // Every account-scope rule of the account whose sections apply to its broker type. Most sections file an
+    // empty-name placeholder of their category when they hold nothing (a futures account with nothing configured
+    // gets, among others, 7 and 12 as well as 16; a securities account 10, 13, 14, 15, 24, 36, ...): skip empty
+    // object names rather than a list of categories. 24, the enhanced frequency limits of broker types 2 and 3,
+    // has no EKPRCStatusType name.
     static RCTypeMap genRCTypeFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
                                               const CategoryInfoMap& categories, NameByCode names);
 
