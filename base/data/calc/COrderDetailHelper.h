@@ -208,8 +208,10 @@ public:
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomSgtExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
                                        const std::string& market, const std::string& code, double exchangeRate);
-    // Gold buy: volume x price x long rate (hedge flag '1') x VolumeMultiple. A spot contract ("Au99.99") has no
-    // rule of its own: file its long rate 1.0 to freeze the full amount (0.1 freezes a tenth, no line).
+    // Gold: volume x price x long rate (hedge flag '1') x VolumeMultiple, for a buy and a sell alike (the call takes
+    // no direction): for a sell to open, calcFrozenMargin(order, ...) and its store form take the short rate
+    // instead. A spot contract ("Au99.99") has no rule of its own: file its long rate 1.0 to freeze the full
+    // amount (0.1 freezes a tenth, no line).
     static double calcGoldFrozenMargin(int volume, double price, EOffset_Flag_Type offsetFlag,
                                        const std::string& market, boost::shared_ptr<CInstrumentFee> fee);
     // Gold deferred-delivery and neutral orders that open, with U = fee->m_goldContractUnit->m_nContractUnit

@@ -47,7 +47,8 @@ bool parseCondHedgeGroup(const COrderCommandPtr& command, const COrderCommandLis
 // leg too, without a line) over the number per round, rounded up ((volume - 1) / n + 1, so a
 // volume of 0 still counts one round unless n is 1); a number per round below 1, or unset, makes one round. The
 // group's entries of fk_2012 and fk_2013 take the place of the param's own values. 0 for no command, no received
-// commands, a failed group search or a group without legs.
+// commands, a failed group search or a group without legs. Only the counting leg's volume is read: no call
+// gives the other legs' volume per round (the host divides each leg's volume by the round count itself).
 int parseTotalRound(const COrderCommandList& received, const COrderCommandPtr& command,
                     const CCondHedgeParam& param);
 

@@ -1004,7 +1004,8 @@ public:
     // to board lots; a leg without such a price keeps its money as volume. For a command by amount
     // (COrderCommandHelper::isMoneyOrderCommand: the first leg's "trade_target" reads 4); there is no "by
     // weight" form: the host turns weights into money. Legs keep their own m_dPrice, so they can spend more than
-    // the money: 500000 yuan at limit-down 9 gives 55555, which at a limit price of 10 spends 555550.
+    // the money: 500000 yuan at limit-down 9 gives 55555, which at a limit price of 10 spends 555550. The
+    // command's own total (COrderCommand::m_dAmount) is not read or split: legs left at 0 stay 0, no line.
     static boost::shared_ptr<COrderCommand> createFakeCmdForMoney(const boost::shared_ptr<COrderCommand>& command);
     // The legs of the command's futures-hedge pair: the first set, and the second too when the pair is reversed.
     // Each leg: its operation, price type and volume, order type 1, price 0, the hedge's key integer, account and
