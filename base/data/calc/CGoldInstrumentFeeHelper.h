@@ -24,6 +24,7 @@ public:
     static boost::shared_ptr<CMarginRateDetail> getMarginRate(boost::shared_ptr<CInstrumentFee> fee, int hedgeFlag);
     // volume x price x VolumeMultiple x the long rate by money, for buys and sells alike. False, margin untouched,
     // without the fee record, its instrument or the hedge flag's rates, or when that rate is unset (DBL_MAX).
+    // m_goldContractUnit is not read: a VolumeMultiple of 0 answers true and 0.
     static bool calcMargin(boost::shared_ptr<CInstrumentFee> fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
 };

@@ -18,7 +18,8 @@ class IDataTranslatorAdapter {
 public:
     // A fresh numeric order reference of the account. The host's own; the translator does not call it.
     virtual int genRefId(const boost::shared_ptr<CAccountInfo>& account) = 0;
-    // The numeric order reference of a reference text of the account.
+    // The numeric order reference of a reference text of the account. Asked only for a record that carries an
+    // account: a record without m_accountInfo gets order reference 0 in its version-2 tag, no call, no line.
     virtual int getRefId(const boost::shared_ptr<CAccountInfo>& account, const std::string& refText) = 0;
     // Records the text of a numeric order reference. The host's own; the translator does not call it.
     virtual void setRefText(const boost::shared_ptr<CAccountInfo>& account, int refId,

@@ -26,7 +26,11 @@ public:
     // Name of a market-price or NEEQ price type; empty for the others.
     static std::string getBrokerPriceTypeName(int brokerPriceType);
     // Name of the operation an order performs, chosen by entrust type, then side ('0' buy, '1' sell) and price type.
-    // The account is not read.
+    // The account is not read. Entrust type '0' (ordinary): offset 'Q' "质押入库", 'B' "质押出库"; price types 58
+    // and 59 empty; a price type of the ordinary table (getExOptNameByProp's 190 to 199 and the like) its buy or
+    // sell name; else "买入" / "卖出". '5': "买入" / "卖出". '6' (financing): "融资买入" / "卖券还款", price type
+    // 102 "直接还款". '7' (lending): "买券还券" / "融券卖出", 101 "直接还券". '9' (collateral): "担保品买入" /
+    // "担保品卖出", 107 "划入" / "划出", 58, 59 and 101 empty. Any other entrust type, or another offset, empty.
     static std::string getExOptName(int offsetFlag, int entrustType, const boost::shared_ptr<CAccountInfo>& account,
                                     int brokerPriceType);
     // Name of a special business by price type; empty for a type without one.

@@ -90,10 +90,13 @@ public:
     static boost::shared_ptr<CRCTypeKey> genEmptyConfigRcTypeKey(EKPRCScopeType scope, EKPRCStatusType category,
                                                                  boost::shared_ptr<CAccountInfo> account);
 
-    // The rule id of a trading limit: the non-negative 31-bit string hash of its name.
+    // The rule id of a trading limit: the non-negative 31-bit string hash of its name (h = h x 31 + byte, over the
+    // bytes as signed chars, in 32-bit arithmetic, then the low 31 bits; for ASCII, Java's String.hashCode &
+    // 0x7FFFFFFF).
     static int genOperationRcRuleId(const COperationRC& rule);
-    // The rule id of a product compliance: the hash of code kind, code (first code for kind 0, second for kind
-    // 1) and hedge flags; 2147483647 for any other code kind.
+    // The rule id of a product compliance: the same hash as genOperationRcRuleId over the decimal code kind, the
+    // code (first code for kind 0, second for kind 1) and the decimal hedge flags, glued ("0" "cu" "1" hashes
+    // "0cu1"); 2147483647 for any other code kind.
     static int genComplianceRuleId(const CFtProductCompliance& compliance);
 
     // The display name of a rule category ("黑白名单", "合规限制", 41 "交易时间控制", ...); for a category the
