@@ -53,9 +53,10 @@ public:
     // isFtOptionInstrument of its market and code) answered by a caller that has looked that instrument up.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin, bool ftOptionInstrument);
-    // Margin by the exchange's margin ratio of the instrument (futures options of a futures-option account: the
-    // exchange's option margin). The hedge flag matters only for options. False, margin untouched, for an unset
-    // (DBL_MAX) or non-finite price or ratio, or a margin beyond the double range.
+    // Margin by the exchange's margin ratio of the instrument: volume x price x VolumeMultiple x the side's ratio
+    // (futures options of a futures-option account: the exchange's option margin). The hedge flag matters only for
+    // options. False, margin untouched, for an unset (DBL_MAX) or non-finite price or ratio, or a margin beyond the
+    // double range.
     static bool calcExchMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                double price, int volume, double& margin);
 
@@ -116,11 +117,12 @@ public:
     static bool calcRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
                             const std::string& code, int direction, int offsetFlag, double price, int volume,
                             double& royalty);
-    // Premium ("royalty" in these names) an order freezes: that of a buy; a sale freezes none (0 and true). The
-    // order forms of COrderDetailHelper (calcFrozenMargin, calcFrozenCommission, getOrderFrozen) leave the premium
-    // out: call this with the order's m_nDirection, m_nOffsetFlag, m_dLimitPrice and its remaining volume
-    // (m_nVolumeRemain, or total - (int)m_dCancelVolume - traded: total - traded over-freezes a partly
-    // cancelled live order).
+    // Premium ("royalty" in these names) an order freezes: that of a buy; a sale freezes none (0 and true). Sets
+    // `royalty` to 0 first, so a false answer (as calcRoyalty's: no option, no fee record) leaves 0, not the caller's
+    // value. The order forms of COrderDetailHelper (calcFrozenMargin, calcFrozenCommission, getOrderFrozen) leave the
+    // premium out: call this with the order's m_nDirection, m_nOffsetFlag, m_dLimitPrice and its remaining volume
+    // (m_nVolumeRemain, or total - (int)m_dCancelVolume - traded: total - traded over-freezes a partly cancelled live
+    // order).
     static bool calcFrozenRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                                   const double& price, const int& volume, double& royalty);
     static bool calcFrozenRoyalty(const boost::shared_ptr<CAccountData>& account, const std::string& market,
