@@ -26,7 +26,8 @@ bool documentDepthWithin(const BSONObj& document, int maxDepth);
 // kMaxDocumentDepth whose arrays are numbered 0, 1, 2, ... as builders number them. A value nested deeper is
 // written as kTruncatedJson, and array elements are written in order whatever their names.
 // As the driver writes them: doubles with 16 significant digits, so an unset DBL_MAX reads
-// "1.797693134862316e+308", which a JSON reader parses as infinity; in Strict form a 64-bit integer field as
+// "1.797693134862316e+308", which lies above DBL_MAX: lenient JSON readers take it as infinity, strict ones
+// (jsoncpp) refuse the whole text; in Strict form a 64-bit integer field as
 // { "$numberLong" : "7" }, a 32-bit one as a plain number. It is a text for people: carry records as BSON.
 std::string jsonText(const BSONObj& document, JsonStringFormat format = Strict);
 

@@ -32,7 +32,9 @@ int secondsToDate(long long seconds);
 int millisecondsToDate(long long milliseconds);
 
 // Seconds at 00:00 of a date written as "YYYYMMDD", "YYYY-MM-DD" or "YYYY/MM/DD" (blanks around it are
-// ignored). Any other text gives 0.
+// ignored). Any other text gives 0, a date with a time too ("2024-01-05 09:30:00": no call reads a date-time
+// text; split it and use timeToSeconds). A day beyond its month rolls forward as mktime does: "2024-02-30" is
+// 1 March.
 long long dateToSeconds(const std::string& date);
 
 // "YYYY-MM-DD HH:MM:SS".

@@ -383,7 +383,8 @@ public:
     // The host's sequence number of a deal under market code + deal id; 0 for an absent key.
     int getDealIDSeq(const std::string& key);
     // Orders (542) or deals (544) that the caller has not seen. `lastIds` maps m_strExchangeID to the last id seen.
-    // Only ordinary records (m_nBrokerPriceType '1'/'2', m_nEntrustType '0'/'6'/'7'/'9') of a market in `lastIds`
+    // Only ordinary records (m_nBrokerPriceType the characters '1'/'2', 49/50, not the numbers 1/2; m_nEntrustType
+    // '0'/'6'/'7'/'9') of a market in `lastIds`
     // are judged; all others always come back. An order is skipped when the last id is greater than
     // m_strOrderSysID (longer text greater, equal lengths byte by byte); a deal when the host numbered
     // market + m_strDealID and the last id's sequence is at least that. `total` counts the stored records of the type.

@@ -15,7 +15,11 @@
 
 namespace qnservice {
 
-// Extension fields by number; a number without a named key is stored under "fk_<number>".
+// Extension fields by number; a number without a named key is stored under "fk_<number>". getBsonKeyByFieldData
+// gives the key. Named: 0 to 10 and 12 to 15 (12 "trade_style"), 1000 to 1003, 2000 to 2002, 2020, 2023 to 2025
+// (2023 "trade_target"), 2028, 2033, 3001 to 3003 and 10000 to 10004; every other id is "fk_<id>" (2012
+// "fk_2012"). A field keeps the BSON type it was written with: a reader that takes a number
+// (COrderSettingHelper::orderSettingToString reads "trade_style" as one) reads a text written there as 0, no line.
 enum ECommandFieldData {
     ECFD_CMD_LOG1 = 0,
     ECFD_OTHER_PARAM = 1,

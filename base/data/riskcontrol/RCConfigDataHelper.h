@@ -164,7 +164,9 @@ public:
 
 private:
     static std::string quarterValueRangeToString(const CValueRange& range, const std::string& name);
-    // "日期: ..., 时间: ..., 条件: ..."; resets the descriptor's limit flag when nothing limits the rule.
+    // "日期: <d>, 时间: <t>, 条件: <c>"; each range "<start> 至 <end>", "<start> 以后" or "<end> 以前" with one end,
+    // "-" when off or without ends ("日期: 20240101 至 20241231, 时间: 09:30:00 至 14:57:00, 条件: 无限制"); resets
+    // the descriptor's limit flag when nothing limits the rule.
     static std::string genCondition(const CTimeRangeLimit& timeRange, const CTriggerCondition& trigger,
                                     const boost::shared_ptr<CRCTypeKey>& descriptor);
     static std::string hedgeTypeToString(const EKPRCHedgeFlagType& flags);
@@ -464,7 +466,8 @@ public:
 
     // One global stock black/white list: the trade list's rule named listName + "-交易黑白名单" (rule id -1,
     // category 9), the pledge list's listName + "-质押券黑白名单" (rule id -2, category 26), object key "-1",
-    // object name "全局".
+    // object name "全局". listName is not part of the scope id or rule key: the lists of two calls ("SH", "SZ")
+    // share "0-1____9" and "0____9____-1____-1", so a host merging the maps keeps one; keep them apart.
     static RCTypeMap genRCTypeFromGlobalBlackWhiteRC(const CStkRestrictCategory& category,
                                                      const CStkRestrictList& list, const CategoryInfoMap& categories,
                                                      bool noSellLimit, const std::string& listName);
