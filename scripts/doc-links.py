@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that every relative link of the README and the guide names a file that exists and, for a page, a heading
-that exists on it (GitHub's anchor form). Exits non-zero and lists the broken links otherwise."""
+that exists on it (GitHub's anchor form), and that a code block marked as a file's copy shows that file as it is.
+Exits non-zero and lists the broken links and stale copies otherwise."""
 import os
 import re
 import sys
@@ -26,6 +27,15 @@ def anchors(path):
 
 
 bad = []
+# A fenced block right after "<!-- file: PATH -->" shows that file of the source tree as it is.
+for page in FILES:
+    text = open(page, encoding="utf-8").read()
+    for match in re.finditer(r"<!-- file: (\S+) -->\n```\w*\n(.*?)```", text, flags=re.S):
+        shown = os.path.join(ROOT, match.group(1))
+        if not os.path.exists(shown):
+            bad.append(f"{page}: shows {match.group(1)}: no such file")
+        elif open(shown, encoding="utf-8").read() != match.group(2):
+            bad.append(f"{page}: the block after <!-- file: {match.group(1)} --> differs from the file")
 for page in FILES:
     text = re.sub(r"```.*?```", "", open(page, encoding="utf-8").read(), flags=re.S)
     for match in re.finditer(r"\]\(([^)\s]+)\)", text):

@@ -195,7 +195,8 @@ def render_calls():
         "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
         "declarations it stands in, which may speak of the first of them only; read the header there. *header only*",
         "marks a call no guide page names: its header comment is its whole documentation (what it reads, what it",
-        "answers, its defaults), and no page adds a condition to it. Written by `scripts/header-index.py` (in the",
+        "answers, its defaults), and no page adds a condition to it. \"line N\" is the line of the call's (first)",
+        "declaration in the installed header, its comment just above it. Written by `scripts/header-index.py` (in the",
         "source tree).",
         "",
     ]
@@ -221,6 +222,7 @@ def render_calls():
     for include, (original, calls) in parsed:
         rows = []
         seen = {}
+        lines = {}
         for scope, name, offset, end, override in calls:
             key = (scope, name)
             comment = comment_of(original, offset, end, override)
@@ -230,6 +232,7 @@ def render_calls():
                 continue
             seen[key] = comment
             rows.append(key)
+            lines[key] = original.count("\n", 0, offset) + 1
         if not rows:
             continue
         out += ["## `<%s>`" % include, "", "| call | what it does | guide |", "| --- | --- | --- |"]
@@ -246,7 +249,8 @@ def render_calls():
                 trailing = call_summary(trailing)
                 summary_text = summary_text + " (" + trailing + ")" if summary_text else trailing
             summary_text = summary_text or "(no comment)"
-            out.append("| `%s` | %s | %s |" % (qualified, summary_text, links or "header only"))
+            out.append("| `%s` (line %d) | %s | %s |" % (qualified, lines[(scope, name)], summary_text,
+                                                         links or "header only"))
         out.append("")
     return "\n".join(out)
 

@@ -237,7 +237,9 @@ public:
     // drop its tasks (CTaskDetail by m_taskInfo's m_strTradeDate) and commands (COrderCommand by m_strTradeDate)
     // of earlier days, nothing else (orders and deals stay); empty entries are skipped.
     virtual void setExchanges(const std::vector<boost::shared_ptr<CExchangeDetail>>& /*exchanges*/) {}
-    // The exchange record filed for the market code by setExchanges, or empty.
+    // The exchange record filed by setExchanges under exactly this text, its m_strExchangeID: the exchange id of
+    // the record ("SHFE", "CFFEX", "SH"), not the futures market code of the orders ("SF" finds nothing, no line;
+    // getMarketTradeDay also finds "SF"), or empty.
     virtual boost::shared_ptr<CExchangeDetail> getExchange(const std::string& /*market*/)
     {
         return boost::shared_ptr<CExchangeDetail>();
@@ -365,6 +367,8 @@ public:
     virtual bool isMarketTrading(const std::string& /*market*/) { return false; }
     // Whether the status filed for market + product is '3', '4' or '5' (a call auction); false for '?' (the
     // closing auction of EExchangeStatus), for any other status and for nothing filed; the code is not used.
+    // Every status is also filed under its exchange + product, so an instrument's status with an empty product
+    // replaces the market's own answer here ("SH" + "": an instrument's '3' makes the market auction-trading).
     virtual bool isMarketAuctionTrading(const std::string& /*market*/, const std::string& /*product*/,
                                         const std::string& /*code*/)
     {
@@ -554,7 +558,9 @@ public:
     virtual void setGuarantorRatingCategoryInfos(const std::map<int, std::string>& /*names*/) {}
     // The guarantor-rating category name of the id, or empty.
     virtual std::string getGuarantorRatingCategoryNameById(int /*id*/) { return std::string(); }
-    // Display name (UTF-8) of a currency; the unit tells dollars from cents.
+    // Display name (UTF-8) of a currency code: "USD" reads the unit (美元 at 1, 美分 at 0.01, "" at any other);
+    // every other code ignores it ("HKD" 港元 also at 0.01). "" for a code outside the table ("CNY" included:
+    // the table's code is "RMB").
     virtual std::string getCurrenCyName(const std::string& /*currency*/, double /*unit*/) { return std::string(); }
 
     // ---- HS accounts ------------------------------------------------------------------------------------------------
@@ -563,7 +569,8 @@ public:
     // the host's number: no call forms it from a shareholder-account text, the map keeps what it is given. The
     // library's own shareholder-account number (CPositionStaticsHelper::getDefaultSeucAccount, as records carry it
     // in m_nSecuAccount) is CSecuAccount::genHashKey(market, account text, 0) (records/SecuAccountRecords.h): file
-    // ids so to find an account by a record's m_nSecuAccount.
+    // ids so to find an account by a record's m_nSecuAccount. The ids are uint64_t, while
+    // CHsAccountInfo::m_nSecuAccountId is int64_t: cast one to the other (the bits are kept).
     virtual void updateHSSecuToAccKey(const std::map<uint64_t, std::string>& /*accountKeys*/) {}
     // The account key of the HS securities-account id, or empty.
     virtual std::string getAcckeyByHsSecu(uint64_t /*secuAccountId*/) { return std::string(); }

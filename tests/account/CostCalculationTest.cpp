@@ -781,6 +781,29 @@ TEST_F(CostCalculationTest, DealRateOfConnectDeals)
     EXPECT_EQ(DBL_MAX, noAccount.m_dReferenceRate);
 }
 
+// A rate record with the side the deal needs unset would give an infinite rate, which the commission and cost
+// rules do not take for unset: the deal keeps DBL_MAX and the line names the account once.
+TEST_F(CostCalculationTest, DealRateWithAnUnsetSideStaysUnset)
+{
+    m_account = testAccount(7, "HALF");
+    m_dataCenter->setRate(m_account->getKey(), DBL_MAX, 0.0, 0.8, 0.05);
+    CLogCapture capture(g_QNStdLogger);
+    const boost::shared_ptr<CDealDetail> buy = deal({"HGT", "00700", "T1", '0', '0', 1, 1, "", 0, '0'});
+    CDealDetailHelper::getDealRate(buy);
+    CDealDetailHelper::getDealRate(buy);
+    EXPECT_EQ(DBL_MAX, buy->m_dReferenceRate);
+    const boost::shared_ptr<CDealDetail> sell = deal({"HGT", "00700", "T2", '1', '0', 1, 1, "", 0, '0'});
+    CDealDetailHelper::getDealRate(sell);
+    EXPECT_NEAR(0.84, sell->m_dReferenceRate, 1e-12);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "getDealRate : exchange rate of account HALF leaves the buy reference rate or its "
+                                  "adjustment unset: the deal's rate is left as it was"));
+
+    m_dataCenter->setRate(m_account->getKey(), DBL_MAX, 0.0, 0.8, DBL_MAX);
+    CDealDetailHelper::getDealRate(sell);
+    EXPECT_NEAR(0.84, sell->m_dReferenceRate, 1e-12);
+}
+
 TEST(StockOptionContractUnitTest, MultiplierCutOrStandardUnit)
 {
     struct Case {

@@ -5,12 +5,16 @@
 #include <map>
 #include <string>
 
+#include <cfloat>
+
 #include <boost/make_shared.hpp>
 
 #include "../support/AccountStoreTestRecords.h"
+#include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/TraderCenterScope.h"
 #include "account/PortfolioHelper.h"
+#include "calc/CPositionDetailHelper.h"
 #include "calc/CPositionStaticsHelper.h"
 #include "config/ConfigCollector.h"
 #include "records/Records.h"
@@ -119,6 +123,63 @@ TEST_F(PositionRateTest, LeftAloneWithoutARateOrForOtherAccounts)
     m_dataCenter->m_rates[connect->getKey()] = rate(0.90, 0.92, 0.01);
     CPositionStaticsHelper::getPositionRate(s);
     EXPECT_DOUBLE_EQ(7.0, s->m_dExchangeRate);
+}
+
+// A rate record with the side the rate needs unset (a market table row that carries m_dExchangeRate alone) would
+// make the rate DBL_MAX and every profit valued at it absurd: both position kinds keep their rate and say why,
+// once per account.
+TEST_F(PositionRateTest, UnsetRateSidesLeaveTheRateAndSaySoOnce)
+{
+    struct Case {
+        const char* name;
+        double buy, sell, adjust;
+        bool middle;
+        bool statisticChanged, holdingChanged;
+    };
+    const Case cases[] = {
+        {"only the plain rate", DBL_MAX, DBL_MAX, DBL_MAX, false, false, false},
+        {"sell set, adjustment unset", DBL_MAX, 0.92, DBL_MAX, false, false, true},
+        {"middle, buy unset", DBL_MAX, 0.92, 0.01, true, false, false},
+        {"middle, both set", 0.90, 0.92, DBL_MAX, true, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto account = testAccount(7, "R" + std::to_string(++n));
+        ConfigCollector::instance()->clear();
+        if (c.middle) {
+            ConfigCollector::instance()->setPlatformGroup("isNeedUseMidRateCalcProfit", {account->m_nPlatformId});
+        }
+        const auto only = boost::make_shared<CExchangeRateInfo>();
+        only->m_dBuyRate = c.buy;
+        only->m_dSellRate = c.sell;
+        only->m_dSellRateAdjust = c.adjust;
+        only->m_dExchangeRate = 0.91;
+        m_dataCenter->m_rates[account->getKey()] = only;
+
+        test::CLogCapture capture("QNStdLogger");
+        const auto s = statics(account);
+        CPositionStaticsHelper::getPositionRate(s);
+        CPositionStaticsHelper::getPositionRate(s);
+        EXPECT_EQ(c.statisticChanged, s->m_dExchangeRate != 7.0) << c.name << ": " << s->m_dExchangeRate;
+        EXPECT_TRUE(std::isfinite(s->m_dExchangeRate) && s->m_dExchangeRate < 10.0) << c.name;
+
+        CPositionDetail holding;
+        holding.m_accountInfo = account;
+        holding.m_dExchangeRate = 7.0;
+        CPositionDetailHelper::getPositionRate(holding);
+        EXPECT_EQ(c.holdingChanged, holding.m_dExchangeRate != 7.0) << c.name << ": " << holding.m_dExchangeRate;
+        if (c.holdingChanged) {
+            EXPECT_DOUBLE_EQ(c.middle ? 0.91 : 0.92, holding.m_dExchangeRate) << c.name;
+        }
+
+        const std::string line = "getPositionRate : exchange rate of account " + account->m_strAccountID +
+                                 " leaves " +
+                                 (c.middle ? "the sell or buy reference rate"
+                                           : "the sell reference rate or its adjustment") +
+                                 " unset: the holding's rate is left as it was";
+        const std::size_t expected = (c.statisticChanged ? 0u : 1u);
+        EXPECT_EQ(expected, capture.countAt(log4cxx::Level::INFO_INT, line)) << c.name;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "calc/CDealDetailHelper.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -10,6 +12,7 @@
 #include "calc/TradeLogText.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/AccountKeys.h"
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
@@ -37,11 +40,21 @@ void CDealDetailHelper::getDealRate(CDealDetail& deal)
     if (!rate) {
         return;
     }
-    if (deal.m_nOffsetFlag == '0') {
-        deal.m_dReferenceRate = rate->m_dBuyRate * (1.0 + rate->m_dBuyRateAdjust);
-    } else {
-        deal.m_dReferenceRate = rate->m_dSellRate * (1.0 + rate->m_dSellRateAdjust);
+    const bool buy = deal.m_nOffsetFlag == '0';
+    const double side = buy ? rate->m_dBuyRate : rate->m_dSellRate;
+    const double adjust = buy ? rate->m_dBuyRateAdjust : rate->m_dSellRateAdjust;
+    const double value = side == DBL_MAX || adjust == DBL_MAX ? DBL_MAX : side * (1.0 + adjust);
+    if (value == DBL_MAX || !std::isfinite(value)) {
+        // An unset side would give an infinite rate, which the commission and cost rules do not take for unset.
+        // Never destroyed: a deal may be rated from a static destructor at exit.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        QN_LOG_FMT(said->onceLevel(deal.m_accountInfo->getKey(), "getDealRate :", "accounts"),
+                   "getDealRate : exchange rate of account {0} leaves the {1} reference rate or its adjustment "
+                   "unset: the deal's rate is left as it was",
+                   deal.m_accountInfo->m_strAccountID, buy ? "buy" : "sell");
+        return;
     }
+    deal.m_dReferenceRate = value;
 }
 
 std::string CDealDetailHelper::getRepurchaseDealTag(const std::string& a, const std::string& b,

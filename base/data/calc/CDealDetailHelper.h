@@ -28,7 +28,10 @@ public:
     // m_dReferenceRate: from the data center's getExchangeRateInfo(account key) (the account's own rate, else, for
     // broker types 7 and 11 with a store registered under the key, the market "HKD" row), the buy reference rate
     // times one plus its adjustment for an opening deal (offset flag '0'), the sell pair for any other. Without a
-    // data center, an account or a rate the deal is left as it is (m_dReferenceRate DBL_MAX, unset, by default: the
+    // data center, an account or a rate, and when the rate record leaves the side or the adjustment it needs unset
+    // (then INFO once per account, DEBUG after: "getDealRate : exchange rate of account <account id> leaves the
+    // buy reference rate or its adjustment unset: the deal's rate is left as it was", "sell" for the other
+    // deals), the deal is left as it is (m_dReferenceRate DBL_MAX, unset, by default: the
     // connect calcDealCommission then answers 0 with its WARN line, CostData::calcCostByDeal zeroes the
     // non-finite cost with its ERROR line); other broker types are never changed. Not the
     // exchange-rate centre that getExchangeRate (record/AccountMoneyHelper.h) reads: file the rate in both.

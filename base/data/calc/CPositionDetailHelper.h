@@ -226,7 +226,9 @@ public:
     // "SH") instead, without a line; without it m_dRealHoldMargin is left as it was.
     static void refreshFtOptionProfit(CPositionDetail& position, const boost::shared_ptr<CInstrumentFee>& fee);
     // The exchange rate of a connect holding (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
-    // m_dExchangeRate, as CPositionStaticsHelper::getPositionRate.
+    // m_dExchangeRate, as CPositionStaticsHelper::getPositionRate but without the adjustment: the sell reference
+    // rate, or at the middle rate the mean of the two. Left as it is, with the same line ("the sell reference
+    // rate" unset), when a rate it needs is unset.
     static void getPositionRate(CPositionDetail& position);
     static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
 

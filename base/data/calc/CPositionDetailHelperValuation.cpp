@@ -1,5 +1,7 @@
 #include "calc/CPositionDetailHelper.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,11 +17,41 @@
 #include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "tradercenter/TraderCenter.h"
+#include "helper/LogOnceKeys.h"
 #include "utils/QNLog.h"
 #include "utils/StringUtils.h"
 #include "utils/StockTypeCenter.h"
 
 namespace qnservice {
+
+bool valuation::connectPositionRate(const boost::shared_ptr<CAccountInfo>& account, bool adjusted, double& rate)
+{
+    const boost::shared_ptr<CExchangeRateInfo> info = connectRateOf(account);
+    if (!info) {
+        return false;
+    }
+    const bool middle = isUseMidRateCalcProfit(account->m_nPlatformId);
+    const bool unset = info->m_dSellRate == DBL_MAX || (middle && info->m_dBuyRate == DBL_MAX) ||
+                       (adjusted && !middle && info->m_dSellRateAdjust == DBL_MAX);
+    const double value = unset ? 0.0
+                         : middle
+                             ? (info->m_dSellRate + info->m_dBuyRate) * 0.5
+                             : info->m_dSellRate * (adjusted ? 1.0 + info->m_dSellRateAdjust : 1.0);
+    if (unset || !std::isfinite(value)) {
+        // Never destroyed: a position may be valued from a static destructor at exit.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        QN_LOG_FMT(said->onceLevel(account->getKey(), "getPositionRate :", "accounts"),
+                   "getPositionRate : exchange rate of account {0} leaves {1} unset: the holding's rate is left as it "
+                   "was",
+                   account->m_strAccountID,
+                   middle     ? "the sell or buy reference rate"
+                   : adjusted ? "the sell reference rate or its adjustment"
+                              : "the sell reference rate");
+        return false;
+    }
+    rate = value;
+    return true;
+}
 
 using namespace valuation;
 
@@ -447,13 +479,7 @@ void CPositionDetailHelper::getPositionRate(CPositionDetail& position)
     if (!account) {
         return;
     }
-    const boost::shared_ptr<CExchangeRateInfo> rate = connectRateOf(account);
-    if (!rate) {
-        return;
-    }
-    position.m_dExchangeRate = isUseMidRateCalcProfit(account->m_nPlatformId)
-                                   ? (rate->m_dSellRate + rate->m_dBuyRate) * 0.5
-                                   : rate->m_dSellRate;
+    connectPositionRate(account, false, position.m_dExchangeRate);
 }
 
 void CPositionDetailHelper::getPositionRate(boost::shared_ptr<CPositionDetail> position)

@@ -242,16 +242,7 @@ void CPositionStaticsHelper::clear(CPositionStatics& statics)
 
 void CPositionStaticsHelper::getPositionRate(CPositionStatics& statics)
 {
-    const boost::shared_ptr<CAccountInfo>& account = statics.m_accountInfo;
-    const boost::shared_ptr<CExchangeRateInfo> rate = valuation::connectRateOf(account);
-    if (!rate) {
-        return;
-    }
-    if (isUseMidRateCalcProfit(account->m_nPlatformId)) {
-        statics.m_dExchangeRate = (rate->m_dSellRate + rate->m_dBuyRate) * 0.5;
-    } else {
-        statics.m_dExchangeRate = rate->m_dSellRate * (1.0 + rate->m_dSellRateAdjust);
-    }
+    valuation::connectPositionRate(statics.m_accountInfo, true, statics.m_dExchangeRate);
 }
 
 void CPositionStaticsHelper::getPositionRate(boost::shared_ptr<CPositionStatics> statics)

@@ -47,14 +47,20 @@ public:
     // futures-option position valued at `price`.
     static void refreshFtOptionProfit(CPositionStatics& statics, const boost::shared_ptr<CInstrumentFee>& fee,
                                       const double& price);
-    // Resets the position, costs, open and average price, profits, margin and the counters kept beside them.
-    // Market value, the other volumes, prices, profit rate and option margins stay.
+    // Sets to 0 exactly: m_nVolume, m_nAltVolume, m_dPositionCost, m_dOpenPrice, m_dAvgPrice, m_dPositionProfit,
+    // m_dFloatProfit, m_dMargin, m_nCloseVolume, m_nTradeCount, m_nTodayOpenVolume and m_nOrderCount. Every other
+    // field stays: the costs CostData fills (m_dStockCost, m_dTotalCost, m_dSingleCost), m_dCloseProfit, market
+    // value, the usable, frozen and yesterday volumes, prices, profit rate, exchange rate and option margins.
     static void clear(CPositionStatics& statics);
 
     // The exchange rate of a connect position (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dExchangeRate, from the data center's exchange-rate record of the account or, failing that, of its main
     // account: the mean of the two reference rates when the platform values profits at the middle rate, else
-    // the sell reference rate times one plus its adjustment. Left as it is without a record or for other types.
+    // the sell reference rate times one plus its adjustment. Left as it is without a record, for other types,
+    // and when a rate it needs is unset (DBL_MAX: a row of the market table that carries m_dExchangeRate alone
+    // has neither reference rate); then INFO once per account, DEBUG after: "getPositionRate : exchange rate of
+    // account <account id> leaves the sell reference rate or its adjustment unset: the holding's rate is left as
+    // it was" ("the sell or buy reference rate" at the middle rate).
     static void getPositionRate(CPositionStatics& statics);
     // The same; an empty pointer does nothing.
     static void getPositionRate(boost::shared_ptr<CPositionStatics> statics);

@@ -242,6 +242,12 @@ inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_pt
     return rate;
 }
 
+// The exchange rate of a connect holding into `rate` (the mean of both reference rates when the platform values
+// profits at the middle rate, else the sell reference rate, times one plus its adjustment when `adjusted`). False,
+// `rate` untouched, without a rate record (connectRateOf) or when a rate it needs is unset: an unset side would
+// make the rate DBL_MAX or inf and every profit valued at it absurd. Says so once per account.
+bool connectPositionRate(const boost::shared_ptr<CAccountInfo>& account, bool adjusted, double& rate);
+
 // An unset last settlement price of a holding: the quote's pre-settlement price, else the holding's settlement
 // price, else its open price.
 inline void fillLastSettlementPrice(CPositionDetail& position, const CPriceData& quote)

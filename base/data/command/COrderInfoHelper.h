@@ -17,7 +17,8 @@ public:
     // prefix the first three parts joined again. With fewer parts the outputs are left as they are. Any key of
     // that form; the library calls it nowhere. On a COrderInfo's own getKey() (the six-part account key, market,
     // code, request id) first is the broker type, last the request id and prefix broker type, platform id and
-    // broker id: the front of the account key, not the account key.
+    // broker id: the front of the account key, not the account key. A request without account has the key
+    // "____SH____600000____3": first 0, last 3, prefix "____SH____600000" (market and code, no account part).
     static void getKeyInfos(const std::string& key, int& first, int& last, std::string& prefix);
 
     // Completed amount above 1e-5; false for an empty pointer.

@@ -67,7 +67,10 @@ public:
     // Appends one new exchange record for every known exchange that `markets` names (by its code or, for the
     // futures exchanges, its short market code), in the order of the exchange table. A market the table does not
     // hold (a misspelt one too) is skipped without a line: compare the records appended with the markets asked.
-    // The table holds no futures-option market ("IFO", "SFO", "DFO", "ZFO", "GFO").
+    // The table holds no futures-option market ("IFO", "SFO", "DFO", "ZFO", "GFO"). Each record carries the
+    // exchange id (m_strExchangeID: "SH", "SHFE", "CFFEX", ...) and its Chinese name only: m_strTradeDay is empty,
+    // so the data center answers "" for every trade day until the records get one (getStockListFromNet fills it
+    // from the quote server; a host sets it before setExchanges).
     static void getExchangeDetails(const std::set<std::string>& markets,
                                    std::vector<boost::shared_ptr<CExchangeDetail> >& exchanges);
 

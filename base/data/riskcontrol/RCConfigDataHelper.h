@@ -583,7 +583,8 @@ public:
     // A null configuration gives the empty map. The account entry points file a record without an account
     // under an empty object key and name; the institution ones do not read the account.
 
-    // The futures black/white list of an account, its rule named "期货".
+    // The futures black/white list of an account, its rule named "期货": as genRCTypeFromFutureInstitutionRC at
+    // account scope, object key the account's key (rule key "3____17____<account key>____-1").
     static RCTypeMap genRCTypeFromFutureAccountRC(const boost::shared_ptr<CFutureConfigAccount>& config,
                                                   const CategoryInfoMap& categories);
     // Up to two rules, each only when its list gives a text: rule id -1 (stock black and white list) named
@@ -607,7 +608,11 @@ public:
                                                    const std::string& institutionKey,
                                                    const EKpTraderType& traderType);
     // The futures black/white list of an institution, at institution scope with `institution` as object key and
-    // name and its rule named `marketText`; empty for a null configuration.
+    // name and its rule named `marketText`; empty for a null configuration. One descriptor: category 17
+    // (RC_STATUS_FT_BLACK_WHITE), rule id -1, rule key "5____17____<institution>____-1", filed under "5" +
+    // institution + "____" + institution + "____17" ("5期货机构____期货机构____17"). Its text is the stock trade
+    // list's form over the codes of m_codeList and the categories, each list sorted: "黑名单: [ag2406,cu2405]
+    // 白名单: [IF2406] ", led by "不限制卖出/平仓 " with m_bNoSellLimit; no descriptor when the lists give no text.
     static RCTypeMap genRCTypeFromFutureInstitutionRC(const std::string& institution,
                                                       const boost::shared_ptr<CFutureConfigAccount>& config,
                                                       const CategoryInfoMap& categories,
