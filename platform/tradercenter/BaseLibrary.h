@@ -7,8 +7,10 @@
 //   isFutureOptionCode(instrument)  ExchangeID is a futures-option market (IFO SFO DFO ZFO GFO), or a futures
 //                                   market with an option code as InstrumentID
 //   isGgtVirtualCode(code)          a connect code that is not the five digits of a listed Hong Kong security
-//   isConvertableBond               SH 110 113 118, SZ 123 127 128
+//   isConvertableBond               SH 110 113 118, SZ 123 127 128 ("SH" here and below: isShanghaiMarket, so
+//                                   "SHFI" too; market texts compared exactly, case included)
 //   isConvertableStockResale        SH resale codes 182; with the new Shanghai loan rules also 100
+//                                   (DataHelper::isShanghaiConvertibaleBondResale answers 182 or 100 always)
 //   isZhongjinProduct               a CFFEX market (IF CFFEX IFO) or a CFFEX product id
 //                                   (IF IH IC IM T TF TS TL IO HO MO)
 //   isNewRulesBond                  a Shanghai or Shenzhen bond (isLoan: convertibles included, repos, pledges

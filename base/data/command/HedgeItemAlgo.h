@@ -43,8 +43,9 @@ public:
     // number (leading blanks allowed, the empty piece is 0) that must fit an int32; the low 32 bits of what it
     // reads are stored before that is checked. The first bad piece stops the reading with false, the fields
     // already stored (that piece's included) keeping their new values, and `error`, when given, becomes
-    // "format error: " followed by the whole text given ("format error: 1,x,2"); fewer than three pieces give
-    // the same. On true `error` is left untouched.
+    // "format error: " followed by the whole text given ("format error: 1,x,2"). Fewer than three pieces give
+    // false and that error too, with no field changed ("3,4" leaves all four as they were). On true `error` is
+    // left untouched.
     bool fromString(const std::string& text, std::string* error = nullptr);
 
     // The algorithm's name; for algorithms past 3 followed by the super ticks and the patch count.

@@ -43,7 +43,8 @@ bson::BSONObj parseRcTemplateDocument(const std::string& text);
 
 // An array element into the keyed map: keys at even positions (numbers truncated toward zero and saturated to
 // the 32-bit range, other types 0), records at odd ones. A repeated key keeps its first record; a trailing key
-// is ignored.
+// is ignored. A record without a readable "_typeId" (none, or an unknown one) is filed under its key as an empty
+// pointer, with the record framework's WARN line: test each value before use (genRCTypeFromNewRuleRC skips them).
 void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boost::shared_ptr<IData> >& out);
 
 // An array element into a list of records: one default record per element, each object element read over the
