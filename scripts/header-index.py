@@ -120,6 +120,18 @@ BASES = {}   # class name -> names of its public bases, filled by public_calls
 DECLARATION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(.*?)\b(~?[A-Za-z_]\w*)\s*\(")
 
 
+def signature(text):
+    """The declaration as a host reads it: default arguments, static and virtual kept; no template head, body,
+    inline, trailing override/final or pure-virtual mark."""
+    text = re.sub(r"^template\s*<[^>]*>\s*", "", text)
+    text = re.sub(r"\s*(?:=\s*0|=\s*default|=\s*delete)\s*$", "", text)
+    text = re.sub(r"\s+\b(?:override|final)\b", "", text)
+    text = re.sub(r"^(?:(?:inline|explicit|constexpr)\s+)+", "", text)
+    text = re.sub(r"\s*__attribute__\s*\(\(.*?\)\)", "", text)
+    text = re.sub(r"/\*\s*(\w+)\s*\*/", r"\1", text)
+    return " ".join(text.split()).replace("|", "\\|")
+
+
 def public_calls(path):
     """(scope, name, statement offset) of the public functions a header declares: members of its classes and
     free functions, without constructors, destructors, operators and private parts."""
@@ -154,7 +166,7 @@ def public_calls(path):
         scopes = [entry for entry in stack if entry in classes
                   or (entry[0] == "namespace" and entry[1] not in ("", "qnservice"))]
         calls.append(("::".join(entry[1] for entry in scopes), name, offset, end,
-                      re.search(r"\boverride\b", text) is not None))
+                      re.search(r"\boverride\b", text) is not None, signature(text)))
 
     for match in TOKEN.finditer(source):
         token = match.group(0)
@@ -195,15 +207,17 @@ def render_calls():
         "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
         "declarations it stands in, which may speak of the first of them only; read the header there. *header only*",
         "marks a call no guide page names: its header comment is its whole documentation (what it reads, what it",
-        "answers, its defaults), and no page adds a condition to it. \"line N\" is the line of the call's (first)",
-        "declaration in the installed header, its comment just above it. Written by `scripts/header-index.py` (in the",
+        "answers, its defaults), and no page adds a condition to it. After the name: the line of the call's first",
+        "declaration in the installed header (its comment is just above it) and each declared form, as written there",
+        "(default arguments included; a name without \"static\" in a class is a member function of an object, one in",
+        "a namespace, such as `CAssetUnitHelper`, a free function). Written by `scripts/header-index.py` (in the",
         "source tree).",
         "",
     ]
     parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]
     comments = {}
     for include, (original, calls) in parsed:
-        for scope, name, offset, end, override in calls:
+        for scope, name, offset, end, override, _ in calls:
             comment = comment_of(original, offset, end, override)
             if any(comment) and (scope, name) not in comments:
                 comments[(scope, name)] = comment
@@ -223,13 +237,17 @@ def render_calls():
         rows = []
         seen = {}
         lines = {}
-        for scope, name, offset, end, override in calls:
+        forms = {}
+        for scope, name, offset, end, override, declared in calls:
             key = (scope, name)
             comment = comment_of(original, offset, end, override)
             if key in seen:
                 if not any(seen[key]) and any(comment):
                     seen[key] = comment
+                if declared not in forms[key]:
+                    forms[key].append(declared)
                 continue
+            forms[key] = [declared]
             seen[key] = comment
             rows.append(key)
             lines[key] = original.count("\n", 0, offset) + 1
@@ -249,8 +267,9 @@ def render_calls():
                 trailing = call_summary(trailing)
                 summary_text = summary_text + " (" + trailing + ")" if summary_text else trailing
             summary_text = summary_text or "(no comment)"
-            out.append("| `%s` (line %d) | %s | %s |" % (qualified, lines[(scope, name)], summary_text,
-                                                         links or "header only"))
+            declared = "<br>".join("`%s`" % form for form in forms[(scope, name)])
+            out.append("| `%s` (line %d): %s | %s | %s |" % (qualified, lines[(scope, name)], declared,
+                                                             summary_text, links or "header only"))
         out.append("")
     return "\n".join(out)
 
