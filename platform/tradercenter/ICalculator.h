@@ -42,7 +42,8 @@ struct CalcParameter {
     std::string m_strText1;
     std::string m_strText2;
     int64_t m_nBrokerVolume = 0;  // the volume the broker reported, when it reports one
-    std::string m_strMessage;     // written by the calculator manager
+    std::string m_strMessage;     // the reason, written by whoever answers: the calculator manager or an
+                                  // ICalculator; it comes back as CStructVolume::m_strReason
     // Only what the caller passed to CAccountData::getCanOrderVolumeWithOrders; empty on every other question
     // (getCanOrderVolumeWithReason clears it). The store never fills it from its live orders: a calculator that
     // nets live orders reads them from the store itself.

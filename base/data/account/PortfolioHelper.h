@@ -67,7 +67,8 @@ std::string getPortfolioTypeName(const EPortfolioType& type);
 
 // 10 x seconds since 20180101 of `date` ("YYYYMMDD") + sequence; 0 (and an error log) for a text that is not 8
 // characters long. Only the length is checked: an impossible date ("20241305") is carried into a real one
-// (20250105) and 8 characters that are no date count as second 0 (the id wraps), without a line.
+// (20250105) and 8 characters that are no date count as second 0 (the id wraps), without a line. Both the date
+// and 20180101 are read as 00:00 China time (UTC+8) whatever TZ says, so an id is the same on every machine.
 unsigned int genFakeId(const std::string& date, const int& sequence);
 // The date and sequence of a fake id: the inverse of genFakeId for a sequence below 1000 (the sequence is the id
 // modulo 1000, the date from the rest).

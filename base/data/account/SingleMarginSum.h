@@ -65,7 +65,9 @@ public:
     // out; any other record adds nothing, no line.
     void updatePos(const boost::shared_ptr<CPositionDetail>& position);
     // One order into the futures sums by its frozen margin (m_dFrozenMargin): only SHFE and CFFEX orders of
-    // instruments not left out; nothing for an empty pointer.
+    // instruments not left out; nothing for an empty pointer. The side is the direction alone ('0' buy: long,
+    // '1' sell: short), the offset flag is not read: a buy to close with a frozen margin adds to the long sum (a
+    // close normally freezes none; calcSingleMargin counts opening orders only).
     void updateOrder(const boost::shared_ptr<COrderDetail>& order);
     // One record into the gold sums of its variety.
     void updateGoldPos(const boost::shared_ptr<CPositionDetail>& position);

@@ -85,7 +85,9 @@ public:
     int onCancelError(boost::shared_ptr<IData> record);
     // Files and publishes the fee record in the store as it is; nothing without a store.
     void onAccountInstrument(boost::shared_ptr<CInstrumentFee> fee);
-    // Files and publishes the exchange status in the store as it is; nothing without a store.
+    // Files and publishes the exchange status in the store as it is; nothing without a store. It reaches the
+    // store only: DataHelper::isFutureTrading(store) sees it, the data center's isMarketTrading does not (file
+    // it there with IDataCenter::updateExchangeStatus).
     void onExchangeStatus(const boost::shared_ptr<CExchangeStatus>& status);
 
     // ---- Store queries, forwarded ----------------------------------------------------------------------------

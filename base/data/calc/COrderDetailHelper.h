@@ -122,8 +122,10 @@ public:
     // commission is left as the caller set it).
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CAccountData> account);
-    // Cash a live buy without secondary type holds back: margin + commission. `money` is always written; true
-    // when both parts were computed. The margin is CInstrumentFeeHelper::calcMargin at the order's hedge flag,
+    // Priced by the fee record's futures rates (m_vecMarginRates, m_commissionRate): a stock fee record, which
+    // holds none, gives false and 0 (stock orders: calcFrozenMargin and calcFrozenCommission by exchange rates
+    // below, or COrderInfoHelper::calcFrozenMoney of the request). Cash a live buy without secondary type holds
+    // back: margin + commission. `money` is always written; true when both parts were computed. The margin is CInstrumentFeeHelper::calcMargin at the order's hedge flag,
     // also for a gold spot contract (no full-amount rule): file the spot's by-money rate 1.0 for the full amount.
     static bool calcFrozenMoney(const COrderDetail& order, double& money, boost::shared_ptr<CInstrumentFee> fee);
     // Whether the order still holds back money: a live order (not completed) that has no secondary type or is a
@@ -303,7 +305,11 @@ public:
     // account, with no line: on a futures account exchange type "0" and the side of the offset flag (an open is
     // "1" "买入", a sell too). The entrust date is the data center's stock trade day (0 without one). No entrust
     // number is set, so each record of an account and exchange type has the key "<fund account>____<exchange
-    // type>____" (brokerOrderKey) and, pushed to a store, replaces the last.
+    // type>____" (brokerOrderKey) and, pushed to a store, replaces the last. The fund account is the request's
+    // own m_strFundAccount (COrderInfo, records/CreditRecords.h), never the account id: a request without one
+    // gives "" and the key "____1____" for every account. The stock name is the instrument centre's
+    // InstrumentName (the request's name is not read; "" for an instrument the centre lacks). The entrust time is
+    // the request's m_dOrderTime (seconds) as HHMMSS of China time: 80000 for an unset 0.
     // The stock form gives the shareholder account of the market only `withSecuAccount`, unless the request
     // names a shareholder record of the store.
     static boost::shared_ptr<StockPushOrderResp> getOrderRespByOrderInfo(const boost::shared_ptr<COrderInfo>& order,

@@ -103,7 +103,8 @@ public:
     // table lacks, the type registry's name of the enum item, and the library registers none: 24 (enhanced
     // frequency limits) and any unknown category answer the number as text ("24").
     static std::string rcStatusTypeToString(EKPRCStatusType category);
-    // The display name of a scope ("全局", "账号", ...); empty for a value outside the enum.
+    // The display name of a scope: -1 "非法值", 0 "全局", 1 "账号组", 2 "产品", 3 "账号", 4 "产品组", 5 "机构";
+    // empty for a value outside the enum.
     static std::string rcScopeTypeToString(EKPRCScopeType scope);
 
     // Sets the custom name of every descriptor in the map (null entries are skipped).
