@@ -211,7 +211,8 @@ def render_calls():
         "declaration in the installed header (its comment is just above it) and each declared form, as written there",
         "(default arguments included; a name without \"static\" in a class is a member function of an object, one in",
         "a namespace, such as `CAssetUnitHelper`, a free function). Written by `scripts/header-index.py` (in the",
-        "source tree).",
+        "source tree). To find a header by what it does, read the [header index](headers.md): one line per header,",
+        "by folder, each linking to its section here.",
         "",
     ]
     parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]
@@ -285,7 +286,10 @@ def render():
         words = re.compile(r"(?<![\w/])(?:" + "|".join(re.escape(n) for n in names) + r")(?!\w)")
         named = [page for page, text in texts.items() if include in text or words.search(text)]
         links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
-        row = "| `<%s>` | %s | %s |" % (include, summary(header), links or "not in the guide")
+        shown = "`<%s>`" % include
+        if public_calls(header)[1]:
+            shown = "[%s](calls.md#%s)" % (shown, re.sub(r"[^\w\- ]", "", shown.lower()).replace(" ", "-"))
+        row = "| %s | %s | %s |" % (shown, summary(header), links or "not in the guide")
         if groups and groups[-1][:2] == (label, folder):
             groups[-1][2].append(row)
         else:
@@ -295,7 +299,9 @@ def render():
         "",
         "Every installed header, by folder: what it holds (the first sentence of its own comment) and the guide",
         "pages that name it. Include a header by the path shown. The header's comments say what each call needs",
-        "and answers; the pages say how the calls fit together. Written by `scripts/header-index.py` (in the source tree).",
+        "and answers; the pages say how the calls fit together. A header name links to its calls in the",
+        "[call index](calls.md): each call's declaration, header line and comment. Written by",
+        "`scripts/header-index.py` (in the source tree).",
         "",
     ]
     for label, folder, rows in groups:
