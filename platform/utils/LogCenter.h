@@ -23,7 +23,8 @@
 #include "utils/Singleton.h"
 
 // log4cxx level numbers; the only levels the library writes at. A host's own statements may use them and the
-// QN_LOG_* macros of QNLog.h; any other number is written at DEBUG.
+// QN_LOG_* macros of QNLog.h; another number is written at the log4cxx level of that number when log4cxx knows
+// one (50000 FATAL, 5000 TRACE), and at DEBUG otherwise (12345).
 constexpr int QN_LOG_DEBUG = 10000;
 constexpr int QN_LOG_INFO = 20000;
 constexpr int QN_LOG_WARN = 30000;

@@ -88,7 +88,8 @@ enum EFormatNumberFlag : unsigned int {
     FORMAT_DECIMALS_MASK = 0xFFFFu,
     FORMAT_PERCENT = 0x10000u,     // value x 100 followed by "%"
     FORMAT_THOUSANDS = 0x20000u,   // "," between groups of three digits before the decimal point
-    FORMAT_TRIM_ZEROS = 0x400000u, // trailing zeros of the fraction cut, then a trailing "."
+    FORMAT_TRIM_ZEROS = 0x400000u, // trailing zeros of the fraction cut, and the "." too when nothing follows it
+                                   // (3.0 at 2 decimals gives "3", 2.5 at 4 gives "2.5")
 };
 
 // A set of flags of enum E, made from a plain number or an enumerator.
@@ -112,7 +113,8 @@ using CFormatNumberFlags = CFlags<EFormatNumberFlag>;
 // The value with the flag word's number of decimals (printf rounding, at most 20 decimals), e.g. flags 2 gives
 // "1234.50", 0x10002 of 0.125 gives "12.50%", 0x20002 gives "1,234.50". NaN gives "nan", infinities "inf" and
 // "-inf"; a value that rounds to zero is written without a minus sign. The decimal point is '.' whatever the
-// process locale.
+// process locale. DBL_MAX, the mark of an unset value, is not special here: it gives its whole 309-digit text
+// (formatDoubleText of record/AccountDetailText.h gives "invalid"): test it first.
 std::string formatDoubleNumber(double value, CFormatNumberFlags flags = CFormatNumberFlags(2));
 
 // The integer in decimal, right-aligned with blanks to at least `width` characters; FORMAT_THOUSANDS groups
