@@ -1,11 +1,13 @@
 // Cookbook recipes of the record helpers: BSON round trips by type id, record keys, translation between record
-// versions, text encodings, key hashes and market predicates, login log texts and an order leg's price band.
+// versions, text encodings, key hashes and market predicates, login log texts, an order leg's price band, copies
+// and comparisons, and the library's log lines captured by an appender of the host.
 // docs/guide/cookbook.md shows each recipe; exits non-zero when a figure is wrong.
 #include <cfloat>
 #include <clocale>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,6 +17,8 @@
 #include <log4cxx/consoleappender.h>
 #include <log4cxx/logger.h>
 #include <log4cxx/patternlayout.h>
+#include <log4cxx/appenderskeleton.h>
+#include <log4cxx/spi/loggingevent.h>
 
 #include <bson/bson.h>
 #include <calc/CDralLoginParamHelper.h>
@@ -296,6 +300,51 @@ void copyAndCompare()
 }
 // end recipe
 
+// recipe: Capture the library's log lines with an appender of your own
+// The library writes through log4cxx only, its ordinary lines to the logger "QNStdLogger": an appender added
+// there sees each line with its level as it is written on the calling thread (a log centre set to write
+// asynchronously writes later, on its worker: flush() it first). Here the appender keeps the lines a parse
+// of an unknown type id writes, so a host can show or test them.
+// see: HostGuide.md#logging HostGuide.md#log-lines-that-name-a-missing-precondition
+class CKeptLines : public log4cxx::AppenderSkeleton {
+public:
+    std::vector<std::pair<int, std::string>> lines() const
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_lines;
+    }
+    void close() override {}
+    bool requiresLayout() const override { return false; }
+
+protected:
+    void append(const log4cxx::spi::LoggingEventPtr& event, log4cxx::helpers::Pool&) override
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);  // lines come from any thread
+        m_lines.emplace_back(event->getLevel()->toInt(), event->getMessage());
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<int, std::string>> m_lines;
+};
+
+void captureLogLines()
+{
+    const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("QNStdLogger");
+    const auto kept = std::make_shared<CKeptLines>();
+    logger->addAppender(kept);
+    bson::BSONObjBuilder unknown;
+    unknown.append("_typeId", 99999);
+    check(!TypeManager::instance()->parse(unknown.obj()), "unknown type id: empty");
+    logger->removeAppender(kept);
+
+    const std::vector<std::pair<int, std::string>> lines = kept->lines();
+    check(lines.size() == 1 && lines[0].first == log4cxx::Level::WARN_INT &&
+              lines[0].second == "[TypeManager] parse: unknown type id 99999",
+          "one WARN line names the unknown type id");
+}
+// end recipe
+
 }  // namespace
 
 int main()
@@ -308,5 +357,6 @@ int main()
     loginTexts();
     limitPriceBand();
     copyAndCompare();
+    captureLogLines();
     return failures == 0 ? 0 : 1;
 }

@@ -48,7 +48,8 @@ enum MarketEnum : int {
     MARKET_GFO = 112,
 };
 
-// Stock types that isTypedStock knows; any other type is never matched.
+// Stock types that isTypedStock knows; any other type is never matched. "SH" in the table is isShanghaiMarket,
+// so "SHFI" codes count as SH ones; "SZ" is "SZ" only.
 //
 //   type    kind                                      codes
 //   10006   main-board A share                        SH 600 601 603 605, SZ 000 001 002 003
@@ -69,7 +70,8 @@ public:
 
     // The enum of a market code (exact text, as MarketPredicates compares); MARKET_UNKNOWN for any other text.
     MarketEnum getMarketEnumFromString(const std::string& market) const;
-    // Whether the code of the market is of the stock type (table above). Codes are 6 digits.
+    // Whether the code of the market is of the stock type (the table at the top of this header: 10006, 100029,
+    // 20006, 20007 by code prefix; "SHFI" counts as "SH"). Codes are 6 digits.
     bool isTypedStock(int stockType, const std::string& market, const std::string& code) const;
 };
 

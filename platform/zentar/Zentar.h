@@ -3,7 +3,8 @@
 //
 // Format: the table document, deflated with zlib, travels as BSON binary data in the marker field "Z" (k-line
 // replies use "B"). The daily form also carries the market it was cut for, as the text field "market"; reading
-// it for another market is an error, so a table never lands under the wrong market.
+// a compressed daily reply for another market is an error, so its table never lands under the wrong market. A
+// reply without "Z" is not read at all (below): its "market" is not compared.
 //
 // A reply without its marker is returned unchanged. A corrupt reply (marker not binary data, a broken or
 // truncated deflate stream, inflated bytes that are not exactly one valid BSON document, more than 16 MiB, a

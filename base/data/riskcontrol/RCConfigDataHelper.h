@@ -523,6 +523,11 @@ public:
     // rule id -1. A null configuration gives the empty map.
 
     // Every descriptor carries the product's custom name, which also ends its scope object id when not empty.
+    // The five single stop-loss members (m_stopLoss, m_lossStopLoss, m_retraceStopLoss, m_historyRetraceStopLoss,
+    // m_quarterStopLoss) always give one descriptor each in category 3, rule ids 1, 2, 3, 4 and 6; one that is not
+    // set is a placeholder (empty object name and text). A record of m_vecStopLossSet comes later and replaces
+    // the one of its kind under the same rule key, no line; the names differ for kind 4: the member's
+    // "历史最高净值回撤止损", the set record's "历史最高净值止损".
     static RCTypeMap genRCTypeFromProductRC(const boost::shared_ptr<CProductRCConfig>& config,
                                             const CategoryInfoMap& categories, const std::string& productName);
     // The rules of a product group (stop-loss, loss stop-loss, quarter stop-loss, assets, order price and trade
