@@ -74,4 +74,7 @@ for name in "${names[@]}"; do
     failed=1
   fi
 done
+
+# The log-text page shows what examples/logtexts.cpp prints: the library's texts as they now are.
+python3 "$root/scripts/logtexts.py" "$examples/logtexts" || failed=1
 exit "$failed"

@@ -162,6 +162,8 @@ public:
     // Last settlement prices by instrument code; replaces the whole map.
     void setLastSettlement(const std::map<std::string, double>& settlements);
     // The stored price for a futures market, else the instrument's from the fee centre; DBL_MAX when unknown.
+    // The map is keyed by code alone: any futures market text (utils::isFutureMarket: "SF", "DF", also "SHFE",
+    // "DCE", ...) reads it, so ("DF", "rb2410") answers the price set for rb2410 whatever its exchange.
     double getLastSettlement(const std::string& market, const std::string& code);
     // The main account's settings for a sub-account whose main account is registered, else this store's own: the
     // calculation record (RECORD_CALC_INFO) pushed to it; a new store holds a default one, empty after clear()

@@ -151,7 +151,8 @@ public:
     // platform); without that quote it is the underlying's PreClose (0 when not listed), with an ERROR line
     // naming platform 19999, and the call still answers true: a short call's real margin is then only its
     // premium part. Books opening deals only: the offset flag is read for the fee alone, so a closing sell also
-    // answers true and fills a new writer position (side '1', with its margin). No call applies a closing
+    // answers true and fills a new writer position (side '1', with its margin), and an exercise deal (offset 'D')
+    // a new right of its direction, priced as any opening deal with the exercise fee items. No call applies a closing
     // stock-option deal to a holding: the host nets it. A covered short gets m_nLockedUnderlyingVolume = unit x
     // volume and both margins 0; m_nCoveredVolume is not set (no call sets it), so its statistic shows 0 there.
     // Defined in CDealDetailHelperStockOption.cpp.

@@ -86,10 +86,14 @@ public:
 
     // ---- Combination legs and split (CPositionDetailHelperSplit.cpp) ----------------------------------------
 
-    // Key of the combination record of a leg holding.
+    // Key of the combination record of a leg holding: CCombinePositionDetail::genKey of its account, market,
+    // m_strComTradeID and m_nLegId.
     static std::string getCombinePositionKey(const CPositionDetail& position);
     // The holding of the other leg of a combination leg (position type '4'), through the other leg's
-    // combination record; empty for another holding or when either is not stored.
+    // combination record; empty for another holding or when either is not stored. The other leg's record is the
+    // one of the same account, market and m_strComTradeID with the other m_nLegId (0 and 1); its holding is
+    // found under CCombinePositionDetailHelper::genPositionKey of that record, so the holding must carry the
+    // record's code, direction, open date and trade id as that key reads them.
     static boost::shared_ptr<CPositionDetail> getCombineRefPosition(const CPositionDetail& position,
                                                                    boost::shared_ptr<CAccountData> account);
     // Keeps `volume` in the holding (revalued in place with refreshBase, not stored again: the caller pushes it)

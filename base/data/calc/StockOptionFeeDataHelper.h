@@ -64,6 +64,9 @@ public:
                                            int unit, double virMarginRate, double marginRate);
 
     // With the inverse flag first / second (0 for a zero second), else second / first (99999 for a zero first).
+    // The operands are the caller's: with first the margin and second the assets, the inverse flag gives
+    // margin / assets (0.25 for 250000 and 1000000) and the plain rule assets / margin (4). Which a platform
+    // uses is DataHelper::getCommonBrokerAuth type 4 (the group "isPlatform_RiskDegreeCalculatedByInverseAlgo").
     static double calcRiskDegree(double first, double second, bool inverse);
 
     // A call by its name: it holds "购", or else the letter "C".

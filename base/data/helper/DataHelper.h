@@ -258,7 +258,8 @@ public:
     // A main account: its sub-account id is empty. False for an empty pointer.
     static bool isSuperAccount(boost::shared_ptr<CAccountInfo> account);
     // Orderable volumes of the account are asked of the broker: a registered credit account (broker type 3)
-    // that takes its figures from the broker's counter, on a platform configured for it.
+    // that takes its figures from the broker's counter, on a platform of the group
+    // "isCanQueryOpVolumeByBrokerPts" (ConfigCollector::setPlatformGroup).
     static bool isEnabledRequestByBrokerAccount(const std::string& accountKey);
     // Bond rules switched on for the market and a bond they apply to.
     static bool isNewRulesBond(const std::string& market, const std::string& code, EOperationType operation,
@@ -868,7 +869,9 @@ public:
     // Empty for a price type that is no strategy.
     static std::string getOptionCombStrategyCode(EPriceType priceType);
     // Loads the exchange's strategy list of a market through `request` (blocking) and hands it to the data
-    // center, then gives `callback` (when set) the reply as received. The date only names the load in the logs.
+    // center, then gives `callback` (when set) the reply as received. The date only names the load in the logs:
+    // it filters nothing, and the request is the same for every date (a strategy out of date is kept; a host
+    // that needs validity by date filters the rows itself).
     // A failure stores nothing and does not call the callback; an error document is logged at ERROR, any other
     // failure (a row that is no document, a bad reply) only at INFO ("[getOptionStrategyByDateTime] exchange = ...,
     // get stock list unknown error, exception = ...").
@@ -1091,6 +1094,8 @@ std::string getGovernmentLoanRepurchasePositionName(const std::string& market, c
 bool isMarketPrice(EPriceType priceType);
 // The market prices except the limit-price type 12.
 bool isRealMarketPrice(EPriceType priceType);
+// A broker price type of a market order: 84 to 89, 130 to 137 and 140 to 142 (no market is read; which of them
+// a market takes is isSupportMarketPrice's question).
 bool isMarketPrice(EBrokerPriceType brokerPriceType);
 // A fixed price type of the STAR Market: 11, 26, 42 to 45, 47 or 49.
 bool isKCBFixPriceType(EPriceType priceType);
