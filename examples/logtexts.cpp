@@ -169,6 +169,16 @@ void accountTexts()
                               "initial close money 350000.";
     show("CAccountDetailHelper::getLogString", about, CAccountDetailHelper::getLogString(detail), "8001");
     show("CAccountDetailHelper::getLogStringFMT", about, CAccountDetailHelper::getLogStringFMT(detail), "8001");
+    // The short form picks its fields by broker type: the futures one shows the margin in place of asset and cash.
+    const boost::shared_ptr<CAccountDetail> margined = boost::make_shared<CAccountDetail>();
+    margined->m_accountInfo = futures;
+    margined->m_dBalance = 500000.0;
+    margined->m_dAvailable = 300000.0;
+    margined->m_dMargin = 200000.0;
+    show("CAccountDetailHelper::getLogStringFMT (futures)",
+         "The account detail of futures account 9101 (broker type 1, platform 20001) with balance 500000, available "
+         "300000 and margin 200000.",
+         CAccountDetailHelper::getLogStringFMT(margined), "margin 200000.00");
     emptyAnswer("CAccountDetailHelper::getLogString", CAccountDetailHelper::getLogString(none<CAccountDetail>()), "");
     emptyAnswer("CAccountDetailHelper::getLogStringFMT", CAccountDetailHelper::getLogStringFMT(none<CAccountDetail>()),
                 "");

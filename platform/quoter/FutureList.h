@@ -11,7 +11,8 @@ public:
     FutureList() = delete;
 
     // The trader market name of an exchange: the name the instrument rows of its list carry as ExchangeID.
-    // Every exchange here trades under its own code, so the code comes back unchanged ("SOTC" and "OF" too).
+    // Every exchange of the futures list trades under its own code, so the code comes back unchanged ("SOTC" and
+    // "OF" too), as does a text the list does not hold.
     static std::string getTraderNameByOptionMarketName(const std::string& exchange);
 };
 

@@ -60,7 +60,10 @@ void updateAssetUnitAccountDetail(const boost::shared_ptr<CAccountData>& store,
 void updateAssetUnitNetValue(const boost::shared_ptr<CAccountData>& store,
                              const boost::shared_ptr<CPortfolio>& portfolio);
 
-// Builds the position detail of one portfolio statistics record by the view account's broker type (5 futures
+// The record is taken as it is: it must already carry the view's account (updateAssetUnitPositionDetail hands a
+// copy that does); one carrying its member account gives a detail of that account, pushed into the view store
+// under the member's key, no line. Builds the position detail of one portfolio statistics record by the view
+// account's broker type (5 futures
 // option, 1 futures, 4 gold, 1001 and 1002 outer markets, 15002 none, anything else stock), pushes it, then pushes
 // a plain CPositionStatics copy of the record carrying the detail's last price, market value (the instrument value
 // for futures kinds), position profit and open profit. Only the futures builder recomputes the open profit

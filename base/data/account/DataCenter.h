@@ -202,7 +202,7 @@ public:
                            const std::vector<boost::shared_ptr<CBondTradeInfo>>& infos) override;
     // The stored row of market, code and trade kind, else empty. With create true and market "SH" only, a row
     // built from the setting "getSHFixIncomeLimit" of the kind (not stored, a new one per call); without that
-    // setting, or for another market, create changes nothing.
+    // setting, or for another market, create changes nothing. A built row carries the market, code and kind asked.
     boost::shared_ptr<CBondTradeInfo> getBondTradeInfo(const std::string& market, const std::string& code,
                                                        int tradeType, bool create) override;
     BondTradeInfoTable getBondInfos() override;

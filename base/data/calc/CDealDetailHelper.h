@@ -26,7 +26,9 @@ public:
 
     // The exchange rate of a connect deal (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dReferenceRate: from the data center's getExchangeRateInfo(account key) (the account's own rate, else, for
-    // broker types 7 and 11 with a store registered under the key, the market "HKD" row), the buy reference rate
+    // broker types 7 and 11 with a store registered under the key, the market "HKD" row; a later
+    // setExchangeRateInfo replaces the account's rate only with a greater version text, so a new rate of the same
+    // version is refused without a line and the old one is read), the buy reference rate
     // times one plus its adjustment for an opening deal (offset flag '0'), the sell pair for any other. Without a
     // data center, an account or a rate, and when the rate record leaves the side or the adjustment it needs unset
     // (then INFO once per account, DEBUG after: "getDealRate : exchange rate of account <account id> leaves the

@@ -218,7 +218,9 @@ public:
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
     // A price with trailing zeros cut (3.5 at any decimals; for a price at its tick's decimals use
     // formatNumberWithUnit(price, getValuePrecisionByOpt(...))). DBL_MAX, NaN and infinities give "max", "nan",
-    // "inf" with options bit 0, "-" with bit 1, else the empty text.
+    // "inf" with options bit 0, "-" with bit 1, else the empty text. `format` is formatNumberWithUnit's flag word:
+    // decimals in the low bits, 0x10000 percent ("12.34%" of 0.1234 at 2), 0x20000 thousands ("1,234,567.89"),
+    // 0x40000 units ("12.35万" of 123456 at 2).
     static std::string formatPrice(double price, int format, int options);
     // The same text appended to `out`.
     static void appendPrice(double price, int format, int options, std::string& out);

@@ -22,7 +22,8 @@ double classicAtof(const std::string& text);
 // false `value` still holds the leading part read: 12 for "12abc", 7 for "7 ", 0 for "abc" or "".
 bool classicReadWholeInt(const std::string& text, int& value);
 // strtod of a whole text: `value` takes what it reads (+-HUGE_VAL past the range), and the result says whether the
-// text was exactly one number.
+// text was exactly one number. An overflow is not told apart: "1e400" answers true with inf, as "inf" does; test
+// std::isinf(value) when the text must hold a finite number.
 bool classicReadWholeDouble(const std::string& text, double& value);
 
 // strtoll of a whole text: `value` takes what it reads (held to the 64-bit range), and the result says whether
