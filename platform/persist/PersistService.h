@@ -65,6 +65,8 @@ public:
     // current one. False, with lastError(), when the file cannot be opened, is not a database of this service,
     // is corrupt, or is locked by another process for longer than the busy timeout; the service then keeps the
     // database it had (in-memory, path() empty, when none was opened) and the next flush() or close() answers false.
+    // A failed open also writes ERROR "persist: open database \"<path>\" failed: <cause>" (the cause as
+    // lastError() gives it: "file is not a database", ...).
     bool open(const std::string& path);
     // Switches to a new, empty in-memory database (after the queued writes landed in the current one).
     bool openInMemory();

@@ -52,9 +52,10 @@ public:
     // which any one of its markets trades, also one another market is closed.
     static void getTradeDateList(std::vector<long long>& stockDays, std::vector<long long>& futureDays,
                                  const QuoteRequestFunction& request);
-    // Every market's own calendar, and the merged calendars by broker type (2 stock, 1 futures, 10 NEEQ,
-    // 7 Shanghai connect). A merged calendar is the union of its markets' days, so the next trading day found in
-    // byBrokerType[2] may be a day SZ is closed; for days every market trades, intersect the byMarket lists.
+    // Every market's own calendar, and the merged calendars by broker type (2 stock: SH, SZ, BJ; 1 futures: IF,
+    // SF, DF, ZF, GF, INE; 10 NEEQ: "NEEQ"; 7 Shanghai connect: "HGT"). A merged calendar is the union of its
+    // markets' days, so the next trading day found in byBrokerType[2] may be a day SZ is closed; for days every
+    // market trades, intersect the byMarket lists.
     static void getTradeDateListAll(std::map<std::string, std::vector<long long> >& byMarket,
                                     std::map<int, std::vector<long long> >& byBrokerType,
                                     const QuoteRequestFunction& request);

@@ -497,7 +497,10 @@ public:
     static RCTypeMap genRCTypeFromGlobalBwRC(const boost::shared_ptr<CGlobalRCConfig>& config,
                                              const CategoryInfoMap& categories, const NameByCode& firstNames,
                                              const NameByCode& secondNames);
-    // One wash-trade descriptor per market of the first eight.
+    // One wash-trade descriptor per market of the first eight, object key the market's trader type in decimal,
+    // rule id -1, rule name the market's text: m_ftRatConfig 2 "期货", m_stkRatConfig 1 "证券", m_neeqRatConfig 256
+    // "北证/股转", m_shHkRatConfig 128 "沪港通", m_szHkRatConfig 16384 "深港通", m_ftOptionRatConfig 1024 "期货期权",
+    // m_stkOptionRatConfig 32 "股票期权", m_outerFtRatConfig 64 "外盘期货" (key "0____10____<trader type>____-1").
     static RCTypeMap genRCTypeFromGlobalRatRC(const boost::shared_ptr<CGlobalRCConfig>& config);
     // Order price limits, asset rules, price/volume limits and the rules set for single products
     // (m_vecProductRules, object name "全局单个产品", object key the entry's object id), by the entry's rule type:
