@@ -300,7 +300,10 @@ def render():
         "Every installed header, by folder: what it holds (the first sentence of its own comment) and the guide",
         "pages that name it. Include a header by the path shown. The header's comments say what each call needs",
         "and answers; the pages say how the calls fit together. A header name links to its calls in the",
-        "[call index](calls.md): each call's declaration, header line and comment. Written by",
+        "[call index](calls.md): each call's declaration, header line and comment. Names are in namespace",
+        "`qnservice`, except those of the platform's top-level namespaces `net`, `persist`, `bson`, `utils`,",
+        "`quoter`, `tools`, `zentar` and `qnlog` (not inside `qnservice`) and a few global names such as",
+        "`ConfigCollector` (the list: [Headers](../HostGuide.md#headers-instead-of-varnelh)). Written by",
         "`scripts/header-index.py` (in the source tree).",
         "",
     ]

@@ -236,8 +236,9 @@ public:
     // the last version per record key, for the flush. Subscriptions still receive every record at once.
     void startCacheDatas();
     // Ends the caching and raises onDatasUpdate once with the kept records (account details last), on the calling
-    // thread. Raises nothing, and keeps the records for the next flush, while the store is unregistered or not
-    // initialised; the caching ends all the same.
+    // thread. Raises nothing, and keeps the records already in the batch for the next flush, while the store is
+    // unregistered or not initialised; the caching ends all the same. Records pushed while it was unregistered
+    // never joined the batch (they reached the subscriptions only), so no later flush raises them.
     void flushDatas();
 
     // ---- Small per-account values ----------------------------------------------------------------------------

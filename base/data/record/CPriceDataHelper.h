@@ -115,7 +115,9 @@ public:
     // Log texts of a quote; empty for an empty quote.
     static std::string getLogString(const boost::shared_ptr<CPriceData>& price);
     // The short log text of a quote: code, status, update time and sub-second, first ask, last and first bid with
-    // their volumes; empty for an empty quote.
+    // their volumes; empty for an empty quote. The time is m_nUpdateTime, "." and m_nUpdateSubSecond, each in
+    // decimal as it is, not padded: a sub-second of 250 gives ".250", of 5 ".5" (so the text does not tell 5 from
+    // 500); read the record's fields, not the text.
     static std::string getLogString2(const boost::shared_ptr<CPriceData>& price);
 };
 
