@@ -390,6 +390,10 @@ bson::BSONObj CFakeQuoteServer::answer(const std::string& method, const bson::BS
     if (method == CONNECT_FUNC) {
         return bson::BSONObj();
     }
+    // A misspelt method must not pass for an empty table.
+    if (method != "requestByCount" && method != "requestByDaily") {
+        throw rpcErrorDocument(RPC_ERROR_UNKNOWN_METHOD, "unknown method " + method);
+    }
     const bson::BSONElement metaId = document.getField("metaId");
     const bson::BSONElement market = document.getField("market");
     const Key key(method, metaId.isNumber() ? metaId.numberInt() : -1,

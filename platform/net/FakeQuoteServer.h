@@ -6,12 +6,14 @@
 // client had (unless the setting was pointed elsewhere meanwhile). When that client had none, it removes that
 // client's entry only: the addresses of other client names and the "*" default stay.
 //
-// It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and
-// "market" of the request, each in a chosen form; an unknown table answers an empty document, the connect
-// request (CONNECT_FUNC) an empty document. A request without a "market" text (the k-line request of
-// DataHelper::getKlineDataFromNet, whose markets are in "codeparam") matches only tables and errors of market "". Every request is recorded. On demand it fails requests with an
-// error document, replies late, drops the connection in the middle of a reply, sends a malformed frame, or
-// stops serving altogether. The same answers are available without a socket as plain request functions.
+// It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and "market" of
+// the request, each in a chosen form; an unknown table answers an empty document, the connect request (CONNECT_FUNC)
+// an empty document, any other method the error document of RPC_ERROR_UNKNOWN_METHOD (message "unknown method
+// <name>"), which RPCClient::request throws. A request without a "market" text (the k-line request of
+// DataHelper::getKlineDataFromNet, whose markets are in "codeparam") matches only tables and errors of market "".
+// Every request is recorded. On demand it fails requests with an error document, replies late, drops the connection
+// in the middle of a reply, sends a malformed frame, or stops serving altogether. The same answers are available
+// without a socket as plain request functions.
 
 #include <atomic>
 #include <chrono>
@@ -62,8 +64,9 @@ public:
     std::string address() const;
 
     // ---- what it serves ------------------------------------------------------------------------------------
-    // Requests of the method with this "metaId" and "market" get the table in the form given, replacing an earlier
-    // table or error of the same three. A request whose "metaId" is no number asks for -1, one whose "market" is
+    // Requests of the method ("requestByCount" or "requestByDaily": a table of another method is never reached)
+    // with this "metaId" and "market" get the table in the form given, replacing an earlier table or error of the
+    // same three. A request whose "metaId" is no number asks for -1, one whose "market" is
     // no text or absent for "" (so the k-line table goes under ""). A k-line table is one reply: one "market"
     // and "stock" with their rows; for several instruments file one table each under a text of the host's and
     // let the transport ask once per table with that text as "market".

@@ -24,6 +24,7 @@ enum ERPCErrorCode : int {
     RPC_ERROR_CONNECTION_LOST = 900003,   // the connection closed or broke during the request
     RPC_ERROR_MALFORMED_REPLY = 900004,   // the reply is no well-formed message for the request
     RPC_ERROR_BAD_REQUEST = 900005,       // the request cannot be sent (too large)
+    RPC_ERROR_UNKNOWN_METHOD = 900006,    // the server serves no method of that name
 };
 
 // The error document { "code": code, "message": message }, as RPCClient::request throws it.

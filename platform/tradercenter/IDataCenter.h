@@ -144,6 +144,7 @@ public:
     typedef utils::SubTable<IDataKey, boost::shared_ptr<IData>> DataSubTable;
     typedef boost::function<void(const boost::shared_ptr<IData>&)> DataCallback;
 
+    // Members, not names of the namespace: write IDataCenter::InstrumentPtr (IInstrumentCenter has its own).
     typedef boost::shared_ptr<CInstrumentDetail> InstrumentPtr;
     // Instrument key (or other text key) to instrument.
     typedef std::map<std::string, InstrumentPtr> InstrumentMap;
@@ -288,20 +289,20 @@ public:
     virtual void setMarketStatus(const std::string& /*market*/, int /*status*/) {}
     // The status last set for the market, or 0.
     virtual int getMarketStatus(const std::string& /*market*/) { return 0; }
-    // Trade day ("yyyymmdd") of the connect market "HGT" or "SGT" from its exchange record; the quote server's
-    // date (the machine's without a quote primitive), a holiday too, for another market or before the exchange is
-    // known.
+    // Trade day ("yyyymmdd") of the connect market "HGT" or "SGT" from its exchange record; today's China (UTC+8)
+    // date by the quote server's clock (the machine's without a quote primitive), a holiday too, for another market
+    // or before the exchange is known.
     virtual std::string getGgtTradeDay(const std::string& /*market*/) { return std::string(); }
-    // Trade day ("yyyymmdd") of the market "SOTC" from its exchange record; the quote server's date (the machine's
-    // without a quote primitive) for another market or before the exchange is known.
+    // Trade day ("yyyymmdd") of the market "SOTC" from its exchange record; today's China (UTC+8) date by the quote
+    // server's clock (the machine's without a quote primitive) for another market or before the exchange is known.
     virtual std::string getOsbTradeDay(const std::string& /*market*/) { return std::string(); }
     // The latest trade day ("yyyymmdd") any exchange record (or DataCenter::setMaxTradeDay) has given; empty
     // before the first.
     virtual std::string getMaxTradeDay() { return std::string(); }
     // The latest trade day ("yyyymmdd") of "SH" and "SZ"; empty before either is known.
     virtual std::string getStockTradeDay() { return std::string(); }
-    // The later trade day ("yyyymmdd") of the option markets "SHO" and "SZO"; the quote server's date while
-    // neither is known.
+    // The later trade day ("yyyymmdd") of the option markets "SHO" and "SZO"; today's China (UTC+8) date by
+    // the quote server's clock (the machine's without a quote primitive) while neither is known.
     virtual std::string getStockOptionTradeDay() { return std::string(); }
     // The trade day of the market's exchange record, also found under the exchange name of a futures code ("SF"
     // finds a record filed under "SHFE"); one way only: "SHFE" does not find a record filed under "SF". Empty

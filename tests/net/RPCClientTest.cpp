@@ -102,9 +102,14 @@ TEST_F(RPCClientTest, RequestsReachTheServerAndRepliesComeBack)
     EXPECT_EQ(rpc->request("requestByDaily", request, 0, 0).woCompare(table(3)), 0);
     // Another table key answers an empty document.
     EXPECT_TRUE(rpc->request("requestByCount", request, 0, 0).isEmpty());
+    // A method the server does not serve is an error, not an empty table; the connection stays.
+    const bson::BSONObj unknown = failureOf(rpc, "requestByDialy");
+    EXPECT_EQ(unknown.getIntField("code"), net::RPC_ERROR_UNKNOWN_METHOD);
+    EXPECT_EQ(unknown.getStringField("message"), std::string("unknown method requestByDialy"));
+    EXPECT_TRUE(rpc->isConnected());
 
     const std::vector<CFakeQuoteServer::CRecordedRequest> recorded = server.requests();
-    ASSERT_EQ(recorded.size(), 3u);
+    ASSERT_EQ(recorded.size(), 4u);
     EXPECT_EQ(recorded[0].method, net::CONNECT_FUNC);
     EXPECT_EQ(recorded[1].method, "requestByDaily");
     EXPECT_EQ(recorded[1].document.woCompare(request), 0);

@@ -51,7 +51,9 @@ public:
     boost::shared_ptr<CAccountInfo> getAccountInfo() const;
 
     // ---- Trading events (SubAccount.cpp) ---------------------------------------------------------------------
-    // A record of another class, or an empty one, does nothing; the answers then stay as documented. The bool
+    // Each event takes one class only: a record of another class, or an empty one, does nothing, without a line;
+    // the answers then stay as documented. No event takes positions, position statistics or account details:
+    // push those with IDataCenter::updateData under this store's key. The bool
     // arguments other than onCompact's first are not looked at. These are the only callers of the ICalculator
     // events; a record handed to the calculator is not filed here (the calculator files it).
     // The order gets the store's account and goes to the calculator's onOrder; without a calculator it is filed
@@ -68,11 +70,11 @@ public:
     // (isLoanRepurchaseImpawn) is also persisted: with offset '1' under "<date>____<tag>____deal_repurchase____..."
     // (loaded back as seen at the next start), with offset '0' as a pledge debt (DataHelper::savePledgeDebtbyDeal).
     int onDeal(boost::shared_ptr<IData> record, bool unused);
-    // A margin contract (CStkCompacts) goes to the calculator's onCompact with `recalc`; without a calculator it
-    // is filed and published as it is.
+    // A margin contract (CStkCompacts only) goes to the calculator's onCompact with `recalc`; without a
+    // calculator it is filed and published as it is.
     void onCompact(boost::shared_ptr<IData> record, bool recalc, bool unused);
-    // A repurchase contract goes to the calculator's onContract; without a calculator it is filed and published as
-    // it is.
+    // A repurchase contract (CRepurchaseAgreementContractInfo only) goes to the calculator's onContract; without a
+    // calculator it is filed and published as it is.
     void onContract(boost::shared_ptr<IData> record);
     // An order error (COrderError) gets the store's account and is filed and published (no calculator); always
     // true, also for a record of another class (then nothing is filed). Keyed by account, request id and order

@@ -75,8 +75,8 @@ public:
     static bool isMainCode(const InstrumentPtr& instrument);
     // Whether the instrument's CodeKind is 3, a month code; false for an empty instrument.
     static bool isMonthCode(const InstrumentPtr& instrument);
-    // A code of a futures or foreign futures market that is translated like a main or month code (code kind
-    // 2, 3 or -1).
+    // An instrument whose ExchangeID is a futures or foreign futures market and whose CodeKind is 2, 3 or -1: its
+    // code is translated like a main or month code. False for an empty instrument.
     static bool isTranslateMainCode(const InstrumentPtr& instrument);
 
 private:

@@ -80,7 +80,8 @@ public:
     static int getKpReplaceFlag(const std::string& replaceFlag);
 
     // ---- Entrust properties ---------------------------------------------------------------------------------
-    // The one-character property of a price type; "0" for types that have no character form.
+    // The one-character property of a broker price type (EBrokerPriceType, not an operation type); "0" for types
+    // that have no character form.
     static std::string getEntrustProp(int brokerPriceType);
     // The numeric property of a price type; 48 for a type without one.
     static int getIntEntrustProp(int brokerPriceType);
