@@ -146,6 +146,29 @@ bool evaluatePriceCondition(CMapAdaptor& adaptor)
 }
 // end recipe
 
+// recipe: Show a compound condition's text, in full and brief
+// Operands read by their Chinese names, never the letters given to genExpr. toString parenthesises every operation
+// and keeps "&&"; toStringCN leaves comparisons bare and words "&&" as "且" (and "||" as "或"), keeping every
+// comparison's symbol; brief drops each last-price operand, so keep it for conditions on the last price alone.
+// see: commands.md#condition-expressions
+bool showConditionTexts()
+{
+    CCommandConditionVarMap vars;
+    vars['A'] = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_LATEST, "SF", "cu2405");
+    std::string text;
+    const auto band = CExpressionHelperEx::genExpr("A >= 70000 && A < 71000", vars, text);
+    if (!check(static_cast<bool>(band), "the band condition did not parse")) return false;
+    const std::string full = CExpressionHelper::toString(*band);
+    const std::string words = CExpressionHelper::toStringCN(*band, false);
+    const std::string brief = CExpressionHelper::toStringCN(*band, true);
+    std::cout << "commands: " << full << " | " << words << " | " << brief << "\n";
+    return check(text == full, "genExpr's text should be toString's")
+        && check(full == "((最新价[SF.cu2405] >= 70000) && (最新价[SF.cu2405] < 71000))", "the full text differs")
+        && check(words == "最新价[SF.cu2405] >= 70000 且 最新价[SF.cu2405] < 71000", "the Chinese text differs")
+        && check(brief == ">= 70000 且 < 71000", "the brief text differs");
+}
+// end recipe
+
 // recipe: Evaluate an exchange-status condition
 // The status token is the int the adaptor's queryExchangeStatus writes, preset to -1: the character code ('2'
 // continuous trading is 50). A status the adaptor does not write is a valid -1, so "S == C" is a valid false
@@ -374,7 +397,7 @@ int main()
 {
     configureLogging();
     CMapAdaptor adaptor;
-    const bool succeeded = evaluatePriceCondition(adaptor) && evaluateStatusCondition(adaptor)
+    const bool succeeded = evaluatePriceCondition(adaptor) && showConditionTexts() && evaluateStatusCondition(adaptor)
         && applySettingToTwoLegs() && operationSettingWord() && hedgeGroupRounds() && validityByTradeDay()
         && subCommands() && extensionField();
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());

@@ -314,8 +314,8 @@ public:
     virtual void getMarketAndTradeDay(std::vector<std::string>& /*markets*/, std::vector<std::string>& /*tradeDays*/) {}
 
     // ---- Stores -----------------------------------------------------------------------------------------------------
-    // Every registered store; DataCenter answers them in key order, the default store (empty key) first while it
-    // is registered.
+    // Every registered store; DataCenter answers them in key order, the default store (empty key), which it holds
+    // from its construction, first while it is registered (removeAccount("") takes it out).
     virtual std::vector<boost::shared_ptr<CAccountData>> getAccounts()
     {
         return std::vector<boost::shared_ptr<CAccountData>>();

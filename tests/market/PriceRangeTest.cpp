@@ -152,5 +152,36 @@ TEST_F(PriceRangeTest, RowsWithoutRangesAreSaid)
     EXPECT_GE(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
 }
 
+// A table under an id the lookups never read (2 at home, 7 abroad) would be stored out of reach: the load still
+// answers true and stores the others, and a line names the rows and the ids that are read.
+TEST_F(PriceRangeTest, TablesUnderAnIdNoLookupReadsAreSaid)
+{
+    bson::BSONObjBuilder connect;
+    connect.append("a", BSON("0" << 1 << "3" << BSON_ARRAY(range(10, 0.01))));
+    connect.append("b", BSON("0" << 2 << "3" << BSON_ARRAY(range(10, 0.03))));
+    m_server.setTable(kDaily, 2023, "HGT", connect.obj());
+    bson::BSONObjBuilder outer;
+    outer.append("a", BSON("0" << 100 << "3" << BSON_ARRAY(range(10, 0.25))));
+    outer.append("b", BSON("0" << 7 << "3" << BSON_ARRAY(range(10, 0.5))));
+    m_server.setTable(kDaily, 2023, "WP", outer.obj());
+    EXPECT_TRUE(InstrumentHelper::getPriceRangeInfo(m_request, m_callback));
+    EXPECT_TRUE(InstrumentHelper::getOutterPriceRangeInfo(m_request, m_callback));
+
+    EXPECT_DOUBLE_EQ(m_dataCenter->getPriceDiff(1, 5.0), 0.01);
+    EXPECT_DOUBLE_EQ(m_dataCenter->getPriceDiff(2, 5.0), 0.01);   // table 1: the 0.03 of id 2 is out of reach
+    EXPECT_DOUBLE_EQ(m_dataCenter->getOutterPriceDiff(100, 5.0), 0.25);
+    EXPECT_TRUE(m_dataCenter->getOutterMapPriceDiff(7).empty());  // reads table 1, never filed abroad
+    const std::string home = "InstrumentHelper::getPriceRangeInfo : market HGT: 1 of 2 rows of table 2023 are stored "
+                             "under an id no lookup reads: only ids 1, 3, 4 and 5 are read, another ClassCode reads "
+                             "table 1";
+    const std::string abroad = "InstrumentHelper::getOutterPriceRangeInfo : market WP: 1 of 2 rows of table 2023 are "
+                               "stored under an id no lookup reads: only ids 1, 3, 4, 5 and 100 are read, another "
+                               "ClassCode reads table 1";
+    for (const std::string& line : {home, abroad}) {
+        EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line) + m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u)
+            << line;
+    }
+}
+
 }  // namespace
 }  // namespace qnservice

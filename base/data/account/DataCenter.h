@@ -109,7 +109,8 @@ public:
     void getMarketAndTradeDay(std::vector<std::string>& markets, std::vector<std::string>& tradeDays) override;
 
     // ---- Stores --------------------------------------------------------------------------------------------------
-    // Every registered store in key order; the default store, under the empty key, comes first while registered.
+    // Every registered store in key order; the default store, under the empty key and there from construction,
+    // comes first while registered (removeAccount("") takes it out).
     std::vector<boost::shared_ptr<CAccountData>> getAccounts() override;
     const boost::shared_ptr<CAccountData>& getGlobalData() const override;
 

@@ -192,12 +192,19 @@ public:
     // Two contracts of one product (the same letters before the month): IF2401 and IF2403.
     static bool isPeriodArbitrage(const std::string& code1, const std::string& code2);
 
-    // Registration rules switched on and a main-board code.
+    // The flag "useRegistRules" (ConfigCollector) on and a main-board code by its text alone (StockTypeCenter
+    // type 100029: SH 600, 601, 603, 605, SZ 000, 001, 002, 003); no instrument is read.
     static bool isNewRuleMainBoard(const std::string& market, const std::string& code);
-    // Whether the registration rules allow market-price orders on the code; secuCode 0 asks the instrument's.
+    // Whether the registration rules allow market-price orders on the code: false with "useRegistRules" off.
+    // secuCode 0 takes the instrument centre's instrument's genSecu, and stays 0 without one. Then false when bit
+    // 16 of secuCode is set (not a typed stock), true for category 1, class 3 or class 11, and otherwise the code's
+    // text decides as in isNewRuleMainBoard: without an instrument SH 600000 and SZ 000001 answer true.
     static bool isEnableRegisterRuleMarketPrice(const std::string& market, const std::string& code,
                                                 uint64_t secuCode);
-    // Whether orders of the price type carry a protective price on the code.
+    // Whether orders of the price type carry a protective price on the code. Price types 18 to 24, 27 to 29 and
+    // 42 to 48: true on the SH technology or SZ growth board, and off Shenzhen where
+    // isEnableRegisterRuleMarketPrice(market, code, 0) answers true (so SH main-board codes under the rules).
+    // 49 (after-hours fixed price): those two boards or a Shenzhen GEM code. Any other type: false.
     static bool hasProtectedPrice(const std::string& market, const std::string& code, EPriceType priceType);
 
     // Par value of a bond, 100 when unknown; infrastructure funds use their previous close.

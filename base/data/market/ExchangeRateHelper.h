@@ -39,8 +39,9 @@ public:
     static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
     // Files the rates of a table the caller holds (rows as above), without the HK rate and the callback, logging
     // every rate.
-    // Failures reach the caller; without a data center or an exchange-rate centre it does nothing after one
-    // ERROR line.
+    // Failures reach the caller, with no line: a row that is no document throws a std::exception ("table row
+    // "<name>" is not a document"), the rows read before it filed in the exchange-rate centre only. Without a data
+    // center or an exchange-rate centre it does nothing after one ERROR line.
     static void parseExchangeRate(const bson::BSONObj& table);
     // The callback of later loads; an empty one clears it. Safe while a load runs on another thread.
     static void registerCallBack(TableCallback callback);

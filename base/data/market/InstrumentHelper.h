@@ -116,7 +116,8 @@ public:
     // the reply as it came. Each
     // top-level element is one table ("0" its id, "3" its ranges); rows wrapped in one array read as a single
     // row without ranges, which is not stored, so such a reply answers true and stores nothing; a line (INFO once
-    // per loader) counts the rows without ranges.
+    // per loader and market) counts the rows without ranges. Lookups read ids 1, 3, 4 and 5 only (WP also 100):
+    // a table under another id is stored out of reach, and another line (INFO once) counts those rows.
     static bool getPriceRangeInfo(const QuoteRequestFunction& request, QuoteReplyCallback callback);
     // The outer markets' price steps: table 2023 of market WP (as of the bond tables' time tag) into the data
     // centre's getOutterPriceDiff, by the same rules as getPriceRangeInfo.

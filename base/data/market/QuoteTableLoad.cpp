@@ -76,8 +76,8 @@ void CQuoteTableLoad::noteUnreadRows(const char* loader, const std::string& mark
     }
     // Markets come from the host; the set is bounded. Never destroyed: a loader may still run at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(256);
-    const int level = said->onceLevel(joinKeyParts({loader, market}), "InstrumentHelper : unread rows of",
-                                      "loaders and markets");
+    const int level = said->onceLevel(joinKeyParts({loader, market, what}), "InstrumentHelper : unread rows of",
+                                      "loaders, markets and texts");
     QN_LOG_FMT(level, "InstrumentHelper::{0} : market {1}: {2} of {3} rows {4}", loader, market, unread, rows, what);
 }
 

@@ -34,7 +34,7 @@ public:
 
     // Says that `unread` of `rows` rows of a reply could not be read as the loader reads a row, and what became of
     // them: "InstrumentHelper::<loader> : market <market>: <unread> of <rows> rows <what>". At INFO the first
-    // time for the loader and market, at DEBUG after; nothing when `unread` is 0. A reply of another shape is no
+    // time for the loader, market and text, at DEBUG after; nothing when `unread` is 0. A reply of another shape is no
     // failure for the loaders, so this line is the only sign of one.
     static void noteUnreadRows(const char* loader, const std::string& market, std::size_t unread, std::size_t rows,
                                const char* what);

@@ -192,10 +192,11 @@ inline int64_t roundHalfUp(double x)
     return truncSaturated(std::floor(x + 0.5));
 }
 
-// x on a multiple of step: x / step + 0.5 truncated toward zero, times step. For prices (non-negative) that is
-// the nearest step, halves up; a negative quotient is pulled toward zero by up to a whole step (-2.7 on step 1
-// gives -2, -2.2 gives -1): round negatives with roundHalfUp(x / step) * step instead. A quotient that has no
-// 64-bit value (step 0, NaN, huge x) leaves x as it is.
+// x on a multiple of step: x / step + 0.5 truncated toward zero, times step. For prices (non-negative) that is the
+// nearest step, halves up, as the double quotient has it: 2.675 is stored just below itself, so on step 0.05 it
+// gives 2.65 (add a tolerance below the tick, 1e-9 say, to x to round decimal halves up); a negative quotient is
+// pulled toward zero by up to a whole step (-2.7 on step 1 gives -2, -2.2 gives -1): round negatives with
+// roundHalfUp(x / step) * step instead. A quotient that has no 64-bit value (step 0, NaN, huge x) leaves x as it is.
 inline double roundToStep(double x, double step)
 {
     int64_t steps = 0;

@@ -107,7 +107,9 @@ public:
     // empty for a value outside the enum.
     static std::string rcScopeTypeToString(EKPRCScopeType scope);
 
-    // Sets the custom name of every descriptor in the map (null entries are skipped).
+    // Sets m_strCustomName of every descriptor in the map (null entries are skipped). Despite the name no key
+    // changes: the map's scope object ids and the descriptors' rule keys stay as they were. The scope object id
+    // that carries a product's custom name is getScopeObjectIdFromProductRC's.
     static void replaceRcTypeKeyByPortfolioCustomName(RCTypeMap& map, const std::string& customName);
 
     // Reads a rule key back: scope, category, object key (which may hold KEY_SPLITTER) and rule id.
