@@ -86,7 +86,7 @@ class CBondTendersParam : public IData {
         (3330201, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
         (3330202, std::string, m_strInstrumentID, "code", {})
         (3330203, std::string, m_strInstrumentName, "name", {})
-        (3330204, int, m_nTenderMarket, "tenderMarket", -1)  // 0 WSS, 1 SH, 2 SZ, 3 BANK
+        (3330204, int, m_nTenderMarket, "tenderMarket", -1)  // DataHelper::getMarketByTenderMarketType: -1 "NULL"
         (3330205, double, m_dPrice, "price", 0.0)
         (3330206, int64_t, m_nVolume, "num", 0))
 };

@@ -498,9 +498,10 @@ public:
     }
     // Every convertible-bond expiry of the instrument centre; empty without one.
     virtual ConvertibleExpiresMap getConvertibleExpiresInfos() { return ConvertibleExpiresMap(); }
-    // A valuation price of the bond: price type 0 to 8 reads the record's first to ninth price, 9 the first one
-    // sent of the first, fifth and third. 0 for an unknown bond or type, and for a price not sent (DBL_MAX) or
-    // negative.
+    // A valuation price of the bond: price type 0 to 8 reads the record's first to ninth price, 9 the first
+    // usable one of the first, fifth and third. A price is usable when set (not DBL_MAX) and not below -1e-5: a
+    // 0 sent is usable, so type 9 stops at a first price of 0 and answers 0. 0 for an unknown bond or type and
+    // for an unusable price: 0 cannot tell "no price" from a valuation of 0.
     virtual double getBondValuationPriceByType(const std::string& /*market*/, const std::string& /*code*/,
                                                int /*priceType*/)
     {

@@ -118,7 +118,17 @@ TEST_F(SubAccountPersistTest, SaveDetailsWritesTheSixteenListsOfAnInitialisedSto
     account->setData(detail);
     CTestSubAccount sub(account, CFtConfigAccount());
 
-    sub.saveDetails(kTradeDate);
+    {
+        CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+        sub.saveDetails(kTradeDate);
+        sub.saveDetails(kTradeDate);
+        const std::string line = "SubAccount::saveDetails : store " + key + " is not initialised: no snapshot "
+                                 "written for " + kTradeDate + " (setInitialized first)";
+        // At INFO once per store, DEBUG after (another test of this program may have said it first).
+        EXPECT_EQ(2u,
+                  capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+        EXPECT_GE(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+    }
     restart();
     for (const int type : kSnapshotTypes) {
         SCOPED_TRACE(type);

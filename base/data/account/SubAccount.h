@@ -112,7 +112,11 @@ public:
     // ---- Rebuild (SubAccount.cpp) ----------------------------------------------------------------------------
     // Rebuilds the account from the store's records. orderInfos: the order requests by key; settlements: last
     // settlement prices by code; takeDecimalText: deals take the request's decimal text as their extra amount;
-    // start: passed to CAccountData::setInitialized. Do not call it while holding the store's Lock.
+    // start: passed to CAccountData::setInitialized. In order: setInitialized(false, start); the deals re-linked
+    // and today's unseen repurchase deals replayed through onDeal; on a store outside new-calculation mode (and
+    // not broker type 13) the installed calculator's recalcAccount(store, true); setInitialized(true, start), which
+    // with start true asks recalcAccount(store, true) once more; saveDetails. Do not call it while holding the
+    // store's Lock.
     void calcAccount(const std::map<std::string, boost::shared_ptr<COrderInfo> >& orderInfos,
                      const std::map<std::string, double>& settlements, bool takeDecimalText, bool start);
 
@@ -143,7 +147,9 @@ public:
     // ---- Persistence (SubAccountPersist.cpp) -----------------------------------------------------------------
     // Writes the snapshot lists (16 record types) of an initialised store to "KpTradeData" in the chunked layout of
     // DataHelper::asyncWriteVector, base key "details____<type id>____<account key>", the date inside each chunk.
-    // The library reads none of it back.
+    // The library reads none of it back. A store not initialised writes nothing, with INFO once per store (then
+    // DEBUG): "SubAccount::saveDetails : store <key> is not initialised: no snapshot written for <date>
+    // (setInitialized first)".
     void saveDetails(const std::string& date);
     // Drops the account's snapshot entries.
     void remove();

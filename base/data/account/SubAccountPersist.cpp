@@ -10,6 +10,7 @@
 
 #include "account/CostData.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "helper/PersistCollections.h"
 #include "persist/PersistService.h"
 #include "records/DealRecords.h"
@@ -46,10 +47,16 @@ void SubAccount::saveDetails(const std::string& date)
     }
     // One hold of the store for all lists, so that they show one moment of the account.
     CAccountData::Lock lock(m_data);
+    const std::string key = accountKey();
     if (!m_data->initialized()) {
+        // Never destroyed: a snapshot may be asked from a static destructor at exit.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        QN_LOG_FMT(said->onceLevel(key, "SubAccount::saveDetails :", "stores"),
+                   "SubAccount::saveDetails : store {0} is not initialised: no snapshot written for {1} "
+                   "(setInitialized first)",
+                   key, date);
         return;
     }
-    const std::string key = accountKey();
     for (const int typeId : kSnapshotTypes) {
         DataHelper::asyncWriteVector(date, kDetailsKey + KEY_SPLITTER + std::to_string(typeId) + KEY_SPLITTER + key,
                                      m_data->getVector(typeId));

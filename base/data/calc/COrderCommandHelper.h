@@ -168,7 +168,8 @@ public:
     // ---- Parameters ----------------------------------------------------------------------------------------
 
     // The records of "btdparam", "offIpoParam" and "rtfparam"; empty when absent or not a document. The host
-    // writes one with fillOtherParam(command->m_params, "offIpoParam", record) (command/OtherParamFields.h).
+    // writes one with fillOtherParam(command->m_params, "offIpoParam", *record) (command/OtherParamFields.h): the
+    // record itself, not its shared_ptr, which has no codec and does not compile.
     static boost::shared_ptr<CBondTendersParam> getBtdParam(const boost::shared_ptr<COrderCommand>& command);
     // The offline-IPO record under "offIpoParam" of the command's parameters; empty when absent or not a document.
     static boost::shared_ptr<COfflineIPOParam> getOfflineIPOParam(const boost::shared_ptr<COrderCommand>& command);

@@ -124,7 +124,8 @@ struct COtherParamCodec<std::map<int, V>, typename std::enable_if<std::is_same<V
     }
 };
 
-// Sets the field `key` to `value`: every element of that name is dropped, the others keep their order and the
+// Sets the field `key` to `value` (a record is passed as the object, *pointer, not as its shared_ptr, for which
+// no codec exists): every element of that name is dropped, the others keep their order and the
 // new element comes last. False for a null or empty key (document untouched) and when the BSON library fails:
 // that is logged at DEBUG with the key and leaves the document exactly as it was.
 template <class T>

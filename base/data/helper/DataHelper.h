@@ -383,7 +383,8 @@ public:
     static bool isDelistingFinishing(const boost::shared_ptr<CInstrumentDetail>& instrument);
     // Trading unit of a bond order: the rates' unit factor (1 to 2147483646, else 1); for a new-rules bond with
     // a bond trade type other than 0, a buy, or a sell of a repo code, takes instead the configured minimum
-    // unit of the code, getTradeMinUnit(market, code, 18 for a buy, 19 for a sell).
+    // unit of the code, getTradeMinUnit(market, code, 18 for a buy, 19 for a sell). A repo code is never a
+    // new-rules bond (isNewRulesBond), so in practice only a buy takes the minimum unit; a repo sell the factor.
     static int getTradeUnit(const std::string& market, const std::string& code,
                             const boost::shared_ptr<CStkExchangeRateLimit>& rates, bool buy,
                             EBondTradeType bondTradeType);
@@ -617,8 +618,10 @@ public:
     static bool isNeedCheckRepurchasePos(int platformId);
     // Platforms 10008 and 11008.
     static bool isNeedCalcAssetGuosen(int platformId);
-    // A monetary fund of the account spends the short-sale balance first: by configuration of the account's
-    // platform, market and code, or by a stored CStkSubjects record of them with the flag '1'.
+    // Whether a sell of the code spends the short-sale balance first: the configuration group
+    // "isMonetaryFundUseSloBalanceFirst" holds "<platform id>/<market>/<code>" of the store's account, or the store
+    // holds a CStkSubjects record of them with m_nSloBalanceFirst '1'. Nothing tests that the code is a monetary
+    // fund, nor the store's broker type: any code so configured or flagged answers true. False without an account.
     static bool isMonetaryFundUseSloBalanceFirst(boost::shared_ptr<CAccountData> store, const std::string& market,
                                                  const std::string& code);
     // Persists the pledge debt of the deal in "KpLoanRepurchaseImpawnData": the document {"volume": m_nVolume,
@@ -755,7 +758,9 @@ public:
     // The Hong Kong connect fee with its minimum of 100.
     static double isGreaterThanhgtFee(double fee);
     // Premiums frozen by the live orders and paid or received by the deals of an account. An order of operation
-    // 59 (an exercise here; the block-trade priced buy to the operation tests) freezes no premium.
+    // 59 (an exercise here; the block-trade priced buy to the operation tests) freezes no premium. Signs: a bought
+    // premium is negative in dealRoyalty (money paid), the opposite of CInstrumentFeeHelper::calcRoyalty, which
+    // gives a buy's premium positive.
     static void calcRoyalty(const std::vector<boost::shared_ptr<IData> >& orders,
                             const std::vector<boost::shared_ptr<IData> >& deals, double& dealRoyalty,
                             double& frozenRoyalty, boost::shared_ptr<CAccountData> account);
@@ -945,7 +950,8 @@ public:
     // By the first character of a broker exchange type: "1" or "D" "SH", "2", "8" or "H" "SZ", any other
     // empty (Beijing's "4" too, where CStkDataHelper::getMarketByExchangeType answers "BJ").
     static std::string getMarketByExchangeType(const std::string& exchangeType);
-    // Empty for a value outside -1 to 7.
+    // -1 "NULL" (the text, as a record's unset m_nTenderMarket gives it: test for it), 0 "WSS", 1 "SH", 2 "SZ",
+    // 3 "BANK", 4 "SH", 5 "BC", 6 "SZ", 7 "INS"; empty for a value outside -1 to 7.
     static std::string getMarketByTenderMarketType(ETenderMarket type);
     // PBFULL_MARKET_NONE unless the kind is 12.
     static EKpRcAssetsPbfullMarket getPbfullMarket(int kind, const std::string& market);

@@ -102,8 +102,9 @@ public:
     // document.
     static bool getBondInfo(const QuoteRequestFunction& request, const std::string& market,
                             QuoteReplyCallback callback);
-    // Interest-payment values of one market (table 2043), one record per first key text and code. The callback
-    // gets the table document.
+    // Interest-payment values of one market (table 2043), one record per first key text and code, handed to
+    // the instrument centre as the whole map: it replaces what an earlier load of any market filed, and an empty
+    // reply empties it (true, no line). The callback gets the table document.
     static bool getBondInterestPaymentInfo(const QuoteRequestFunction& request, const std::string& market,
                                            QuoteReplyCallback callback);
 

@@ -43,7 +43,9 @@ public:
     // The same for the transfer-of-custody record "tocparam".
     static boost::shared_ptr<CTransferOfCustodyParam> getTransferParam(const boost::shared_ptr<COrderCommand>& command);
     // Replaces the command's parameter document by one holding only "tocparam" (under the command's lock); nothing
-    // happens when either pointer is empty.
+    // happens when either pointer is empty. The record goes in whole, as toBson writes it: its accounts' login
+    // texts are in the in-memory document; the command's stored form leaves them out and its texts mask them
+    // (documentWithoutSecrets, documentWithSecretsMasked in tessor/IData.h).
     static void packTransferParam(boost::shared_ptr<COrderCommand>& command,
                                   const boost::shared_ptr<CTransferOfCustodyParam>& param);
 

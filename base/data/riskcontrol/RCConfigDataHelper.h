@@ -116,7 +116,8 @@ public:
     static bool decodeCRCTypeKey(const std::string& ruleKey, int& scope, int& category, std::string& objectKey,
                                  int& ruleId);
     // The scope of a rule key: atoi of the text before the first character of KEY_SPLITTER (each of its characters
-    // splits here); 0 for the empty text or a key that does not start with digits.
+    // splits here), so leading blanks and a sign are taken (" 3" gives 3, "-1" -1); 0 for the empty text or a key
+    // that starts with no number.
     static EKPRCScopeType decodeCRCTypeKeyScopeType(const std::string& ruleKey);
 
 private:

@@ -49,7 +49,8 @@ void readKeyedRecordElements(const bson::BSONElement& element, std::map<int, boo
 
 // An array element into a list of records: one default record per element, each object element read over the
 // record before it; an element that is no object, or whose fields do not fit their types, stays a default
-// record. Any other element leaves out as it was.
+// record, without a line, and the object after it is read over that default record (the fields it leaves out
+// are the defaults, not the earlier elements' values). Any other element leaves out as it was.
 template <class R>
 void readRecordListElements(const bson::BSONElement& element, std::vector<R>& out)
 {
