@@ -2,7 +2,8 @@
 // RPC client of one named server (the quote server is "verevava"), handed out by RPCEngine::createClient.
 //
 // Configuration, under the client's name: the setting "rpcServerAddress" ("host:port") and
-// "rpcRequestTimeoutMs" (default 30000; 0 or below counts as 30000). Without an address createClient gives an
+// "rpcRequestTimeoutMs" (an integer; default 30000; 0 or below counts as 30000, and so does a decimal or a text,
+// with a WARN line from RPCEngine::createClient). Without an address createClient gives an
 // empty pointer.
 //
 // One TCP connection per client, opened by the connect request (CONNECT_FUNC) or by the first request that

@@ -8,8 +8,11 @@
 #include "net/RPCEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <limits>
+#include <set>
 
 #include "config/ConfigCollector.h"
 #include "net/RPCClient.h"
@@ -270,7 +273,23 @@ boost::shared_ptr<RPCClient> RPCEngine::createClient(const std::string& name)
         m_clients.erase(name);
         return boost::shared_ptr<RPCClient>();
     }
-    long long timeoutMs = config->getInt("rpcRequestTimeoutMs", name, 30000);
+    constexpr long long kNoInteger = std::numeric_limits<long long>::min();
+    long long timeoutMs = config->getInt("rpcRequestTimeoutMs", name, kNoInteger);
+    if (timeoutMs == kNoInteger) {
+        // A timeout set as a decimal or a text reads as none: say so, or 1500.0 would quietly mean 30000.
+        const bool setOtherwise = !std::isnan(config->getDouble("rpcRequestTimeoutMs", name, std::nan(""))) ||
+                                  !config->getText("rpcRequestTimeoutMs", name, std::string()).empty();
+        if (setOtherwise) {
+            // Names come from the host: only so many are said at WARN (under m_mutex), DEBUG after.
+            static std::set<std::string> said;
+            const bool first = said.size() < kUnconfiguredNamesSaid && said.insert(name).second;
+            QN_LOG_FMT(first ? QN_LOG_WARN : QN_LOG_DEBUG,
+                       "RPCEngine: client {} has an rpcRequestTimeoutMs that is no whole number of milliseconds: "
+                       "30000 used (set it as an integer)",
+                       name);
+        }
+        timeoutMs = 30000;
+    }
     if (timeoutMs <= 0) {
         timeoutMs = 30000;
     }

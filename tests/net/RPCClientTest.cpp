@@ -14,8 +14,10 @@
 #include "net/FakeQuoteServer.h"
 #include "net/RPCClient.h"
 #include "net/RPCEngine.h"
+#include "support/CapturingAppender.h"
 #include "support/DeepDocument.h"
 #include "support/Watchdog.h"
+#include "utils/QNLog.h"
 #include "utils/Singleton.h"
 
 namespace {
@@ -74,6 +76,24 @@ TEST_F(RPCClientTest, ClientsComeFromTheConfiguredAddress)
         ASSERT_TRUE(patient);
         EXPECT_EQ(patient->timeout(), std::chrono::milliseconds(1500));
         EXPECT_EQ(patient, client());
+        {
+            // A timeout set as a decimal or a text is none: the default, with a line that says why.
+            const std::string line = "RPCEngine: client verevava has an rpcRequestTimeoutMs that is no whole number "
+                                     "of milliseconds: 30000 used (set it as an integer)";
+            qnservice::test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+            for (const auto& set : std::vector<std::function<void()>>{
+                     [] { ConfigCollector::instance()->setSetting("rpcRequestTimeoutMs", "verevava", 1500.0); },
+                     [] { ConfigCollector::instance()->setSetting("rpcRequestTimeoutMs", "verevava",
+                                                                  std::string("1500")); }}) {
+                set();
+                const boost::shared_ptr<RPCClient> unset = client();
+                ASSERT_TRUE(unset);
+                EXPECT_EQ(unset->timeout(), std::chrono::milliseconds(30000));
+            }
+            const std::size_t said = capture.countAt(log4cxx::Level::WARN_INT, line) +
+                                     capture.countAt(log4cxx::Level::DEBUG_INT, line);
+            EXPECT_EQ(said, 2u);
+        }
         ConfigCollector::instance()->removeSetting("rpcRequestTimeoutMs");
         const boost::shared_ptr<RPCClient> firstAgain = client();
         EXPECT_FALSE(firstAgain->isConnected());

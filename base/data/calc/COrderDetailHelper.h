@@ -33,7 +33,10 @@ public:
     // key itself. Callers that know only the order reference pass kUnknownOrderNumber for both numbers.
     static constexpr int kUnknownOrderNumber = 2147483647;
     // The text key of an order: account part, KEY_SPLITTER, first, KEY_SPLITTER, second, KEY_SPLITTER, order
-    // reference (the numbers in decimal).
+    // reference (the numbers in decimal). It keys no record of the store (a COrderInfo is filed under its own
+    // getKey(): account, market, code, request id); it is the key SubAccount::calcAccount looks a deal's request
+    // up by in its orderInfos, key(account, kUnknownOrderNumber, kUnknownOrderNumber, deal's m_strOrderRef), when
+    // market and order id find none.
     static std::string key(const boost::shared_ptr<CAccountInfo>& account, int first, int second,
                            const std::string& orderRef);
     static std::string key(const std::string& accountKey, int first, int second, const std::string& orderRef);
@@ -251,7 +254,10 @@ public:
     // empty without store, tag or such an order.
     static boost::shared_ptr<COrderDetail> getOrderDetailByKpTag(boost::shared_ptr<CAccountData> store,
                                                                  boost::shared_ptr<CKpOrderTag> tag);
-    // Appends every order of the store whose tag key is one of the tags', in the store's order.
+    // Appends every order of the store whose tag equals one of the tags by CKpOrderTag::getKey() (command id, both
+    // task numbers, both local ids and the request id; not the m_strTagKey field), in the store's order. A tag
+    // with the command id alone matches nothing: for the orders of a command, walk getVector(RECORD_ORDER_DETAIL)
+    // and compare m_orderTag->m_nCommandId.
     static void getOrderDetailsByKpTags(boost::shared_ptr<CAccountData> store,
                                         std::vector<boost::shared_ptr<CKpOrderTag> >& tags,
                                         std::vector<boost::shared_ptr<COrderDetail> >& output);

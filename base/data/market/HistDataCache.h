@@ -69,7 +69,10 @@ public:
     boost::shared_ptr<CFileInfo> getFile(int compressType);
 
     // Share of the volume between startSecond and endSecond expected by atSecond (seconds of the day), from the
-    // periods' ratios; 0 when the two bounds expect the same share. Throws std::runtime_error for a stock the
+    // periods' ratios: (S(at) - S(start)) / (S(end) - S(start)), S(t) the ratios summed up to t (a period counted
+    // in part by the seconds of it before t), so ratios need not sum to 1, a time past the last period has the
+    // whole S and one before the first 0 (at past the close of a 09:30-15:00 span gives 1); at is not held to the
+    // span. 0 when the two bounds expect the same share (within 1e-5). Throws std::runtime_error for a stock the
     // cache does not hold, and writes no line: "get target rate Failed, error: history volume data of stock
     // [<code>] not found" (the code only, not the market).
     double getTargetRate(const std::string& market, const std::string& code, int startSecond, int endSecond,
