@@ -107,7 +107,9 @@ public:
     static void print(const boost::shared_ptr<CDealDetail>& deal);
 
     // ---- Holdings from deals (CDealDetailHelperPositions.cpp) ------------------------------------------------
-    // Fills the caller's position detail from an opening deal: identity, open date (futures the later, cash
+    // Fills the caller's position detail from an opening deal (the offset flag is not read: a closing deal is
+    // booked as a new holding of its own direction, true, no line; the host applies closes itself, calc.md
+    // "Futures holdings from deals"): identity, open date (futures the later, cash
     // accounts the earlier of the deal's trade date and `tradingDay`; the deal's when empty), trade id (futures
     // and outer accounts), prices (repos at 100 with their expire date), instrument value and, when the fee
     // record has rates for the hedge flag, the margin, whose result is the answer. `code` and `name`, when not

@@ -169,7 +169,9 @@ public:
     // Type 79 (fund subscription) freezes the volume itself on a buy, not volume x price, whatever
     // m_nUnitFactor; 112 volume / 100; 114 alone reads m_nUnitFactor (x volume x price). 117 (after hours)
     // freezes as 50.
-    // The price is taken as it is: no frozen-money call adds accrued interest, also where
+    // The price is taken as it is: a stock market order (49, or any price type) passed with price 0 freezes 0
+    // cash, no line (unlike the futures forms, nothing looks up a limit price here): pass the price to freeze at,
+    // the instrument's UpStopPrice for a market buy. No frozen-money call adds accrued interest, also where
     // DataHelper::needInterest(market, code) is true; for such a bond buy the host freezes
     // volume x (price + DataHelper::getInterest(instrument)) itself (10 at 120.50, interest 0.85: 1213.5, not 1205).
     static double calcFrozenMargin(int volume, boost::shared_ptr<CStkExchangeRateLimit> rates, double price,

@@ -609,7 +609,8 @@ public:
     // beyond the 64-bit range of cents. Only the exchange reverse-repo table has days (204001, ..., 204182 and
     // 131800, ..., 131811 of datahelper.md, market not read): an inter-bank repo ("BANK", "R007") gives 0.
     static double getRepurchasePrice(boost::shared_ptr<CDealDetail> deal);
-    // A pledged-repo code, or else a standard bond; the third argument takes no part.
+    // A pledged-repo code, or else a standard bond; the third argument takes no part. "Pledge" here is the repo:
+    // a Shanghai pledge code of a bond (090xxx, utils::isShanghaiPledge) answers false.
     static bool isIpwanPos(const std::string& market, const std::string& code, int);
     // Platforms of the configuration group "hundsun" that are in none of "spx", "kdmid", "kcxp" and "guosen".
     // No platform is in "hundsun" by default, so false for every platform until the host adds ids:

@@ -97,7 +97,8 @@ public:
     static double getLastPrice(int platformId, const std::string& market, const std::string& code);
     // Settlement-based price of a futures (option) instrument, or the previous close of a Shanghai index; 0 when
     // none is found. Sets todaySettlement (never clears it) when today's settlement price was used; for indices
-    // it is read as an input. Missing quotes are subscribed once per process. The account is not consulted.
+    // it is read as an input. Missing quotes are subscribed once per process. The account is not consulted: the
+    // store's own setLastSettlement prices are not read here (ask store->getLastSettlement(market, code)).
     // Defined in CPriceDataHelperSettlement.cpp.
     static double getSettlementPrice(const boost::shared_ptr<CAccountData>& account, const std::string& market,
                                      const std::string& code, const boost::shared_ptr<CInstrumentFee>& fee,
