@@ -4,7 +4,8 @@
 
 namespace qnservice {
 
-// "major.minor.patch" of the loaded libVarnel.so.
+// "major.minor.patch" of the loaded libVarnel.so. The headers carry no version macro: the version a host
+// compiled against is the CMake package's (find_package(Varnel 0.1.0) refuses an older one).
 const char* varnelVersion();
 
 }  // namespace qnservice
