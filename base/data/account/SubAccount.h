@@ -115,7 +115,8 @@ public:
     // start: passed to CAccountData::setInitialized. In order: setInitialized(false, start); the deals re-linked
     // and today's unseen repurchase deals replayed through onDeal; on a store outside new-calculation mode (and
     // not broker type 13) the installed calculator's recalcAccount(store, true); setInitialized(true, start), which
-    // with start true asks recalcAccount(store, true) once more; saveDetails. Do not call it while holding the
+    // with start true asks recalcAccount(store, true) again (again outside new-calculation mode only, and not for
+    // broker types 15002, 15003, 15005, 15006); saveDetails. Do not call it while holding the
     // store's Lock.
     void calcAccount(const std::map<std::string, boost::shared_ptr<COrderInfo> >& orderInfos,
                      const std::map<std::string, double>& settlements, bool takeDecimalText, bool start);

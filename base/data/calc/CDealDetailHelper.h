@@ -108,7 +108,7 @@ public:
 
     // ---- Holdings from deals (CDealDetailHelperPositions.cpp) ------------------------------------------------
     // Fills the caller's position detail from an opening deal (the offset flag is not read: a closing deal is
-    // booked as a new holding of its own direction, true, no line; the host applies closes itself, calc.md
+    // booked as a new holding of its own direction, no line; the host applies closes itself, calc.md
     // "Futures holdings from deals"): identity, open date (futures the later, cash
     // accounts the earlier of the deal's trade date and `tradingDay`; the deal's when empty), trade id (futures
     // and outer accounts), prices (repos at 100 with their expire date), instrument value and, when the fee
