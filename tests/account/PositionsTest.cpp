@@ -482,8 +482,11 @@ TEST_F(PositionsTest, TranslateWithoutADateTakesTheTradeDateOfTheAccountStore)
     EXPECT_EQ("", CPositionDetailHelper::getTradeDate("no such key"));
 }
 
-TEST_F(PositionsTest, TwoStatisticsOfOneHoldingKeyGiveOneDetailTheLaterInMapOrder)
+TEST_F(PositionsTest, TwoStatisticsOfOneHoldingKeyGiveOneDetailTheLaterInMapOrderAndSayIt)
 {
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
     const auto info = testAccount(2, "t");
     // The today flag is part of the statistics key but not of the detail key.
     const auto a = statistic(info, "SH", "600000", '0', true, 10);
@@ -495,7 +498,22 @@ TEST_F(PositionsTest, TwoStatisticsOfOneHoldingKeyGiveOneDetailTheLaterInMapOrde
     CPositionDetailHelper::translate("20240105", statics, details);
     ASSERT_EQ(1u, details.size());
     const int64_t later = (a->getHashKey(0) < b->getHashKey(0) ? b : a)->m_nVolume;
-    EXPECT_EQ(later, boost::dynamic_pointer_cast<CPositionDetail>(details.begin()->second)->m_nVolume);
+    const auto detail = boost::dynamic_pointer_cast<CPositionDetail>(details.begin()->second);
+    EXPECT_EQ(later, detail->m_nVolume);
+
+    // Said at INFO for the first meeting of a detail key, at DEBUG after; distinct holdings say nothing.
+    const auto other = statistic(info, "SH", "600001", '0', true, 5);
+    statics[other->getHashKey(0)] = other;
+    CPositionDetailHelper::translate("20240105", statics, details);
+    EXPECT_EQ(2u, details.size());
+    const auto& replacing = a->getHashKey(0) < b->getHashKey(0) ? b : a;
+    const std::string prefix = "CPositionDetailHelper::translate";
+    const std::vector<std::string> line{"CPositionDetailHelper::translate : statistic " + replacing->getKey() +
+                                        " gives the position detail key " + detail->getKey() +
+                                        " of an earlier statistic: the later replaces it (one detail per account, "
+                                        "code, direction, hedge flag and trade date)"};
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix));
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ public:
     SubAccount& operator=(const SubAccount&) = default;
     virtual ~SubAccount();
 
-    // Text the repurchase entries and the snapshot removal are keyed by: the account key.
+    // Text the persisted repo deals ("deal_repurchase", below) and the snapshot removal are keyed by: the account
+    // key. The repo positions' interest entries ("repurchase-<account key>", DataHelper::saveRepurchase) are
+    // another store, written by the host only.
     virtual std::string getTag() const;
 
     // The store the account was made with (may be empty).

@@ -7,8 +7,10 @@
 #include <boost/make_shared.hpp>
 
 #include "account/CAccountData.h"
+#include "helper/LogOnceKeys.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/Hash.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -209,7 +211,19 @@ void CPositionDetailHelper::translate(const std::string& tradeDate,
         }
         boost::shared_ptr<CPositionDetail> detail = boost::make_shared<CPositionDetail>();
         translate(stat, detail, tradeDate);
-        details[detail->getHashKey(0)] = detail;
+        boost::shared_ptr<IData>& slot = details[detail->getHashKey(0)];
+        if (slot) {
+            // The detail key has no today flag, key text or open price: such statistics of one holding meet here.
+            // Never destroyed: details may be rebuilt from a static destructor at exit.
+            static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+            const std::string key = detail->getKey();
+            QN_LOG_FMT(said->onceLevel(key, "CPositionDetailHelper::translate :", "detail keys"),
+                       "CPositionDetailHelper::translate : statistic {0} gives the position detail key {1} of an "
+                       "earlier statistic: the later replaces it (one detail per account, code, direction, hedge flag "
+                       "and trade date)",
+                       stat->getKey(), key);
+        }
+        slot = detail;
     }
 }
 

@@ -48,7 +48,11 @@ public:
     static void translate(const boost::shared_ptr<CPositionStatics>& statics, boost::shared_ptr<CPositionDetail>& detail,
                           std::string tradeDate);
     // Replaces the details by one new detail per statistics record (other records are skipped), each under its
-    // own hash key; a later detail with the same key replaces an earlier one.
+    // own hash key; a later detail with the same key replaces an earlier one. The detail key holds no today flag,
+    // key text or open price, so two statistics of one code, direction and hedge flag (today's and yesterday's,
+    // or two from posDetail2Static without merge) leave one detail, the later in map order; INFO once per detail
+    // key (DEBUG after): "CPositionDetailHelper::translate : statistic <key> gives the position detail key <key>
+    // of an earlier statistic: the later replaces it (...)".
     static void translate(const std::string& tradeDate, const std::map<uint64_t, boost::shared_ptr<IData> >& statics,
                           std::map<uint64_t, boost::shared_ptr<IData> >& details);
 
@@ -79,6 +83,9 @@ public:
     // stock statistic has cost 0: book stock costs through CostData instead. Every new statistic has m_bIsToday
     // true, a yesterday detail's too; the flag is part of a statistic's key, so a pushed yesterday statistic
     // replaces the today one of the same side: copy each detail's m_bIsToday into its statistic before pushing.
+    // Without merge, two details of one code, direction and hedge flag (two openings at two prices) give two
+    // statistics of one key (getKey): pushed to a store or keyed by hash, the later replaces the earlier without
+    // a line; merge them (merge true), or tell them apart by m_strKeyText before pushing.
     // Stock options: m_nCoveredVolume, m_dOptionMargin and m_dRealHoldMargin are the detail's (a covered short's
     // m_nCoveredVolume is 0; its locked volume is the detail's m_nLockedUnderlyingVolume).
     static void posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,

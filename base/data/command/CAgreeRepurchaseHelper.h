@@ -79,7 +79,10 @@ public:
     static double getAmount(const CRepurchaseAgreementParam& param, EOperationType operationType);
 
     // Whether the order parameter may be sent; on failure the reason, when there is one, goes to `error`.
-    // `strict` refuses the operation types that are kept only for old screens.
+    // `strict` refuses the operation types that are kept only for old screens. The rate is the leg's m_dPrice
+    // (above 0, not DBL_MAX), the quantity its m_nVolume; the agreement is the leg's m_extraParams read as a
+    // CRepurchaseAgreementParam (m_dAmount, m_vecPledgeBonds, m_nExchangedOut). 1045 needs the rate and either
+    // an amount and a quantity above 0 or a pledged bond.
     static bool isValid(const CCodeOrderParam& param, std::string& error, bool strict);
 
     // Memory of commands on a contract: running or completed command ids per contract key.

@@ -64,7 +64,8 @@ bool isCommandException(EOrderCommandStatus status);
 // The key of a leg as the active leg key names it: CCodeOrderParam::genKey without an account, the parts joined
 // by "____" after an empty account part: "____" key integer "____" operation type "____" market "____" code,
 // e.g. "____1____0____SF____cu2405" (key integer 1, operation 0, SF cu2405). The key integer is the leg's
-// m_nParamKey, the operation its m_nOperationType, market and code those of its m_instrument.
+// m_nParamKey, the operation its m_nOperationType, market and code those of its m_instrument. A new leg's operation
+// is -1 until set, so a leg given only its key and instrument reads "____1____-1____SF____cu2405".
 std::string getLegKey(const CCodeOrderParam& leg);
 // The key of a leg's side: the same parts with the leg's account key first (empty without an account) and 18
 // for buying (19 for selling) as operation: "<account key>____1____18____SF____cu2405"; reverse swaps the sides.
