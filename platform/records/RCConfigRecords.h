@@ -248,6 +248,8 @@ class COperationRC;
 // the eight levels is not 0, with the rule's m_strDescription (built privately, no public call gives it alone):
 // " 投机 持仓: 100手禁止;" for hedge flags 1 and a position forbid of 100.
 //   m_nCodeKind      0: the rule id hashes m_strCode, 1: m_strSecondCode, any other: rule id 2147483647 (shared);
+//                    the hash: Java's string hash (h = h * 31 + signed byte, kept to 31 bits) of the kind, the
+//                    code and m_nHedgeFlags in decimal (kind 0, "rb", flags 1: "0rb1", rule id 1542609);
 //                    equal kind, code and hedge flags give one rule id, the later element alone is kept
 //   m_nHedgeFlags    bits of EKPRCHedgeFlagType: 1 speculation "投机", 2 arbitrage "套利", 4 hedging "套保",
 //                    joined by "+" (3: " 投机+套利")

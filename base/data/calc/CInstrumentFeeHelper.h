@@ -47,6 +47,10 @@ public:
     // Margin of `volume` contracts at `price` by the account's rates; futures options take the exchange's option
     // margin instead (calcExchFtOptionMargin), from settlement prices: `price` must be usable, but for them it is
     // read only as that function says. False, margin untouched, when a rate is missing or unset. Not rounded.
+    // By the record's account (m_accountInfo): connects 7 and 11 volume x price x by-money rate + volume x
+    // by-volume rate (no multiple); a foreign stock (1002) whose instrument's ProductClass is "STK" its whole
+    // value, VolumeMultiple x volume x price (the rates only tested set); every other volume x price x
+    // VolumeMultiple x by-money rate + volume x by-volume rate.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
     // The same with the futures-option test of the fee record's instrument (CFtOptionDataHelper::
@@ -68,6 +72,10 @@ public:
     // needed rate is unset (DBL_MAX), and without a line when the record lacks m_instrumentDetail or its own
     // m_accountInfo (whose broker type picks the formula; calcMargin likewise; the fee centre's records carry
     // the asking account, a record built by the host needs one). Direction and hedge flag do not enter it.
+    // Formulas by that broker type: connects 7 and 11 volume x price x by-money rate + volume x by-volume rate (no
+    // multiple); a foreign stock (1002) of ProductClass "STK" pays per share, shares = VolumeMultiple x volume:
+    // max(1, min(shares x price x 0.005, shares x 0.005)), the rates only tested set; every other volume x price x
+    // VolumeMultiple x by-money rate + volume x by-volume rate.
     static bool calcCommission(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                                int hedgeFlag, double price, int volume, double& commission);
     // The same with the account's fee records looked up by market and code. An arbitrage code ("type leg1&leg2")
