@@ -12,8 +12,6 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "docs", "guide", "headers.md")
 CALLS_OUT = os.path.join(ROOT, "docs", "guide", "calls.md")
-CALL_SUMMARY_LIMIT = 200
-CALL_WHOLE_LIMIT = 320   # a call's comment up to this length is shown whole
 SUMMARY_LIMIT = 170
 
 
@@ -107,11 +105,8 @@ def first_sentence(text, limit):
 
 
 def call_summary(text):
-    """A call's comment whole when short, else its first sentence (or the text cut at a word) marked as cut."""
-    if len(text) <= CALL_WHOLE_LIMIT:
-        return text.replace("|", "\\|")
-    shown = first_sentence(text, CALL_SUMMARY_LIMIT)
-    return shown if shown.endswith(" ...") else shown + " *(more in the header)*"
+    """A call's comment whole, "|" escaped for a table cell: the index is the reference of every call."""
+    return text.replace("|", "\\|")
 
 
 TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(:[^;{()]*)?\{"
@@ -201,10 +196,9 @@ def render_calls():
         "",
         "Every public call of the installed headers, header by header, by the name a host writes (class or namespace",
         "and call; a bare name for a free function of qnservice or the global namespace), the call's own comment in",
-        "the header (overloads share the comment of the first one) and the guide pages that name the call. A comment",
-        "of up to %d characters is shown whole; a longer one shows its first sentence, marked *(more in the" % CALL_WHOLE_LIMIT,
-        "header)*, or its start, marked \"...\": the header says the rest, what each form needs and what it answers",
-        "without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
+        "the header (overloads share the comment of the first one) and the guide pages that name the call. Each",
+        "comment is shown whole, as the header has it: what the call reads, its units, what each form needs and what",
+        "it answers without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
         "declarations it stands in, which may speak of the first of them only; read the header there. *header only*",
         "marks a call no guide page names: its header comment is its whole documentation (what it reads, what it",
         "answers, its defaults), and no page adds a condition to it. After the name: the line of the call's first",
