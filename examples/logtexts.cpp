@@ -324,7 +324,7 @@ void userInfoTexts()
 void goldAndInstrumentTexts()
 {
     const boost::shared_ptr<GoldQueryStorageResp> gold = boost::make_shared<GoldQueryStorageResp>();
-    gold->m_accountInfo = account(BROKER_TYPE_GOLD, 40001, "6001");
+    gold->m_accountInfo = account(BROKER_TYPE_GOLD, 30001, "6001");
     gold->m_strExchangeID = "SGE";
     gold->m_strVarietyCode = "Au99.99";
     gold->m_dTotalStorage = 1000.0;
@@ -335,7 +335,7 @@ void goldAndInstrumentTexts()
     gold->m_dStorageCost = 475.0;
     gold->m_dStorageValue = 480500.0;
     show("CGoldQueryStorageRespHelper::getLogString",
-         "A gold storage reply of gold account 6001 (broker type 4, platform 40001) for Au99.99 on SGE: 1000 held, "
+         "A gold storage reply of gold account 6001 (broker type 4, platform 30001) for Au99.99 on SGE: 1000 held, "
          "800 available, 200 frozen, last price 480.5, profit 5500, cost 475 and value 480500.",
          CGoldQueryStorageRespHelper::getLogString(gold), "Au99.99");
     emptyAnswer("CGoldQueryStorageRespHelper::getLogString",

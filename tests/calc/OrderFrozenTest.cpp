@@ -645,6 +645,26 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
                                   noFee("calcFrozenMargin", "qf2401", other->getKey(), "frozen margin answered 0")));
     EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+
+    // A change asked before the store has the deals of the traded lots: all 0, and said.
+    const boost::shared_ptr<COrderDetail> ahead = makeOrder("DF", "qd2407");
+    ahead->m_strOrderSysID = "78";
+    ahead->m_nVolumeTraded = 2;
+    complete(*ahead);
+    for (int i = 0; i < 2; ++i) {
+        double marginChange = kUntouched;
+        double commissionChange = kUntouched;
+        int volumeChange = -1;
+        COrderDetailHelper::getOrderFrozenDiff(m_store, ahead, makeOrder("DF", "qd2407"), marginChange,
+                                               commissionChange, volumeChange);
+        EXPECT_EQ(0.0, marginChange);
+        EXPECT_EQ(0, volumeChange);
+    }
+    const std::string dealsMissing = "COrderDetailHelper::getOrderFrozenDiff : order 78 of DF.qd2407 for account " +
+                                     key + ": its traded volume and its deals in the store differ by 2 lots: changes "
+                                     "answered 0 (push the deals first)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dealsMissing));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, dealsMissing));
 }
 
 }  // namespace

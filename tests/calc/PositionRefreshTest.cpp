@@ -560,6 +560,49 @@ TEST_F(PositionRefreshTest, AnUnsetLastSettlementPriceCountsTheProfitFromTheOpen
     }
 }
 
+TEST_F(PositionRefreshTest, AMarginAtALastSettlementPriceOfZeroIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto instrument = list("SF", "cu2409", 5, 10.0);
+    const auto settings = boost::make_shared<CCalcInfo>();  // margin price type '1'
+    CPositionDetail p = holding(1, "SF", "cu2409", 2, 70000.0);
+    p.m_nDirection = ENTRUST_SELL;
+    p.m_bIsToday = true;
+    p.m_dLastSettlementPrice = 0.0;  // the record default, never set
+    const auto f = fee(instrument, p.m_accountInfo);
+    H::refresh(p, quote("SF", "cu2409", 70500.0), f, settings, false);
+    EXPECT_DOUBLE_EQ(0.0, p.m_dMargin);
+    const std::string prefix = "CPositionDetailHelper::refresh : holding SF.cu2409";
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    ASSERT_EQ(1u, info.size());
+    EXPECT_EQ("CPositionDetailHelper::refresh : holding SF.cu2409 of account " + p.m_accountInfo->getKey() +
+                  " has last settlement price (m_dLastSettlementPrice) 0: margin computed at price 0 (margin price "
+                  "type '1' reads it for a holding of today too; set it on the holding, from "
+                  "CAccountData::getLastSettlement for a futures code)",
+              info[0]);
+    H::refresh(p, quote("SF", "cu2409", 70600.0), f, settings, false);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size()) << "once per instrument";
+    EXPECT_FALSE(capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).empty());
+
+    // Set, or read by no rule (the open price under type '4'), it says nothing.
+    CPositionDetail set = holding(1, "SF", "cu2410", 2, 70000.0);
+    const auto cu2410 = list("SF", "cu2410", 5, 10.0);
+    set.m_bIsToday = true;
+    H::refresh(set, quote("SF", "cu2410", 70500.0), fee(cu2410, set.m_accountInfo), settings, false);
+    EXPECT_DOUBLE_EQ(70000.0 * 2 * 5 * 0.1, set.m_dMargin);
+    CPositionDetail open = holding(1, "SF", "cu2411", 2, 70000.0);
+    const auto cu2411 = list("SF", "cu2411", 5, 10.0);
+    open.m_bIsToday = true;
+    open.m_dLastSettlementPrice = 0.0;
+    settings->m_nMarginPriceType = '4';
+    H::refresh(open, quote("SF", "cu2411", 70500.0), fee(cu2411, open.m_accountInfo), settings, false);
+    EXPECT_DOUBLE_EQ(70000.0 * 2 * 5 * 0.1, open.m_dMargin);
+    const std::string others = "CPositionDetailHelper::refresh : holding SF.cu241";
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, others).empty());
+}
+
 TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)
 {
     const auto option = list("IF", "IO2406-C-3500", 100, 0.2);

@@ -145,7 +145,10 @@ public:
     static void getOrderFrozen(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> order,
                                double& margin, double& commission, int& volume);
     // Change of the frozen amounts from the old version of an order to the new one; all 0 while deals of the new
-    // one are missing, without an account, and for a live order with traded volume. For a live order it is the
+    // one are missing (INFO once per instrument and store, DEBUG after: "COrderDetailHelper::getOrderFrozenDiff :
+    // order <id> of <market>.<code> for account <key>: its traded volume and its deals in the store differ by <n>
+    // lots: changes answered 0 (push the deals first)"), without an account, and for a live order with traded
+    // volume. For a live order it is the
     // change of the records' m_dFrozenMargin and m_dFrozenCommission (unset, DBL_MAX, counts 0): the store never
     // fills those fields, so they are what the broker or the host set. For a final new version of a live old one,
     // the open rest (m_nVolumeTotal - m_nVolumeTraded, cancelled lots included: m_dCancelVolume is not read) is

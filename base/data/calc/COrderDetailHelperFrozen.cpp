@@ -394,7 +394,16 @@ void COrderDetailHelper::getOrderFrozenDiff(boost::shared_ptr<CAccountData> acco
     commissionChange = 0.0;
     volumeChange = 0;
     // Without the store the pending deals of the order cannot be known.
-    if (!newOrder || !account || account->getUnRevDealVolume(newOrder) != 0) {
+    if (!newOrder || !account) {
+        return;
+    }
+    const int pending = account->getUnRevDealVolume(newOrder);
+    if (pending != 0) {
+        QN_LOG_FMT(frozenOnceLevel('d', storeKeyOf(account), newOrder->m_strExchangeID, newOrder->m_strInstrumentID),
+                   "COrderDetailHelper::getOrderFrozenDiff : order {0} of {1}.{2} for account {3}: its traded "
+                   "volume and its deals in the store differ by {4} lots: changes answered 0 (push the deals first)",
+                   newOrder->m_strOrderSysID, newOrder->m_strExchangeID, newOrder->m_strInstrumentID,
+                   storeKeyOf(account), pending);
         return;
     }
     if (!completed(*newOrder)) {

@@ -134,6 +134,10 @@ public:
     // without it; platform 10002: price / m_dOpenPrice - 1). Futures and gold get m_dOpenCost = VolumeMultiple x
     // m_dOpenPrice x volume; a stock keeps the host's: put a stock's fees into m_dOpenPrice and set m_dOpenCost =
     // volume x m_dOpenPrice, else the profits leave the fee out while the rate divides by the cost with it.
+    // The margin follows the margin price type (HostGuide "Margin price types"); a holding margined at a
+    // m_dLastSettlementPrice of 0, the record's default (an earlier day's, or today's under type '1'), gets the
+    // rates' by-volume part alone: INFO once per account and instrument "CPositionDetailHelper::refresh : holding
+    // <market>.<code> of account <key> has last settlement price (m_dLastSettlementPrice) 0: ...", DEBUG after.
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);

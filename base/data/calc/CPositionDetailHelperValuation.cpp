@@ -16,6 +16,7 @@
 #include "config/ConfigCollector.h"
 #include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
+#include "records/RecordKey.h"
 #include "tradercenter/TraderCenter.h"
 #include "helper/LogOnceKeys.h"
 #include "utils/QNLog.h"
@@ -62,6 +63,30 @@ constexpr int kUnderlyingQuotePlatform = 19999;
 constexpr int kFutureQuotePlatform = 20001;
 constexpr int kStockQuotePlatform = 10000;
 constexpr int kExchangeClosed = '6';
+
+// A refresh that margined a holding at a last settlement price of 0 (the record's default, never set): the margin
+// is the rates' volume part alone. Says so once per account and instrument; a set price costs one comparison.
+void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFee& fee,
+                            const boost::shared_ptr<CCalcInfo>& settings, CValuedInstrument* found)
+{
+    if (!absWithin(position.m_dLastSettlementPrice) ||
+        marginPriceOf(position, fee, settings.get(), found).from != EMarginPrice::LastSettlement) {
+        return;
+    }
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = position.m_accountInfo ? position.m_accountInfo->getKey() : std::string();
+    const std::string& market = position.m_strExchangeID;
+    const std::string& code = position.m_strInstrumentID;
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, market, code}), "CPositionDetailHelper::refresh :",
+                               "instruments"),
+               "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} has last settlement price "
+               "(m_dLastSettlementPrice) 0: margin computed at price 0 ({3}; set it on the holding, from "
+               "CAccountData::getLastSettlement for a futures code)",
+               market, code, account,
+               position.m_bIsToday ? "margin price type '1' reads it for a holding of today too"
+                                   : "a holding of an earlier day is margined at it");
+}
 
 // The futures-option test the fee helper makes of the fee record's instrument (for an account's record with an
 // instrument): answered from the holding's look-up when the record is of the holding's market and code. The three
@@ -177,8 +202,9 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
             // A closed market keeps the day's profits; only what was never computed is filled in.
             if (position.m_dFloatProfit == DBL_MAX) position.m_dFloatProfit = 0.0;
             if (position.m_dPositionProfit == DBL_MAX) position.m_dPositionProfit = 0.0;
-            if (absWithin(position.m_dMargin) || position.m_dMargin == DBL_MAX) {
-                marginOf(position, position.m_dMargin, fee, settings, found);
+            if ((absWithin(position.m_dMargin) || position.m_dMargin == DBL_MAX) &&
+                marginOf(position, position.m_dMargin, fee, settings, found)) {
+                noteZeroLastSettlement(position, *fee, settings, found);
             }
             if (ftOption) {
                 refreshFtOptionProfit(position, fee);
@@ -281,7 +307,9 @@ void CPositionDetailHelper::refreshHoldingMargin(CPositionDetail& position,
 {
     const CAccountInfo& account = *position.m_accountInfo;
     if (account.m_nBrokerType != BROKER_TYPE_STOCK_OPTION) {
-        marginOf(position, position.m_dMargin, fee, settings, found);
+        if (marginOf(position, position.m_dMargin, fee, settings, found)) {
+            noteZeroLastSettlement(position, *fee, settings, found);
+        }
         return;
     }
     position.m_dUnderlyingPrice =

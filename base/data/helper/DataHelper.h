@@ -218,7 +218,8 @@ public:
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
     // The unit is chosen on the raw magnitude (万 from 1e4, 亿 from 1e8, none larger), then the quotient is
-    // rounded: 99999999 with 2 decimals gives "10000.00万".
+    // rounded: 99999999 with 2 decimals gives "10000.00万". A negative number is its magnitude's text after a
+    // "-": -1234567.891 gives "-1,234,567.89" with separators, "-123.46万" in units, -250000000 "-2.50亿".
     // Rounded as printf "%.*f": the double's exact value to the nearest (101.2345 gives "101.234" at 3).
     static std::string formatNumberWithUnit(double value, unsigned int format);
     // The text of formatNumberWithUnit appended to `out`; nothing is appended for a magnitude from 1e36.
