@@ -55,7 +55,8 @@ class COrderUserParam : public IData {
 // One instrument of an order command. Bounds: m_dLowestPrice / m_dHighestPrice are the price range of the
 // setting (-DBL_MAX / DBL_MAX: no limit); m_dLowerLimitPrice / m_dUpperLimitPrice the kept limit prices
 // (DBL_MAX: not set). The parameter document holds one sub-document per extra type ("16", "32", "64"), the
-// valid duration "262144" as an int field of seconds (a sub-document there reads as 0), and the extension fields
+// valid duration "262144" as an int field of seconds (a sub-document there reads as 0; read only with bit 0x40000
+// set in m_nExtraParamFlags or m_nFlags), and the extension fields
 // of the leg. Put an extra record there with DataHelper::fillExtraParam
 // (m_extraParams, type, record) and set the type's bit in m_nExtraParamFlags: getCombExerciseParam and
 // getCombStrategyParam need the bit, the spread-limit calls of COrderParamHelper read "16" without it.

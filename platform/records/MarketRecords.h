@@ -158,6 +158,8 @@ class CInstrumentDetail : public IData {
         (55082, std::string, ProductClass, "ProductClass", {})  // "STK" marks a stock of an outer market
         (55083, std::string, ForeignMarket, "ForeignMarket", {})
         (55084, std::string, Region, "Region", {})  // "HK" for Hong Kong instruments
+        // No loader fills NightTrading: the host sets it. The futures revaluation reads it to tell, while the "SF"
+        // and "IF" trade days differ (the night session), an instrument that trades from one that keeps its profits.
         (55085, bool, NightTrading, "NightTrading", false)
         // Foreign futures.
         (55086, std::string, ProductGroup, "ProductGroup", {})  // a number as text; 15 = interest-rate group

@@ -238,7 +238,9 @@ public:
     // Ends the caching and raises onDatasUpdate once with the kept records (account details last), on the calling
     // thread. Raises nothing, and keeps the records already in the batch for the next flush, while the store is
     // unregistered or not initialised; the caching ends all the same. Records pushed while it was unregistered
-    // never joined the batch (they reached the subscriptions only), so no later flush raises them.
+    // never joined the batch (they reached the subscriptions only), so no later flush raises them. A record
+    // removed after it was pushed (removeOrder, removeData, ...) stays in the batch: no removal publishes, inside a
+    // burst or out, so a listener that mirrors the store from the signals learns of removals from the host.
     void flushDatas();
 
     // ---- Small per-account values ----------------------------------------------------------------------------

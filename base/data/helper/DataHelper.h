@@ -707,7 +707,11 @@ public:
     static bool isClose(const EOperationType& operation);
     static bool isOpen(const EOffset_Flag_Type& offsetFlag);
     static bool isClose(const EOffset_Flag_Type& offsetFlag);
-    // Offset of the opposite side of an operation.
+    // An offset by the operation's trade direction alone: '0' (open) for the sell operations (1, 2, 3, 6, 7, 10,
+    // 11, 14, 19, 21, 24, 33, 34, 36, ...), '1' (close) for the buys (0, 4, 5, 8, 9, 12, 13, 15, 18, 20, 22, ...),
+    // whatever the position side: a sell to open (3) gives '0' as a sell to close (1) does. -1 for a code in neither
+    // list. Not the operation that closes it (no call gives that: HostGuide "Operation types of the volume
+    // questions").
     static EOffset_Flag_Type getOffsetByOpt(EOperationType operation);
     // Futures and option accounts open on a buy and close on a sell; cash accounts keep open or close.
     static EOffset_Flag_Type getOffsetByDirOffSet(EOffset_Flag_Type offsetFlag, EEntrustBS direction,

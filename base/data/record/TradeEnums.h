@@ -251,7 +251,9 @@ enum EKpExtraOrderParamType : int {
     KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT = 16,   // CSpreadLimitExtraParam
     KP_EXTRA_ORDER_PARAM_COMB_EXERCISE = 32,  // COptionCombExerciseParam
     KP_EXTRA_ORDER_PARAM_COMB_STRATEGY = 64,  // COptionCombStrategyParam
-    KP_EXTRA_ORDER_PARAM_VALID_DURATION = 262144,  // int: the valid duration of a triggered order, in seconds
+    // int: the valid duration of a triggered order, in seconds; cond_hedge::fixValidTime reads it only with this
+    // bit set in the leg's m_nExtraParamFlags or m_nFlags (without it the window never ends, no line).
+    KP_EXTRA_ORDER_PARAM_VALID_DURATION = 262144,
 };
 
 // How position sums group the accounts' position statistics.
