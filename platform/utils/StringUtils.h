@@ -83,7 +83,9 @@ std::size_t string_replace(std::string& text, const std::string& from, const std
 // The text key of an instrument: market, ".", code (market codes never hold a ".").
 std::string kpStockKey(const std::string& market, const std::string& code);
 
-// Number-format flag word: the low 16 bits are the number of decimals, the bits above are options.
+// Number-format flag word of formatDoubleNumber and formatIntNumber: the low 16 bits are the number of decimals,
+// the bits above are options. DataHelper::formatNumberWithUnit reads the same bits with rules of its own (units,
+// separators only in a text with a ".", zeros cut only from a plain number): see its comment.
 enum EFormatNumberFlag : unsigned int {
     FORMAT_DECIMALS_MASK = 0xFFFFu,
     FORMAT_PERCENT = 0x10000u,     // value x 100 followed by "%"

@@ -13,9 +13,11 @@
 #include "command/CExpressionHelper.h"
 #include "command/CExpressionHelperEx.h"
 #include "command/ExpressionTestSupport.h"
+#include "support/CapturingAppender.h"
 #include "support/FakeExprEvalAdaptor.h"
 #include "support/TraderCenterScope.h"
 #include "utils/DateTime.h"
+#include "utils/LogCenter.h"
 
 namespace qnservice {
 namespace {
@@ -167,6 +169,9 @@ TEST_F(ExpressionEvaluate, ShapesOfTheList)
 
 TEST_F(ExpressionEvaluate, OperandsWithoutAdaptor)
 {
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
     m_param.setAdaptor(nullptr);
     for (int type = CMD_COND_TOKEN_PRICE; type <= CMD_COND_TOKEN_ORDERABLE_VOLUME; ++type) {
         auto token = CExpressionHelper::genToken(static_cast<ECommandConditionTokenType>(type), PRICE_TYPE_LATEST,
@@ -178,6 +183,15 @@ TEST_F(ExpressionEvaluate, OperandsWithoutAdaptor)
     double value = 0.0;
     EXPECT_EQ(valueText(c(3), &value), "3");
     EXPECT_EQ(value, 3.0);
+    // Said for every such token: at INFO once for the process (here, unless an earlier test of the process said
+    // it), at DEBUG after.
+    const std::string line = "CExpressionHelper::evaluateExpression : no expression adaptor "
+                             "(TraderCenter::setExprEvalAdaptor or CExpressionEvaluateParam::setAdaptor): price, "
+                             "volume, field, status and orderable-volume tokens are invalid";
+    const std::size_t tokens = CMD_COND_TOKEN_ORDERABLE_VOLUME - CMD_COND_TOKEN_PRICE + 1;
+    const std::size_t info = capture.countAt(log4cxx::Level::INFO_INT, line);
+    EXPECT_LE(info, 1u);
+    EXPECT_EQ(tokens, info + capture.countAt(log4cxx::Level::DEBUG_INT, line)) << "a constant says nothing";
 }
 
 TEST_F(ExpressionEvaluate, PriceTokens)

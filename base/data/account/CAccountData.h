@@ -266,6 +266,8 @@ public:
     // on SZ the store keeps both orders (the record key holds the market) but this answers the one pushed last,
     // no line. Find each by getData(RECORD_ORDER_DETAIL, COrderDetail::genKey(account, market, id)) or by
     // getOrderDetail(orders, market, code); no call takes market and id.
+    // Version-1 orders (COrderDetail, type 542) only: a version-2 order (CCreditOrderDetail and the other
+    // RECORD_ORDER_DETAIL_V2 classes) is filed and listed under its type but never indexed by id.
     boost::shared_ptr<COrderDetail> getOrderById(const std::string& orderSysID);
     // By the tag of the placing command; empty for an empty tag. The tag's key holds no session or account: of
     // two orders with equal tags (one local id in two sessions) the one stored last answers.
@@ -301,7 +303,8 @@ public:
     // Removes the deals of an order (remove deals; the name's own spelling) from the index and the records.
     // Nothing is published.
     void reomveDeals(const std::string& orderSysID);
-    // Drop the orders with that id, from the indexes, the records and the margin sums; their deals stay.
+    // Drop the orders with that id, from the indexes and the records, and from the margin sums on broker types 1
+    // and 4 (gold deferred codes) only, where the store feeds them; their deals stay.
     void removeOrder(const std::string& orderSysID);
     // The account's single-side margin sums; the object lives as long as the store.
     CSingleMarginSum& getSingleMarginSum();

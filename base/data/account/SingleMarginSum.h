@@ -67,7 +67,9 @@ public:
     // One order into the futures sums by its frozen margin (m_dFrozenMargin): only SHFE and CFFEX orders of
     // instruments not left out; nothing for an empty pointer. The side is the direction alone ('0' buy: long,
     // '1' sell: short), the offset flag is not read: a buy to close with a frozen margin adds to the long sum (a
-    // close normally freezes none; calcSingleMargin counts opening orders only).
+    // close normally freezes none; calcSingleMargin counts opening orders only). The order's status is not read:
+    // an ended order counts its m_dFrozenMargin as a live one does; take it out with removeOrder, or pass it with
+    // m_dFrozenMargin 0.
     void updateOrder(const boost::shared_ptr<COrderDetail>& order);
     // One record into the gold sums of its variety.
     void updateGoldPos(const boost::shared_ptr<CPositionDetail>& position);

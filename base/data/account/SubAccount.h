@@ -69,8 +69,11 @@ public:
     // mode"). This call never rebuilds the store's deal statistics (a calculator may): fold the deal with
     // DataHelper::tryDealDetailtoDealStatic(deal, store, oldDeal, false, "") or call setInitialized again
     // (datahelper.md "Deal statistics, order summaries and position sums"). A repo or pledge deal
-    // (isLoanRepurchaseImpawn) is also persisted: with offset '1' under "<date>____<tag>____deal_repurchase____..."
-    // (loaded back as seen at the next start), with offset '0' as a pledge debt (DataHelper::savePledgeDebtbyDeal).
+    // (isLoanRepurchaseImpawn) is also persisted: with offset '1' in "KpLoanRepurchaseImpawnData" under
+    // "<date>____<tag>____deal_repurchase____" + the deal's getKey(), a member of the set of that prefix, the
+    // document the deal's BSON; <date> is the store's trade date (setTradeDate), "99999999" while it has none, not
+    // the deal's day. Loaded back as seen at the next start. With offset '0' as a pledge debt
+    // (DataHelper::savePledgeDebtbyDeal).
     int onDeal(boost::shared_ptr<IData> record, bool unused);
     // A margin contract (CStkCompacts only) goes to the calculator's onCompact with `recalc`; without a
     // calculator it is filed and published as it is.

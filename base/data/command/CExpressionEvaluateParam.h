@@ -61,7 +61,9 @@ public:
     // construction is held shared, so it stays valid when the host installs another. Null is accepted, but then
     // every token that reads the market (price, volume, float shares, field, exchange and parameter status,
     // highest and lowest price, orderable volume) is invalid: DBL_MAX, " adaptor is null" in the description and
-    // an invalid result. That holds with the parameters' own price map too, as the adaptor still judges each
+    // an invalid result, and INFO once for the process (DEBUG after) "CExpressionHelper::evaluateExpression : no
+    // expression adaptor (...): price, volume, field, status and orderable-volume tokens are invalid".
+    // That holds with the parameters' own price map too, as the adaptor still judges each
     // quote (checkPriceData). Constants and the time need no adaptor, nor tokens that a hook or the cached-price
     // option answers.
     void setAdaptor(IExpressionEvaluateAdaptor* adaptor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -312,6 +313,12 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
     const int64_t adaptorFlags = param.hasOption(EXPR_EVAL_PRICE_CHECK_FLAG) ? (flags | 8) : flags;
     IExpressionEvaluateAdaptor* adaptor = param.getAdaptor();
     if (adaptor == nullptr && type >= CMD_COND_TOKEN_PRICE && type <= CMD_COND_TOKEN_ORDERABLE_VOLUME) {
+        // The description says it per token; the log says it once, where a host looks first.
+        static std::atomic<bool> said{false};
+        QN_LOG_FMT(said.exchange(true, std::memory_order_relaxed) ? QN_LOG_DEBUG : QN_LOG_INFO,
+                   "CExpressionHelper::evaluateExpression : no expression adaptor (TraderCenter::setExprEvalAdaptor "
+                   "or CExpressionEvaluateParam::setAdaptor): price, volume, field, status and orderable-volume "
+                   "tokens are invalid");
         putTokenText(out, token);
         out.put(" adaptor is null");
         return DBL_MAX;

@@ -217,6 +217,9 @@ public:
 
     // Display text of a number: the low 16 bits of the word are the decimals; 0x10000 percent, 0x20000
     // thousands separators, 0x40000 in 万 or 亿, 0x400000 trailing zeros cut. Magnitudes from 1e36 give "".
+    // Separators go only into a text that holds a ".": with 0 decimals, or every decimal cut by 0x400000, none
+    // is written (1234567.891 with 0x20000 gives "1234568"; with 0x20002 "1,234,567.89"). Zeros are cut only from
+    // a plain number: with percent, or in 万 or 亿, 0x400000 cuts nothing (120000 with 0x440002 gives "12.00万").
     // The unit is chosen on the raw magnitude (万 from 1e4, 亿 from 1e8, none larger), then the quotient is
     // rounded: 99999999 with 2 decimals gives "10000.00万". A negative number is its magnitude's text after a
     // "-": -1234567.891 gives "-1,234,567.89" with separators, "-123.46万" in units, -250000000 "-2.50亿".
@@ -224,7 +227,8 @@ public:
     static std::string formatNumberWithUnit(double value, unsigned int format);
     // The text of formatNumberWithUnit appended to `out`; nothing is appended for a magnitude from 1e36.
     static void appendNumberWithUnit(double value, unsigned int format, std::string& out);
-    // A price with trailing zeros cut (3.5 at any decimals; for a price at its tick's decimals use
+    // A price with trailing zeros cut (3.5 at any decimals; not in percent or units, "12.00万"; for a price at its
+    // tick's decimals use
     // formatNumberWithUnit(price, getValuePrecisionByOpt(...))). DBL_MAX, NaN and infinities give "max", "nan",
     // "inf" with options bit 0, "-" with bit 1, else the empty text. `format` is formatNumberWithUnit's flag word:
     // decimals in the low bits, 0x10000 percent ("12.34%" of 0.1234 at 2), 0x20000 thousands ("1,234,567.89"),
@@ -882,7 +886,7 @@ public:
 
     // ---- Option-combination strategies (DataHelperOptionComb.cpp) ------------------------------------------
     // Price types of the strategy codes: "CNSJC" 50 to "KKS" 55, the local conversions "ZBD" 56 and "ZXJ" 57;
-    // -1 (as EPriceType) for anything else.
+    // -1 (as EPriceType) for anything else: the code compared whole and case-sensitively ("kks", " KKS" give -1).
     static EPriceType getOptionCombStrategyPriceType(const std::string& code);
     // The build and release instructions 165 to 170 and 173 to 178 of the six exchange strategies.
     static EPriceType getOptionCombStrategyPriceTypeByBrokerPriceType(EBrokerPriceType brokerPriceType);

@@ -38,9 +38,10 @@ public:
     // 1.0 with no line: IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY") empty says no rate is filed.
     static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
     // Files the rates of a table the caller holds (rows as above), without the HK rate and the callback, logging
-    // every rate.
-    // Failures reach the caller, with no line: a row that is no document throws a std::exception ("table row
-    // "<name>" is not a document"), the rows read before it filed in the exchange-rate centre only. Without a data
+    // every rate at INFO under the loader's tag "[getExchangeRate] CODE = ...".
+    // Failures reach the caller, with no line: a row that is neither a document nor an array throws a
+    // std::exception ("table row "<name>" is not a document"; an array row is read as a row), the rows read
+    // before it filed in the exchange-rate centre only. Without a data
     // center or an exchange-rate centre it does nothing after one ERROR line.
     static void parseExchangeRate(const bson::BSONObj& table);
     // The callback of later loads; an empty one clears it. Safe while a load runs on another thread.

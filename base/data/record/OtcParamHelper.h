@@ -92,7 +92,14 @@ public:
     static std::string getDepositeType(EKPPlatForm platform, std::string& code);
 
     // Confirms to deals. Each does nothing when an input or output pointer is empty; each copies the command
-    // id, the account (shared), the confirm type and the descriptive texts of the confirm into the deal.
+    // id, the account (shared), the confirm type, the trade id and the trade date into the deal. Other fields
+    // are left as the deal held them. A fund establish confirm adds market, code, name, confirm date and remark,
+    // then by `type`: 0 fee and refund; 1 fee, refund, amount, share, business type, second amount and its kind;
+    // 2 fee, refund, amount, share, business type (no second amount); 3 fee, refund, amount, share (status 0);
+    // 5 business type (status 1); 52, 53 amount, share, fee (status 3); any other type nothing more. Status of
+    // 0, 1, 2: 1 when nothing is to come back (refund 0; for 1 also a second amount of kind 1), else 0. A draw
+    // bill confirm: begin and end dates, remark, amount (as amount and share), rate and percentage (rate x 100),
+    // status 0, business type -1, kind 3.
     static void translateOtcDeal(boost::shared_ptr<COTCDealDetail>& deal,
                                  const boost::shared_ptr<COTCFundEstablishConfirm>& confirm, EOTCFundConfirmType type);
     static void translateOtcDeal(boost::shared_ptr<COTCDealDetail>& deal,
