@@ -182,7 +182,12 @@ class CStkNumericCompliance : public IData {
         (3326807, int, m_nDailyCancelMax, "dailyCancelMax", 0))
 };
 
-// Futures amount limits; money in units of ten thousand yuan.
+// Futures amount limits; money in units of ten thousand yuan. genRCTypeFromFtAccountRC describes an element only
+// when m_vecOrderDirections is not empty (one without directions gives no rule, no line): "期货额度合规-<name>",
+// text "<hedge> <each direction> <total mode> <calc mode> <warn>万元报警 <forbid>万元禁止 <count warn>手报警
+// <count forbid>手禁止 ", the directions and modes by their names registered under "qnservice::EKPRcOrderDirection",
+// "EKPRcTotalMode" and "EKPRcCalcMode" (in decimal without them: " 投机 1 1 1 80.00万元报警 ..."), every level
+// written even when 0.
 class CFtAmountsCompliance : public IData {
     VARNEL_RECORD(CFtAmountsCompliance, RECORD_RC_FT_AMOUNTS_COMPLIANCE,
         (3326901, double, m_dMoneyWarn, "moneyWarn", 0.0)

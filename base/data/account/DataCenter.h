@@ -251,7 +251,8 @@ public:
     // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later (compared as texts); for "SH" or "SZ"
     // also the stock trade day (getStockTradeDay), which the pledge-expiry reminder of
     // DataHelper::savePledgeDebtbyDeal reads. Never lowers either. There is one maximum trade day whatever the
-    // market: a day for another market that is lower than the stored one is ignored, no line.
+    // market, and the stock day is a mark of its own: each rises on its own comparison, so after SF 20240110 an SH
+    // 20240109 leaves the maximum day and still raises the stock day from 20240108, no line.
     void setMaxTradeDay(const std::string& market, const std::string& tradeDay);
 
     // ---- Registration changes (not part of the interface) --------------------------------------------------------
