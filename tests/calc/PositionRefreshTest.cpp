@@ -601,6 +601,14 @@ TEST_F(PositionRefreshTest, AMarginAtALastSettlementPriceOfZeroIsSaidOncePerInst
     EXPECT_DOUBLE_EQ(70000.0 * 2 * 5 * 0.1, open.m_dMargin);
     const std::string others = "CPositionDetailHelper::refresh : holding SF.cu241";
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, others).empty());
+
+    // A futures option is margined from settlement prices of its own: its last settlement price of 0 is not said.
+    const auto io = list("IF", "IO2406-C-3500", 100, 0.2);
+    CPositionDetail option = holding(5, "IF", "IO2406-C-3500", 3, 50.0);
+    option.m_dLastSettlementPrice = 0.0;
+    settings->m_nMarginPriceType = '1';
+    H::refresh(option, quote("IF", "IO2406-C-3500", 61.0), fee(io, option.m_accountInfo), settings, false);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::refresh : holding IF.").empty());
 }
 
 TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)

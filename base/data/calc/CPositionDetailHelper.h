@@ -136,7 +136,8 @@ public:
     // volume x m_dOpenPrice, else the profits leave the fee out while the rate divides by the cost with it.
     // The margin follows the margin price type (HostGuide "Margin price types"); a holding margined at a
     // m_dLastSettlementPrice of 0, the record's default (an earlier day's, or today's under type '1'), gets the
-    // rates' by-volume part alone: INFO once per account and instrument "CPositionDetailHelper::refresh : holding
+    // rates' by-volume part alone (not a futures option, margined from settlement prices of its own): INFO once
+    // per account and instrument "CPositionDetailHelper::refresh : holding
     // <market>.<code> of account <key> has last settlement price (m_dLastSettlementPrice) 0: ...", DEBUG after.
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,

@@ -73,6 +73,10 @@ void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFe
         marginPriceOf(position, fee, settings.get(), found).from != EMarginPrice::LastSettlement) {
         return;
     }
+    // A futures option's margin comes from settlement prices of its own, not from this one.
+    if (CFtOptionDataHelper::isFtOptionInstrument(position.m_strExchangeID, position.m_strInstrumentID)) {
+        return;
+    }
     // Never destroyed: a holding may be valued from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
     const std::string account = position.m_accountInfo ? position.m_accountInfo->getKey() : std::string();
