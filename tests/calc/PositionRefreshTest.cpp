@@ -608,7 +608,49 @@ TEST_F(PositionRefreshTest, AMarginAtALastSettlementPriceOfZeroIsSaidOncePerInst
     option.m_dLastSettlementPrice = 0.0;
     settings->m_nMarginPriceType = '1';
     H::refresh(option, quote("IF", "IO2406-C-3500", 61.0), fee(io, option.m_accountInfo), settings, false);
-    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::refresh : holding IF.").empty());
+    const std::string marginNote =
+        "CPositionDetailHelper::refresh : holding IF.IO2406-C-3500 of account " + option.m_accountInfo->getKey() +
+        " has last";
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, marginNote).empty());
+}
+
+TEST_F(PositionRefreshTest, AnEarlierDaysProfitFromALastSettlementPriceOfZeroIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SH", "600000", 1, 0.01);
+    CPositionDetail p = holding(2, "SH", "600000", 100, 9.0);
+    p.m_dLastSettlementPrice = 0.0;  // the record default, never set
+    H::refresh(p, quote("SH", "600000", 10.0), boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+               false);
+    EXPECT_DOUBLE_EQ(1000.0, p.m_dPositionProfit);  // the whole value, as the record gives it
+    const std::string prefix = "CPositionDetailHelper::refresh : holding SH.600000 of account";
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    ASSERT_EQ(1u, info.size());
+    EXPECT_EQ("CPositionDetailHelper::refresh : holding SH.600000 of account " + p.m_accountInfo->getKey() +
+                  " is of an earlier day (m_bIsToday false) with last settlement price (m_dLastSettlementPrice) 0: "
+                  "position profit counted from price 0, the whole value (set the price on the holding, or "
+                  "m_bIsToday to count from the open price)",
+              info[0]);
+    H::refresh(p, quote("SH", "600000", 10.5), boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+               false);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size()) << "once per instrument";
+    EXPECT_FALSE(capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).empty());
+
+    // Set, of today, or unset (DBL_MAX, filled from the quote), it says nothing.
+    const std::vector<std::pair<double, bool>> silent = {{9.5, false}, {0.0, true}, {DBL_MAX, false}};
+    for (const auto& [last, today] : silent) {
+        list("SH", "600001", 1, 0.01);
+        CPositionDetail q = holding(2, "SH", "600001", 100, 9.0);
+        q.m_dLastSettlementPrice = last;
+        q.m_bIsToday = today;
+        H::refresh(q, quote("SH", "600001", 10.0, DBL_MAX, 9.8), boost::shared_ptr<CInstrumentFee>(),
+                   boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::refresh : holding SH.600001")
+                        .empty())
+            << last << " " << today;
+    }
 }
 
 TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)
@@ -666,6 +708,38 @@ TEST_F(PositionRefreshTest, FuturesOptionIntrinsicValueAgainstTheUnderlying)
     commodity.m_dRealHoldMargin = -7.0;
     H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
     EXPECT_DOUBLE_EQ(-7.0, commodity.m_dRealHoldMargin);
+}
+
+TEST_F(PositionRefreshTest, AnUnlistedUnderlyingFutureCountsMultipleOneAndIsSaidOncePerFuture)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("DF", "m2405-C-3000", 10, 0.5);  // the option only: its future m2405 is not listed
+    const auto future = quote("DF", "m2405", 3100.0);
+    future->m_nPlatformId = 11;
+    m_scope.primitive()->pushPrice(future);
+    CPositionDetail commodity = holding(5, "DF", "m2405-C-3000", 2, 80.0);
+    commodity.m_dLastPrice = 120.0;
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ(2 * 120.0 * 10, commodity.m_dRoyalty);  // the option's own multiple
+    EXPECT_DOUBLE_EQ((3100.0 - 3000.0) * 2 * 1, commodity.m_dRealHoldMargin);
+    const std::string prefix = "refreshFtOptionProfit : the underlying future DF.m2405";
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    ASSERT_EQ(1u, info.size());
+    EXPECT_EQ("refreshFtOptionProfit : the underlying future DF.m2405 of option m2405-C-3000 is not in the data "
+              "center: the intrinsic value (m_dRealHoldMargin) counts multiple 1 (list the future under the option's "
+              "market)",
+              info[0]);
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size()) << "once per future";
+    EXPECT_FALSE(capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).empty());
+
+    // Listed, it counts the future's multiple and says nothing more.
+    list("DF", "m2405", 10, 1.0);
+    H::refreshFtOptionProfit(commodity, boost::shared_ptr<CInstrumentFee>());
+    EXPECT_DOUBLE_EQ((3100.0 - 3000.0) * 2 * 10, commodity.m_dRealHoldMargin);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
 }
 
 TEST_F(PositionRefreshTest, FuturesOptionHoldingsOfAFuturesAccount)

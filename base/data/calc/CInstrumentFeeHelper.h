@@ -116,9 +116,9 @@ public:
                                          const boost::shared_ptr<CInstrumentFee>& underlyingFee,
                                          const boost::shared_ptr<CInstrumentFee>& optionFee, double underlyingPrice,
                                          double optionPrice, int hedgeFlag);
-    // Premium ("royalty") of a futures-option trade: VolumeMultiple x volume x price, positive for a buy ('0') and negative
-    // otherwise. Starts at 0; false without a fee record or for an instrument that is no futures option. The
-    // third argument is not read.
+    // Premium ("royalty") of a futures-option trade: VolumeMultiple of the fee record's instrument (the option's own,
+    // not its underlying future's) x volume x price, positive for a buy ('0') and negative otherwise. Starts at 0;
+    // false without a fee record or for an instrument that is no futures option. The third argument is not read.
     static bool calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int unused,
                             const double& price, const int& volume, double& royalty);
     // The same with the account's fee record of the market and code.

@@ -230,9 +230,12 @@ public:
     static bool calcExchMargin(const CPositionDetail& position, double& exchangeMargin,
                                boost::shared_ptr<CInstrumentFee> fee);
     // Premium value, instrument value and intrinsic value of a futures-option holding: m_dRoyalty = volume x
-    // m_dLastPrice x VolumeMultiple (negative for a short), m_dInstrumentValue its absolute value (CFFEX in the
-    // night session: at the quote's settlement price, platform 20001), m_dRealHoldMargin the intrinsic value at
-    // the underlying's price (signed, no floor at zero: negative out of the money); m_dMarketValue is not written. The underlying (the code's futures part, "m2409"
+    // m_dLastPrice x the option's own VolumeMultiple (the data center's instrument of the option, else the fee
+    // record's; neither: nothing is written), negative for a short; m_dInstrumentValue its absolute value (CFFEX
+    // in the night session: at the quote's settlement price, platform 20001); m_dRealHoldMargin the intrinsic
+    // value at the underlying's price x volume x the underlying future's VolumeMultiple in the data center (1,
+    // without a line, when it lists no such future; a CFFEX option's own multiple), signed, no floor at zero
+    // (negative out of the money); m_dMarketValue is not written. The underlying (the code's futures part, "m2409"
     // of "m2409-C-3000") is priced by CPriceDataHelper::getLastPrice(the account's m_nPlatformId, the option's
     // market, code): its quote is looked up under the option's market ("DFO", not "DF") on the account's
     // platform. Without that quote each call logs ERROR "getLastPrice failure, use lastCosePrice,

@@ -64,6 +64,14 @@ constexpr int kFutureQuotePlatform = 20001;
 constexpr int kStockQuotePlatform = 10000;
 constexpr int kExchangeClosed = '6';
 
+// The level of a refresh's line said once per account and instrument of the holding; `account` gets its key.
+int holdingOnceLevel(CLogOnceKeys& said, const CPositionDetail& position, std::string& account)
+{
+    account = position.m_accountInfo ? position.m_accountInfo->getKey() : std::string();
+    return said.onceLevel(joinKeyParts({account, position.m_strExchangeID, position.m_strInstrumentID}),
+                          "CPositionDetailHelper::refresh :", "instruments");
+}
+
 // A refresh that margined a holding at a last settlement price of 0 (the record's default, never set): the margin
 // is the rates' volume part alone. Says so once per account and instrument; a set price costs one comparison.
 void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFee& fee,
@@ -79,17 +87,30 @@ void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFe
     }
     // Never destroyed: a holding may be valued from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    const std::string account = position.m_accountInfo ? position.m_accountInfo->getKey() : std::string();
-    const std::string& market = position.m_strExchangeID;
-    const std::string& code = position.m_strInstrumentID;
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, market, code}), "CPositionDetailHelper::refresh :",
-                               "instruments"),
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
                "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} has last settlement price "
                "(m_dLastSettlementPrice) 0: margin computed at price 0 ({3}; set it on the holding, from "
                "CAccountData::getLastSettlement for a futures code)",
-               market, code, account,
+               position.m_strExchangeID, position.m_strInstrumentID, account,
                position.m_bIsToday ? "margin price type '1' reads it for a holding of today too"
                                    : "a holding of an earlier day is margined at it");
+}
+
+// A holding of an earlier day whose last settlement price is 0 (the record's default, never set): its position
+// profit is its whole value. Says so once per account and instrument.
+void noteZeroProfitBase(const CPositionDetail& position)
+{
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
+               "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} is of an earlier day (m_bIsToday "
+               "false) with last settlement price (m_dLastSettlementPrice) 0: position profit counted from price 0, "
+               "the whole value (set the price on the holding, or m_bIsToday to count from the open price)",
+               position.m_strExchangeID, position.m_strInstrumentID, account);
 }
 
 // The futures-option test the fee helper makes of the fee record's instrument (for an account's record with an
@@ -285,6 +306,9 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
             position.m_dOpenPrice = 1.0;
         } else {
             position.m_dPositionProfit = (price - base) * volume * profitMultiple;
+            if (!fromOpen && volume != 0 && absWithin(base)) {
+                noteZeroProfitBase(position);
+            }
         }
         if (position.m_nDirection == ENTRUST_SELL) {
             position.m_dPositionProfit = -position.m_dPositionProfit;
@@ -495,6 +519,15 @@ void valuation::valueFtOption(const boost::shared_ptr<CAccountInfo>& account, co
         const boost::shared_ptr<CInstrumentDetail> future =
             dataCenter ? dataCenter->getInstrument(market, underlying) : boost::shared_ptr<CInstrumentDetail>();
         underlyingMultiple = future ? future->VolumeMultiple : 1.0;
+        if (!future && isUsable(underlyingPrice)) {
+            // Never destroyed: a holding may be valued from a static destructor at exit.
+            static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+            QN_LOG_FMT(said->onceLevel(joinKeyParts({market, underlying}), "refreshFtOptionProfit :", "instruments"),
+                       "refreshFtOptionProfit : the underlying future {0}.{1} of option {2} is not in the data "
+                       "center: the intrinsic value (m_dRealHoldMargin) counts multiple 1 (list the future under the "
+                       "option's market)",
+                       market, underlying, code);
+        }
     }
     if (isUsable(underlyingPrice)) {
         const bool call = CFtOptionDataHelper::isCallOption(code);

@@ -48,7 +48,8 @@ public:
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                const std::string& unused, bool useSettlementPrice);
     // Premium value (m_dRoyalty, signed by direction), market value and exercise value (m_dRealHoldMargin) of a
-    // futures-option position valued at `price`.
+    // futures-option position valued at `price`, with the multiples of CPositionDetailHelper::refreshFtOptionProfit
+    // (the option's own for the premium, the underlying future's for the exercise value).
     static void refreshFtOptionProfit(CPositionStatics& statics, const boost::shared_ptr<CInstrumentFee>& fee,
                                       const double& price);
     // Sets to 0 exactly: m_nVolume, m_nAltVolume, m_dPositionCost, m_dOpenPrice, m_dAvgPrice, m_dPositionProfit,

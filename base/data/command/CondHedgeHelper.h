@@ -83,11 +83,13 @@ enum ECMHedgeType : int {
     CM_HEDGE_TYPE_ARBITRAGE = 5,
 };
 
-// Kind of a hedge group, a 3-bit value in bits 15 to 17 of the flag word; stored and extracted only.
+// Kind of a hedge group, a 3-bit value in bits 15 to 17 of the flag word; stored and extracted only: its numbers
+// are the host's own.
 enum ECMHedgeGroupType : int {
 };
 
-// Status of a conditional hedge (field fk_2007); stored and read only. -1 stands for none read.
+// Status of a conditional hedge (field fk_2007); stored and read only. -1 stands for none read; the other numbers
+// are the host's own (the library gives them no meaning and no call sets one).
 enum ECMHedgeStatus : int {
     CM_HEDGE_STATUS_NONE = -1,
 };

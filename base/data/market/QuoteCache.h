@@ -156,7 +156,9 @@ public:
     // tick there; `out` unchanged for an instrument that is not cached.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
     // Volume of the ticks whose second lies in [startSecond, endSecond) (a tick at startSecond counts, one at
-    // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5). 0 also for an instrument that is not cached or has no tick: getPriceCache tells them apart.
+    // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5); the whole span's traded
+    // volume, with no price filter, at a price above every tick's (1e9, atOrBelow true). 0 also for an instrument that
+    // is not cached or has no tick: getPriceCache tells them apart.
     long long calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
                                     int startSecond, int endSecond, bool atOrBelow);
     // Move of the last price from the low (fromLow) or down from the high within the span, as a fraction. 0, with
