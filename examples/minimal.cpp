@@ -23,11 +23,12 @@ using namespace qnservice;
 
 int main()
 {
-    // Without an appender log4cxx drops every line, the ones that name a missing precondition too.
+    // Without an appender log4cxx drops every line, the ones that name a missing precondition too; most of those
+    // are at INFO, so develop at INFO (WARN in production).
     const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
     root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
         std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%-5p %c - %m%n"))));
-    root->setLevel(log4cxx::Level::getWarn());
+    root->setLevel(log4cxx::Level::getInfo());
 
     // One data center; one store per account, registered under the account's key and initialised.
     TraderCenter::instance()->setDataCenter(boost::make_shared<DataCenter>());

@@ -7,6 +7,7 @@ comment and the pages that name it). With --check, fails when a file on disk dif
 import glob
 import os
 import re
+import textwrap
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -104,9 +105,16 @@ def first_sentence(text, limit):
     return text.replace("|", "\\|")
 
 
-def call_summary(text):
-    """A call's comment whole, "|" escaped for a table cell: the index is the reference of every call."""
-    return text.replace("|", "\\|")
+SENTENCE_END = re.compile(r"(?<=[.!?])\s+(?=[A-Z(\[`'\"])")
+
+
+def sentence_lines(text, width=116):
+    """A call's comment whole, each sentence starting a line and wrapped at the width: one paragraph when shown,
+    one sentence per line when read raw or searched."""
+    lines = []
+    for sentence in SENTENCE_END.split(text):
+        lines += textwrap.wrap(sentence, width, break_long_words=False, break_on_hyphens=False) or [""]
+    return lines
 
 
 TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(:[^;{()]*)?\{"
@@ -194,19 +202,22 @@ def render_calls():
     out = [
         "# Call index",
         "",
-        "Every public call of the installed headers, header by header, by the name a host writes (class or namespace",
-        "and call; a bare name for a free function of qnservice or the global namespace), the call's own comment in",
-        "the header (overloads share the comment of the first one) and the guide pages that name the call. Each",
-        "comment is shown whole, as the header has it: what the call reads, its units, what each form needs and what",
-        "it answers without it. *(group)* marks a call without a comment of its own: the text is the comment above the run of",
-        "declarations it stands in, which may speak of the first of them only; read the header there. *header only*",
-        "marks a call no guide page names: its header comment is its whole documentation (what it reads, what it",
-        "answers, its defaults), and no page adds a condition to it. After the name: the line of the call's first",
-        "declaration in the installed header (its comment is just above it) and each declared form, as written there",
-        "(default arguments included; a name without \"static\" in a class is a member function of an object, one in",
-        "a namespace, such as `CAssetUnitHelper`, a free function). Written by `scripts/header-index.py` (in the",
-        "source tree). To find a header by what it does, read the [header index](headers.md): one line per header,",
-        "by folder, each linking to its section here.",
+        "Every public call of the installed headers, header by header. Each entry is one call, in three parts:",
+        "",
+        "1. its name as a host writes it (class or namespace and call; a bare name for a free function of qnservice or",
+        "  the global namespace), the line of its first declaration in the installed header (its comment is just",
+        "  above it) and the guide pages that name it (*header only*: no page does, and the comment is its whole",
+        "  documentation);",
+        "2. each declared form, as written in the header (default arguments included; a name without \"static\" in a",
+        "  class is a member function of an object, one in a namespace, such as `CAssetUnitHelper`, a free function);",
+        "3. the call's own comment, whole, one sentence per line in the text: what it reads, its units, what each form",
+        "  needs and what it answers without it. Overloads share the comment of the first one. *(group)* marks a call",
+        "  without a comment of its own: the text is the comment above the run of declarations it stands in, which may",
+        "  speak of the first of them only.",
+        "",
+        "Search for `Class::call**` to land on one entry. Written by `scripts/header-index.py` (in the source tree).",
+        "To find a header by what it does, read the [header index](headers.md): one line per header, by folder, each",
+        "linking to its section here.",
         "",
     ]
     parsed = [(include, public_calls(path)) for label, folder, include, path in installed_headers()]
@@ -248,7 +259,7 @@ def render_calls():
             lines[key] = original.count("\n", 0, offset) + 1
         if not rows:
             continue
-        out += ["## `<%s>`" % include, "", "| call | what it does | guide |", "| --- | --- | --- |"]
+        out += ["## `<%s>`" % include, ""]
         for scope, name in rows:
             qualified = scope + "::" + name if scope else name
             word = re.compile(r"(?<![\w])" + re.escape(name) + r"(?!\w)")
@@ -257,14 +268,14 @@ def render_calls():
                      if qualified in text or (word.search(text) and (owner is None or owner.search(text)))]
             links = ", ".join("[%s](%s)" % (os.path.splitext(os.path.basename(p))[0], p) for p in named)
             text, trailing = seen[(scope, name)] if any(seen[(scope, name)]) else inherited(scope, name)
-            summary_text = call_summary(text)
+            summary_text = text
             if trailing:
-                trailing = call_summary(trailing)
                 summary_text = summary_text + " (" + trailing + ")" if summary_text else trailing
             summary_text = summary_text or "(no comment)"
-            declared = "<br>".join("`%s`" % form for form in forms[(scope, name)])
-            out.append("| `%s` (line %d): %s | %s | %s |" % (qualified, lines[(scope, name)], declared,
-                                                             summary_text, links or "header only"))
+            out.append("- **`%s`** (line %d) · %s" % (qualified, lines[(scope, name)], links or "*header only*"))
+            out += ["  - `%s`" % form for form in forms[(scope, name)]]
+            comment = sentence_lines(summary_text, 112)
+            out += ["  - " + comment[0]] + ["    " + line for line in comment[1:]]
         out.append("")
     return "\n".join(out)
 

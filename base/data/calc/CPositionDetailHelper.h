@@ -130,7 +130,10 @@ public:
     // m_dUnderlyingPrice; without it each of the three valuations logs ERROR "getLastPrice failure, use
     // lastCosePrice, platformID:19999, ...". Only a seller (side flag '1') gets option margins.
     // Other holdings: float profit = (price - m_dOpenPrice) x volume x VolumeMultiple, position profit from
-    // m_dOpenPrice (m_bIsToday) or m_dLastSettlementPrice; m_dProfitRate = position profit / m_dOpenCost (0
+    // m_dOpenPrice (m_bIsToday) or m_dLastSettlementPrice (0, the record's default: the whole value, said at INFO
+    // once per account and instrument "CPositionDetailHelper::refresh : holding <market>.<code> of account <key> is
+    // of an earlier day ..."); m_dMarketValue = volume x price on stock and connect holdings, not written on
+    // futures or gold ones (read m_dInstrumentValue); m_dProfitRate = position profit / m_dOpenCost (0
     // without it; platform 10002: price / m_dOpenPrice - 1). Futures and gold get m_dOpenCost = VolumeMultiple x
     // m_dOpenPrice x volume; a stock keeps the host's: put a stock's fees into m_dOpenPrice and set m_dOpenCost =
     // volume x m_dOpenPrice, else the profits leave the fee out while the rate divides by the cost with it.
