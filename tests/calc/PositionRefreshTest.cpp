@@ -320,6 +320,10 @@ TEST_F(PositionRefreshTest, ConnectHoldingsAndRates)
     EXPECT_DOUBLE_EQ(100 * 320.2, p.m_dMarketValue);
     EXPECT_NEAR((0.91 * 320.2 - 300.0) * 100, p.m_dFloatProfit, 1e-6);
     EXPECT_NEAR(0.91 * 32020.0 - 27000.0, p.m_dPositionProfit, 1e-6);
+    CPositionDetail fresh = holding(7, "HGT", "00700", 100, 300.0);  // its rate never asked: the refresh asks it
+    H::refreshByPrice(fresh, quote("HGT", "00700", 320.2), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(0.91, fresh.m_dExchangeRate);
 
     // Without volume: Shanghai connect loses its cost, Shenzhen connect books nothing.
     list("SGT", "00700", 100, 0.2);

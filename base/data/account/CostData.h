@@ -102,7 +102,11 @@ public:
     static bool cmp(boost::shared_ptr<IData> const& a, boost::shared_ptr<IData> const& b);
     // Average cost of every deal not yet applied, per holding, into the entries and position details, from the
     // deals' trade amounts (m_dTradeAmount, not price x volume) in order of m_strTradingDay, then m_strTradeTime;
-    // then queues the writes (flushBuff). No deal is filtered by its trade day: deals of days before (or after)
+    // then queues the writes (flushBuff). An open ('0') adds its volume and amount (single cost = total / volume);
+    // a close ('1') takes its volume out and scales the total down by volume after / before, so the single cost
+    // stays (its amount and any profit are not read; a close to 0 sets both costs 0; a pledged repo's close
+    // leaves the costs; a standard bond's are 0). Buys of 1000 for 12000 and 500 for 6500, then a sale of 600:
+    // 900 at 12.3333, total 11100. No deal is filtered by its trade day: deals of days before (or after)
     // the cost date count alike. The position detail of a holding is the one with the cost date as open date, no
     // trade id, hedge flag '1', direction '0' and side '0'. A holding none of whose deals is new, a persisted day reloaded
     // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,

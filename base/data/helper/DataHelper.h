@@ -446,10 +446,13 @@ public:
     // summaries, 16336 stock deal statistics. Empty records and records of another class are skipped; any other
     // type id leaves the map untouched. Futures and option orders take the multiple from the data center's
     // instrument, 1 without it. Summaries (865) answer a stock instrument's buys and sells in one record of side
-    // '0' (see transOrderDetailtoOrderSummary).
+    // '0' (see transOrderDetailtoOrderSummary). Position sums (867) are not made here: 867 leaves the map untouched,
+    // no line; they take the form below, with a kind.
     static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
                              const std::vector<boost::shared_ptr<IData> >& records, const int& typeId);
-    // Target 867: each position statistic into the position sums of the kind; other ids do nothing.
+    // Target 867: each position statistic into the position sums of the kind (POSITION_SUM_ALL_ACCOUNTS one sum per
+    // instrument, direction and hedge flag; POSITION_SUM_BY_BROKER_TYPE also per broker type;
+    // POSITION_SUM_BY_ACCOUNT also per account); other ids do nothing.
     static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,
                              const std::vector<boost::shared_ptr<IData> >& records, const int& typeId,
                              EPositionSumStaticPlusType kind, bool withQuotes);

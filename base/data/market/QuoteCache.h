@@ -161,8 +161,11 @@ public:
     // is not cached or has no tick: getPriceCache tells them apart.
     long long calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
                                     int startSecond, int endSecond, bool atOrBelow);
-    // Move of the last price from the low (fromLow) or down from the high within the span, as a fraction. 0, with
-    // `sum` untouched, for an instrument that is not cached, has no tick or none in the span.
+    // Move of the last price from the low (fromLow: (last - low) / low) or down from the high ((high - last) / high),
+    // a fraction of 0 or more. High, low and last (the price of the latest of them) are those of the ticks from the
+    // first at or after startSecond up to the first at or after endSecond, that one counted only when it falls on
+    // endSecond; with no tick at or after endSecond the final tick is left out too (a span running past the last tick
+    // ends before it). 0, with `sum` untouched, for an instrument that is not cached, has no tick or none in the span.
     double getPriceVolatility(const std::string& market, const std::string& code, int startSecond, int endSecond,
                               bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
     // Volume-weighted average price between the two seconds: the change of m_dTotalAmount / 100 over the change

@@ -316,7 +316,10 @@ private:
 public:
     // ---- Asset-ratio and non-standard-asset rules (RCConfigDataHelperAssets.cpp) ---------------------------
 
-    // The ratio's formula: bracketed groups of terms over the switched-on base entries. A term is category name,
+    // The ratio's formula: "[ " + the groups + " ]" over the switched-on base entries. Terms of one m_nGroup are
+    // joined by " + "; groups, in ascending m_nGroup, by " + " too, a group numbered 1 or more between "| " and
+    // " |" (group 0 and negative numbers bare): "[ A * (1.00) + B * (0.50) ]", "[ A * (1.00) + | B * (1.00) + C *
+    // (1.00) | ]". A term is category name,
     // "的", scope word (m_nScopeKind 1 "单只", 2 "单品种", 3 "单一发行方", 4 "单一行业", 5 "单一银行(有托管资格)",
     // 6 "单一银行(无托管资格)", 0 and any other "全部"), hedge names, field, " * (coefficient)". Hedge names only for
     // a category whose CCategoryInfo::m_nKind is 1 (futures): m_vecHedgeFlags '1' "投机", '2' "套利", '3' "套保",
