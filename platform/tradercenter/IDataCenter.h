@@ -183,7 +183,8 @@ public:
 
     // ---- Accounts ---------------------------------------------------------------------------------------------------
     // Registers the store under the account key; DataCenter clears a different store registered there before and
-    // refuses an empty one.
+    // refuses an empty one. The empty key is the default store's: a store whose account is not set yet has that
+    // key (getKey() is ""), so set the account first (DataCenter says so at INFO, once, for a store without one).
     virtual void addAccount(const std::string& /*accountKey*/, const boost::shared_ptr<CAccountData>& /*store*/) {}
     // The account store registered under the account key, or empty. Returned by value: the registry may drop the
     // entry at any time, and the caller's copy keeps the store alive.

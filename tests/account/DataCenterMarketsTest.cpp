@@ -103,6 +103,36 @@ TEST_F(DataCenterMarketsTest, TradeDatesOfFuturesCodesAreKeptUnderTheExchangeNam
     }
 }
 
+TEST_F(DataCenterMarketsTest, ACalendarAskedByTheCodeItWasGivenUnderNamesItsExchangeNameOnce)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    DataCenter dataCenter;
+    dataCenter.setTradeDates(std::map<std::string, std::vector<int64_t>>{{"DF", {1704153600000}}});
+    EXPECT_TRUE(dataCenter.getTradeDates("DF").empty());  // the answer stays the exact text's
+    EXPECT_TRUE(dataCenter.getTradeDates("DF").empty());
+    // Once per market for the process at INFO (an earlier test of this process may have asked "DF"), DEBUG after.
+    const std::string prefix = "DataCenter::getTradeDates : no calendar under \"DF\"";
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    std::vector<std::string> said = capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix);
+    EXPECT_LE(info.size(), 1u);
+    EXPECT_GE(said.size(), 1u);
+    said.insert(said.end(), info.begin(), info.end());
+    ASSERT_EQ(2u, said.size());
+    for (const std::string& line : said) {
+        EXPECT_EQ("DataCenter::getTradeDates : no calendar under \"DF\", an empty list answered; the calendar given "
+                  "as \"DF\" is filed under \"DCE\" (the map form of setTradeDates files futures markets under their "
+                  "exchange names): ask getTradeDates(\"DCE\")",
+                  line);
+    }
+    // A market with no calendar under either name, or one found as asked, says nothing.
+    EXPECT_TRUE(dataCenter.getTradeDates("SH").empty());
+    EXPECT_EQ(std::vector<int>{1704153600}, dataCenter.getTradeDates("DCE"));
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::DEBUG_INT, "DataCenter::getTradeDates :").size() +
+                      capture.messagesAt(log4cxx::Level::INFO_INT, "DataCenter::getTradeDates :").size());
+}
+
 TEST_F(DataCenterMarketsTest, TradeDatesAreWholeSecondsInTheGivenOrderAndReplaceOnlyTheirMarket)
 {
     m_dataCenter->setTradeDates(std::map<std::string, std::vector<int64_t>>{

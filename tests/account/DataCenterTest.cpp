@@ -173,6 +173,26 @@ TEST_F(DataCenterTest, AStoreUnderTheEmptyKeyReplacesTheDefaultStoreInTheMapOnly
     EXPECT_FALSE(holds(global, "fallback"));
 }
 
+TEST_F(DataCenterTest, AStoreRegisteredBeforeItsAccountWasSetIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto early = boost::make_shared<CAccountData>();
+    m_dataCenter->addAccount(early->getKey(), early);  // its key is still "", the default store's
+    EXPECT_EQ(early, m_dataCenter->getAccount(""));
+    m_dataCenter->addAccount("", boost::make_shared<CAccountData>());
+    const std::string line = "[datacenter] addAccount: a store without account info registered under the empty key, "
+                             "the default store's (setAccountInfo before addAccount registers it under its account's "
+                             "key)";
+    // At most once at INFO for the process (an earlier test of this process may have said it), DEBUG after.
+    EXPECT_LE(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // A store with its account set, under the empty key or its own, says nothing.
+    m_dataCenter->addAccount("", accountStore(testAccount(2, "8800001")));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(DataCenterTest, AnEmptyStoreIsRefusedWithAWarningAndTheRegistryStaysAsItWas)
 {
     CLogCenterGuard logCenter;

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -400,6 +401,46 @@ TEST_F(PositionStaticsValuationTest, MarginFollowsTheReferencePrice)
                           c.settings ? boost::make_shared<CCalcInfo>() : kNoSettings, std::string(), false);
         EXPECT_NEAR(c.expectedMargin, s.m_dMargin, 1e-9)
             << c.brokerType << " " << c.today << c.settings << " " << c.reference << " " << c.last;
+    }
+}
+
+TEST_F(PositionStaticsValuationTest, AMarginWithoutThePriceItWasComputedAtIsKeptAndSaidOncePerInstrument)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SF", "cu2405", 5, 10.0);
+    CPositionStatics s = statics(1, "SF", "cu2405", 2, 700000.0, 70000.0);
+    s.m_bIsToday = true;
+    s.m_dMargin = 70000.0;  // pushed with its margin, its last price left at the record default 0
+    const auto settings = boost::make_shared<CCalcInfo>();
+    H::refreshByPrice(s, quote("SF", "cu2405", 70500.0), kNoFee, settings, std::string(), false);
+    EXPECT_DOUBLE_EQ(70000.0, s.m_dMargin);
+    const std::string prefix = "CPositionStaticsHelper::refreshByPrice : statistic SF.cu2405";
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    ASSERT_EQ(1u, info.size());
+    EXPECT_EQ("CPositionStaticsHelper::refreshByPrice : statistic SF.cu2405 of account " + s.m_accountInfo->getKey() +
+                  " holds margin 70000 but no price it was computed at (m_dReferencePrice and m_dLastPrice unset or "
+                  "0): the margin is kept, not scaled to the new price (push the statistic with its last price)",
+              info[0]);
+    // The first refresh wrote the last price: from then on the margin follows it, and nothing more is said.
+    H::refreshByPrice(s, quote("SF", "cu2405", 77550.0), kNoFee, settings, std::string(), false);
+    EXPECT_DOUBLE_EQ(77000.0, s.m_dMargin);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
+
+    // No margin, no settings or not a today record: nothing to scale, nothing said.
+    for (const auto& [margin, today, withSettings] :
+         std::vector<std::tuple<double, bool, bool>>{{0.0, true, true}, {70000.0, false, true}, {70000.0, true, false}}) {
+        list("SF", "cu2406", 5, 10.0);
+        CPositionStatics t = statics(1, "SF", "cu2406", 2, 700000.0, 70000.0);
+        t.m_bIsToday = today;
+        t.m_dMargin = margin;
+        H::refreshByPrice(t, quote("SF", "cu2406", 70500.0), kNoFee, withSettings ? settings : kNoSettings,
+                          std::string(), false);
+        EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionStaticsHelper::refreshByPrice : statistic "
+                                                                 "SF.cu2406")
+                        .empty())
+            << margin << " " << today << " " << withSettings;
     }
 }
 

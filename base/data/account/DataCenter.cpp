@@ -216,6 +216,13 @@ void DataCenter::addAccount(const std::string& accountKey, const boost::shared_p
                    "were dropped",
                    accountKey, dropped);
     }
+    if (accountKey.empty() && !store->getAccountInfo()) {
+        // A store registered before its account was set: its key was still empty, the default store's.
+        static std::atomic<bool> said{false};
+        QN_LOG_FMT(said.exchange(true) ? QN_LOG_DEBUG : QN_LOG_INFO,
+                   "[datacenter] addAccount: a store without account info registered under the empty key, the "
+                   "default store's (setAccountInfo before addAccount registers it under its account's key)");
+    }
     // Outside every data-center lock: clearing takes the store's own locks and stops its timer.
     if (previous && previous != store) {
         previous->clear();

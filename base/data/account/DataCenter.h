@@ -245,7 +245,10 @@ public:
     // ---- Trade dates and the maximum trade day (not part of the interface) ---------------------------------------
     // Dates in milliseconds since the epoch (00:00 UTC+8 of each day, as the calendar loaders give them); stored
     // in seconds, which getTradeDates answers. The unit is not checked: days given in seconds are taken, no line,
-    // as January 1970 (1704211200 for 20240103 is stored as 1704211, a day of 19700121).
+    // as January 1970 (1704211200 for 20240103 is stored as 1704211, a day of 19700121). The map form files a
+    // futures market code under its exchange name ("SF" and "SFO" under "SHFE", "ZF" "CZCE", "DF" "DCE", "IF"
+    // "CFFEX", "GF" "GFEX", "HKEX" "HKIF"): getTradeDates("SF") then answers empty (once at INFO, naming
+    // "SHFE"), getTradeDates("SHFE") and getLastTradeDate("SF") find it. The market form files the text as given.
     void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
     // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later (compared as texts); for "SH" or "SZ"

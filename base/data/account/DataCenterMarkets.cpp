@@ -11,6 +11,7 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/locks.hpp>
 
+#include "helper/LogOnceKeys.h"
 #include "record/FutureMarketCode.h"
 #include "records/MarketRecords.h"
 #include "records/MarketTableRecords.h"
@@ -86,9 +87,25 @@ void DataCenter::setTradeDates(const std::string& market, std::vector<int64_t>& 
 
 std::vector<int> DataCenter::getTradeDates(const std::string& market)
 {
-    ReadGuard guard(m_mtxTradeDates);
-    const auto found = m_mapTradeDates.find(market);
-    return found == m_mapTradeDates.end() ? std::vector<int>() : found->second;
+    std::string filedAs;
+    {
+        ReadGuard guard(m_mtxTradeDates);
+        const auto found = m_mapTradeDates.find(market);
+        if (found != m_mapTradeDates.end()) return found->second;
+        const std::string name = normalizeFutureMarket(market);
+        if (name != market && m_mapTradeDates.count(name) != 0) filedAs = name;
+    }
+    // The answer stays the exact text's; a calendar the map form filed under the exchange name is named.
+    if (!filedAs.empty()) {
+        // Never destroyed: a calendar may be asked from a static destructor at exit.
+        static CLogOnceKeys* const said = new CLogOnceKeys(64);
+        QN_LOG_FMT(said->onceLevel(market, "DataCenter::getTradeDates :", "markets"),
+                   "DataCenter::getTradeDates : no calendar under \"{0}\", an empty list answered; the calendar given "
+                   "as \"{0}\" is filed under \"{1}\" (the map form of setTradeDates files futures markets under "
+                   "their exchange names): ask getTradeDates(\"{1}\")",
+                   market, filedAs);
+    }
+    return std::vector<int>();
 }
 
 int DataCenter::getLastTradeDate(const std::string& market)

@@ -101,7 +101,9 @@ public:
     //    date <tag's m_strDate> oid <m_strOrderSysID> price <m_dPrice> dir <m_nDirection> dId <m_strDealID>
     //    ref <m_strOrderRef> prop <m_nBrokerPriceType> pf<tag's m_nPortfolioId>"
     // Character codes as numbers; "date" empty and "pf-1" without an m_orderTag ("date" is not the deal's trading
-    // day); a price set to DBL_MAX prints as 1.7976931348623157e+308 (its default is 0).
+    // day); a price set to DBL_MAX prints as 1.7976931348623157e+308 (its default is 0). Deals have no list form
+    // (positions and statistics do): join the texts one blank apart yourself, or with logtext::joinShortTexts
+    // (calc/ShortLogTexts.h: a functor writes each deal's text; null entries are skipped).
     static std::string getLogString(const boost::shared_ptr<CDealDetail>& deal, bool withCommand);
     // Logs the deal at INFO as a sub-account sees it; nothing without deal or account.
     static void print(const boost::shared_ptr<CDealDetail>& deal);

@@ -128,7 +128,9 @@ public:
     // m_dOpenPrice) x volume x VolumeMultiple, not negated for a short. Every such holding of 1 lot or more,
     // long or short, reads its underlying's quote (platform 19999, UnderlyingMarket, UnderlyingCode) into
     // m_dUnderlyingPrice; without it each of the three valuations logs ERROR "getLastPrice failure, use
-    // lastCosePrice, platformID:19999, ...". Only a seller (side flag '1') gets option margins.
+    // lastCosePrice, platformID:19999, ...". Only a seller (side flag '1') gets option margins: a right ('0') or a
+    // covered ('2') holding keeps m_dOptionMargin and m_dRealHoldMargin as they were (DBL_MAX and 0 on a new
+    // detail, while toPositionDetail_StockOption books 0 for a covered one).
     // Other holdings: float profit = (price - m_dOpenPrice) x volume x VolumeMultiple, position profit from
     // m_dOpenPrice (m_bIsToday) or m_dLastSettlementPrice (0, the record's default: the whole value, said at INFO
     // once per account and instrument "CPositionDetailHelper::refresh : holding <market>.<code> of account <key> is

@@ -9,8 +9,10 @@
 #include "calc/PositionValuationRules.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "records/MarketRecords.h"
+#include "records/RecordKey.h"
 #include "tradercenter/IDataCenter.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/QNLog.h"
@@ -27,6 +29,22 @@ constexpr int kUnderlyingQuotePlatform = 19999;
 bool sameFuturesTradeDay(const boost::shared_ptr<IDataCenter>& dataCenter)
 {
     return !dataCenter || dataCenter->getMarketTradeDay("SF") == dataCenter->getMarketTradeDay("IF");
+}
+
+// A today statistic holding a margin but no price it was computed at (m_dReferencePrice and m_dLastPrice unset
+// or 0, the record defaults): the margin cannot follow the price and is kept. Says so once per account and
+// instrument.
+void noteMarginNotScaled(const CPositionStatics& statics)
+{
+    // Never destroyed: a statistic may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = statics.m_accountInfo->getKey();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, statics.m_strExchangeID, statics.m_strInstrumentID}),
+                               "CPositionStaticsHelper::refreshByPrice :", "instruments"),
+               "CPositionStaticsHelper::refreshByPrice : statistic {0}.{1} of account {2} holds margin {3} but no "
+               "price it was computed at (m_dReferencePrice and m_dLastPrice unset or 0): the margin is kept, not "
+               "scaled to the new price (push the statistic with its last price)",
+               statics.m_strExchangeID, statics.m_strInstrumentID, account, statics.m_dMargin);
 }
 
 }  // namespace
@@ -213,6 +231,9 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         } else if (statics.m_bIsToday) {
             statics.m_dMargin = newReference / previousReference * statics.m_dMargin;
         }
+    } else if (settings && statics.m_bIsToday && brokerType != BROKER_TYPE_STOCK_OPTION &&
+               isUsable(statics.m_dMargin)) {
+        noteMarginNotScaled(statics);
     }
 }
 
