@@ -420,17 +420,32 @@ TEST_F(PositionStaticsValuationTest, AMarginWithoutThePriceItWasComputedAtIsKept
     const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
     ASSERT_EQ(1u, info.size());
     EXPECT_EQ("CPositionStaticsHelper::refreshByPrice : statistic SF.cu2405 of account " + s.m_accountInfo->getKey() +
-                  " holds margin 70000 but no price it was computed at (m_dReferencePrice and m_dLastPrice unset or "
-                  "0): the margin is kept, not scaled to the new price (push the statistic with its last price)",
+                  " holds margin 70000, but no price it was computed at is known (m_dReferencePrice and "
+                  "m_dLastPrice unset or 0; push the statistic with its last price): the margin is kept, not scaled to "
+                  "the new price",
               info[0]);
     // The first refresh wrote the last price: from then on the margin follows it, and nothing more is said.
     H::refreshByPrice(s, quote("SF", "cu2405", 77550.0), kNoFee, settings, std::string(), false);
     EXPECT_DOUBLE_EQ(77000.0, s.m_dMargin);
     EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
 
-    // No margin, no settings or not a today record: nothing to scale, nothing said.
+    // Without settings the margin is kept too, said for that cause.
+    list("SF", "cu2407", 5, 10.0);
+    CPositionStatics u = statics(1, "SF", "cu2407", 2, 700000.0, 70000.0);
+    u.m_bIsToday = true;
+    u.m_dMargin = 70000.0;
+    u.m_dLastPrice = 70000.0;
+    H::refreshByPrice(u, quote("SF", "cu2407", 70500.0), kNoFee, kNoSettings, std::string(), false);
+    EXPECT_DOUBLE_EQ(70000.0, u.m_dMargin);
+    const std::vector<std::string> unset =
+        capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionStaticsHelper::refreshByPrice : statistic SF.cu2407");
+    ASSERT_EQ(1u, unset.size());
+    EXPECT_NE(std::string::npos,
+              unset[0].find("but no calculation settings were passed (pass the store's getCalcInfo())"));
+
+    // No margin or not a today record: nothing to scale, nothing said.
     for (const auto& [margin, today, withSettings] :
-         std::vector<std::tuple<double, bool, bool>>{{0.0, true, true}, {70000.0, false, true}, {70000.0, true, false}}) {
+         std::vector<std::tuple<double, bool, bool>>{{0.0, true, true}, {70000.0, false, true}, {0.0, true, false}}) {
         list("SF", "cu2406", 5, 10.0);
         CPositionStatics t = statics(1, "SF", "cu2406", 2, 700000.0, 70000.0);
         t.m_bIsToday = today;

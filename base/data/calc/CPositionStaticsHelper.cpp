@@ -31,20 +31,23 @@ bool sameFuturesTradeDay(const boost::shared_ptr<IDataCenter>& dataCenter)
     return !dataCenter || dataCenter->getMarketTradeDay("SF") == dataCenter->getMarketTradeDay("IF");
 }
 
-// A today statistic holding a margin but no price it was computed at (m_dReferencePrice and m_dLastPrice unset
-// or 0, the record defaults): the margin cannot follow the price and is kept. Says so once per account and
-// instrument.
-void noteMarginNotScaled(const CPositionStatics& statics)
+// A today statistic holding a margin that cannot follow the price: no calculation settings were passed, or no
+// price it was computed at is known (m_dReferencePrice and m_dLastPrice unset or 0, the record defaults). The
+// margin is kept. Says so once per account, instrument and cause.
+void noteMarginNotScaled(const CPositionStatics& statics, bool withSettings)
 {
     // Never destroyed: a statistic may be valued from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
     const std::string account = statics.m_accountInfo->getKey();
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, statics.m_strExchangeID, statics.m_strInstrumentID}),
+    const char* const cause = withSettings ? "no price it was computed at is known (m_dReferencePrice and m_dLastPrice "
+                                             "unset or 0; push the statistic with its last price)"
+                                           : "no calculation settings were passed (pass the store's getCalcInfo())";
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({withSettings ? "p" : "s", account, statics.m_strExchangeID,
+                                             statics.m_strInstrumentID}),
                                "CPositionStaticsHelper::refreshByPrice :", "instruments"),
-               "CPositionStaticsHelper::refreshByPrice : statistic {0}.{1} of account {2} holds margin {3} but no "
-               "price it was computed at (m_dReferencePrice and m_dLastPrice unset or 0): the margin is kept, not "
-               "scaled to the new price (push the statistic with its last price)",
-               statics.m_strExchangeID, statics.m_strInstrumentID, account, statics.m_dMargin);
+               "CPositionStaticsHelper::refreshByPrice : statistic {0}.{1} of account {2} holds margin {3}, but {4}: "
+               "the margin is kept, not scaled to the new price",
+               statics.m_strExchangeID, statics.m_strInstrumentID, account, statics.m_dMargin, cause);
 }
 
 }  // namespace
@@ -231,9 +234,8 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         } else if (statics.m_bIsToday) {
             statics.m_dMargin = newReference / previousReference * statics.m_dMargin;
         }
-    } else if (settings && statics.m_bIsToday && brokerType != BROKER_TYPE_STOCK_OPTION &&
-               isUsable(statics.m_dMargin)) {
-        noteMarginNotScaled(statics);
+    } else if (statics.m_bIsToday && brokerType != BROKER_TYPE_STOCK_OPTION && isUsable(statics.m_dMargin)) {
+        noteMarginNotScaled(statics, static_cast<bool>(settings));
     }
 }
 

@@ -28,9 +28,10 @@ public:
     // reference price not on futures accounts), the futures margin of a closed market, market value, position and
     // float profit, profit rate, the margin that follows the reference price (only with settings) and the
     // stock-option margins. In an open market no futures margin is computed from the rates: a today record's
-    // m_dMargin is only scaled by new price / old price (the reference price while set, else the last price),
-    // so a record pushed with margin 0 keeps 0, no line; set its margin first (CInstrumentFeeHelper::calcMargin)
-    // or value position details instead. A null price record, a
+    // m_dMargin is only scaled by new price / old price (the reference price while set, else the last price), and
+    // only with settings (a CCalcInfo; without one, or without an old price, the margin is kept: INFO once per
+    // account and instrument), so a record pushed with margin 0 keeps 0, no line; set its margin first
+    // (CInstrumentFeeHelper::calcMargin) or value position details instead. A null price record, a
     // record without account or an instrument found neither in the data center nor in the fee record leaves the
     // record unchanged; so does a Shenzhen ("SZ") instrument whose DayCountFromIPO is 0 (its first day, and the
     // record default): nothing valued, no line. useSettlementPrice: value at the

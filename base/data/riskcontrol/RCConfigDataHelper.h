@@ -277,7 +277,8 @@ private:
     // Each switched-on item with its own blanks; a deviation is " <name><ratio x 100, six decimals>% ", so current
     // 0.05 and previous close 0.1 give " 禁止当前价偏离5.000000%  禁止昨收盘偏离10.000000% ".
     static std::string genPriceLimitDesc(const COrderPriceLimitRule& rule);
-    // "[ 市场: 类别允许操作 ] " per entry; the empty list gives the empty text.
+    // "[ 市场: 类别允许操作 ] " per entry; the empty list gives the empty text. The market header and the names of
+    // the operation bits per m_nMarket, and the "不允许交易" of an empty mask: riskcontrol.md "Trading-limit rules".
     static std::string genOrderLimitRCDesc(const std::vector<COperationTypedStockRC>& entries,
                                            const CategoryInfoMap& categories);
 
