@@ -211,7 +211,8 @@ def render_calls():
         "2. each declared form, as written in the header (default arguments included; a name without \"static\" in a",
         "  class is a member function of an object, one in a namespace, such as `CAssetUnitHelper`, a free function);",
         "3. the call's own comment, whole, one sentence per line in the text: what it reads, its units, what each form",
-        "  needs and what it answers without it. Overloads share the comment of the first one. *(group)* marks a call",
+        "  needs and what it answers without it. Overloads share the comment of the first one; a later form with a",
+        "  comment of its own follows with it (\"The form ...\"). *(group)* marks a call",
         "  without a comment of its own: the text is the comment above the run of declarations it stands in, which may",
         "  speak of the first of them only.",
         "",
@@ -244,12 +245,16 @@ def render_calls():
         seen = {}
         lines = {}
         forms = {}
+        own = {}    # key -> [(form, comment)] of later forms with a comment of their own
         for scope, name, offset, end, override, declared in calls:
             key = (scope, name)
             comment = comment_of(original, offset, end, override)
             if key in seen:
                 if not any(seen[key]) and any(comment):
                     seen[key] = comment
+                elif (comment[0] and not comment[0].startswith("*(group)*") and comment != seen[key]
+                      and declared not in forms[key]):
+                    own.setdefault(key, []).append((declared, comment))
                 if declared not in forms[key]:
                     forms[key].append(declared)
                 continue
@@ -276,6 +281,10 @@ def render_calls():
             out += ["  - `%s`" % form for form in forms[(scope, name)]]
             comment = sentence_lines(summary_text, 112)
             out += ["  - " + comment[0]] + ["    " + line for line in comment[1:]]
+            for form, (form_text, form_trailing) in own.get((scope, name), []):
+                form_summary = form_text + (" (" + form_trailing + ")" if form_trailing else "")
+                form_lines = sentence_lines("The form `%s`: %s" % (form, form_summary), 112)
+                out += ["  - " + form_lines[0]] + ["    " + line for line in form_lines[1:]]
         out.append("")
     return "\n".join(out)
 

@@ -213,6 +213,7 @@ class CProductNetValue : public IData {
         (3110304, double, m_dNetValue, "netValue", 0.0))
 
 public:
+    // The product id in decimal ("12000003"): getData(RECORD_PRODUCT_NET_VALUE, key) finds the record by it.
     std::string getKey() const override { return std::to_string(m_nProductId); }
 };
 

@@ -69,10 +69,10 @@ class CPositionMonitorItem : public IData {
 
 typedef std::map<std::string, CPositionMonitorItem> CPositionMonitorItemByKey;
 
-// An account's position monitor (broker types 2 and 3; category 20 "仓位监控", rule id -1). Its text, per item in
-// key order: "[<key> 量 <limit type> <m_nVolumeLimit>]  [<key> 锁 <limit type> <m_nLockLimit>]", the limit type
-// by its name registered under "qnservice::EKPRcLimitTypeEx", else its number: "[SH.600000 量 0 100]  [SH.600000
-// 锁 0 50]". No item, no rule.
+// An account's position monitor (broker types 2 and 3; category 20 "仓位监控", rule id -1). Its text, per item in key
+// order and with nothing between items: "[<key> 量 <limit type> <m_nVolumeLimit>]  [<key> 锁 <limit type>
+// <m_nLockLimit>]", the limit type by its name registered under "qnservice::EKPRcLimitTypeEx", else its number:
+// "[SH.600000 量 0 100]  [SH.600000 锁 0 50][SZ.000001 量 0 200]  [SZ.000001 锁 0 80]". No item, no rule.
 class CPositionMonitorConfig : public IData {
     VARNEL_RECORD(CPositionMonitorConfig, RECORD_RC_POSITION_MONITOR_CONFIG,
         (3362401, CTimeRangeLimit, m_timeRange, "timeRange", {})

@@ -209,7 +209,7 @@ class CParticipationLevel : public IData {
 
 class CParticipationLimit : public IData {
     VARNEL_RECORD(CParticipationLimit, RECORD_RC_PARTICIPATION_LIMIT,
-        (3323101, int, m_nLimitType, "limitType", 0)  // EKPCParticipationLimitType
+        (3323101, int, m_nLimitType, "limitType", 0)  // EKPCParticipationLimitType: the host's numbers
         (3323102, std::vector<CParticipationLevel>, m_vecLevels, "levels", {})
         (3323103, CTimeRangeLimit, m_timeRange, "timeRange", {})
         (3323104, int, m_nWindow, "window", 0)                     // seconds

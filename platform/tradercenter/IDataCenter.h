@@ -606,8 +606,8 @@ public:
     {
         return std::map<std::string, std::vector<std::string>>();
     }
-    // Hands the interest payments (by CBondInterestPayInfo::genHashKey) to the instrument centre; nothing changes
-    // without one.
+    // Hands the interest payments (by CBondInterestPayInfo::genHashKey) to the instrument centre, which replaces
+    // its whole table with them (merge the markets into one map first); nothing changes without one.
     virtual void setBondInterestPayInfos(const BondInterestPayMap& /*infos*/) {}
     // The instrument centre's interest payment of a first key and a code, or empty (also without a centre). The
     // first parameter is the first-key text of the payment table (column "1" of table 2043), not a market.

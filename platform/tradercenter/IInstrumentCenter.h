@@ -95,11 +95,12 @@ public:
     // Bonds of the same issuer as the given bond code: issuer to bond codes.
     virtual std::map<std::string, std::vector<std::string>> getCBondSameIssuer(const std::string& code) = 0;
 
-    // Interest payments, keyed by CBondInterestPayInfo::genHashKey.
+    // Interest payments, keyed by CBondInterestPayInfo::genHashKey. Replaces the whole table: a second call (of
+    // another market, say) drops the payments of the first; merge them into one map first.
     virtual void setBondInterestPayInfos(const std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>>& infos) = 0;
     // The interest payment filed under genHashKey(first key, code, 0), or empty when there is none: the first
     // argument is the record's first key text (as filed), not necessarily a market.
-    virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& market,
+    virtual boost::shared_ptr<CBondInterestPayInfo> getBondInterestPayInfo(const std::string& firstKey,
                                                                            const std::string& code) = 0;
     // Every interest payment, as set last by setBondInterestPayInfos; empty before.
     virtual std::map<uint64_t, boost::shared_ptr<CBondInterestPayInfo>> getBondInterestPayInfos() = 0;

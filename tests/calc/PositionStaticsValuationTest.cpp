@@ -429,19 +429,32 @@ TEST_F(PositionStaticsValuationTest, AMarginWithoutThePriceItWasComputedAtIsKept
     EXPECT_DOUBLE_EQ(77000.0, s.m_dMargin);
     EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
 
-    // Without settings the margin is kept too, said for that cause.
-    list("SF", "cu2407", 5, 10.0);
-    CPositionStatics u = statics(1, "SF", "cu2407", 2, 700000.0, 70000.0);
-    u.m_bIsToday = true;
-    u.m_dMargin = 70000.0;
-    u.m_dLastPrice = 70000.0;
-    H::refreshByPrice(u, quote("SF", "cu2407", 70500.0), kNoFee, kNoSettings, std::string(), false);
-    EXPECT_DOUBLE_EQ(70000.0, u.m_dMargin);
-    const std::vector<std::string> unset =
-        capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionStaticsHelper::refreshByPrice : statistic SF.cu2407");
-    ASSERT_EQ(1u, unset.size());
-    EXPECT_NE(std::string::npos,
-              unset[0].find("but no calculation settings were passed (pass the store's getCalcInfo())"));
+    // The other causes: no settings, and a futures reference price, which a futures refresh never moves.
+    const struct {
+        const char* code;
+        bool withSettings;
+        double last;
+        double reference;
+        const char* cause;
+    } kept[] = {
+        {"cu2407", false, 70000.0, 0.0, "but no calculation settings were passed (pass the store's getCalcInfo())"},
+        {"cu2408", true, 0.0, 70000.0, "but its m_dReferencePrice is set, which a futures refresh never moves"},
+    };
+    for (const auto& c : kept) {
+        list("SF", c.code, 5, 10.0);
+        CPositionStatics k = statics(1, "SF", c.code, 2, 700000.0, 70000.0);
+        k.m_bIsToday = true;
+        k.m_dMargin = 70000.0;
+        k.m_dLastPrice = c.last;
+        k.m_dReferencePrice = c.reference;
+        H::refreshByPrice(k, quote("SF", c.code, 70500.0), kNoFee, c.withSettings ? settings : kNoSettings,
+                          std::string(), false);
+        EXPECT_DOUBLE_EQ(70000.0, k.m_dMargin) << c.code;
+        const std::vector<std::string> said = capture.messagesAt(
+            log4cxx::Level::INFO_INT, std::string("CPositionStaticsHelper::refreshByPrice : statistic SF.") + c.code);
+        ASSERT_EQ(1u, said.size()) << c.code;
+        EXPECT_NE(std::string::npos, said[0].find(c.cause)) << said[0];
+    }
 
     // No margin or not a today record: nothing to scale, nothing said.
     for (const auto& [margin, today, withSettings] :

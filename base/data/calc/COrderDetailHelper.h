@@ -244,7 +244,8 @@ public:
     // priced buy: DataHelper::isBlockTradeBuyOperation, isBlockTradePriceOpType, getValueTickByOpt and
     // CSharesHodingHelper::getWayByOpt (way 1) count an order of 59 as one (getDirectionByOperation: -1). There is
     // no stock-option frozen commission form: call StockOptionFeeDataHelper::calcCommission with the order's
-    // volume.
+    // volume. The premium is StockOptionFeeDataHelper::calcPremium's: a fee record whose VolumeMultiple is 0 gives
+    // 0, no line; no fee record at all prices at 10000 a contract with its WARN line.
     static double calcFrozenMargin_StockOption(int volume, const boost::shared_ptr<COrderDetail>& order,
                                                const boost::shared_ptr<CInstrumentFee>& fee);
 

@@ -31,18 +31,26 @@ bool sameFuturesTradeDay(const boost::shared_ptr<IDataCenter>& dataCenter)
     return !dataCenter || dataCenter->getMarketTradeDay("SF") == dataCenter->getMarketTradeDay("IF");
 }
 
-// A today statistic holding a margin that cannot follow the price: no calculation settings were passed, or no
-// price it was computed at is known (m_dReferencePrice and m_dLastPrice unset or 0, the record defaults). The
-// margin is kept. Says so once per account, instrument and cause.
-void noteMarginNotScaled(const CPositionStatics& statics, bool withSettings)
+// Why a today statistic's margin cannot follow the price.
+enum class EMarginKept { NoSettings, NoPrice, FuturesReference };
+
+// A today statistic holding a margin that cannot follow the price: no calculation settings were passed, no price
+// it was computed at is known (m_dReferencePrice and m_dLastPrice unset or 0, the record defaults), or a futures
+// statistic carries a reference price, which a futures refresh never moves. The margin is kept. Says so once per
+// account, instrument and cause.
+void noteMarginNotScaled(const CPositionStatics& statics, EMarginKept why)
 {
     // Never destroyed: a statistic may be valued from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
     const std::string account = statics.m_accountInfo->getKey();
-    const char* const cause = withSettings ? "no price it was computed at is known (m_dReferencePrice and m_dLastPrice "
-                                             "unset or 0; push the statistic with its last price)"
-                                           : "no calculation settings were passed (pass the store's getCalcInfo())";
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({withSettings ? "p" : "s", account, statics.m_strExchangeID,
+    const char* const cause =
+        why == EMarginKept::NoSettings ? "no calculation settings were passed (pass the store's getCalcInfo())"
+        : why == EMarginKept::NoPrice  ? "no price it was computed at is known (m_dReferencePrice and m_dLastPrice "
+                                         "unset or 0; push the statistic with its last price)"
+                                       : "its m_dReferencePrice is set, which a futures refresh never moves "
+                                         "(leave it 0: the margin then follows m_dLastPrice)";
+    const char* const causeKey = why == EMarginKept::NoSettings ? "s" : why == EMarginKept::NoPrice ? "p" : "r";
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({causeKey, account, statics.m_strExchangeID,
                                              statics.m_strInstrumentID}),
                                "CPositionStaticsHelper::refreshByPrice :", "instruments"),
                "CPositionStaticsHelper::refreshByPrice : statistic {0}.{1} of account {2} holds margin {3}, but {4}: "
@@ -233,9 +241,12 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
             }
         } else if (statics.m_bIsToday) {
             statics.m_dMargin = newReference / previousReference * statics.m_dMargin;
+            if (isFutureGroup(brokerType) && isUsable(statics.m_dReferencePrice) && isUsable(statics.m_dMargin)) {
+                noteMarginNotScaled(statics, EMarginKept::FuturesReference);
+            }
         }
     } else if (statics.m_bIsToday && brokerType != BROKER_TYPE_STOCK_OPTION && isUsable(statics.m_dMargin)) {
-        noteMarginNotScaled(statics, static_cast<bool>(settings));
+        noteMarginNotScaled(statics, settings ? EMarginKept::NoPrice : EMarginKept::NoSettings);
     }
 }
 

@@ -24,27 +24,27 @@ class CPositionStaticsHelper {
 public:
     CPositionStaticsHelper() = delete;
 
-    // Values the record from the instrument's latest price record: last and reference price on the tick (the
-    // reference price not on futures accounts), the futures margin of a closed market, market value, position and
-    // float profit, profit rate, the margin that follows the reference price (only with settings) and the
-    // stock-option margins. In an open market no futures margin is computed from the rates: a today record's
-    // m_dMargin is only scaled by new price / old price (the reference price while set, else the last price), and
-    // only with settings (a CCalcInfo; without one, or without an old price, the margin is kept: INFO once per
-    // account and instrument), so a record pushed with margin 0 keeps 0, no line; set its margin first
-    // (CInstrumentFeeHelper::calcMargin) or value position details instead. A null price record, a
-    // record without account or an instrument found neither in the data center nor in the fee record leaves the
-    // record unchanged; so does a Shenzhen ("SZ") instrument whose DayCountFromIPO is 0 (its first day, and the
-    // record default): nothing valued, no line. useSettlementPrice: value at the
-    // quote's settlement price once it is published. The text argument is not read. The cost read is
-    // m_dPositionCost and m_dAvgPrice (and m_dOpenPrice); CostData fills m_dTotalCost and m_dSingleCost, so a
-    // host that books stock costs there copies them over first (position cost = total cost, average and open
-    // price = single cost). Connect holdings of broker types 7 and 11: the market value stays in HKD, the
-    // profits are in CNY at m_dExchangeRate (position profit = rate x market value - m_dPositionCost, float profit
-    // = (rate x price - m_dAvgPrice) x volume), so the cost and the average are read as CNY; the rate is not
-    // fetched here (getPositionRate; the record default is 1.0). Type 8 gets no rate: everything in HKD. Bonds
-    // (DataHelper::isLoanNoInterest: a bond code, no convertible): m_dLastPrice taken from the quote and
-    // m_dReferencePrice get the instrument's AmountInterest (bit 24 unread), so market value and profits answer
-    // the full price, the profit holding the interest against a cost taken at the clean price.
+    // Values the record from the instrument's latest price record: last and reference price on the tick (the reference
+    // price not on futures accounts), the futures margin of a closed market, market value, position and float profit,
+    // profit rate, the margin that follows the reference price (only with settings) and the stock-option margins. In
+    // an open market no futures margin is computed from the rates: a today record's m_dMargin is only scaled by new
+    // price / old price (the reference price while set, else the last price), and only with settings (a CCalcInfo;
+    // without one, or without an old price, the margin is kept: INFO once per account and instrument; a futures
+    // refresh never moves m_dReferencePrice, so a futures record pushed with it set keeps its margin too, said the
+    // same way: leave it 0), so a record pushed with margin 0 keeps 0, no line; set its margin first
+    // (CInstrumentFeeHelper::calcMargin) or value position details instead. A null price record, a record without
+    // account or an instrument found neither in the data center nor in the fee record leaves the record unchanged; so
+    // does a Shenzhen ("SZ") instrument whose DayCountFromIPO is 0 (its first day, and the record default): nothing
+    // valued, no line. useSettlementPrice: value at the quote's settlement price once it is published. The text
+    // argument is not read. The cost read is m_dPositionCost and m_dAvgPrice (and m_dOpenPrice); CostData fills
+    // m_dTotalCost and m_dSingleCost, so a host that books stock costs there copies them over first (position cost =
+    // total cost, average and open price = single cost). Connect holdings of broker types 7 and 11: the market value
+    // stays in HKD, the profits are in CNY at m_dExchangeRate (position profit = rate x market value -
+    // m_dPositionCost, float profit = (rate x price - m_dAvgPrice) x volume), so the cost and the average are read as
+    // CNY; the rate is not fetched here (getPositionRate; the record default is 1.0). Type 8 gets no rate: everything
+    // in HKD. Bonds (DataHelper::isLoanNoInterest: a bond code, no convertible): m_dLastPrice taken from the quote and
+    // m_dReferencePrice get the instrument's AmountInterest (bit 24 unread), so market value and profits answer the
+    // full price, the profit holding the interest against a cost taken at the clean price.
     static void refreshByPrice(CPositionStatics& statics, boost::shared_ptr<CPriceData> price,
                                boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                                const std::string& unused, bool useSettlementPrice);

@@ -66,7 +66,12 @@ public:
     // ---- Exchange list (InstrumentHelperExchanges.cpp) -----------------------------------------------------
 
     // Appends one new exchange record for every known exchange that `markets` names (by its code or, for the
-    // futures exchanges, its short market code), in the order of the exchange table. A market the table does not
+    // futures exchanges, its short market code), in the order of the exchange table. The table is built in, not
+    // loaded from the quote server: CFFEX "中国金融期货交易所", SHFE "上海期货交易所", DCE "大连商品交易所", CZCE
+    // "郑州商品交易所", INE "国际新能源交易所", GFEX "广州期货交易所", SH "上海交易所", SHFI "上海交易所固收市场", SZ
+    // "深圳交易所", SHO "上海交易所期权", SZO "深圳交易所期权", NEEQ "全国股转交易所", BJ "北京交易所", HGT "沪港通", SGT
+    // "深港通", BANK "银行间市场", SHGE "上海黄金交易所", WP "外盘总称", YSWP "易盛外盘总称", NYSE "纽约股票交易所",
+    // NASDAQ "纳斯达克交易所", SOTC "场外交易", HK "香港交易所", OF "开放式基金". A market the table does not
     // hold (a misspelt one too) is skipped without a line: compare the records appended with the markets asked.
     // The table holds no futures-option market ("IFO", "SFO", "DFO", "ZFO", "GFO"). Each record carries the
     // exchange id (m_strExchangeID: "SH", "SHFE", "CFFEX", ...) and its Chinese name only: m_strTradeDay is empty,
