@@ -337,6 +337,7 @@ TEST_F(HistDataCacheTest, FailedLoadsAndTheirTexts)
         {fileInfo("{\"A\": "), "parse json string Failed, error: please check the source data"},
         {fileInfo(deep), "parse json string Failed, error: please check the source data"},
         {fileInfo(std::string("\0{}", 3)), "parse json string Failed, error: please check the source data"},
+        {fileInfo("[1, 2, 3]"), "parse json string Failed, error: please check the source data"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -383,6 +384,17 @@ TEST_F(HistDataCacheTest, FailuresBeforeLoadingLeaveTheCache)
         }
         EXPECT_EQ(cache().getHistStockCount(), 1);
     }
+    // JSON whose top level is not an object fails with the promised runtime_error, the cache as it was.
+    for (const std::string text : {"[1, 2, 3]", "\"text\"", "7"}) {
+        try {
+            cache().loadFromString(text);
+            ADD_FAILURE() << "no exception for " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "parse json string Failed, error: please check the source data") << text;
+        }
+        EXPECT_EQ(cache().getHistStockCount(), 1) << text;
+    }
+    EXPECT_NO_THROW(cache().loadFromString("null"));
     try {
         cache().getFile(1);
         ADD_FAILURE() << "no exception";

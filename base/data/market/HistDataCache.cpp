@@ -283,10 +283,11 @@ void HistDataCache::loadFromString(const std::string& json)
         // The reader gives up on nesting too deep for it by throwing.
         parsed = false;
     }
-    if (!parsed) {
+    // A root that is neither null nor an object (an array, a text) has no stocks; the JSON library would refuse
+    // its member names with an exception of its own, not the runtime_error a caller is promised.
+    if (!parsed || !(root.isObject() || root.isNull())) {
         throw std::runtime_error("parse json string Failed, error: please check the source data");
     }
-    // A root that is neither null nor an object makes the JSON library refuse its member names.
     for (const std::string& name : root.getMemberNames()) {
         if (name.empty()) {
             continue;

@@ -8,7 +8,8 @@
 // History file: {"<code>": {"Exchange": "Shanghai" | "ShenZhen" | "HongKong", "EnableFlag": text,
 // "Summary": "n0,n1,...,n6[,n7]", "HH:MM-HH:MM": "volume,ratio", ...}, ...}; only string values are read.
 // A period's volume is an int, its leading digits as atoi reads them: "30000.67" is filed as 30000, no line, so a
-// host rounds an averaged volume before filing it. The ratio is a double.
+// host rounds an averaged volume before filing it. The ratio is a double. A period text without both
+// ("30000") is filed with volume 0 and ratio 0, no line.
 // "Shanghai" files the stock under "SH", "ShenZhen" under "SZ", "HongKong" under "SGT" and "HGT"; a stock without
 // one of these is filed under the empty market. The periods are read in the order of their names, so their
 // times are written with two-digit hours ("09:30").
@@ -59,7 +60,8 @@ public:
     void load(const std::string& path);
     void load(const boost::shared_ptr<CFileInfo>& fileInfo);
     // Parses history text (up to its first zero byte) and files its stocks; throws std::runtime_error for a text
-    // that is no JSON. Keeps no file: getFile still throws afterwards unless a load kept one.
+    // that is no JSON or whose top level is not an object ("[1,2,3]", a bare text), the cache left as it
+    // was. Keeps no file: getFile still throws afterwards unless a load kept one.
     void loadFromString(const std::string& json);
     // Files one stock under its market and code, replacing one filed there (an SGT stock also under HGT); an empty
     // pointer is ignored.
