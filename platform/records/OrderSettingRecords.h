@@ -23,8 +23,8 @@ class COrderSetting : public IData {
         (3332001, int, m_nOrderType, "otype", 0)   // EOrderType
         (3332002, int, m_nCarried02, "c02", 0)
         (3332003, int, m_nPriceType, "ptype", -1)  // EPriceType
-        (3332004, double, m_dPacingValueA, "pacingA", 0.0)  // order type 2: at least 5.0 on the leg
-        (3332005, double, m_dPacingValueB, "pacingB", 0.0)
+        (3332004, double, m_dPacingValueA, "pacingA", 0.0)  // order type 2 only: the leg's A and B, raised to 5.0
+        (3332005, double, m_dPacingValueB, "pacingB", 0.0)  // not read: the leg's B is set to its A
         (3332006, int, m_nPacingCount, "pacingCount", 0)
         (3332007, int, m_nCarried07, "c07", 0)
         (3332008, double, m_dCarried08, "c08", 0.0)

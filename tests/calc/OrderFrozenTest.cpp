@@ -548,9 +548,10 @@ TEST_F(OrderFrozenTest, ChangeBetweenTwoVersionsOfAnOrder)
 // ---- Quiet answers -------------------------------------------------------------------------------------------
 
 // A missing fee record, an unset rate and a remaining volume left 0 give answers that look like success; each is
-// said at INFO once per cause, instrument and store, and at DEBUG after. The codes are this test's own: the memory
-// of what was said lasts for the process.
-TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
+// said at INFO once per call, cause, instrument and store, and at DEBUG after: each call says what it left, so
+// getOrderFrozen after calcFrozenMargin on one order is not folded into the earlier line. The codes are this test's
+// own: the memory of what was said lasts for the process.
+TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCallCauseInstrumentAndStore)
 {
     test::CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
@@ -571,7 +572,7 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
             + " has remaining volume (m_nVolumeRemain) 0 of 5, 0 traded: " + amount + " priced 0 (set m_nVolumeRemain)";
     };
 
-    // No fee record: the margin is answered 0, commission and totals are left; one cause, one INFO line.
+    // No fee record: the margin is answered 0, commission and totals are left; one INFO line for each call.
     const boost::shared_ptr<COrderDetail> unpriced = makeOrder("DF", "qf2401");
     for (int i = 0; i < 3; ++i) {
         double margin = kUntouched;
@@ -586,18 +587,20 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
     const std::string marginAnswered0 = noFee("calcFrozenMargin", "qf2401", key, "frozen margin answered 0");
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, marginAnswered0));
     EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, marginAnswered0));
-    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT,
-                                  noFee("calcFrozenCommission", "qf2401", key, "frozen commission left as given")));
+    const std::string commissionLeft = noFee("calcFrozenCommission", "qf2401", key, "frozen commission left as given");
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, commissionLeft));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, commissionLeft));
     const std::string totalsLeft = noFee("getOrderFrozen", "qf2401", key, "frozen margin and commission left as given");
-    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, totalsLeft));
-    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, totalsLeft));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, totalsLeft));
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // A closing order freezes no margin: a missing fee record changes nothing and is not said.
     const boost::shared_ptr<COrderDetail> closing = makeOrder("DF", "qf2402");
     closing->m_nOffsetFlag = OFFSET_FLAG_CLOSE;
     double margin = kUntouched;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*closing, margin, m_store));
-    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // Unset rates: true, the caller's value kept, and said which.
     addFee("DF", "qr2403", 10)->m_vecMarginRates[0]->m_dLongMarginRatioByMoney = DBL_MAX;
@@ -632,7 +635,7 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
     traded->m_nVolumeTraded = 5;
     double commission = kUntouched;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*traded, commission, addFee("DF", "qv2406", 10)));
-    EXPECT_EQ(4u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+    EXPECT_EQ(6u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // Another store of the same instrument says it again.
     const boost::shared_ptr<CAccountInfo> other = boost::make_shared<CAccountInfo>(*m_account);
@@ -644,7 +647,7 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCauseInstrumentAndStore)
     EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*otherOrder, margin, otherStore));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
                                   noFee("calcFrozenMargin", "qf2401", other->getKey(), "frozen margin answered 0")));
-    EXPECT_EQ(5u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+    EXPECT_EQ(7u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
 
     // A change asked before the store has the deals of the traded lots: all 0, and said.
     const boost::shared_ptr<COrderDetail> ahead = makeOrder("DF", "qd2407");

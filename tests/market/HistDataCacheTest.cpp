@@ -204,6 +204,37 @@ TEST_F(HistDataCacheTest, MembersOfAStock)
     }
 }
 
+// A producer's typo files a 0 that looks like a quiet period; the load names how many and the first, and keeps
+// the figures the file gives.
+TEST_F(HistDataCacheTest, PeriodsWithoutTheirNumbersAreCountedInOneLine)
+{
+    const std::string counted = "[HDT] [3] periods of [2] stocks are no \"HH:MM-HH:MM\": \"volume,ratio\" text of "
+                                "numbers: filed with 0 where a number is missing (a value that is no text: skipped), "
+                                "first: stock [A] period [09:30-10:00]";
+    {
+        test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+        cache().loadFromString(R"({"A": {"09:30-10:00": "abc,0.1", "10:00-10:30": "20000,.5"},
+                                   "B": {"x-y": "100,0.2", "10:00-10:30": 300, "Summary": "x"},
+                                   "C": {"09:30-10:00": "30000.67, 0.5", "Exchange": "Tokyo"}})");
+        EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, counted), 1u);
+        const boost::shared_ptr<CHistStockData> a = stock("", "A");
+        ASSERT_TRUE(a);
+        ASSERT_EQ(a->m_vecVolData.size(), 2u);
+        EXPECT_EQ(a->m_vecVolData[0]->m_nPeriodVolume, 0);
+        EXPECT_DOUBLE_EQ(a->m_vecVolData[0]->m_dRatio, 0.1);
+        EXPECT_EQ(a->m_vecVolData[1]->m_nPeriodVolume, 20000);
+        const boost::shared_ptr<CHistStockData> b = stock("", "B");
+        ASSERT_TRUE(b);
+        ASSERT_EQ(b->m_vecVolData.size(), 1u);
+        EXPECT_EQ(b->m_vecVolData[0]->m_nStartTime, 0);
+    }
+    // Numbers as atoi and atof read them, fractions and blanks included, are not counted.
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    cache().loadFromString(R"({"C": {"09:30-10:00": "30000.67, 0.5", "10:00-10:30": "+5,-.25"}})");
+    EXPECT_TRUE(capture.contains("[HDT] load data of stocks SUCC"));
+    EXPECT_FALSE(capture.contains("periods of"));
+}
+
 TEST_F(HistDataCacheTest, PortionOfAPeriod)
 {
     struct Case {

@@ -108,7 +108,8 @@ public:
     // leaves the costs; a standard bond's are 0). Buys of 1000 for 12000 and 500 for 6500, then a sale of 600:
     // 900 at 12.3333, total 11100. No deal is filtered by its trade day: deals of days before (or after)
     // the cost date count alike. The position detail of a holding is the one with the cost date as open date, no
-    // trade id, hedge flag '1', direction '0' and side '0'. A holding none of whose deals is new, a persisted day reloaded
+    // trade id, hedge flag '1', direction '0' and side '0': a stored one is written, none is created (after
+    // store->clear(), push the holding again first). A holding none of whose deals is new, a persisted day reloaded
     // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,
     // without a store or for a broker type supportType does not list. Writes m_dTotalCost and m_dSingleCost, not
     // m_dPositionCost. On connect accounts (7, 11) the trade amounts are taken as they come, in HKD, and

@@ -59,16 +59,18 @@ double frozenAmountOf(double amount)
 
 // ---- Quiet answers, said ----
 // Where a helper answers true (or nothing) although an amount could not be priced, a line says why: at INFO once
-// per cause, store and instrument, at DEBUG after.
+// per call, cause, store and instrument, at DEBUG after. The call is part of the key: getOrderFrozen after
+// calcFrozenMargin on one order answers 0 for a reason of its own, and its line says what it left.
 
 // Instruments of stores named at INFO, at most; past them the lines are DEBUG.
 constexpr std::size_t kFrozenInstrumentsSaid = 4096;
 
-int frozenOnceLevel(char cause, const std::string& storeKey, const std::string& market, const std::string& code)
+int frozenOnceLevel(const char* function, char cause, const std::string& storeKey, const std::string& market,
+                    const std::string& code)
 {
     // Never destroyed: a host's static destructor may still value an order at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(kFrozenInstrumentsSaid);
-    return said->onceLevel(joinKeyParts({std::string_view(&cause, 1), storeKey, market, code}),
+    return said->onceLevel(joinKeyParts({function, std::string_view(&cause, 1), storeKey, market, code}),
                            "COrderDetailHelper : frozen amounts of", "instruments");
 }
 
@@ -86,7 +88,7 @@ std::string storeKeyOf(const boost::shared_ptr<CAccountInfo>& account)
 void noteNoFee(const char* function, const std::string& storeKey, const std::string& market, const std::string& code,
                const char* consequence)
 {
-    QN_LOG_FMT(frozenOnceLevel('f', storeKey, market, code),
+    QN_LOG_FMT(frozenOnceLevel(function, 'f', storeKey, market, code),
                "COrderDetailHelper::{0} : no fee record of {1}.{2} for account {3}: {4} (set the instrument's "
                "CInstrumentFee in the fee centre)",
                function, market, code, storeKey, consequence);
@@ -96,7 +98,7 @@ void noteNoFee(const char* function, const std::string& storeKey, const std::str
 void noteUnsetRate(const char* function, const std::string& storeKey, const std::string& market,
                    const std::string& code, const char* consequence)
 {
-    QN_LOG_FMT(frozenOnceLevel('r', storeKey, market, code),
+    QN_LOG_FMT(frozenOnceLevel(function, 'r', storeKey, market, code),
                "COrderDetailHelper::{0} : the fee record of {1}.{2} for account {3} lacks a rate it needs "
                "(CInstrumentFeeHelper's DEBUG line names it): {4}",
                function, market, code, storeKey, consequence);
@@ -109,7 +111,7 @@ void noteNoRemainingVolume(const char* function, const COrderDetail& order, cons
         return;
     }
     const std::string storeKey = storeKeyOf(order.m_accountInfo);
-    QN_LOG_FMT(frozenOnceLevel('v', storeKey, order.m_strExchangeID, order.m_strInstrumentID),
+    QN_LOG_FMT(frozenOnceLevel(function, 'v', storeKey, order.m_strExchangeID, order.m_strInstrumentID),
                "COrderDetailHelper::{0} : an order of {1}.{2} for account {3} has remaining volume "
                "(m_nVolumeRemain) 0 of {4}, {5} traded: {6} priced 0 (set m_nVolumeRemain)",
                function, order.m_strExchangeID, order.m_strInstrumentID, storeKey, order.m_nVolumeTotal,
@@ -399,7 +401,8 @@ void COrderDetailHelper::getOrderFrozenDiff(boost::shared_ptr<CAccountData> acco
     }
     const int pending = account->getUnRevDealVolume(newOrder);
     if (pending != 0) {
-        QN_LOG_FMT(frozenOnceLevel('d', storeKeyOf(account), newOrder->m_strExchangeID, newOrder->m_strInstrumentID),
+        QN_LOG_FMT(frozenOnceLevel("getOrderFrozenDiff", 'd', storeKeyOf(account), newOrder->m_strExchangeID,
+                                   newOrder->m_strInstrumentID),
                    "COrderDetailHelper::getOrderFrozenDiff : order {0} of {1}.{2} for account {3}: its traded "
                    "volume and its deals in the store differ by {4} lots: changes answered 0 (push the deals first)",
                    newOrder->m_strOrderSysID, newOrder->m_strExchangeID, newOrder->m_strInstrumentID,

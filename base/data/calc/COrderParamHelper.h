@@ -147,6 +147,8 @@ public:
     // price for an algorithmic order type), 16 the previous close, 40, 41, 60 their field, then last and previous
     // close; other types the last price, then the previous close. A buy at ask 1 with ask 1 at 0 gets the last
     // price; a last price of 0 with no previous close gives DBL_MAX.
+    // Order type 2 (paced) also sets the leg's m_dPacingValueA to the setting's raised to 5.0, and its
+    // m_dPacingValueB to that same figure (the setting's B is not read); other order types leave both as they were.
     static void opSettingToParam(const COrderSetting& setting, CCodeOrderParam& param, EOperationType operation,
                                  long long volume, const boost::shared_ptr<CPriceData>& price, double dPrice);
     // Fills the leg from the first (true) or second leg of a futures hedge: account, numbers, and the instrument

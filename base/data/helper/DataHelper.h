@@ -604,7 +604,8 @@ public:
     // and "204001" 1, "131800" 3, ...), whatever weekday or holiday the deal falls on. A 1-day repo bought on a
     // Friday expires on the Saturday and earns one day, where the market counts 3 days to the Monday.
 
-    // Holding days of a treasury reverse-repo code; -1 for an empty instrument or a code of no repo.
+    // Holding days of a treasury reverse-repo code (the instrument's InstrumentID; the market is not read); -1 for
+    // an empty instrument or a code of no repo.
     static int getRepurchaseExpireDays(boost::shared_ptr<CInstrumentDetail> instrument);
     // Trade date of the deal (m_strTradingDay) plus its code's holding days plus `extraDays` calendar days, as
     // yyyymmdd (weekends and holidays not skipped); empty for an empty deal or a code of no repo. `extraDays` moves

@@ -86,6 +86,54 @@ int readPeriodTime(std::string text)
     return clampToInt(readLeadingInteger(text) * 100);
 }
 
+// Whether atoi or atof would read a number off the text, not a 0 for want of one.
+bool startsWithNumber(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        ++pos;
+    }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+    }
+    return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
+}
+
+// The period members of a stock that parse files with a 0 for want of a number (or skips, when the value is no
+// text): the first one's name goes to `first`. The profile is filed as the file has it; this only lets the load
+// say so, since a producer's typo would otherwise look like a quiet period.
+int countUnreadPeriods(const Json::Value& stockObject, std::string& first)
+{
+    int count = 0;
+    for (const std::string& name : stockObject.getMemberNames()) {
+        const std::string::size_type dash = name.find('-');
+        if (name == "EnableFlag" || name == "Exchange" || name == "Summary" || dash == std::string::npos) {
+            continue;
+        }
+        bool read = false;
+        const Json::Value& member = stockObject[name];
+        if (member.isString()) {
+            std::string start = name.substr(0, dash);
+            std::string end = name.substr(dash + 1);
+            utils::string_replace(start, ':', std::string());
+            utils::string_replace(end, ':', std::string());
+            std::string value = member.asString();
+            utils::string_replace(value, ' ', std::string());
+            std::vector<std::string> parts;
+            utils::split(parts, value, ",");
+            read = startsWithNumber(start) && startsWithNumber(end) && parts.size() >= 2
+                   && startsWithNumber(parts[0]) && startsWithNumber(parts[1]);
+        }
+        if (!read && count++ == 0) {
+            first = name.substr(0, 64);
+        }
+    }
+    return count;
+}
+
 std::string md5Hex(const std::string& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -288,6 +336,10 @@ void HistDataCache::loadFromString(const std::string& json)
     if (!parsed || !(root.isObject() || root.isNull())) {
         throw std::runtime_error("parse json string Failed, error: please check the source data");
     }
+    int unreadPeriods = 0;
+    int unreadStocks = 0;
+    std::string firstStock;
+    std::string firstPeriod;
     for (const std::string& name : root.getMemberNames()) {
         if (name.empty()) {
             continue;
@@ -300,9 +352,25 @@ void HistDataCache::loadFromString(const std::string& json)
         stock->m_strCode = name;
         parse(value, stock);
         add(stock);
+        std::string period;
+        const int unread = countUnreadPeriods(value, period);
+        if (unread > 0) {
+            if (unreadStocks++ == 0) {
+                firstStock = name.substr(0, 64);
+                firstPeriod = period;
+            }
+            unreadPeriods += unread;
+        }
     }
     ReadLock lock(m_dataMutex);
     QN_LOG_BF(QN_LOG_INFO, "[HDT] load data of stocks SUCC, number of stocks: [%d]", m_stocks.size());
+    if (unreadPeriods > 0) {
+        QN_LOG_BF(QN_LOG_INFO,
+                  "[HDT] [%d] periods of [%d] stocks are no \"HH:MM-HH:MM\": \"volume,ratio\" text of numbers: "
+                  "filed with 0 where a number is missing (a value that is no text: skipped), first: stock [%s] "
+                  "period [%s]",
+                  unreadPeriods, unreadStocks, firstStock, firstPeriod);
+    }
 }
 
 void HistDataCache::parse(const Json::Value& stockObject, const boost::shared_ptr<CHistStockData>& stock)

@@ -9,7 +9,9 @@
 // "Summary": "n0,n1,...,n6[,n7]", "HH:MM-HH:MM": "volume,ratio", ...}, ...}; only string values are read.
 // A period's volume is an int, its leading digits as atoi reads them: "30000.67" is filed as 30000, no line, so a
 // host rounds an averaged volume before filing it. The ratio is a double. A period text without both
-// ("30000") is filed with volume 0 and ratio 0, no line.
+// ("30000") is filed with volume 0 and ratio 0, one whose number or time has no digits ("abc,0.1", "x-y") with 0
+// for it, and a period sent as a number is skipped: the load then says, in one INFO line after its SUCC line, how
+// many periods of how many stocks were read so, and the first ("[HDT] [2] periods of [1] stocks are no ...").
 // "Shanghai" files the stock under "SH", "ShenZhen" under "SZ", "HongKong" under "SGT" and "HGT"; a stock without
 // one of these is filed under the empty market. The periods are read in the order of their names, so their
 // times are written with two-digit hours ("09:30").
@@ -35,7 +37,7 @@ class Value;
 namespace qnservice {
 
 class CFileInfo;  // records/HistDataRecords.h: include it to read or build one
-class CHistStockData;
+class CHistStockData;  // records/HistDataRecords.h: include it to read one
 
 class HistDataCache : public utils::CSingletonT<HistDataCache> {
     friend class utils::CSingletonT<HistDataCache>;
