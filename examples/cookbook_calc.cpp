@@ -314,7 +314,7 @@ void singleSideMargin(const boost::shared_ptr<CAccountData>& store, const boost:
 // bounds are CNY. While R is unset (DBL_MAX; CDealDetailHelper::getDealRate fills it from the account's
 // exchange-rate record) the answer is 0 with a WARN line. Buy 1000 HGT.00700 at 300 HKD, R = 0.9246.
 // see: calc.md#frozen-amounts-of-an-order market.md#loaders-of-the-quote-server
-void connectDealCommission()
+boost::shared_ptr<CCustomHGTExchangeRateLimit> hgtRates()
 {
     const boost::shared_ptr<CCustomHGTExchangeRateLimit> rates = boost::make_shared<CCustomHGTExchangeRateLimit>();
     rates->m_dCommissionRate = 0.0003;
@@ -326,6 +326,12 @@ void connectDealCommission()
     rates->m_dBidBoundedRate = 0.00002;
     rates->m_dBoundedMin = 2.0;
     rates->m_dBoundedMax = 100.0;
+    return rates;
+}
+
+void connectDealCommission()
+{
+    const boost::shared_ptr<CCustomHGTExchangeRateLimit> rates = hgtRates();
     const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
     deal->m_strExchangeID = "HGT";
     deal->m_strInstrumentID = "00700";
@@ -339,6 +345,69 @@ void connectDealCommission()
     // C = 277380 CNY: 83.214 + 277.38 + 15.67197 + 13.869 + 2 + bounded 5.5476 = 397.68257
     check(near(cny, 397.68257), "HGT buy commission in CNY");
     std::cout << "cookbook_calc: HGT commission " << cny << " CNY, " << cny / deal->m_dReferenceRate << " HKD\n";
+}
+// end recipe
+
+// recipe: Freeze a Hong Kong connect buy's cash and commission in CNY
+// The connect forms take the rates record, the volume to freeze (an order's remaining volume: there is no order
+// form), the price in HKD and the HKD-to-CNY rate as their last argument; the commission form has no platform id
+// or entrust type. Cash = volume x price x rate; commission = max(cash x m_dCommissionRate, m_dMinCommission) +
+// (m_dBidStampTax + m_dBidRate1 + m_dBidRate2 + m_dTransactionLevy) x cash. A sell freezes 0, and so does an unset
+// (DBL_MAX) rate, without a line: test the rate first. The fixed and bounded fees of a deal are not frozen.
+// Buy 1000 HGT.00700 at 300 HKD, rate 0.9246, on the rates of the recipe above.
+// see: calc.md#frozen-amounts-of-an-order
+void connectBuyFrozen()
+{
+    const boost::shared_ptr<CCustomHGTExchangeRateLimit> rates = hgtRates();
+    const double rate = 0.92 * (1 + 0.005);
+    const double cash = COrderDetailHelper::calcFrozenMargin(1000, rates, 300.0, OFFSET_FLAG_OPEN, EBrokerPriceType(50),
+                                                             "HGT", "00700", ENTRUST_TYPE_ORDINARY, rate);
+    check(near(cash, 277380.0), "cash: 1000 x 300 HKD x 0.9246 = 277380 CNY");
+    const double commission = COrderDetailHelper::calcFrozenCommission(1000, rates, 300.0, OFFSET_FLAG_OPEN,
+                                                                       EBrokerPriceType(50), "HGT", "00700", rate);
+    check(near(commission, 83.214 + 0.0011065 * 277380.0), "commission: 83.214 + 306.92097 = 390.13497 CNY");
+    check(COrderDetailHelper::calcFrozenMargin(1000, rates, 300.0, OFFSET_FLAG_CLOSE, EBrokerPriceType(50), "HGT",
+                                               "00700", ENTRUST_TYPE_ORDINARY, rate) == 0.0,
+          "a sell freezes no cash");
+    check(COrderDetailHelper::calcFrozenMargin(1000, rates, 300.0, OFFSET_FLAG_OPEN, EBrokerPriceType(50), "HGT",
+                                               "00700", ENTRUST_TYPE_ORDINARY, DBL_MAX) == 0.0,
+          "an unset rate freezes 0");
+    std::cout << "cookbook_calc: HGT buy freezes " << cash << " CNY cash and " << commission << " CNY commission, "
+              << cash / rate << " HKD\n";
+}
+// end recipe
+
+// recipe: Price a futures-option buy's premium and the premium it freezes
+// A premium ("royalty") is the option's own VolumeMultiple x volume x price: calcRoyalty signs it (a buy pays, a
+// sell receives), calcFrozenRoyalty freezes a buy's and answers 0 and true for a sale. The order forms of
+// COrderDetailHelper leave the premium out: add it yourself. The fee record must be the option's, whose
+// instrument is a futures option (by the data center, else by the code's form); the store form finds it in the
+// fee centre under the option's market ("DFO"), so asking under "DCE" answers false and 0, no line.
+// Buy 3 lots of DFO.m2409-C-3000 (multiple 10) at 52.
+// see: calc.md#frozen-amounts-of-an-order
+void futuresOptionPremium(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<CInstrumentFee> fee = fileFuturesFee(store, "DFO", "m2409-C-3000", 10);
+    double premium = -1.0;
+    check(CInstrumentFeeHelper::calcRoyalty(fee, ENTRUST_BUY, 0, 52.0, 3, premium) && near(premium, 1560.0),
+          "premium paid: 10 x 3 x 52 = 1560");
+    check(CInstrumentFeeHelper::calcRoyalty(fee, ENTRUST_SELL, 0, 52.0, 3, premium) && near(premium, -1560.0),
+          "premium received: -1560");
+    double frozen = -1.0;
+    check(CInstrumentFeeHelper::calcFrozenRoyalty(fee, ENTRUST_BUY, OFFSET_FLAG_OPEN, 52.0, 3, frozen)
+              && near(frozen, 1560.0),
+          "a buy freezes 1560");
+    check(CInstrumentFeeHelper::calcFrozenRoyalty(fee, ENTRUST_SELL, OFFSET_FLAG_OPEN, 52.0, 3, frozen)
+              && frozen == 0.0,
+          "a sale freezes no premium");
+    check(CInstrumentFeeHelper::calcFrozenRoyalty(store, "DFO", "m2409-C-3000", ENTRUST_BUY, OFFSET_FLAG_OPEN, 52.0,
+                                                  3, frozen)
+              && near(frozen, 1560.0),
+          "the store form finds the fee record under DFO");
+    check(!CInstrumentFeeHelper::calcFrozenRoyalty(store, "DCE", "m2409-C-3000", ENTRUST_BUY, OFFSET_FLAG_OPEN, 52.0,
+                                                   3, frozen)
+              && frozen == 0.0,
+          "under DCE: no fee record, false and 0");
 }
 // end recipe
 
@@ -561,6 +630,8 @@ int main()
         const boost::shared_ptr<COrderDetail> order = orderFrozenAmounts(store);
         singleSideMargin(store, order);
         connectDealCommission();
+        connectBuyFrozen();
+        futuresOptionPremium(store);
         optionCode();
         profitSettings();
         stockOptionDay();

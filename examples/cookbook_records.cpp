@@ -1,6 +1,6 @@
-// Cookbook recipes of the record helpers: BSON round trips by type id, record keys, translation between record
-// versions, text encodings, key hashes and market predicates, login log texts, an order leg's price band, copies
-// and comparisons, and the library's log lines captured by an appender of the host.
+// Cookbook recipes of the record helpers: BSON round trips by type id, several records in one document, record keys,
+// translation between record versions, text encodings, key hashes and market predicates, login log texts, an order
+// leg's price band, copies and comparisons, and the library's log lines captured by an appender of the host.
 // docs/guide/cookbook.md shows each recipe; exits non-zero when a figure is wrong.
 #include <cfloat>
 #include <clocale>
@@ -22,11 +22,14 @@
 
 #include <bson/bson.h>
 #include <calc/CDralLoginParamHelper.h>
+#include <helper/BsonFieldHelpers.h>
 #include <record/AccountKeys.h>
+#include <record/BsonGlue.h>
 #include <record/CDataTranslator.h>
 #include <record/LimitPriceHelper.h>
 #include <records/AccountInfo.h>
 #include <records/CommandRecords.h>
+#include <records/DealRecords.h>
 #include <records/LoginRecords.h>
 #include <records/OrderRecords.h>
 #include <records/RecordIds.h>
@@ -105,6 +108,56 @@ void bsonRoundTrip()
     wrong.append("_typeId", RECORD_ORDER_DETAIL);
     wrong.append("volumeTotal", "three hundred");
     check(!TypeManager::instance()->parse(wrong.obj()), "a text in a number field: empty");
+}
+// end recipe
+
+// recipe: Put several records into one BSON document and read them back in order
+// appendDataObject adds each record (of any type) as the next element of an array; readDataRecordListElements
+// makes one record per element, in order, each by its "_typeId". An empty pointer is written as an empty document
+// and read back as an empty pointer at its place (with the WARN line "[TypeManager] parse: document without a
+// numeric _typeId"), so the count holds. appendStoredDataObject, used here, leaves the login secrets out, as a
+// document that is stored or leaves the process should; appendDataObject writes them in clear.
+// see: datahelper.md#bson-documents-extra-parameters-and-chunked-writes
+void recordsInOneDocument()
+{
+    std::vector<boost::shared_ptr<IData> > records;
+    for (int i = 0; i < 3; ++i) {
+        const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
+        deal->m_accountInfo = stockAccount();
+        deal->m_strExchangeID = "SH";
+        deal->m_strInstrumentID = "60000" + std::to_string(i);
+        deal->m_strDealID = "d" + std::to_string(i);
+        deal->m_nVolume = 100 * (i + 1);
+        records.push_back(deal);
+    }
+    const boost::shared_ptr<COrderDetail> order = boost::make_shared<COrderDetail>();
+    order->m_strInstrumentID = "600009";
+    order->m_nVolumeTotal = 700;
+    records.push_back(order);
+    records.push_back(boost::shared_ptr<IData>());
+
+    bson::BSONArrayBuilder array;
+    for (const boost::shared_ptr<IData>& record : records) {
+        appendStoredDataObject(array, record);
+    }
+    bson::BSONObjBuilder builder;
+    builder.appendArray("data", array.arr());
+    const bson::BSONObj document = builder.obj();
+
+    std::vector<boost::shared_ptr<IData> > back;
+    readDataRecordListElements(document["data"], back);
+    check(back.size() == 5, "five elements back");
+    int dealVolumes = 0;
+    for (std::size_t i = 0; i < 3 && i < back.size(); ++i) {
+        const boost::shared_ptr<CDealDetail> deal = boost::dynamic_pointer_cast<CDealDetail>(back[i]);
+        check(deal && deal->m_strDealID == "d" + std::to_string(i), "deal " + std::to_string(i) + " in its place");
+        dealVolumes += deal ? deal->m_nVolume : 0;
+    }
+    check(dealVolumes == 600, "deal volumes 100 + 200 + 300");
+    const boost::shared_ptr<COrderDetail> orderBack =
+        back.size() > 3 ? boost::dynamic_pointer_cast<COrderDetail>(back[3]) : boost::shared_ptr<COrderDetail>();
+    check(orderBack && orderBack->m_nVolumeTotal == 700, "the order after them");
+    check(back.size() == 5 && !back[4], "the empty pointer kept as one");
 }
 // end recipe
 
@@ -351,6 +404,7 @@ int main()
 {
     configureLogging();
     bsonRoundTrip();
+    recordsInOneDocument();
     keyParts();
     translateOrder();
     textsHashesCodes();

@@ -13,6 +13,8 @@ python3 "$root/scripts/header-index.py" --check
 python3 "$root/scripts/cookbook.py" --check
 # Every link of the README and the guide names a page and heading that exist.
 python3 "$root/scripts/doc-links.py"
+# A call the guide writes with its arguments takes that many in one of its declared forms.
+python3 "$root/scripts/doc-calls.py"
 
 # A host embeds the library through its CMake package.
 prefix="$build/install"

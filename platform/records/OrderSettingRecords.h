@@ -60,7 +60,7 @@ class COrderSetting : public IData {
         (3332028, int, m_nCarried28, "c28", 0)
         (3332029, int, m_nCarried29, "c29", 0)
         (3332030, double, m_dCarried30, "c30", 0.0)
-        (3332031, int, m_nTriggerType, "triggerType", 0)  // 0 none
+        (3332031, int, m_nTriggerType, "triggerType", 0)  // 0 none; others the host's kinds, copied
         (3332032, double, m_dTriggerPrice, "triggerPrice", 0.0)
         (3332033, bool, m_bTriggerValueGEnabled, "triggerGOn", false)  // off: value G reads as DBL_MAX
         (3332034, double, m_dTriggerValueG, "triggerG", 0.0)

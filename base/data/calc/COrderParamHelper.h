@@ -151,8 +151,12 @@ public:
     // m_dPacingValueB to that same figure (the setting's B is not read); other order types leave both as they were.
     static void opSettingToParam(const COrderSetting& setting, CCodeOrderParam& param, EOperationType operation,
                                  long long volume, const boost::shared_ptr<CPriceData>& price, double dPrice);
-    // Fills the leg from the first (true) or second leg of a futures hedge: account, numbers, and the instrument
-    // when the instrument centre knows its key.
+    // Fills the leg from the first (true) or second leg of a futures hedge, and nothing else: m_accountInfo parsed
+    // from the leg's account key (no store looked up), m_nOperationType, m_nPriceType and m_nVolume of that leg, the
+    // hedge's m_nHedgeFlag as it is, order type 1, price 0, and the instrument's market, code, name and product when
+    // the instrument centre knows the leg's instrument key (else the leg's m_instrument is left, no line). Unlike
+    // the legs of DataHelper::createFakeCmd it sets no parameter key (m_nParamKey), no hedge-leg flag 0x1000 and
+    // no hedge flag '1': set those yourself when the leg is to match them.
     static void ftHedgeParamToFakeParam(const CFutureHedgeParam& hedge, CCodeOrderParam& param, bool firstLeg);
 
     // The host's source of the system single-order maximum of (market, code), used when a setting asks for it;

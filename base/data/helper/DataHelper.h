@@ -351,7 +351,11 @@ public:
 
     // The standard-bond position code, as getStandBandCode.
     static std::string getPledgeLoanRepurchaseImpawnCode(const std::string& market, int platformId);
-    // Agreed-repo code of a term of 1 to 365 days on "SH" or "SZ"; empty otherwise.
+    // Agreed-repo code of the term band that `days` (1 to 365) falls in, on "SH" or "SZ" (exactly these); empty
+    // otherwise, no line. Bands up to 1, 7, 14, 21, 30, 90, 180, 270 and 365 days: "SH" 206001, 206007, 206014,
+    // 206021, 206030, 206090, 206180, 206270, 206365, "SZ" 131981 to 131989 in that order. A term between two band
+    // ends gets the longer band's code: 2 days "206007", 28 days "206030", 91 days "206180". The repo helpers
+    // (getRepurchasePrice, getRepurchaseExpireDays) do not know these codes: they answer 0 and -1 for them.
     static std::string getAgreementRepurchaseCode(const std::string& market, int days);
     // Pledge code of a bond, and back, through the account store's translation functions ("SZ" keeps codes).
     static std::string getPledgeCode(const std::string& market, const std::string& code,
@@ -872,7 +876,9 @@ public:
                                      const std::vector<boost::shared_ptr<IData> >& orders, double& margin,
                                      double& frozenMargin, boost::shared_ptr<CAccountData> account);
     // Takes the profits off the available money as the calculation settings ask, and on futures accounts the
-    // futures deduction; without settings nothing, not even the futures deduction. No fee, commission or frozen
+    // futures deduction; without settings nothing, not even the futures deduction. A futures account is one whose
+    // detail is a CFtAccountDetail with m_accountInfo of broker type 1 or 5: a detail without m_accountInfo keeps
+    // its deduction, no line. No fee, commission or frozen
     // amount is taken off, here or by another call (calcSubscribFee, calcFrozenCommission only answer totals).
     // Second profit type '2' takes the close profit off; profit type '2' takes a position gain off, '3' a position
     // loss (adding it back), '4' both, '1' nothing.

@@ -205,7 +205,7 @@ public:
     //        stays true), "46" ExtraInt4, "50" ExtraInt5, "57" the trade kind of Shenzhen
     //        corporate bonds, "59" ExtraValue6, "106" to "109" ExtraValue2 to ExtraValue5.
     // A table without rows is a success: the INFO line gives size 0, like an empty market. A reply the
-    // market's form cannot read (a whole-form one on a stock market: no "market") adds nothing; its cause is
+    // market's form cannot read (a whole-form one on SH or SZ: no "market") adds nothing; its cause is
     // the INFO line "... get stock list unknown error."; the decompressor's WARN line names the reply's
     // market as "" (none).
     static void getStockListByDatetime(const QuoteRequestFunction& request,
