@@ -94,7 +94,8 @@ class COrderSetting : public IData {
 
 // One futures hedge of two legs, or three with the third-leg flag: per leg its account (an account key, as
 // genAccountKey makes it; the leg's account is parsed from it, no store need be registered; an unreadable key
-// gives a blank account), its instrument (an instrument key), price type, operation type and volume.
+// gives a blank account), its instrument (an instrument key: market, ".", code, "SF.cu2405"), price type,
+// operation type and volume.
 class CFutureHedgeParam : public IData {
     VARNEL_RECORD(CFutureHedgeParam, RECORD_FUTURE_HEDGE_PARAM,
         (3332101, int, m_nHedgeFlag, "hedgeFlag", '1')  // EHedge_Flag_Type

@@ -16,7 +16,10 @@ class IExpressionEvaluateAdaptor {
 public:
     // The instrument's reference record (float shares, fields 55000 to 55099), or empty.
     virtual boost::shared_ptr<IData> getInstrumentData(const std::string& market, const std::string& code) = 0;
-    // The instrument's quote, or empty. The evaluator passes 0 as `flags`.
+    // The instrument's quote, or empty. The evaluator passes 0 as `flags` and no platform id: an adaptor over the
+    // quotes the host pushes into the installed primitive answers
+    // TraderCenter::instance()->getPrimitive()->getPriceData(platformId, market, code) with the platform id its
+    // quotes carry (20001 for futures, say).
     virtual boost::shared_ptr<CPriceData> getPriceData(const std::string& market, const std::string& code,
                                                        int flags) = 0;
     // Whether the quote may be used; otherwise false with the reason in `reason` (when given).

@@ -39,17 +39,20 @@ namespace CAssetUnitHelper {
 void updateAssetUnitPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                    const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 
-// Pushes one account detail of the view account: the market values of the account's entries (DBL_MAX ones left
-// out) summed and split into the six buckets by kind (by the entry's own account's broker type: 2, 3, 10 stock
+// Pushes one account detail of the view account: the market values of the account's entries (DBL_MAX ones left out)
+// summed and split into the six buckets by kind (by the entry's own account's broker type: 2, 3, 10 stock
 // m_dStockValue, bond m_dBondValue, ETF or fund m_dFundValue, standard bond or repo m_dStandardBondValue; 1, 4, 5
-// m_dLongFutureValue for direction '0', else m_dShortFutureValue; 7 on HGT and 11 on SGT m_dStockValue; any
-// other entry only m_dInstrumentValue), and the money of the account's funds when the portfolio
-// holds funds for `accountKey`. Pushed also without funds. Nothing for an empty store, view account or portfolio.
-// Reads no price: it sums the entries' own m_dMarketValue, not what updateAssetUnitPositionDetail computed into
-// the view, and answers 0 buckets for entries that carry 0. Funds: balance, available, frozen cash, other frozen,
-// commission and close profit by name; assure asset = balance; fetch balance = available - frozen margin - frozen
-// commission; buy-wait money = frozen cash - other frozen; debt amount = debt, risk ratio = debt / balance.
-// The view keeps one detail: a call for another member account replaces it, so it never shows the unit's sum.
+// m_dLongFutureValue for direction '0', else m_dShortFutureValue; 7 on HGT and 11 on SGT m_dStockValue; any other
+// entry only m_dInstrumentValue; a connect entry also adds its value x the rate
+// CPositionStaticsHelper::getPositionRate finds for a copy of it, the data center's rate of its account, into
+// m_dInstrumentValueRMB: the entry keeps its own m_dExchangeRate), and the money of the account's funds when the
+// portfolio holds funds for `accountKey`. Pushed also without funds. Nothing for an empty store, view account or
+// portfolio. Reads no price: it sums the entries' own m_dMarketValue, not what updateAssetUnitPositionDetail
+// computed into the view, and answers 0 buckets for entries that carry 0. Funds: balance, available, frozen cash,
+// other frozen, commission and close profit by name; assure asset = balance; fetch balance = available - frozen
+// margin - frozen commission; buy-wait money = frozen cash - other frozen; debt amount = debt, risk ratio = debt /
+// balance. The view keeps one detail: a call for another member account replaces it, so it never shows the unit's
+// sum.
 void updateAssetUnitAccountDetail(const boost::shared_ptr<CAccountData>& store,
                                   const boost::shared_ptr<CPortfolio>& portfolio, const std::string& accountKey);
 
@@ -93,7 +96,10 @@ boost::shared_ptr<CPositionDetail> updateGoldPositionDetail(const boost::shared_
 // Stock: copies the holding, the record's settlement price included; reads no fee record (no multiple). With a
 // quote: last price, market value = volume x last price (pledged government-loan repos volume x 100), position
 // profit = market value - the record's position cost. The open profit m_dFloatProfit and m_dInstrumentValue (the
-// record's m_dMarketValue) are copied, also beside the fresh market value. Without a quote all is copied.
+// record's m_dMarketValue) are copied, also beside the fresh market value. Without a quote all is copied. No
+// exchange rate is read, so a connect view (7, 11) gets the quote's currency: market value in HKD and profit =
+// that - the cost as the record carries it (give the cost in HKD; a CNY cost mixes the two, no line), and
+// m_dExchangeRate stays as copied.
 boost::shared_ptr<CPositionDetail> updateStockPositionDetail(const boost::shared_ptr<CAccountData>& store,
                                                              const boost::shared_ptr<CPFPositionStatics>& statics);
 // Outer markets: identity, volume, position cost, market value, last price and both profits copied (not the further

@@ -73,7 +73,8 @@ public:
     //   interest, exchange margin, cost price, pledge amount, previous market value) <- the same.
     // Not carried: the detail's m_dPositionCost, m_dMarketValue, m_dFloatProfit, m_dCloseProfit and m_dRoyalty
     // (the statistic's m_dFloatProfit, m_dCloseProfit, m_dRoyalty and m_dSettlementPrice stay 0: the detail's
-    // settlement price is in m_dReferencePrice).
+    // settlement price is in m_dReferencePrice). The statistic's m_nTodayLongVolume and m_nTodayShortVolume
+    // ("tlong", "tshort" of its log text) stay 0 here and in every other call: only the host fills them.
     // Merging a further detail of the same direction adds its m_dPositionCost (not its m_dOpenCost) and its
     // volume; one of the other direction takes its volume off and scales the cost by new volume / old volume;
     // its m_dMargin is added unless DBL_MAX. The prices (open, average, last) and the values stay the first

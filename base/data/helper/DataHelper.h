@@ -1083,6 +1083,14 @@ public:
     static boost::shared_ptr<COrderCommand> createFakeCmdForIBankHedge(const boost::shared_ptr<COrderCommand>& command);
     // A copy of an OTC command with its fund, spot-goods or deposit legs appended, or of a transfer of custody
     // (1082) with its out and in legs. Other commands come back as a plain copy, an empty one as empty.
+    // A fund leg (m_otcParam business 200 to 204, spot goods 1159, 1160) carries the OTC record's account, its
+    // business as operation, market, code and settle texts, no instrument name and no m_nVolume: its size is
+    // m_dQuantity. 200 and 201 (key 1): price m_dNetValue, quantity m_dOccurBalance / m_dNetValue (a monetary fund,
+    // base stock type 5504: price 1, quantity the balance); while m_dNetValue is unset (DBL_MAX, the record
+    // default) or 0 the quantity stays 0 and the amount is on no leg, no line. 202, 1159, 1160 (key -1): quantity
+    // m_dNum at m_dNetValue. 203 (key -1) the same, after a leg of the target fund (key 1) at m_dTargetNetValue,
+    // quantity m_dNetValue x m_dNum / m_dTargetNetValue. 204: one leg without key, price or quantity. A deposit
+    // (205 to 210): one leg (key 49), m_nVolume the balance cut to an integer.
     static boost::shared_ptr<COrderCommand> createFakeOTCHedge(const boost::shared_ptr<COrderCommand>& command);
     // A copy of a bond transfer of custody (business 1081) with its out and in legs at amount / count (0 without
     // a count). A command without that record comes back as a plain copy, an empty one as empty.

@@ -153,7 +153,9 @@ public:
     void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
 
     // The ticks from fromSecond on (seconds since the epoch): `out` replaced, empty when the instrument has no
-    // tick there; `out` unchanged for an instrument that is not cached.
+    // tick there; `out` unchanged for an instrument that is not cached. The first tick is found by a binary search
+    // that takes the ticks to be in time order: after a quote handed over out of order the cut may fall elsewhere
+    // (ticks at +5, +3, +8 asked from +4 give the +8 tick only), while calcEligibleMarketVol reads every tick.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
     // Volume of the ticks whose second lies in [startSecond, endSecond) (a tick at startSecond counts, one at
     // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5); the whole span's traded

@@ -121,7 +121,8 @@ public:
 
     // ---- Ordering of order reports ----------------------------------------------------------------------------
     // True when report a is later in the life of the order than report b, by entrust status and then the dealt
-    // figure the record carries: for a COrderDetail its traded volume (m_nVolumeTraded); for StockQueryOrderResp,
+    // figure the record carries: for a COrderDetail its m_nEntrustStatus (m_nOrderStatus is not read) and traded
+    // volume (m_nVolumeTraded); for StockQueryOrderResp,
     // DigiCoinQueryOrderResp and PbtQueryOrderResp the double m_dBusinessAmount (equal within 1e-5); for the
     // abroad-futures, HGT, SGT, income-swap and OTC reports the integer m_nBusinessAmount. An empty a is never
     // newer; a present a is newer than an empty b. Two equal reports (same status, same dealt figure) answer
