@@ -15,8 +15,10 @@ namespace qnservice {
 // ---- Stop-loss rules ----------------------------------------------------------------------------------------
 
 // One stop-loss threshold. The kind (1 unit net value, 2 its fall, 3 intraday retrace, 4 retrace from the
-// historical high, 6 quarterly net value) is read from the first level of a setting, as the descriptor's rule id
-// and name. No field says whether a level warns or stops; the texts show the alarm interval and the delay.
+// historical high, 6 quarterly net value) of a setting in a list (m_vecStopLossSet) is read from its first level,
+// as the descriptor's rule id and name; a product's or product group's single member (m_stopLoss, m_lossStopLoss,
+// ..., m_quarterStopLoss) has the member's kind whatever its levels say. No field says whether a level warns or
+// stops; the texts show the alarm interval and the delay.
 class CStopLossLevel : public IData {
     VARNEL_RECORD(CStopLossLevel, RECORD_RC_STOP_LOSS_LEVEL,
         (3340001, CValueRange, m_valueRange, "valueRange", {})

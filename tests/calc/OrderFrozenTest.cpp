@@ -670,5 +670,37 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCallCauseInstrumentAndStore)
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, dealsMissing));
 }
 
+// A market order is priced at the fee record's own limit price; a host that fills the instrument centre but not
+// the fee record's instrument gets the by-volume part alone, which the line says once.
+TEST_F(OrderFrozenTest, AMarketOrderWithoutItsLimitPriceOnTheFeeRecordIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee("DF", "ql2408", 10);
+    fee->m_instrumentDetail->UpStopPrice = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        double margin = kUntouched;
+        EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(fee, OFFSET_FLAG_OPEN, ENTRUST_BUY, HEDGE_FLAG_SPECULATION,
+                                                         0.0, 2, margin));
+        EXPECT_DOUBLE_EQ(margin, 2 * kLongPerLot);
+    }
+    const std::string line = "COrderDetailHelper::calcFrozenMargin : a market order (price 0) of DF.ql2408 for account "
+                             + m_account->getKey() + " is priced at the fee record's instrument's UpStopPrice, which "
+                             "is 0: frozen margin priced at 0, only rates by volume count (set UpStopPrice on the fee "
+                             "record's m_instrumentDetail; the instrument centre and quotes are not read)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // A sell takes the lower limit, which is set: priced there, and a limit order is not said.
+    double margin = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(fee, OFFSET_FLAG_OPEN, ENTRUST_SELL, HEDGE_FLAG_SPECULATION, 0.0,
+                                                     2, margin));
+    EXPECT_DOUBLE_EQ(margin, 2 * 3000.0 * 10 * kShortRate + 2 * kShortPerLot);
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(fee, OFFSET_FLAG_OPEN, ENTRUST_BUY, HEDGE_FLAG_SPECULATION, 3600.0,
+                                                     2, margin));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderDetailHelper").size());
+}
+
 }  // namespace
 }  // namespace qnservice

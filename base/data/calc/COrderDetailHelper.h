@@ -87,9 +87,11 @@ public:
     // writes the order's frozen fields.
 
     // Margin of one instrument: 0 and true without a fee record, for a close or for no volume; false, margin
-    // untouched, when the fee record lacks a rate the formula takes. A market order (price 0) is valued at the
-    // upper limit price for a buy and the lower one for a sell. A futures option takes the exchange's option
-    // margin from settlement prices: `price` does not enter it.
+    // untouched, when the fee record lacks a rate the formula takes. A market order (price 0) is valued at the upper
+    // limit price for a buy and the lower one for a sell: the fee record's m_instrumentDetail's UpStopPrice or
+    // DownStopPrice (the instrument centre and quotes are not read); one left 0 (the record default) prices the margin
+    // at 0 (only rates by volume count), true, with an INFO line once per store and instrument. A futures option takes
+    // the exchange's option margin from settlement prices: `price` does not enter it.
     static bool calcFrozenMargin(boost::shared_ptr<CInstrumentFee> fee, const EOffset_Flag_Type& offsetFlag,
                                  const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
                                  const double& price, const int& volume, double& margin);

@@ -118,6 +118,23 @@ void noteNoRemainingVolume(const char* function, const COrderDetail& order, cons
                order.m_nVolumeTraded, amount);
 }
 
+// A market order (price 0) priced at a limit price the fee record's instrument does not carry: margin 0.
+void noteNoLimitPrice(const CInstrumentFee& fee, EEntrustBS direction, double limitPrice)
+{
+    if (std::fabs(limitPrice) > kDoubleTolerance || (direction != ENTRUST_BUY && direction != ENTRUST_SELL)) {
+        return;
+    }
+    const CInstrumentDetail& instrument = *fee.m_instrumentDetail;
+    const std::string storeKey = storeKeyOf(fee.m_accountInfo);
+    const char* const field = direction == ENTRUST_BUY ? "UpStopPrice" : "DownStopPrice";
+    QN_LOG_FMT(frozenOnceLevel("calcFrozenMargin", 'l', storeKey, instrument.ExchangeID, instrument.InstrumentID),
+               "COrderDetailHelper::calcFrozenMargin : a market order (price 0) of {0}.{1} for account {2} is "
+               "priced at the fee record's instrument's {3}, which is 0: frozen margin priced at 0, only rates by "
+               "volume count (set {3} on the fee record's m_instrumentDetail; the instrument centre and quotes are "
+               "not read)",
+               instrument.ExchangeID, instrument.InstrumentID, storeKey, field);
+}
+
 }  // namespace
 
 // ---- Frozen margin -----------------------------------------------------------------------------------------
@@ -144,6 +161,9 @@ bool COrderDetailHelper::calcFrozenMargin(boost::shared_ptr<CInstrumentFee> fee,
         && CFtOptionDataHelper::isFtOptionInstrument(instrument->ExchangeID, instrument->InstrumentID)) {
         return CInstrumentFeeHelper::calcExchFtOptionMargin(fee, direction, hedgeFlag, orderPrice, volume, margin,
                                                             true);
+    }
+    if (std::fabs(price) <= kDoubleTolerance && instrument) {
+        noteNoLimitPrice(*fee, direction, orderPrice);
     }
     return CInstrumentFeeHelper::calcMargin(fee, direction, hedgeFlag, orderPrice, volume, margin);
 }

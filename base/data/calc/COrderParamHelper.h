@@ -104,8 +104,10 @@ public:
 
     // The quote's bid-ask spread; against the last price when one side is missing; 0 without a quote.
     static double getSpreadPrice(const boost::shared_ptr<CPriceData>& price);
-    // The spread times the multiple of a spread-multiple record (type 2), up onto the tick; 0 otherwise. The
-    // two-argument form reads the record from the leg's extra parameters.
+    // The spread times the multiple of a spread-multiple record (type 2), up onto the tick; 0 otherwise. The tick
+    // is the PriceTick of the quote's instrument in the instrument centre: an instrument not filed there (or a
+    // tick of 0) leaves the figure unrounded (15 x 1.5 gives 22.5), no line. The two-argument form reads the
+    // record from the leg's extra parameters.
     static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param);
     static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
                                       const boost::shared_ptr<CSpreadLimitExtraParam>& spread);

@@ -105,7 +105,9 @@ int readRcTemplateText(const std::string& text, Out& out)
 
 // The template text into out: a keyed map, a list of records or one record (see above). The caller passes an
 // empty map or list, or an empty pointer. Also fills a configuration's rule list from JSON, e.g. an account's
-// m_vecPriceVolumeLimits from "[{...}, ...]". Raises CJsonParseError for a text that is no JSON.
+// m_vecPriceVolumeLimits from "[{...}, ...]". A record member held by value (a product's m_stopLoss,
+// m_lossStopLoss, ...) is no form it takes: read into a boost::shared_ptr of the record and copy it in. Raises
+// CJsonParseError for a text that is no JSON.
 template <class Out>
 void parseRcRecordFromJson(const std::string& text, Out& out)
 {
