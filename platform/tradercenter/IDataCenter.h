@@ -335,8 +335,9 @@ public:
     // The price step at the price in the domestic table of the type: the step of the smallest bound not below the
     // price; 0.01 when no bound covers it or no table is set.
     virtual double getPriceDiff(int /*type*/, double /*price*/) { return 0.0; }
-    // The price step of an instrument at the price: on "HK", "HGT" and "SGT" by the table of its class code (table
-    // 1 for an unknown instrument), 0.01 on every other market.
+    // The price step of an instrument at the price: on "HK", "HGT" and "SGT" by the table of its class code (the
+    // ClassCode of getInstrument(market, code), so of the instrument centre's instrument; table 1 for an unknown
+    // instrument), 0.01 on every other market.
     virtual double getPriceDiff(const std::string& /*market*/, const std::string& /*code*/, double /*price*/)
     {
         return 0.0;
@@ -349,8 +350,9 @@ public:
     // As getPriceDiff(type, price), in the foreign-market table of the type; 0.0001 when no bound covers the
     // price.
     virtual double getOutterPriceDiff(int /*type*/, double /*price*/) { return 0.0; }
-    // The price step of a foreign-market instrument at the price, by the foreign table of its class code (table 1
-    // for an unknown instrument); 0.0001 on a market that is not foreign.
+    // The price step of a foreign-market instrument at the price, by the foreign table of its class code (the
+    // ClassCode of getInstrument(market, code), the instrument centre's; table 1 for an unknown instrument); 0.0001
+    // on a market that is not foreign.
     virtual double getOutterPriceDiff(const std::string& /*market*/, const std::string& /*code*/, double /*price*/)
     {
         return 0.0;

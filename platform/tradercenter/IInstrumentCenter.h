@@ -31,6 +31,8 @@ struct CCodeMarketInfo {
 
 class IInstrumentCenter {
 public:
+    // Member types: outside the class write IInstrumentCenter::InstrumentPtr (the call index shows the signatures
+    // as declared, unqualified).
     typedef boost::shared_ptr<CInstrumentDetail> InstrumentPtr;
     // Instrument key to instrument.
     typedef std::map<std::string, InstrumentPtr> InstrumentMap;

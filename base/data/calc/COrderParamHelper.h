@@ -161,7 +161,8 @@ public:
     // no hedge flag '1': set those yourself when the leg is to match them.
     static void ftHedgeParamToFakeParam(const CFutureHedgeParam& hedge, CCodeOrderParam& param, bool firstLeg);
 
-    // The host's source of the system single-order maximum of (market, code), used when a setting asks for it;
+    // The host's source of the system single-order maximum of (market, code), used when a setting asks for it
+    // (m_nSingleOrderOptions & 1), asked with the leg's m_instrument.m_strExchangeID and m_strInstrumentID;
     // empty by default. Set once before orders are prepared: it is read without a lock.
     static boost::function<int(const std::string& market, const std::string& code)> s_funcGetSingleOrderMax;
 };

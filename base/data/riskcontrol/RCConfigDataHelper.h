@@ -161,8 +161,9 @@ public:
 
     // The bounds of a range around a name; with nameFirst the name leads each bound. Kind 0 (a missing "kind"
     // too) shows each bound x 100 with "%" whatever the name measures (1000000 reads "100000000.000000%").
-    // Kind 1 reads the bounds as seconds since the epoch and writes them "YYYY-MM-DD HH:MM:SS" in China time
-    // (UTC+8) whatever TZ says: 1704067200 gives "2024-01-01 08:00:00".
+    // Any other kind writes each bound with six decimals ("1704067200.000000 <= Delta"), except under the name
+    // "有效时间", whose bounds are read as seconds since the epoch and written "YYYY-MM-DD HH:MM:SS" in China time
+    // (UTC+8) whatever TZ says: 1704067200 gives "2024-01-01 08:00:00". The name decides, not the kind.
     static std::string valueRangeToString(const CValueRange& range, const std::string& name, bool nameFirst);
     // The display text of a condition type: "无" for RC_CONDITION_NONE, "满足" or "不满足" (by `met`) for
     // RC_CONDITION_MET, empty for any other type.
