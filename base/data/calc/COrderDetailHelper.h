@@ -276,8 +276,8 @@ public:
 
     // ---- Log texts, statistics and order tests ---------------------------------------------------------------
     // One-line log text of an order request or an order (broker type, account, instrument, figures); withCommand
-    // leads it with "[cmd|<command id>]" and adds the entrust type. Empty for an empty record or one without
-    // account.
+    // leads it with "[cmd|<command id>]" (the order tag's m_nCommandId; "[cmd|-1]" without an m_orderTag) and adds
+    // the entrust type. Empty for an empty record or one without account.
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
     // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers; "date"
     // is the order tag's m_strDate (empty without an m_orderTag, m_strInsertDate is not read), "pf" its portfolio

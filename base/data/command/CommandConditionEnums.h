@@ -44,8 +44,9 @@ enum ECommandConditionOperator : int {
 
 // Display format of a constant token (its field id); the texts read it, evaluation compares m_dValue as it is.
 // 1 TIME: seconds since 1970-01-01 UTC, shown as a date-time. 2 DAILY_RISE: a ratio to compare with last price /
-// previous close, shown by toStringCN as (value - 1) in percent: write a 2% rise as 1.02 ("2.00%"); 0.02 reads
-// "-98.00%" and is met by any ratio near 1 with ">". 3 NUMBER: shown in percent, 0.05 as "5.00%". 4 EXCHANGE_STATUS: the status name.
+// previous close, shown by toStringCN as (value - 1) in percent: write a 2% rise as 1.02 ("2.00%"; toString shows
+// the bare "1.02"); 0.02 reads "-98.00%" and is met by any ratio near 1 with ">". 3 NUMBER: shown in percent by
+// both texts, 0.05 as "5.00%". 4 EXCHANGE_STATUS: the status name.
 // Field id 0 (genConstToken's default): a bare number.
 enum ECommandConditionConstFormat : int {
     CMD_COND_CONST_TIME = 1,
