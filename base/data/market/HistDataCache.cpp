@@ -102,38 +102,6 @@ bool startsWithNumber(const std::string& text)
     return pos < text.size() && text[pos] >= '0' && text[pos] <= '9';
 }
 
-// The period members of a stock that parse files with a 0 for want of a number (or skips, when the value is no
-// text): the first one's name goes to `first`. The profile is filed as the file has it; this only lets the load
-// say so, since a producer's typo would otherwise look like a quiet period.
-int countUnreadPeriods(const Json::Value& stockObject, std::string& first)
-{
-    int count = 0;
-    for (const std::string& name : stockObject.getMemberNames()) {
-        const std::string::size_type dash = name.find('-');
-        if (name == "EnableFlag" || name == "Exchange" || name == "Summary" || dash == std::string::npos) {
-            continue;
-        }
-        bool read = false;
-        const Json::Value& member = stockObject[name];
-        if (member.isString()) {
-            std::string start = name.substr(0, dash);
-            std::string end = name.substr(dash + 1);
-            utils::string_replace(start, ':', std::string());
-            utils::string_replace(end, ':', std::string());
-            std::string value = member.asString();
-            utils::string_replace(value, ' ', std::string());
-            std::vector<std::string> parts;
-            utils::split(parts, value, ",");
-            read = startsWithNumber(start) && startsWithNumber(end) && parts.size() >= 2
-                   && startsWithNumber(parts[0]) && startsWithNumber(parts[1]);
-        }
-        if (!read && count++ == 0) {
-            first = name.substr(0, 64);
-        }
-    }
-    return count;
-}
-
 std::string md5Hex(const std::string& bytes)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -350,10 +318,9 @@ void HistDataCache::loadFromString(const std::string& json)
         }
         const boost::shared_ptr<CHistStockData> stock = boost::make_shared<CHistStockData>();
         stock->m_strCode = name;
-        parse(value, stock);
-        add(stock);
         std::string period;
-        const int unread = countUnreadPeriods(value, period);
+        const int unread = parse(value, stock, period);
+        add(stock);
         if (unread > 0) {
             if (unreadStocks++ == 0) {
                 firstStock = name.substr(0, 64);
@@ -373,11 +340,24 @@ void HistDataCache::loadFromString(const std::string& json)
     }
 }
 
-void HistDataCache::parse(const Json::Value& stockObject, const boost::shared_ptr<CHistStockData>& stock)
+int HistDataCache::parse(const Json::Value& stockObject, const boost::shared_ptr<CHistStockData>& stock,
+                         std::string& firstUnread)
 {
+    // Periods filed with a 0 for want of a number, or skipped as no text: a producer's typo would otherwise look
+    // like a quiet period, so the load says how many.
+    int unread = 0;
+    const auto noteUnread = [&unread, &firstUnread](const std::string& name) {
+        if (unread++ == 0) {
+            firstUnread = name.substr(0, 64);
+        }
+    };
     for (const std::string& name : stockObject.getMemberNames()) {
         const Json::Value& member = stockObject[name];
         if (!member.isString()) {
+            if (name != "EnableFlag" && name != "Exchange" && name != "Summary"
+                && name.find('-') != std::string::npos) {
+                noteUnread(name);
+            }
             continue;
         }
         const std::string text = member.asString();
@@ -419,15 +399,24 @@ void HistDataCache::parse(const Json::Value& stockObject, const boost::shared_pt
             continue;
         }
         const boost::shared_ptr<CHistVolData> point = boost::make_shared<CHistVolData>();
-        point->m_nStartTime = readPeriodTime(name.substr(0, dash));
-        point->m_nEndTime = readPeriodTime(name.substr(dash + 1));
+        std::string start = name.substr(0, dash);
+        std::string end = name.substr(dash + 1);
+        utils::string_replace(start, ':', std::string());
+        utils::string_replace(end, ':', std::string());
+        point->m_nStartTime = readPeriodTime(start);
+        point->m_nEndTime = readPeriodTime(end);
         utils::split(parts, value, ",");
         if (parts.size() >= 2) {
             point->m_nPeriodVolume = readInt(parts[0]);
             point->m_dRatio = readDouble(parts[1]);
         }
+        if (!(startsWithNumber(start) && startsWithNumber(end) && parts.size() >= 2 && startsWithNumber(parts[0])
+              && startsWithNumber(parts[1]))) {
+            noteUnread(name);
+        }
         stock->m_vecVolData.push_back(point);
     }
+    return unread;
 }
 
 void HistDataCache::add(const boost::shared_ptr<CHistStockData>& stock)

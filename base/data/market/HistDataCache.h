@@ -111,7 +111,8 @@ private:
     HistDataCache();
 
     boost::shared_ptr<CFileInfo> createFileInfo(const std::string& path, int compressType);
-    void parse(const Json::Value& stockObject, const boost::shared_ptr<CHistStockData>& stock);
+    // Files the stock's members; answers how many periods lacked a number (the first one's name in firstUnread).
+    int parse(const Json::Value& stockObject, const boost::shared_ptr<CHistStockData>& stock, std::string& firstUnread);
     void reset();
     void setFile(const boost::shared_ptr<CFileInfo>& fileInfo);
     // With m_dataMutex held.
