@@ -176,7 +176,7 @@ bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
                                BSON("0" << "ag2407" << "1" << "HuYin2407" << "25" << 1)}),   // no "33": dropped
                     CFakeQuoteServer::FORM_ZLIB);
     const boost::shared_ptr<CGetStockListParam> param = boost::make_shared<CGetStockListParam>();
-    param->markets = {"SHFE"};   // an exchange name; "SF" names the same exchange
+    param->markets = {"SHFE"};   // an exchange name; "SF" loads the same rows, filed under "SHFE" too
     param->countRequest = server.countRequestFunction();
     param->dailyRequest = server.dailyRequestFunction();
     const log4cxx::LoggerPtr logger = log4cxx::Logger::getLogger("QNStdLogger");

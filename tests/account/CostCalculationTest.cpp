@@ -804,6 +804,23 @@ TEST_F(CostCalculationTest, DealRateWithAnUnsetSideStaysUnset)
     EXPECT_NEAR(0.84, sell->m_dReferenceRate, 1e-12);
 }
 
+// No rate at all for a connect account leaves the deal unset too, said once per account.
+TEST_F(CostCalculationTest, DealRateWithoutAnyRateIsSaidOncePerAccount)
+{
+    m_account = testAccount(11, "NORATE");
+    CLogCapture capture(g_QNStdLogger);
+    for (int i = 0; i < 2; ++i) {
+        const boost::shared_ptr<CDealDetail> buy = deal({"SGT", "00700", "T1", '0', '0', 1, 1, "", 0, '0'});
+        CDealDetailHelper::getDealRate(buy);
+        EXPECT_EQ(DBL_MAX, buy->m_dReferenceRate);
+    }
+    const std::string line = "getDealRate : no exchange rate for account NORATE (setExchangeRateInfo under its key, or "
+                             "for broker types 7 and 11 a registered store and the \"HKD\" rate row): the deal's rate "
+                             "is left as it was";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST(StockOptionContractUnitTest, MultiplierCutOrStandardUnit)
 {
     struct Case {

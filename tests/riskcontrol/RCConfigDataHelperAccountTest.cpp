@@ -6,6 +6,9 @@
 
 #include "RCAccountRuleTestSupport.h"
 #include "RCConfigDataHelperTestPeer.h"
+#include "support/CapturingAppender.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -296,6 +299,35 @@ TEST(RCAccountFuturesTest, ExchangeFrequencyRules)
     auto connectOnly = accountConfig(BROKER_TYPE_FUTURE);
     connectOnly->m_freqCompliance.m_vecItems = {freqItem("SGT", 10, 1000, true)};
     EXPECT_TRUE(rulesAt(rulesOf(connectOnly), connectOnly, 14).empty());
+}
+
+// An item may name its exchange by market code ("SF" for SHFE); one under a code no rule reads is said at INFO
+// once per account and code. The account id is this test's own: the memory of what was said lasts for the process.
+TEST(RCAccountFuturesTest, ExchangeFrequencyRulesReadMarketCodesAndSayItemsTheyDoNotShow)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    auto config = accountConfig(BROKER_TYPE_FUTURE, "8800977");
+    config->m_freqCompliance.m_vecItems = {freqItem("SF", 10, 1000, true), freqItem("DF", 7, 700, true),
+                                           freqItem("DCE", 8, 800, false), freqItem("ZF", 3, 300, true),
+                                           freqItem("XXX", 1, 1, true), freqItem("SFO", 2, 2, true)};
+    const std::string head = "RCConfigDataHelper::genRCTypeFromFtAccountRC : the frequency item under [";
+    const std::string tail = "] of [" + genAccountKey(config->m_accountInfo)
+        + "] shows in no rule (the rules read the codes SHFE or SF, CZCE or ZF, DCE or DF, CFFEX or IF, INE, GFEX "
+          "or GF; an item under the exchange name and one under its market code: the name's is shown)";
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        const RCTypeMap map = rulesOf(config);
+        ASSERT_EQ(rulesAt(map, config, 14).size(), 3u);
+        EXPECT_EQ(ruleAt(map, config, 14, 0)->m_strDescription, "最大报单 10笔/1000毫秒;(考虑撤单)");
+        EXPECT_EQ(ruleAt(map, config, 14, 1)->m_strDescription, "最大报单 3笔/300毫秒;(考虑撤单)");
+        EXPECT_EQ(ruleAt(map, config, 14, 2)->m_strDescription, "最大报单 8笔/800毫秒;(不考虑撤单)");
+        const int level = call == 0 ? log4cxx::Level::INFO_INT : log4cxx::Level::DEBUG_INT;
+        for (const char* code : {"DF", "XXX", "SFO"})
+            EXPECT_EQ(capture.countAt(level, head + code + tail), 1u) << code;
+        EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, head).size(), 3u);
+    }
 }
 
 TEST(RCAccountFuturesTest, MoneyComplianceRulesPerHedgeKind)

@@ -23,6 +23,18 @@
 
 namespace qnservice {
 
+namespace {
+
+// Accounts said at INFO, at most; past them the lines are DEBUG. Never destroyed: a deal may be rated from a static
+// destructor at exit.
+CLogOnceKeys& dealRateAccountsSaid()
+{
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    return *said;
+}
+
+}  // namespace
+
 void CDealDetailHelper::getDealRate(CDealDetail& deal)
 {
     if (!deal.m_accountInfo) {
@@ -38,6 +50,11 @@ void CDealDetailHelper::getDealRate(CDealDetail& deal)
     }
     const boost::shared_ptr<CExchangeRateInfo> rate = dataCenter->getExchangeRateInfo(deal.m_accountInfo->getKey());
     if (!rate) {
+        // Without a line a connect deal's commission and cost quietly become 0 or are zeroed later.
+        QN_LOG_FMT(dealRateAccountsSaid().onceLevel("none" + deal.m_accountInfo->getKey(), "getDealRate :", "accounts"),
+                   "getDealRate : no exchange rate for account {0} (setExchangeRateInfo under its key, or for broker "
+                   "types 7 and 11 a registered store and the \"HKD\" rate row): the deal's rate is left as it was",
+                   deal.m_accountInfo->m_strAccountID);
         return;
     }
     const bool buy = deal.m_nOffsetFlag == '0';
@@ -46,9 +63,7 @@ void CDealDetailHelper::getDealRate(CDealDetail& deal)
     const double value = side == DBL_MAX || adjust == DBL_MAX ? DBL_MAX : side * (1.0 + adjust);
     if (value == DBL_MAX || !std::isfinite(value)) {
         // An unset side would give an infinite rate, which the commission and cost rules do not take for unset.
-        // Never destroyed: a deal may be rated from a static destructor at exit.
-        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-        QN_LOG_FMT(said->onceLevel(deal.m_accountInfo->getKey(), "getDealRate :", "accounts"),
+        QN_LOG_FMT(dealRateAccountsSaid().onceLevel(deal.m_accountInfo->getKey(), "getDealRate :", "accounts"),
                    "getDealRate : exchange rate of account {0} leaves the {1} reference rate or its adjustment "
                    "unset: the deal's rate is left as it was",
                    deal.m_accountInfo->m_strAccountID, buy ? "buy" : "sell");

@@ -7,9 +7,11 @@
 #include <initializer_list>
 #include <set>
 
+#include "helper/LogOnceKeys.h"
 #include "helper/ValueToString.h"
 #include "record/AccountKeys.h"
 #include "records/SubAccountRecords.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -17,6 +19,28 @@ namespace {
 
 // The inter-bank account, whose securities carry price monitors too.
 const int kInterBankBrokerType = 15002;
+
+// A futures frequency item may name its exchange by the futures market code: "SF" is the same exchange as "SHFE".
+const char* futureMarketCodeOf(const std::string& exchange)
+{
+    static const char* const kCodes[][2] = {
+        {"CFFEX", "IF"}, {"SHFE", "SF"}, {"DCE", "DF"}, {"CZCE", "ZF"}, {"GFEX", "GF"},
+    };
+    for (const auto& row : kCodes)
+        if (exchange == row[0]) return row[1];
+    return nullptr;
+}
+
+// Item codes said at INFO, at most; past them the lines are DEBUG.
+constexpr std::size_t kFrequencyCodesSaid = 1024;
+
+int unshownFrequencyCodeLevel(const std::string& objectKey, const std::string& code)
+{
+    // Never destroyed: a host's static destructor may still describe an account at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kFrequencyCodesSaid);
+    return said->onceLevel(objectKey + '\x1f' + code, "RCConfigDataHelper::genRCTypeFromFtAccountRC :",
+                           "frequency item codes");
+}
 
 // The display name of a futures compliance: its first code's, else its second code's, else the first code.
 template <class Compliance>
@@ -151,12 +175,30 @@ void RCConfigDataHelper::appendFrequencyCodeRules(const CFtAccountRuleInput& inp
         appendFtAccountPlaceholder(input, RC_STATUS_COMPLIANCE_14, out);
         return;
     }
+    std::set<std::string> shown;
+    std::string codes;
     for (const CFrequencyCodeRule& rule : rules) {
         boost::shared_ptr<CRCTypeKey> key =
             newFtAccountRCTypeKey(input, RC_STATUS_COMPLIANCE_14, rule.ruleId, rule.ruleName);
-        const auto text = texts.find(rule.code);
-        if (text != texts.end()) key->m_strDescription = text->second;
+        auto text = texts.find(rule.code);
+        const char* const marketCode = futureMarketCodeOf(rule.code);
+        if (text == texts.end() && marketCode) text = texts.find(marketCode);
+        if (text != texts.end()) {
+            key->m_strDescription = text->second;
+            shown.insert(text->first);
+        }
         appendDescribed(key, out);
+        codes += std::string(codes.empty() ? "" : ", ") + rule.code;
+        if (marketCode) codes += std::string(" or ") + marketCode;
+    }
+    // An item under a code no rule reads would otherwise vanish without a trace.
+    for (const auto& text : texts) {
+        if (shown.count(text.first) != 0) continue;
+        QN_LOG_FMT(unshownFrequencyCodeLevel(input.objectKey, text.first),
+                   "RCConfigDataHelper::genRCTypeFromFtAccountRC : the frequency item under [{0}] of [{1}] shows in "
+                   "no rule (the rules read the codes {2}; an item under the exchange name and one under its market "
+                   "code: the name's is shown)",
+                   text.first, input.objectKey, codes);
     }
 }
 
