@@ -650,7 +650,10 @@ public:
     // empty-name placeholder of their category when they hold nothing (a futures account with nothing configured
     // gets, among others, 7 and 12 as well as 16; a securities account 10, 13, 14, 15, 24, 36, ...): skip empty
     // object names rather than a list of categories. 24, the enhanced frequency limits of broker types 2 and 3,
-    // has no EKPRCStatusType name.
+    // has no EKPRCStatusType name. An order-frequency item under a key no rule of the type reads (futures: an
+    // exchange name "SHFE" or its market code "SF"; the connect types: "SGT", "HGT") shows in no rule and is said
+    // at INFO once per account and key, DEBUG after ("... the frequency item under [<key>] of [<account key>] shows
+    // in no rule ...").
     static RCTypeMap genRCTypeFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
                                               const CategoryInfoMap& categories, NameByCode names);
 
