@@ -28,9 +28,9 @@ public:
     // daily compressed form of that same market (a whole-form reply fails). Every top-level element of the
     // table is a row, a document or an array, under any name; its columns: "0" the currency code (a string),
     // "2" the middle rate in hundredths (divided by 100), "4" the buy and "5" the sell rate as sent (not
-    // divided; 0 or unsent: the middle rate), "6" and "7" the buy and sell adjustments. A row whose "2" is
-    // missing, 0 or not a number is skipped without a line; a row that is neither a document nor an array
-    // fails the load. Only the "HKD" rate is logged (INFO) and set as the data center's HK rate. Never
+    // divided; 0 or unsent: the middle rate), "6" and "7" the buy and sell adjustments (unsent: 0, no line). A
+    // row whose "2" is missing, 0 or not a number is skipped without a line; a row that is neither a document nor
+    // an array fails the load. Only the "HKD" rate is logged (INFO) and set as the data center's HK rate. Never
     // throws: a failure is logged (one ERROR line); rates added to the exchange-rate centre before it stay, the
     // data center's rate map is replaced only once the whole table was read. Without a data center or an
     // exchange-rate centre nothing is asked, after one ERROR line. An error reply logs "[getExchangeRate]:<error
