@@ -226,7 +226,9 @@ public:
         return boost::shared_ptr<CPriceData>();
     }
     // Hands instruments to the instrument centre (IInstrumentCenter::setInstrumentDetail): those of `markets` are
-    // replaced, other markets keep theirs. Without an instrument centre nothing changes and a warning is logged.
+    // replaced, other markets keep theirs. The in-memory centre matches a market to the instruments' ExchangeID as
+    // written: a futures list files "DCE", so {"DF"} replaces nothing there. Without an instrument centre nothing
+    // changes and a warning is logged.
     virtual void setInstrumentDetail(const std::vector<std::string>& /*markets*/,
                                      const InstrumentList& /*instruments*/)
     {

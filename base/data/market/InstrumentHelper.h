@@ -151,7 +151,8 @@ public:
     // is asked (count request: calendar table 2 with "count" 1; the day is column "0" of the last row of "C"),
     // set on the record and reported to `progress`, and its list as of that day is asked (daily request, table
     // 2000) and appended to `instruments`, not filed: the host files them (DataCenter::setInstrumentDetail
-    // replaces the markets' instruments, updateInstruments merges). Open-fund plans go to the instrument centre
+    // replaces the markets' instruments, updateInstruments merges; name the exchanges as the rows' ExchangeID
+    // does, "DCE" for a load asked as "DF", else nothing is replaced). Open-fund plans go to the instrument centre
     // at the end, and the outer-market summaries "WP" and "YSWP" are replaced by the exchanges behind them; a
     // summary not among the exchanges (a load of SH alone) writes WARN "can not find WP marker!" or "can not
     // find YSWP marker!", once per call, failure or not, and nothing else follows from it. A failing step is asked
