@@ -141,7 +141,8 @@ boost::shared_ptr<COrderDetail> frozenAmounts(const boost::shared_ptr<CAccountDa
     check(COrderDetailHelper::calcFrozenCommission(*order, commission, store) && near(commission, 17.0),
           "frozen commission");
 
-    // The store files the order as pushed: it fills no frozen field.
+    // The store files the order as pushed: it fills no frozen field (only an outer-market store writes the frozen
+    // commission, at setInitialized).
     TraderCenter::instance()->getDataCenter()->updateData(store->getKey(), order->copy());
     const boost::shared_ptr<COrderDetail> stored = store->getOrderById("O1");
     check(stored && stored->m_dFrozenMargin == DBL_MAX, "stored frozen margin");

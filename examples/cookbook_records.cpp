@@ -209,8 +209,9 @@ void translateOrder()
 // end recipe
 
 // recipe: Show a GBK text as UTF-8, hash a record key and classify a few codes
-// gbkToUtf8 converts broker texts (names arrive in GBK); utils::hash is the CRC-64 of the key's bytes, 0 for
-// the empty key. The market predicates compare the market exactly ("sh" is no market) and read code prefixes.
+// gbkToUtf8 converts broker texts (names arrive in GBK); utils::hash is the CRC-64 with the Jones polynomial
+// (CRC-64/REDIS, not CRC-64/XZ) of the key's bytes, 0 for the empty key. The market predicates compare the
+// market exactly ("sh" is no market) and read code prefixes.
 // see: records.md#market-and-exchange-codes HostGuide.md#ids-and-codes-a-host-meets-first
 void textsHashesCodes()
 {

@@ -152,7 +152,8 @@ public:
     // lots: changes answered 0 (push the deals first)"), without an account, and for a live order with traded
     // volume. For a live order it is the
     // change of the records' m_dFrozenMargin and m_dFrozenCommission (unset, DBL_MAX, counts 0): the store never
-    // fills those fields, so they are what the broker or the host set. For a final new version of a live old one,
+    // fills the margin, and the commission only on outer-market accounts (broker types 1001 and 1002, at
+    // setInitialized), so they are what the broker or the host set. For a final new version of a live old one,
     // the open rest (m_nVolumeTotal - m_nVolumeTraded, cancelled lots included: m_dCancelVolume is not read) is
     // priced again from the fee record at m_dLimitPrice and answered negative; the frozen fields are not read; 0
     // without a fee record or with a final or no old one.
