@@ -37,7 +37,9 @@ class CAccountRegistrySnapshot;
 class CBondValuationInfoDetail;
 class CLogOnceKeys;
 
-// How the host started the client; each account store gets the same mode.
+// How the host started the client. The data center builds its default store (the empty key) in this mode; a store
+// the host creates takes its mode from its own constructor, CAccountData(interval, mode), not from the data
+// center: pass the same mode there (a CAccountData() is in normal mode whatever the data center's).
 enum E_STARTUP_MODE {
     STARTUP_NORMAL = ACCOUNT_STARTUP_NORMAL,
     STARTUP_SERVER_POSITION = ACCOUNT_STARTUP_SERVER_POSITION,
@@ -53,6 +55,7 @@ public:
 
     // Builds every table empty and the default store, registered under the empty key.
     DataCenter();
+    // The same, the default store built in `mode`; the host's stores are not changed by it (see E_STARTUP_MODE).
     explicit DataCenter(E_STARTUP_MODE mode);
     // Clears no store: each store goes when its last holder lets it go.
     ~DataCenter() override;

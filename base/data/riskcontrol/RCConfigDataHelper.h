@@ -113,7 +113,9 @@ public:
     // that carries a product's custom name is getScopeObjectIdFromProductRC's.
     static void replaceRcTypeKeyByPortfolioCustomName(RCTypeMap& map, const std::string& customName);
 
-    // Reads a rule key back: scope, category, object key (which may hold KEY_SPLITTER) and rule id.
+    // Reads a rule key back: scope, category, object key (which may hold KEY_SPLITTER) and rule id. False, outputs
+    // untouched, for a key of fewer than four parts. Scope, category and rule id are atoi of their parts, so parts
+    // that are no numbers read 0 and the answer is still true, no line ("x____y____z____w": 0, 0, "z", 0).
     static bool decodeCRCTypeKey(const std::string& ruleKey, int& scope, int& category, std::string& objectKey,
                                  int& ruleId);
     // The scope of a rule key: atoi of the text before the first character of KEY_SPLITTER (each of its characters
