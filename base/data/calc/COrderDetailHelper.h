@@ -174,7 +174,9 @@ public:
     // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
     // Type 79 (fund subscription) freezes the volume itself on a buy, not volume x price, whatever
     // m_nUnitFactor; 112 volume / 100; 114 alone reads m_nUnitFactor (x volume x price). 117 (after hours)
-    // freezes as 50.
+    // freezes as 50. Subscription codes (isTypedStock types 1062, 1117 and 1173: the SH IPO codes 730, 732, 780,
+    // 787 and 789 of isShanghaiStockIPO; the stand-in base library knows no SZ subscription code) freeze 0 at
+    // every price type, no line: an online subscription holds no cash here.
     // The price is taken as it is: a stock market order (49, or any price type) passed with price 0 freezes 0
     // cash, no line (unlike the futures forms, nothing looks up a limit price here): pass the price to freeze at,
     // the instrument's UpStopPrice for a market buy. No frozen-money call adds accrued interest, also where
@@ -189,6 +191,7 @@ public:
     // (truncated) on the platforms of platform group "splitfrozenpts" (ConfigCollector::setFlag). A sell pays 0
     // (on "SHGE" the gold sell fees), a repo sell max(volume x 100 x m_dCommissionRate, m_dMinCommission); 0
     // without rates or volume.
+    // 0 for subscription codes (isTypedStock types 1062, 1117, 1173 and 1605, REIT subscription), no line.
     // 0, no minimum, for broker price types 58, 59, 79 (a fund subscription buy: 0 where type 50 pays at least
     // m_dMinCommission), 81, 90, 112, 61 to 65, 107, 118 and 144 to 163; 117 (after hours) pays as 50.
     // No VolumeMultiple: on "SHGE" pass grams (lots x VolumeMultiple), or 2 lots at 450 give 0.225 where the
