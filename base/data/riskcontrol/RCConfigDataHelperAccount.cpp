@@ -10,6 +10,7 @@
 #include "helper/LogOnceKeys.h"
 #include "helper/ValueToString.h"
 #include "record/AccountKeys.h"
+#include "record/FutureMarketCode.h"
 #include "records/SubAccountRecords.h"
 #include "utils/QNLog.h"
 
@@ -19,17 +20,6 @@ namespace {
 
 // The inter-bank account, whose securities carry price monitors too.
 const int kInterBankBrokerType = 15002;
-
-// A futures frequency item may name its exchange by the futures market code: "SF" is the same exchange as "SHFE".
-const char* futureMarketCodeOf(const std::string& exchange)
-{
-    static const char* const kCodes[][2] = {
-        {"CFFEX", "IF"}, {"SHFE", "SF"}, {"DCE", "DF"}, {"CZCE", "ZF"}, {"GFEX", "GF"},
-    };
-    for (const auto& row : kCodes)
-        if (exchange == row[0]) return row[1];
-    return nullptr;
-}
 
 // Item codes said at INFO, at most; past them the lines are DEBUG.
 constexpr std::size_t kFrequencyCodesSaid = 1024;
@@ -180,16 +170,18 @@ void RCConfigDataHelper::appendFrequencyCodeRules(const CFtAccountRuleInput& inp
     for (const CFrequencyCodeRule& rule : rules) {
         boost::shared_ptr<CRCTypeKey> key =
             newFtAccountRCTypeKey(input, RC_STATUS_COMPLIANCE_14, rule.ruleId, rule.ruleName);
+        // A futures item may name its exchange by the market code: "SF" is the same exchange as "SHFE".
         auto text = texts.find(rule.code);
-        const char* const marketCode = futureMarketCodeOf(rule.code);
-        if (text == texts.end() && marketCode) text = texts.find(marketCode);
+        const std::string marketCode = toFutureMarketCode(rule.code);
+        const bool spelledTwice = marketCode != rule.code;
+        if (text == texts.end() && spelledTwice) text = texts.find(marketCode);
         if (text != texts.end()) {
             key->m_strDescription = text->second;
             shown.insert(text->first);
         }
         appendDescribed(key, out);
         codes += std::string(codes.empty() ? "" : ", ") + rule.code;
-        if (marketCode) codes += std::string(" or ") + marketCode;
+        if (spelledTwice) codes += " or " + marketCode;
     }
     // An item under a code no rule reads would otherwise vanish without a trace.
     for (const auto& text : texts) {
