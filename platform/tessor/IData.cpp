@@ -256,6 +256,23 @@ bool fillRecord(IData& work, const bson::BSONObj& document)
     }
     return true;
 }
+
+// The name of the first element fillRecord stops at, "" when every element fits; read into a fresh record so the
+// caller's is untouched.
+std::string firstMisfitField(const CRecordTable& table, const bson::BSONObj& document)
+{
+    try {
+        boost::shared_ptr<IData> work = table.factory()();
+        bson::BSONObjIterator it(document);
+        while (it.more()) {
+            bson::BSONElement e = it.next();
+            const IFieldAccessor* field = table.byName(e.fieldName());
+            if (field && !field->read(*work, e)) return e.fieldName();
+        }
+    } catch (...) {
+    }
+    return std::string();
+}
 }  // namespace detail
 
 bool IData::bsonValueFromObj(const bson::BSONObj& document, bool flag, const boost::shared_ptr<IData>& base)

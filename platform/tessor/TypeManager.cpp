@@ -8,6 +8,7 @@ namespace qnservice {
 
 namespace detail {
 bool fillRecord(IData& work, const bson::BSONObj& document);
+std::string firstMisfitField(const CRecordTable& table, const bson::BSONObj& document);
 
 boost::shared_ptr<IData> parseSubRecord(const bson::BSONObj& document, int fallbackClassId)
 {
@@ -83,7 +84,8 @@ boost::shared_ptr<IData> TypeManager::parse(const bson::BSONObj& document, bool 
             return boost::shared_ptr<IData>();
         }
         if (!record->bsonValueFromObj(document, flag, base)) {
-            QN_LOG_FMT(QN_LOG_WARN, "[TypeManager] parse: fields of type id {} do not fit their types", classId);
+            QN_LOG_FMT(QN_LOG_WARN, "[TypeManager] parse: fields of type id {} do not fit their types (first: \"{}\")",
+                       classId, detail::firstMisfitField(record->getRecordTable(), document));
             return boost::shared_ptr<IData>();
         }
         return record;

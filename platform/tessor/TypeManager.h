@@ -28,7 +28,8 @@ public:
     // document lacks takes its default; flag false with a base takes it from the base. An invalid document, a missing or unknown
     // type id, or a field the record cannot read (a text in a number field; see IData::bsonValueFromObj:
     // numbers convert into each other silently) give an empty pointer and a logged warning; the warning
-    // "fields of type id <id> do not fit their types" names no field. Key fields are not tested: a record
+    // "fields of type id <id> do not fit their types (first: "<BSON name>")" names the first field that does not
+    // fit (a list or sub-record field by its own name). Key fields are not tested: a record
     // without account, exchange, instrument or direction answers a record, no line, keyed on its defaults.
     boost::shared_ptr<IData> parse(const bson::BSONObj& document, bool flag = true,
                                    const boost::shared_ptr<IData>& base = boost::shared_ptr<IData>()) const;

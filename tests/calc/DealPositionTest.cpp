@@ -295,6 +295,11 @@ TEST_F(DealPositionTest, AMissingInstrumentOrLastSettlementIsSaidOncePerInstrume
                          unsetSettlement("DF", "c2498",
                                          "pass the account store, or set m_dLastSettlementPrice of the position")));
     EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unlisted("DF", "c2498")));
+
+    // A futures option is margined from settlement prices of its own: nothing said of the last settlement.
+    book(first, "DFO", "m2499-C-3000", feeAtZero(first, "DFO", "m2499-C-3000"), firstStore);
+    EXPECT_FALSE(capture.contains("last settlement price of DFO.m2499-C-3000"));
+    EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unlisted("DFO", "m2499-C-3000")));
 }
 
 // Books holdings of more unlisted instruments than the once-lines name, and exits 0 when exactly the first 4096

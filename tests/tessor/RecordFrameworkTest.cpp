@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "records/Records.h"
+#include "support/CapturingAppender.h"
 #include "tessor/KeySplitter.h"
 #include "tessor/RecordMacros.h"
 #include "tessor/TypeManager.h"
@@ -277,6 +278,17 @@ TEST_F(RecordFrameworkTest, MalformedDocumentsAreRejectedWhole)
     EXPECT_FALSE(tm->parse(BSON("_typeId" << 39002 << "name" << 5)));      // wrong field type
     EXPECT_FALSE(tm->parse(BSON("_typeId" << 39002 << "legs" << BSON_ARRAY(1 << 2))));
     EXPECT_FALSE(tm->parse(BSON("_typeId" << 39002 << "accountInfo" << BSON("_typeId" << 39001))));
+
+    // The warning names the first field that does not fit, so a host can find it in a large document.
+    {
+        test::CLogCapture capture(g_QNStdLogger);
+        EXPECT_FALSE(tm->parse(BSON("_typeId" << 39002 << "volume" << 3 << "name" << 5 << "legs" << 1)));
+        EXPECT_FALSE(tm->parse(BSON("_typeId" << 39002 << "accountInfo" << BSON("_typeId" << 39001))));
+        EXPECT_EQ((std::vector<std::string>{
+                      "[TypeManager] parse: fields of type id 39002 do not fit their types (first: \"name\")",
+                      "[TypeManager] parse: fields of type id 39002 do not fit their types (first: \"accountInfo\")"}),
+                  capture.messagesAt(log4cxx::Level::WARN_INT));
+    }
 
     // A failed fill leaves the record as it was.
     CTestRecord r;

@@ -12,6 +12,7 @@
 
 #include "account/CAccountData.h"
 #include "calc/CCombinePositionDetailHelper.h"
+#include "calc/CFtOptionDataHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "calc/CPositionDetailHelper.h"
 #include "calc/PositionValuationRules.h"
@@ -78,6 +79,10 @@ void noteUnsetLastSettlement(const CPositionDetail& position, const CInstrumentF
     }
     const std::string& market = position.m_strExchangeID;
     const std::string& code = position.m_strInstrumentID;
+    // A futures option's margin comes from settlement prices of its own, not from this one.
+    if (CFtOptionDataHelper::isFtOptionInstrument(market, code)) {
+        return;
+    }
     const char* const remedy = !account ? "pass the account store, or set m_dLastSettlementPrice of the position"
         : utils::isFutureMarket(market) ? "set it with CAccountData::setLastSettlement"
                                         : "set SettlementPrice of the instrument in the fee centre's CInstrumentFee";

@@ -118,8 +118,10 @@ public:
                                                             boost::shared_ptr<CPositionDetail> position, int volume);
 
     // ---- Refresh by price (CPositionDetailHelperRefresh.cpp) -----------------------------------------------
-    // Each changes the position in place; the caller owns it exclusively. A position without account, a null
-    // price record or an instrument that cannot be found leaves the position unchanged.
+    // Each changes the position in place; the caller owns it exclusively. A position without account, or an
+    // instrument that cannot be found, leaves the position unchanged; so does a null price record in
+    // refreshByPrice. refresh with a null price still runs refreshBase (close profit, costs, margins; a
+    // futures option's margin reads its underlying's last price, with getLastPrice's ERROR lines without it).
 
     // refreshBase, then refreshByPrice. A futures-option holding on a futures account (broker types 1, 5) is
     // valued by refreshFtOptionProfit: m_dMarketValue stays as it was (0 on a new detail), read

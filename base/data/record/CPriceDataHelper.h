@@ -94,6 +94,10 @@ public:
     // unset, the quote's previous close and then the instrument's previous close stand in; 0.0 when nothing is
     // known. Every fallback is logged. The quote is the primitive's under this platform id only: one pushed under
     // 19999 is not found by platform 60001 (the same ERROR line as for no quote, naming the platform asked).
+    // The lines: no quote, ERROR "getLastPrice failure, use lastCosePrice, ..."; a last price of 0, WARN
+    // "lastPrice is zero, not exchanging status, use lastCosePrice, ..."; a last price unset (DBL_MAX) or still
+    // unusable after that, ERROR "lastPrice is Invalid, assign lastCosePrice, ..." (preClose: the instrument's
+    // PreClose); nothing usable at all, then also ERROR "lastPrice is Invalid, assign 0.0, ...".
     static double getLastPrice(int platformId, const std::string& market, const std::string& code);
     // Settlement-based price of a futures (option) instrument, or the previous close of a Shanghai index; 0 when
     // none is found. Sets todaySettlement (never clears it) when today's settlement price was used; for indices
