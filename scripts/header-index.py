@@ -197,8 +197,51 @@ def public_calls(path):
     return original, calls
 
 
+QUIET_HEAD = re.compile(r"^## Quiet answers\s*$")
+
+
+def quiet_answers(texts):
+    """(page, bullet text, [(scope or "", name)]) of every bullet of the pages' "Quiet answers" sections, with the
+    calls its leading code spans name ("`store->getX(...)`, `Y::z(...)`: ..."); links to the page's own headings
+    made links to the page, so they hold from the call index."""
+    found = []
+    for page, text in texts.items():
+        if page.startswith(".."):
+            continue
+        inside = False
+        bullets = []
+        for line in text.split("\n"):
+            if line.startswith("## "):
+                inside = bool(QUIET_HEAD.match(line))
+                continue
+            if not inside:
+                continue
+            if line.startswith("- "):
+                bullets.append(line[2:].strip())
+            elif line.startswith("  ") and bullets and line.strip():
+                bullets[-1] += " " + line.strip()
+            elif line.strip() and not line.startswith("  "):
+                inside = inside and not bullets   # prose before the list; the list's end closes the section
+        for bullet in bullets:
+            head = re.match(r"^((?:`[^`]+`(?:,\s*|\s+and\s+|\s+or\s+)?)+)", bullet)
+            if not head:
+                continue
+            calls = []
+            for span in re.findall(r"`([^`]+)`", head.group(1)):
+                called = re.match(r"^(?:[\w:]*(?:->|\.))?([A-Za-z_][\w:]*)\s*\(", span)
+                if not called:
+                    continue
+                parts = called.group(1).split("::")
+                calls.append((parts[-2] if len(parts) > 1 else "", parts[-1]))
+            if calls:
+                shown = re.sub(r"\]\(#", "](" + page + "#", bullet)
+                found.append((page, shown, calls))
+    return found
+
+
 def render_calls():
     texts = pages()
+    quiet = quiet_answers(texts)
     out = [
         "# Call index",
         "",
@@ -214,7 +257,9 @@ def render_calls():
         "  needs and what it answers without it. Overloads share the comment of the first one; a later form with a",
         "  comment of its own follows with it (\"The form ...\"). *(group)* marks a call",
         "  without a comment of its own: the text is the comment above the run of declarations it stands in, which may",
-        "  speak of the first of them only.",
+        "  speak of the first of them only;",
+        "4. *Quiet answer*: each bullet of a guide page's \"Quiet answers\" list that names the call, copied whole with",
+        "  its page: what the call answers, without an error, when a precondition is missing.",
         "",
         "Search for `Class::call**` to land on one entry. Written by `scripts/header-index.py` (in the source tree).",
         "To find a header by what it does, read the [header index](headers.md): one line per header, by folder, each",
@@ -285,6 +330,14 @@ def render_calls():
                 form_summary = form_text + (" (" + form_trailing + ")" if form_trailing else "")
                 form_lines = sentence_lines("The form `%s`: %s" % (form, form_summary), 112)
                 out += ["  - " + form_lines[0]] + ["    " + line for line in form_lines[1:]]
+            owner_name = scope.split("::")[-1]
+            for page, bullet, calls in quiet:
+                if not any(called == name and (qualifier == owner_name if qualifier else page in named)
+                           for qualifier, called in calls):
+                    continue
+                where = "[%s](%s#quiet-answers)" % (os.path.splitext(page)[0], page)
+                quiet_lines = sentence_lines("*Quiet answer* (%s): %s" % (where, bullet), 112)
+                out += ["  - " + quiet_lines[0]] + ["    " + line for line in quiet_lines[1:]]
         out.append("")
     return "\n".join(out)
 

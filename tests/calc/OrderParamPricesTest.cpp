@@ -13,6 +13,7 @@
 #include "helper/BsonFieldHelpers.h"
 #include "helper/DataHelper.h"
 #include "records/Records.h"
+#include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "support/TraderCenterScope.h"
 
@@ -321,6 +322,39 @@ TEST_F(OrderParamPricesTest, SuperPriceByType)
     EXPECT_EQ(9, param.m_nSuperPriceCompanion);
     ASSERT_TRUE(param.m_superPriceSetting);
     EXPECT_EQ(0.05, param.m_superPriceSetting->m_dSuperPriceValue);
+}
+
+// Ticks are counted on the leg's own instrument, not the quote's: a leg whose m_instrument is unset or unlisted
+// gets no super price, and says so once per instrument.
+TEST_F(OrderParamPricesTest, SuperPriceInTicksOfAnUnlistedLegIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SF", "rb2410", 1.0);
+    COrderSetting setting;
+    setting.m_nSuperPriceType = 3;
+    setting.m_dSuperPriceValue = 3.0;
+    const auto ticksOf = [&](const CCodeOrderParam& fresh) {
+        CCodeOrderParam param = fresh;
+        COrderParamHelper::fixSuperPrice(setting, param, 3500.0, quote("SF", "rb2410", 3500.0, 3499.0, 3501.0));
+        return param.m_dSuperPrice;
+    };
+    const std::string line = "COrderParamHelper::fixSuperPrice : the leg's instrument [.] (m_instrument) is not in "
+                             "the instrument centre: a super price in ticks is 0";
+    EXPECT_EQ(0.0, ticksOf(CCodeOrderParam()));
+    EXPECT_EQ(0.0, ticksOf(CCodeOrderParam()));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    EXPECT_EQ(3.0, ticksOf(leg("SF", "rb2410")));
+    EXPECT_EQ(0.0, ticksOf(leg("SF", "rb2499")));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderParamHelper::fixSuperPrice : the leg's "
+                                                               "instrument [SF.rb2499]").size());
+    // A listed stock has no ticks for this type by rule: nothing to say.
+    list("SH", "600000", 0.01);
+    EXPECT_EQ(0.0, ticksOf(leg("SH", "600000")));
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderParamHelper::fixSuperPrice").size());
 }
 
 TEST_F(OrderParamPricesTest, SpreadLimitRecordGoesIntoTheExtraParameters)

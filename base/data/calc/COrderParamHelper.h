@@ -98,7 +98,10 @@ public:
     // DBL_MAX; the companion is then left), its super-price setting and companion, and, when
     // the setting asks for it (extra type 16), the spread-limit record in the leg's extra parameters.
     // Type 3 (ticks) answers 0 on stock markets: the tick is the data center's price step on SGT and HGT, else
-    // the instrument centre's PriceTick of a listed futures, foreign-futures or inter-bank stock instrument.
+    // the instrument centre's PriceTick of a listed futures, foreign-futures or inter-bank stock instrument. The
+    // instrument is the leg's m_instrument, not the quote's; an unset or unlisted one answers 0 with an INFO line
+    // once per instrument ("... the leg's instrument [<market>.<code>] (m_instrument) is not in the instrument
+    // centre ...").
     static void fixSuperPrice(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
                               const boost::shared_ptr<CPriceData>& price);
 

@@ -11,9 +11,12 @@
 #include "config/ConfigCollector.h"
 #include "helper/BsonFieldHelpers.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/NumberHelper.h"
 #include "records/Records.h"
+#include "tessor/KeySplitter.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/QNLog.h"
 #include "utils/MarketPredicates.h"
 
 namespace qnservice {
@@ -79,7 +82,16 @@ double superPriceTick(const CCodeOrderParam& param, double calcPrice)
         return dataCenter ? dataCenter->getPriceDiff(market, code, calcPrice) : 0.0;
     }
     const boost::shared_ptr<CInstrumentDetail> instrument = listedInstrument(market, code);
-    if (instrument && (isFutureMarket(instrument->ExchangeID) || isForeignFuture(instrument->ExchangeID) ||
+    if (!instrument) {
+        // The leg's own instrument is read, not the quote's: an unset or unlisted one quietly gives no ticks.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);  // never destroyed, as for the other once-lines
+        QN_LOG_FMT(said->onceLevel(market + KEY_SPLITTER + code, "COrderParamHelper::fixSuperPrice :", "instruments"),
+                   "COrderParamHelper::fixSuperPrice : the leg's instrument [{0}.{1}] (m_instrument) is not in the "
+                   "instrument centre: a super price in ticks is 0",
+                   market, code);
+        return 0.0;
+    }
+    if ((isFutureMarket(instrument->ExchangeID) || isForeignFuture(instrument->ExchangeID) ||
                        isIBStockMarket(instrument->ExchangeID))) {
         return instrument->PriceTick;
     }

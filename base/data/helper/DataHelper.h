@@ -416,7 +416,9 @@ public:
     // Drops the account's deal statistics (546) and builds them anew from its deals (544), under its Lock; with
     // the by-tag flag only deals whose order tag reads "<portfolio number>KEY_SPLITTER<portfolio text>" = tagKey.
     static void tryDealDetailtoDealStatic(boost::shared_ptr<CAccountData> account, bool byTag, std::string tagKey);
-    // Adds one new deal, or the change from oldDeal to deal, to the account's statistics, under its Lock.
+    // Adds one new deal, or the change from oldDeal to deal, to the account's statistics, under its Lock. A deal
+    // pushed again and handed over without its stored old version as oldDeal is counted twice, no line: read the
+    // stored deal (getData before updateData) and pass it.
     static void tryDealDetailtoDealStatic(boost::shared_ptr<IData> deal, boost::shared_ptr<CAccountData> account,
                                           boost::shared_ptr<IData> oldDeal, bool byTag, std::string tagKey);
     // The core step on a statistics map: the key of the statistic created or updated, 0 when the deal was

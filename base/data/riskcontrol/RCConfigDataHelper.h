@@ -35,7 +35,7 @@ public:
     // host builds it: the library links no industry code (InstrumentHelper::getIndustryInfos, text) to an id.
     // m_strName is copied into the UTF-8 texts byte for byte, unconverted: give UTF-8 (GBK loader names need
     // converting first, in place: utils::safeGbk2Utf8(name), which takes a std::string&; else the texts mix
-    // encodings).
+    // encodings). A member type: outside the class write RCConfigDataHelper::CategoryInfoMap (NameByCode too).
     typedef std::map<int, boost::shared_ptr<CCategoryInfo>> CategoryInfoMap;
     typedef std::map<std::string, std::string> NameByCode;
     typedef std::map<int, std::string> NameByCategory;
