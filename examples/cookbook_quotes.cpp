@@ -99,7 +99,8 @@ boost::shared_ptr<CInstrumentDetail> instrument(const char* market, const char* 
 
 // recipe: Read an instrument's last price with its fallbacks
 // getLastPrice takes the primitive's latest quote: its last price, else (0 before the first trade) the quote's
-// previous close; without a quote the instrument's PreClose, and 0.0 when nothing is known (each logged).
+// previous close; without a quote the instrument's PreClose, and 0.0 when nothing is known (each logged). A last
+// price left unset (DBL_MAX, the record's default) skips the quote's previous close: write 0 before the first trade.
 // see: records.md#quote-prices
 bool lastPrice()
 {

@@ -24,6 +24,7 @@
 #include "records/InstrumentTableRecords.h"
 #include "records/MarketRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
 #include "tradercenter/TraderCenter.h"
 
@@ -116,6 +117,29 @@ protected:
 };
 
 // ---- Instruments of the instrument centre ------------------------------------------------------------------------
+
+// The loaders file futures rows under the exchange name while records carry the market code: a look-up by the
+// other spelling answers empty, and says once which spelling holds the instrument. The codes are this test's own:
+// what was said lasts for the process.
+TEST_F(DataCenterInstrumentsTest, AFuturesLookUpByTheOtherSpellingSaysWhichIsFiled)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_dataCenter->updateInstruments({instrument("SHFE", "rb2497"), instrument("DF", "m2497")});
+    EXPECT_FALSE(m_dataCenter->getInstrument("SF", "rb2497"));
+    EXPECT_FALSE(m_dataCenter->getInstrument("SF", "rb2497"));
+    EXPECT_FALSE(m_dataCenter->getInstrument("DCE", "m2497"));
+    EXPECT_TRUE(m_dataCenter->getInstrument("SHFE", "rb2497"));
+    EXPECT_FALSE(m_dataCenter->getInstrument("SF", "rb2496"));  // listed under neither: nothing to say
+    const std::string rb = "DataCenter::getInstrument : no instrument [SF.rb2497], while [SHFE.rb2497] is filed: ask "
+                           "by the market its rows carry (the loaders file futures under the exchange name)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, rb));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, rb));
+    const std::vector<std::string> said = capture.messagesAt(log4cxx::Level::INFO_INT, "DataCenter::getInstrument");
+    ASSERT_EQ(2u, said.size());
+    EXPECT_NE(std::string::npos, said[1].find("no instrument [DCE.m2497], while [DF.m2497] is filed"));
+}
 
 TEST_F(DataCenterInstrumentsTest, LookUpsReachTheInstrumentCentre)
 {

@@ -191,29 +191,39 @@ TEST_F(PositionStaticsValuationTest, BadInputAndSkippedInstrumentsLeaveTheRecord
     }
 }
 
-// Skipped once per price, so DEBUG only; the fee record's instrument stands in for one the data center lacks.
-TEST_F(PositionStaticsValuationTest, AnInstrumentUnknownToTheDataCenterAndTheFeeRecordIsSaidAtDebug)
+// Said at INFO once per account and instrument (a store asks at every price), DEBUG after; the fee record's
+// instrument stands in for one the data center lacks. The code is this test's own: what was said lasts for the
+// process.
+TEST_F(PositionStaticsValuationTest, AnInstrumentUnknownToTheDataCenterAndTheFeeRecordIsSaidOnce)
 {
     test::CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
-    CLogCapture capture(g_QNStdLogger);
-    const std::string line = "CPositionStaticsHelper::refreshByPrice : instrument SH.699999 unknown to the data center "
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string line = "CPositionStaticsHelper::refreshByPrice : instrument SH.699998 unknown to the data center "
                              "and the fee record, not refreshed";
-    CPositionStatics s = statics(2, "SH", "699999", 100, 900.0, 9.0);
-    H::refreshByPrice(s, quote("SH", "699999", 10.0), kNoFee, kNoSettings, std::string(), true);
-    H::refreshByPrice(s, quote("SH", "699999", 10.0), kNoFee, kNoSettings, std::string(), true);
-    EXPECT_EQ((std::vector<std::string>{line, line}), capture.messages()) << "nothing at INFO or above";
+    CPositionStatics s = statics(2, "SH", "699998", 100, 900.0, 9.0);
+    const boost::shared_ptr<IData> before = s.copy();
+    H::refreshByPrice(s, quote("SH", "699998", 10.0), kNoFee, kNoSettings, std::string(), true);
+    H::refreshByPrice(s, quote("SH", "699998", 10.0), kNoFee, kNoSettings, std::string(), true);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(before->isEqual(s)) << "not refreshed";
+    CPositionStatics other = statics(2, "SH", "699998", 100, 900.0, 9.0);
+    other.m_accountInfo = boost::make_shared<CAccountInfo>(*other.m_accountInfo);
+    other.m_accountInfo->m_strAccountID += "-other";
+    H::refreshByPrice(other, quote("SH", "699998", 10.0), kNoFee, kNoSettings, std::string(), true);
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line)) << "another account says it again";
     capture.appender().clear();
 
     const auto fee = boost::make_shared<CInstrumentFee>();
     fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();
     fee->m_instrumentDetail->ExchangeID = "SH";
-    fee->m_instrumentDetail->InstrumentID = "699999";
+    fee->m_instrumentDetail->InstrumentID = "699998";
     fee->m_instrumentDetail->VolumeMultiple = 1;
     fee->m_instrumentDetail->PriceTick = 0.01;
-    H::refreshByPrice(s, quote("SH", "699999", 10.0), fee, kNoSettings, std::string(), true);
+    H::refreshByPrice(s, quote("SH", "699998", 10.0), fee, kNoSettings, std::string(), true);
     EXPECT_DOUBLE_EQ(1000.0, s.m_dMarketValue);
-    EXPECT_FALSE(capture.contains("SH.699999 unknown")) << "nothing more said";
+    EXPECT_FALSE(capture.contains("SH.699998 unknown")) << "nothing more said";
 }
 
 TEST_F(PositionStaticsValuationTest, FallbackValuationPrice)

@@ -6,6 +6,7 @@
 // primitive, for prices) the look-ups answer empty instead of failing.
 
 #include "account/DataCenter.h"
+#include "account/FutureExchangeNames.h"
 
 #include <cmath>
 #include <utility>
@@ -14,9 +15,12 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/locks.hpp>
 
+#include "helper/LogOnceKeys.h"
+#include "record/FutureMarketCode.h"
 #include "records/AccountInfo.h"
 #include "records/InstrumentTableRecords.h"
 #include "records/MarketRecords.h"
+#include "tessor/KeySplitter.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
@@ -182,10 +186,38 @@ IDataCenter::InstrumentPtr DataCenter::getInstrument(const std::string& code)
     return center ? center->getInstrumentByCode(code) : InstrumentPtr();
 }
 
+namespace {
+
+// A futures instrument asked by the market code while the centre holds it under the exchange name (loaded rows
+// carry "SHFE"), or the other way round: an empty answer that looks like an unlisted instrument. Said once per
+// spelling and code.
+void noteOtherFuturesSpelling(IInstrumentCenter& center, const std::string& market, const std::string& code)
+{
+    const std::string byName = normalizeFutureMarket(market);
+    const std::string other = byName != market ? byName : toFutureMarketCode(market);
+    if (other == market || other == "WP" || !center.getInstrument(other, code)) {
+        return;
+    }
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);  // never destroyed, as the other once-lines
+    QN_LOG_FMT(said->onceLevel(market + KEY_SPLITTER + code, "DataCenter::getInstrument :", "instruments"),
+               "DataCenter::getInstrument : no instrument [{0}.{1}], while [{2}.{1}] is filed: ask by the market its "
+               "rows carry (the loaders file futures under the exchange name)",
+               market, code, other);
+}
+
+}  // namespace
+
 IDataCenter::InstrumentPtr DataCenter::getInstrument(const std::string& market, const std::string& code)
 {
     const boost::shared_ptr<IInstrumentCenter> center = instrumentCenter();
-    return center ? center->getInstrument(market, code) : InstrumentPtr();
+    if (!center) {
+        return InstrumentPtr();
+    }
+    InstrumentPtr found = center->getInstrument(market, code);
+    if (!found) {
+        noteOtherFuturesSpelling(*center, market, code);
+    }
+    return found;
 }
 
 boost::shared_ptr<CPriceData> DataCenter::getPrice(int platformId, const std::string& market, const std::string& code)

@@ -4,6 +4,7 @@
 // client reads them.
 
 #include "account/DataCenter.h"
+#include "account/FutureExchangeNames.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -26,18 +27,6 @@ namespace {
 typedef boost::shared_lock<boost::shared_mutex> ReadGuard;
 typedef boost::unique_lock<boost::shared_mutex> WriteGuard;
 typedef boost::lock_guard<boost::recursive_mutex> RecursiveGuard;
-
-// Trade dates arrive keyed by the futures market code; the calendar is kept under the exchange name.
-std::string normalizeFutureMarket(const std::string& market)
-{
-    if (market == "SF" || market == "SFO") return "SHFE";
-    if (market == "ZF" || market == "ZFO") return "CZCE";
-    if (market == "DF" || market == "DFO") return "DCE";
-    if (market == "IF" || market == "IFO") return "CFFEX";
-    if (market == "GF" || market == "GFO") return "GFEX";
-    if (market == "HKEX") return "HKIF";
-    return market;
-}
 
 bool isStockExchange(const std::string& market)
 {
@@ -69,6 +58,18 @@ bool isMarketLevelTrading(const boost::shared_ptr<CExchangeStatus>& status)
 }
 
 }  // namespace
+
+// Trade dates arrive keyed by the futures market code; the calendar is kept under the exchange name.
+std::string normalizeFutureMarket(const std::string& market)
+{
+    if (market == "SF" || market == "SFO") return "SHFE";
+    if (market == "ZF" || market == "ZFO") return "CZCE";
+    if (market == "DF" || market == "DFO") return "DCE";
+    if (market == "IF" || market == "IFO") return "CFFEX";
+    if (market == "GF" || market == "GFO") return "GFEX";
+    if (market == "HKEX") return "HKIF";
+    return market;
+}
 
 // ---- Trade dates -------------------------------------------------------------------------------------------------
 

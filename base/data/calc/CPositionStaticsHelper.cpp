@@ -72,7 +72,10 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
     const std::string& code = statics.m_strInstrumentID;
     const CValuedInstrument found = findInstrument(market, code, fee);
     if (!found.instrument) {
-        QN_LOG_FMT(QN_LOG_DEBUG,
+        // Once per account and instrument: a store's refresh asks again at every price.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);  // never destroyed, as the other once-lines
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({statics.m_accountInfo->getKey(), market, code}),
+                                   "CPositionStaticsHelper::refreshByPrice :", "instruments"),
                    "CPositionStaticsHelper::refreshByPrice : instrument {0}.{1} unknown to the data center and the "
                    "fee record, not refreshed",
                    market, code);

@@ -85,7 +85,8 @@ public:
     // The store's record of the side without securities account, else the one under the account's default
     // securities account of the market; empty for no store or no such record. keyFlag is the statistic's today
     // flag (m_bIsToday, the sixth part of CPositionStatics::genKey): true finds today's statistic, false the
-    // earlier one; keyText is its m_strKeyText ("" when the host set none).
+    // earlier one; keyText is its m_strKeyText ("" when the host set none); sideFlag its m_nSideFlag (a key part too:
+    // SIDE_FLAG_RIGHT, '0', the record's default, for an ordinary holding; a stock-option writer's side otherwise).
     static boost::shared_ptr<CPositionStatics> getPosition(const boost::shared_ptr<CAccountData>& store,
                                                            const std::string& market, const std::string& code,
                                                            const EEntrustBS& direction,

@@ -90,14 +90,15 @@ public:
 
     // ---- Last price and update time ----------------------------------------------------------------------------
 
-    // The last price of the instrument's current quote. Without a quote, or with a last price that is zero or
-    // unset, the quote's previous close and then the instrument's previous close stand in; 0.0 when nothing is
-    // known. Every fallback is logged. The quote is the primitive's under this platform id only: one pushed under
+    // The last price of the instrument's current quote. With a last price of 0 the quote's previous close stands
+    // in; without a quote, with a last price left unset (DBL_MAX, the record's default) or a previous close that
+    // is no usable price either, the instrument's previous close (PreClose) does, not the quote's: a quote
+    // carrying only m_dPreClosePrice answers the instrument's PreClose, else 0.0. Every fallback is logged. The quote is the primitive's under this platform id only: one pushed under
     // 19999 is not found by platform 60001 (the same ERROR line as for no quote, naming the platform asked).
     // The lines: no quote, ERROR "getLastPrice failure, use lastCosePrice, ..."; a last price of 0, WARN
     // "lastPrice is zero, not exchanging status, use lastCosePrice, ..."; a last price unset (DBL_MAX) or still
     // unusable after that, ERROR "lastPrice is Invalid, assign lastCosePrice, ..." (preClose: the instrument's
-    // PreClose); nothing usable at all, then also ERROR "lastPrice is Invalid, assign 0.0, ...".
+    // PreClose, or 1.79769e+308 when the instrument centre lacks it); nothing usable at all, then also ERROR "lastPrice is Invalid, assign 0.0, ...".
     static double getLastPrice(int platformId, const std::string& market, const std::string& code);
     // Settlement-based price of a futures (option) instrument, or the previous close of a Shanghai index; 0 when
     // none is found. Sets todaySettlement (never clears it) when today's settlement price was used; for indices
