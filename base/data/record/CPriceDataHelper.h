@@ -41,11 +41,11 @@ public:
     // reads the quote's close (m_dClosePrice), so the host passes the closing price as `givenPrice` itself.
     // Specified price (11) answers the last price, not the given price (use
     // getPriceAndFixForOrder). Against getPriceAndFixForOrder: this call reads `givenPrice` for 49 and the
-    // market-price types that carry it, never for 11; that one reads it for 11 only. The automatic book price (15) reads `volume` in the book volumes' own units. A
-    // result outside the quote's limit prices is logged and returned as it is. DBL_MAX for an empty quote. Limit
-    // prices are only the quote's m_dUpperLimitPrice and m_dLowerLimitPrice, never derived from the previous
-    // close: with them unset, 40 and 41 answer the last price (then the previous close) without a line, and 12
-    // walks the book.
+    // market-price types that carry it, never for 11; that one reads it for 11 only. The automatic book price
+    // (15) reads `volume` in the book volumes' own units. A result outside the quote's limit prices is logged and
+    // returned as it is. DBL_MAX for an empty quote. Limit prices are only the quote's m_dUpperLimitPrice and
+    // m_dLowerLimitPrice, never derived from the previous close: with them unset, 40 and 41 answer the last price
+    // (then the previous close) without a line, and 12 walks the book.
     static double getPriceForOrder(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
                                    EOperationType operation, EOrderType orderType, int volume,
                                    boost::shared_ptr<CAutoPriceParam> autoParam, double givenPrice);
@@ -93,12 +93,14 @@ public:
     // The last price of the instrument's current quote. With a last price of 0 the quote's previous close stands
     // in; without a quote, with a last price left unset (DBL_MAX, the record's default) or a previous close that
     // is no usable price either, the instrument's previous close (PreClose) does, not the quote's: a quote
-    // carrying only m_dPreClosePrice answers the instrument's PreClose, else 0.0. Every fallback is logged. The quote is the primitive's under this platform id only: one pushed under
-    // 19999 is not found by platform 60001 (the same ERROR line as for no quote, naming the platform asked).
+    // carrying only m_dPreClosePrice answers the instrument's PreClose, else 0.0. Every fallback is logged. The
+    // quote is the primitive's under this platform id only: one pushed under 19999 is not found by platform 60001
+    // (the same ERROR line as for no quote, naming the platform asked).
     // The lines: no quote, ERROR "getLastPrice failure, use lastCosePrice, ..."; a last price of 0, WARN
     // "lastPrice is zero, not exchanging status, use lastCosePrice, ..."; a last price unset (DBL_MAX) or still
     // unusable after that, ERROR "lastPrice is Invalid, assign lastCosePrice, ..." (preClose: the instrument's
-    // PreClose, or 1.79769e+308 when the instrument centre lacks it); nothing usable at all, then also ERROR "lastPrice is Invalid, assign 0.0, ...".
+    // PreClose, or 1.79769e+308 when the instrument centre lacks it); nothing usable at all, then also ERROR
+    // "lastPrice is Invalid, assign 0.0, ...".
     static double getLastPrice(int platformId, const std::string& market, const std::string& code);
     // Settlement-based price of a futures (option) instrument, or the previous close of a Shanghai index; 0 when
     // none is found. Sets todaySettlement (never clears it) when today's settlement price was used; for indices
@@ -111,8 +113,8 @@ public:
 
     // Update time of the quote in seconds: m_nUpdateTime when set, else the trading day and update time texts
     // at UTC+8 (separators "-", ":" and blanks dropped, then the day read as YYYYMMDD, 19700101 when empty, and the
-    // time as HHMMSS, 0 when empty: "11:29:30" and "112930" alike, "1130" 00:11:30). 0 for an empty quote. Throws boost::bad_lexical_cast when a text
-    // is not a number after the separators are dropped.
+    // time as HHMMSS, 0 when empty: "11:29:30" and "112930" alike, "1130" 00:11:30). 0 for an empty quote.
+    // Throws boost::bad_lexical_cast when a text is not a number after the separators are dropped.
     static int toUpdateSecond(const boost::shared_ptr<CPriceData>& price);
 
     // Whether a quote of second `newSecond` is newer than one of `oldSecond`.
