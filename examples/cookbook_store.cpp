@@ -120,6 +120,8 @@ boost::shared_ptr<COrderDetail> order(const boost::shared_ptr<CAccountData>& sto
 void pushAndRead(const boost::shared_ptr<CAccountData>& store)
 {
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    // The order carries its own traded volume (300, set by the host as the broker reports it): the store folds no
+    // deal into its order.
     dataCenter->updateData(store->getKey(), order(store, "1001", 300));
     const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
     deal->m_accountInfo = store->getAccountInfo();
@@ -140,7 +142,7 @@ void pushAndRead(const boost::shared_ptr<CAccountData>& store)
     CAccountData::DealVector deals;
     store->getDeals("1001", "SH", deals);
     const boost::shared_ptr<CPositionDetail> held = store->getPositionDetail("SH", "600000");
-    check(found && found->m_nVolumeTraded == 300, "the order by id");
+    check(found && found->m_nVolumeTraded == 300, "the order by id");  // the 300 pushed, not summed from deals
     check(deals.size() == 1 && deals[0]->m_strDealID == "D1", "the order's one deal");
     check(held && held->m_nVolume == 300, "the position by instrument");
     check(store->getVector(RECORD_ORDER_DETAIL).size() == 1 && store->getVector(RECORD_DEAL_DETAIL).size() == 1

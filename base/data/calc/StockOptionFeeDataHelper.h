@@ -45,7 +45,8 @@ public:
     static double getUnitFee(const boost::shared_ptr<CInstrumentFee>& fee, EOffset_Flag_Type offsetFlag,
                              EEntrustBS bs, int platformId);
     // result = getUnitFee x volume (no rounding); 0, without a line, when no item has the key (see
-    // getOptionFeeItem). A buy to open of 2 contracts with commission 1.3, handling 0.7: 4.00.
+    // getOptionFeeItem). A buy to open of 2 contracts with commission 1.3, handling 0.7: 4.00. An exercise takes
+    // offset 'D' (OFFSET_FLAG_EXERCISE), not getOffsetFlagByOperation's '0' or '1', which price an open or close.
     static void calcCommission(double& result, const boost::shared_ptr<CInstrumentFee>& fee, int volume,
                                EOffset_Flag_Type offsetFlag, EEntrustBS bs, int platformId);
 
