@@ -243,8 +243,9 @@ bool IData::isEqual(const IData& other) const
 }
 
 namespace detail {
-// Reads every known field of the document into `work`; false at the first field whose element does not fit.
-bool fillRecord(IData& work, const bson::BSONObj& document)
+// Reads every known field of the document into `work`; false at the first field whose element does not fit, whose
+// name then goes to `misfit` when one is given.
+bool fillRecord(IData& work, const bson::BSONObj& document, std::string* misfit = nullptr)
 {
     const CRecordTable& t = work.getRecordTable();
     bson::BSONObjIterator it(document);
@@ -252,7 +253,10 @@ bool fillRecord(IData& work, const bson::BSONObj& document)
         bson::BSONElement e = it.next();
         const IFieldAccessor* field = t.byName(e.fieldName());
         if (!field) continue;  // "_typeId" and fields of newer versions
-        if (!field->read(work, e)) return false;
+        if (!field->read(work, e)) {
+            if (misfit) *misfit = e.fieldName();
+            return false;
+        }
     }
     return true;
 }
@@ -261,17 +265,12 @@ bool fillRecord(IData& work, const bson::BSONObj& document)
 // caller's is untouched.
 std::string firstMisfitField(const CRecordTable& table, const bson::BSONObj& document)
 {
+    std::string misfit;
     try {
-        boost::shared_ptr<IData> work = table.factory()();
-        bson::BSONObjIterator it(document);
-        while (it.more()) {
-            bson::BSONElement e = it.next();
-            const IFieldAccessor* field = table.byName(e.fieldName());
-            if (field && !field->read(*work, e)) return e.fieldName();
-        }
+        fillRecord(*table.factory()(), document, &misfit);
     } catch (...) {
     }
-    return std::string();
+    return misfit;
 }
 }  // namespace detail
 

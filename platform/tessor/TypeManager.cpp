@@ -7,7 +7,7 @@
 namespace qnservice {
 
 namespace detail {
-bool fillRecord(IData& work, const bson::BSONObj& document);
+bool fillRecord(IData& work, const bson::BSONObj& document, std::string* misfit = nullptr);
 std::string firstMisfitField(const CRecordTable& table, const bson::BSONObj& document);
 
 boost::shared_ptr<IData> parseSubRecord(const bson::BSONObj& document, int fallbackClassId)

@@ -16,8 +16,8 @@
 #include "records/Records.h"
 #include "tessor/KeySplitter.h"
 #include "tradercenter/TraderCenter.h"
-#include "utils/QNLog.h"
 #include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -91,8 +91,8 @@ double superPriceTick(const CCodeOrderParam& param, double calcPrice)
                    market, code);
         return 0.0;
     }
-    if ((isFutureMarket(instrument->ExchangeID) || isForeignFuture(instrument->ExchangeID) ||
-                       isIBStockMarket(instrument->ExchangeID))) {
+    if (isFutureMarket(instrument->ExchangeID) || isForeignFuture(instrument->ExchangeID) ||
+        isIBStockMarket(instrument->ExchangeID)) {
         return instrument->PriceTick;
     }
     return 0.0;
