@@ -188,8 +188,10 @@ void bondAndRepoCommission()
 // calcMargin = volume x (price x VolumeMultiple x rate by money + rate by volume); an unset rate answers false
 // and leaves the margin as it was. On SHFE and INE only, a deal is priced by its own offset flag: a close ('1')
 // takes the close rates whatever m_nCloseTodayVolume says, only offset '3' the close-today rates. On CFFEX, DCE,
-// CZCE and GFEX the flag is not read: m_nCloseTodayVolume lots pay the close-today rates, the rest the close rates.
-// Every commission is rounded to cents, half a cent up (17.375 gives 17.38), on every market.
+// CZCE and GFEX the flag is not read: m_nCloseTodayVolume lots pay the close-today rates, the rest the close rates,
+// and the close-today rates must be set for every closing deal there, even one without close-today lots: unset
+// (DBL_MAX), the call answers false and writes 0 (set 0 where the exchange charges none). Every commission is
+// rounded to cents, half a cent up (17.375 gives 17.38), on every market.
 // see: calc.md#futures-holdings-from-deals HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
 void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 {

@@ -556,6 +556,41 @@ TEST_F(InstrumentFeeHelperTest, AnUnsetRateIsNamedWhenItFailsTheCalculation)
     EXPECT_EQ(out, kUntouched);
 }
 
+// A multiple of 0 (the record default) still answers true, with the part by volume alone: each call says so once
+// per instrument, and a set multiple or a connect (no multiple in its formula) says nothing. The codes are this
+// test's own: what was said lasts for the process.
+TEST_F(InstrumentFeeHelperTest, AMultipleOfZeroAnswersThePartByVolumeAndIsSaidOncePerCall)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const boost::shared_ptr<CInstrumentFee> gold = makeFee(4, "SGE", "Au(T+D)-m0", 0);
+    gold->m_instrumentDetail->LongMarginRatio = 0.08;
+    const std::string tail = " : instrument SGE.Au(T+D)-m0 has VolumeMultiple 0 (the record default): the part by "
+                             "money is 0; set the contract multiple on the instrument";
+    double out = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(CInstrumentFeeHelper::calcCommission(gold, '0', '0', '1', 400.0, 2, out));
+        EXPECT_DOUBLE_EQ(2.0, out) << "2 lots x 1.0 by volume";
+        ASSERT_TRUE(CInstrumentFeeHelper::calcMargin(gold, '0', '1', 400.0, 2, out));
+        EXPECT_DOUBLE_EQ(10.0, out) << "2 lots x 5.0 by volume";
+        ASSERT_TRUE(CInstrumentFeeHelper::calcExchMargin(gold, '0', '1', 400.0, 2, out));
+        EXPECT_DOUBLE_EQ(0.0, out);
+    }
+    for (const char* call : {"calcCommission", "calcMargin", "calcExchMargin"}) {
+        const std::string line = std::string("CInstrumentFeeHelper::") + call + tail;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
+    }
+    capture.appender().clear();
+
+    const boost::shared_ptr<CInstrumentFee> connect = makeFee(7, "HGT", "00988", 0);
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(connect, '0', '0', '1', 40.0, 100, out));
+    const boost::shared_ptr<CInstrumentFee> listed = makeFee(1, "SF", "cu2988", 5);
+    EXPECT_TRUE(CInstrumentFeeHelper::calcMargin(listed, '0', '1', 70000.0, 1, out));
+    EXPECT_FALSE(capture.contains("has VolumeMultiple 0"));
+}
+
 // ---- Commission by account and code ----------------------------------------------------------------------------
 
 class InstrumentFeeHelperAccountTest : public InstrumentFeeHelperTest {

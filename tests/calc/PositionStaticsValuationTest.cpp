@@ -15,6 +15,7 @@
 #include "../support/CapturingAppender.h"
 #include "../support/PositionValuationFixture.h"
 #include "calc/CInstrumentFeeHelper.h"
+#include "calc/CPositionDetailHelper.h"
 #include "calc/CPositionStaticsHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "utils/LogCenter.h"
@@ -224,6 +225,45 @@ TEST_F(PositionStaticsValuationTest, AnInstrumentUnknownToTheDataCenterAndTheFee
     H::refreshByPrice(s, quote("SH", "699998", 10.0), fee, kNoSettings, std::string(), true);
     EXPECT_DOUBLE_EQ(1000.0, s.m_dMarketValue);
     EXPECT_FALSE(capture.contains("SH.699998 unknown")) << "nothing more said";
+}
+
+// DayCountFromIPO 0 is the first trading day and also the record default, so an instrument filed by hand without it
+// is not valued: both helpers say so at INFO once per instrument. The codes are this test's own.
+TEST_F(PositionStaticsValuationTest, AShenzhenInstrumentOnItsFirstDayIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SZ", "301988", 1, 0.01)->DayCountFromIPO = 0;
+    list("SZ", "301989", 1, 0.01)->DayCountFromIPO = 0;
+    const std::string tail = " has DayCountFromIPO 0 (its first trading day, or never set on an instrument filed by "
+                             "hand): not valued by price";
+    const std::string staticsLine = "CPositionStaticsHelper::refreshByPrice : instrument SZ.301988" + tail;
+    const std::string detailLine = "CPositionDetailHelper::refresh : instrument SZ.301989" + tail;
+
+    CPositionStatics s = statics(2, "SZ", "301988", 100, 900.0, 9.0);
+    const boost::shared_ptr<IData> before = s.copy();
+    for (int i = 0; i < 2; ++i) {
+        H::refreshByPrice(s, quote("SZ", "301988", 10.0), kNoFee, kNoSettings, std::string(), true);
+    }
+    EXPECT_TRUE(before->isEqual(s)) << "not valued";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, staticsLine));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, staticsLine));
+
+    CPositionDetail d = holding(2, "SZ", "301989", 100, 9.0);
+    for (int i = 0; i < 2; ++i) {
+        CPositionDetailHelper::refresh(d, quote("SZ", "301989", 10.0), kNoFee, kNoSettings, false);
+    }
+    EXPECT_DOUBLE_EQ(0.0, d.m_dMarketValue) << "the base step only, at the detail's own price";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, detailLine));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, detailLine));
+
+    // A listed stock of any other count is valued and says nothing of the kind.
+    list("SZ", "301990", 1, 0.01)->DayCountFromIPO = 1;
+    CPositionStatics listed = statics(2, "SZ", "301990", 100, 900.0, 9.0);
+    H::refreshByPrice(listed, quote("SZ", "301990", 10.0), kNoFee, kNoSettings, std::string(), true);
+    EXPECT_DOUBLE_EQ(1000.0, listed.m_dMarketValue);
+    EXPECT_FALSE(capture.contains("SZ.301990 has DayCountFromIPO"));
 }
 
 TEST_F(PositionStaticsValuationTest, FallbackValuationPrice)

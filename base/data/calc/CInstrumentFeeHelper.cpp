@@ -10,9 +10,11 @@
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/COrderDetailHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/NumberHelper.h"
 #include "record/TradeEnums.h"
 #include "records/MarketRecords.h"
+#include "records/RecordKey.h"
 #include "tessor/KeySplitter.h"
 #include "tradercenter/BaseLibrary.h"
 #include "tradercenter/TraderCenter.h"
@@ -75,6 +77,22 @@ void logUnsetRate(const char* function, const CNamedRate& rate, const boost::sha
 {
     QN_LOG_PF(QN_LOG_DEBUG, "CInstrumentFeeHelper::%s : %s unset (%g), instrumentID = %s", function, rate.name,
               rate.value, fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->InstrumentID.c_str() : "");
+}
+
+// A contract multiple of 0 (the record's default: an instrument filed without it) makes the part by money 0 while
+// the call answers true. Said once per function and instrument; a set multiple costs one comparison.
+void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, double byMoney)
+{
+    if (instrument.VolumeMultiple != 0 || absWithin(byMoney)) {
+        return;
+    }
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, instrument.ExchangeID, instrument.InstrumentID}),
+                               "CInstrumentFeeHelper :", "instruments"),
+               "CInstrumentFeeHelper::{0} : instrument {1}.{2} has VolumeMultiple 0 (the record default): the part "
+               "by money is 0; set the contract multiple on the instrument",
+               function, instrument.ExchangeID, instrument.InstrumentID);
 }
 
 // Neither unset (DBL_MAX) nor non-finite.
@@ -256,8 +274,10 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
         value = v * price * byMoney + v * byVolume;
     } else if (isOuterStock(brokerType, instrument)) {
         // An outer-market stock is held in full.
+        noteNoMultiple("calcMargin", instrument, 1.0);
         value = static_cast<double>(static_cast<int64_t>(multiple) * volume) * price;
     } else {
+        noteNoMultiple("calcMargin", instrument, byMoney);
         value = v * price * multiple * byMoney + v * byVolume;
     }
     if (!std::isfinite(value)) {
@@ -289,6 +309,7 @@ bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee
         || price == DBL_MAX || !std::isfinite(price)) {
         return false;
     }
+    noteNoMultiple("calcExchMargin", instrument, ratio);
     const double value = static_cast<double>(volume) * price * instrument.VolumeMultiple * ratio;
     if (!std::isfinite(value)) {
         return false;
@@ -330,10 +351,12 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
         value = v * price * byMoney + v * byVolume;
     } else if (isOuterStock(brokerType, instrument)) {
         // The rates must be set, but an outer-market stock pays per share, capped by a share of the value.
+        noteNoMultiple("calcCommission", instrument, 1.0);
         const double shares = static_cast<double>(static_cast<int64_t>(multiple) * volume);
         value = std::max(kOuterStockMinCommission, std::min(shares * price * kOuterStockCommissionCapRatio,
                                                             shares * kOuterStockCommissionPerShare));
     } else {
+        noteNoMultiple("calcCommission", instrument, byMoney);
         value = v * price * multiple * byMoney + v * byVolume;
     }
     if (!std::isfinite(value)) {

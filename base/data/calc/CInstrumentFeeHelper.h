@@ -50,7 +50,10 @@ public:
     // By the record's account (m_accountInfo): connects 7 and 11 volume x price x by-money rate + volume x
     // by-volume rate (no multiple); a foreign stock (1002) whose instrument's ProductClass is "STK" its whole
     // value, VolumeMultiple x volume x price (the rates only tested set); every other volume x price x
-    // VolumeMultiple x by-money rate + volume x by-volume rate.
+    // VolumeMultiple x by-money rate + volume x by-volume rate. A VolumeMultiple of 0 (the record default, on an
+    // instrument filed without it) answers true with the by-volume part alone (0 for the foreign stock): INFO once
+    // per function and instrument "CInstrumentFeeHelper::calcMargin : instrument <market>.<code> has VolumeMultiple 0
+    // (the record default): ..."; calcExchMargin and calcCommission say the same with their names.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
     // The same with the futures-option test of the fee record's instrument (CFtOptionDataHelper::
@@ -77,7 +80,8 @@ public:
     // Formulas by that broker type: connects 7 and 11 volume x price x by-money rate + volume x by-volume rate (no
     // multiple); a foreign stock (1002) of ProductClass "STK" pays per share, shares = VolumeMultiple x volume:
     // max(1, min(shares x price x 0.005, shares x 0.005)), the rates only tested set; every other volume x price x
-    // VolumeMultiple x by-money rate + volume x by-volume rate.
+    // VolumeMultiple x by-money rate + volume x by-volume rate. A VolumeMultiple of 0 (gold included): true with the
+    // by-volume part alone (a foreign stock the minimum 1), said once as calcMargin says it.
     static bool calcCommission(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int offsetFlag,
                                int hedgeFlag, double price, int volume, double& commission);
     // The same with the account's fee records looked up by market and code. An arbitrage code ("type leg1&leg2")

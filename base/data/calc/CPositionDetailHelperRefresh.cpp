@@ -223,8 +223,7 @@ bool CPositionDetailHelper::isValuedByPrice(const CPositionDetail& position, CVa
         QN_LOG_PF(QN_LOG_WARN, "instrument detail of [%s-%s] not found in [%s]", market.c_str(), code.c_str(), caller);
         return false;
     }
-    // A Shenzhen stock on its first trading day is not valued.
-    if (utils::textIs(market, "SZ") && found.instrument->DayCountFromIPO == 0) {
+    if (isShenzhenFirstDay(market, *found.instrument, "CPositionDetailHelper::refresh :")) {
         return false;
     }
     const CAccountInfo& account = *position.m_accountInfo;

@@ -54,6 +54,20 @@ bool valuation::connectPositionRate(const boost::shared_ptr<CAccountInfo>& accou
     return true;
 }
 
+bool valuation::isShenzhenFirstDay(const std::string& market, const CInstrumentDetail& instrument, const char* caller)
+{
+    if (instrument.DayCountFromIPO != 0 || !utils::textIs(market, "SZ")) {
+        return false;
+    }
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, instrument.InstrumentID}), caller, "instruments"),
+               "{0} instrument {1}.{2} has DayCountFromIPO 0 (its first trading day, or never set on an instrument "
+               "filed by hand): not valued by price",
+               caller, market, instrument.InstrumentID);
+    return true;
+}
+
 using namespace valuation;
 
 namespace {

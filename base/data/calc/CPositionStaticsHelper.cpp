@@ -82,8 +82,7 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         return;
     }
     const CInstrumentDetail& instrument = *found.instrument;
-    // A Shenzhen stock on its first trading day is not valued.
-    if (market == "SZ" && instrument.DayCountFromIPO == 0) {
+    if (market == "SZ" && isShenzhenFirstDay(market, instrument, "CPositionStaticsHelper::refreshByPrice :")) {
         return;
     }
     const CAccountInfo& account = *statics.m_accountInfo;

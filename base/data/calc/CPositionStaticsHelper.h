@@ -35,8 +35,10 @@ public:
     // (CInstrumentFeeHelper::calcMargin) or value position details instead. A null price record, a record without
     // account or an instrument found neither in the data center nor in the fee record leaves the record unchanged; so
     // does a Shenzhen ("SZ") instrument whose DayCountFromIPO is 0 (its first day, and the record default): nothing
-    // valued, no line. useSettlementPrice: value at the quote's settlement price once it is published. The text
-    // argument is not read. The cost read is m_dPositionCost and m_dAvgPrice (and m_dOpenPrice); CostData fills
+    // valued, INFO once per instrument "CPositionStaticsHelper::refreshByPrice : instrument SZ.<code> has
+    // DayCountFromIPO 0 (...): not valued by price". useSettlementPrice: value at the quote's settlement price once
+    // it is published. The text argument is not read. The cost read is m_dPositionCost and m_dAvgPrice (and
+    // m_dOpenPrice); CostData fills
     // m_dTotalCost and m_dSingleCost, so a host that books stock costs there copies them over first (position cost =
     // total cost, average and open price = single cost). Connect holdings of broker types 7 and 11: the market value
     // stays in HKD, the profits are in CNY at m_dExchangeRate (position profit = rate x market value -

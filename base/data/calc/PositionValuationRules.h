@@ -248,6 +248,10 @@ inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_pt
 // make the rate DBL_MAX or inf and every profit valued at it absurd. Says so once per account.
 bool connectPositionRate(const boost::shared_ptr<CAccountInfo>& account, bool adjusted, double& rate);
 
+// A Shenzhen stock on its first trading day (DayCountFromIPO 0) is not valued by price. 0 is also the record's
+// default, so an instrument the host files itself lands here unless it sets the count: said once per instrument.
+bool isShenzhenFirstDay(const std::string& market, const CInstrumentDetail& instrument, const char* caller);
+
 // An unset last settlement price of a holding: the quote's pre-settlement price, else the holding's settlement
 // price, else its open price.
 inline void fillLastSettlementPrice(CPositionDetail& position, const CPriceData& quote)
