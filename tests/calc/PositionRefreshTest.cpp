@@ -657,6 +657,42 @@ TEST_F(PositionRefreshTest, AnEarlierDaysProfitFromALastSettlementPriceOfZeroIsS
     }
 }
 
+// A futures holding of an earlier day built by hand keeps the record's last settlement price 0: its close profit is
+// the whole close amount and its position cost 0. Said once per account and instrument; a set price or a holding
+// of today says nothing. The code is this test's own.
+TEST_F(PositionRefreshTest, AnEarlierDaysCostFromALastSettlementPriceOfZeroIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("DF", "i2988", 100, 0.5);
+    CPositionDetail p = holding(1, "DF", "i2988", 5, 800.0);
+    p.m_dLastSettlementPrice = 0.0;  // the record default, never set
+    p.m_nCloseVolume = 5;
+    p.m_dCloseAmount = 5 * 820.0 * 100;
+    for (int i = 0; i < 2; ++i) {
+        H::refreshBase(p, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>());
+    }
+    EXPECT_DOUBLE_EQ(410000.0, p.m_dCloseProfit) << "the whole close amount, as the record gives it";
+    EXPECT_DOUBLE_EQ(0.0, p.m_dPositionCost);
+    const std::string line = "CPositionDetailHelper::refreshBase : holding DF.i2988 of account " +
+                             p.m_accountInfo->getKey() +
+                             " is of an earlier day (m_bIsToday false) with last settlement price "
+                             "(m_dLastSettlementPrice) 0: position cost and close profit counted from price 0 (set "
+                             "the price on the holding, or m_bIsToday to count from the open price)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    for (const auto& [last, today] : std::vector<std::pair<double, bool>>{{800.0, false}, {0.0, true}}) {
+        list("DF", "i2989", 100, 0.5);
+        CPositionDetail q = holding(1, "DF", "i2989", 5, 800.0);
+        q.m_dLastSettlementPrice = last;
+        q.m_bIsToday = today;
+        H::refreshBase(q, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>());
+        EXPECT_FALSE(capture.contains("holding DF.i2989")) << last << " " << today;
+    }
+}
+
 TEST_F(PositionRefreshTest, FuturesOptionPremiumFromTheQuote)
 {
     const auto option = list("IF", "IO2406-C-3500", 100, 0.2);

@@ -266,6 +266,40 @@ TEST_F(PositionStaticsValuationTest, AShenzhenInstrumentOnItsFirstDayIsSaidOnceP
     EXPECT_FALSE(capture.contains("SZ.301990 has DayCountFromIPO"));
 }
 
+// A multiple of 0 is the record default, so an instrument filed by hand without it values every holding at 0: both
+// helpers say so once per instrument; a connect holding (valued at 1) and an empty one say nothing.
+TEST_F(PositionStaticsValuationTest, AHoldingValuedAtMultipleZeroIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SH", "600988", 0, 0.01);
+    list("HGT", "00988", 0, 0.01);
+    const std::string tail = " instrument SH.600988 has VolumeMultiple 0 (the record default): every figure it "
+                             "multiplies (value, profits) is 0 (set the contract multiple on the instrument, 1 for a "
+                             "stock)";
+    CPositionStatics s = statics(2, "SH", "600988", 100, 900.0, 9.0);
+    CPositionDetail d = holding(2, "SH", "600988", 100, 9.0);
+    for (int i = 0; i < 2; ++i) {
+        H::refreshByPrice(s, quote("SH", "600988", 10.0), kNoFee, kNoSettings, std::string(), true);
+        CPositionDetailHelper::refresh(d, quote("SH", "600988", 10.0), kNoFee, kNoSettings, false);
+    }
+    EXPECT_DOUBLE_EQ(0.0, s.m_dMarketValue);
+    EXPECT_DOUBLE_EQ(0.0, d.m_dInstrumentValue);
+    EXPECT_DOUBLE_EQ(0.0, d.m_dFloatProfit);
+    EXPECT_DOUBLE_EQ(1000.0, d.m_dMarketValue) << "a stock detail's market value is volume x price";
+    for (const std::string caller : {"CPositionStaticsHelper::refreshByPrice :", "CPositionDetailHelper::refresh :"}) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, caller + tail)) << caller;
+    }
+    capture.appender().clear();
+
+    CPositionStatics empty = statics(2, "SH", "600988", 0, 0.0, 0.0);
+    H::refreshByPrice(empty, quote("SH", "600988", 10.0), kNoFee, kNoSettings, std::string(), true);
+    CPositionStatics connect = statics(7, "HGT", "00988", 100, 900.0, 9.0);
+    H::refreshByPrice(connect, quote("HGT", "00988", 10.0), kNoFee, kNoSettings, std::string(), true);
+    EXPECT_FALSE(capture.contains("has VolumeMultiple 0"));
+}
+
 TEST_F(PositionStaticsValuationTest, FallbackValuationPrice)
 {
     list("SH", "600000", 1, 0.01);

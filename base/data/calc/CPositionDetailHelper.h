@@ -151,7 +151,9 @@ public:
     // it was, with calcMargin's DEBUG line only. A Shenzhen ("SZ") holding whose instrument has DayCountFromIPO 0
     // (its first trading day; also the record default) gets the base step only, at the detail's own prices (0 on a
     // new detail): INFO once per instrument "CPositionDetailHelper::refresh : instrument SZ.<code> has
-    // DayCountFromIPO 0 (...): not valued by price".
+    // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default; 1 for a
+    // stock) gives 0 for every figure it multiplies: INFO once per instrument "CPositionDetailHelper::refresh :
+    // instrument <market>.<code> has VolumeMultiple 0 (the record default): ...".
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);
@@ -164,7 +166,10 @@ public:
     // stock-option and futures-option holdings): the host adds each close to those two fields. Open and position
     // cost are set for futures and gold only; a stock holding keeps the ones it has. The profits are taken at
     // m_dLastPrice on futures and outer accounts: with it 0 (a broker-reported detail) they answer the price 0
-    // (5 lots at 69500, multiple 5: float profit -1737500), no line; splitPosition does so too.
+    // (5 lots at 69500, multiple 5: float profit -1737500), no line; splitPosition does so too. A futures or gold
+    // holding of an earlier day with m_dLastSettlementPrice 0 (the record default) gets position cost 0 and the whole
+    // close amount as close profit: INFO once per account and instrument "CPositionDetailHelper::refreshBase :
+    // holding <market>.<code> of account <key> is of an earlier day ... counted from price 0 ...".
     static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                             boost::shared_ptr<CCalcInfo> settings);
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,

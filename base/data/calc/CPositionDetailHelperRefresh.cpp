@@ -59,6 +59,10 @@ void CPositionDetailHelper::refreshBaseWith(CPositionDetail& position, const boo
     const bool futureOrGold = isFutureGroup(brokerType) || brokerType == BROKER_TYPE_GOLD;
     const double multiple = isConnectHolding(position.m_strExchangeID, &found) ? 1.0 : instrument->VolumeMultiple;
 
+    if (futureOrGold && !position.m_bIsToday && absWithin(position.m_dLastSettlementPrice) &&
+        (position.m_nVolume != 0 || position.m_nCloseVolume != 0)) {
+        noteZeroCostBase(position);
+    }
     if (position.m_bIsToday && futureOrGold) {
         position.m_dCloseProfit =
             position.m_dCloseAmount - position.m_nCloseVolume * position.m_dOpenPrice * multiple;

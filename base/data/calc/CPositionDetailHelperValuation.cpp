@@ -68,6 +68,17 @@ bool valuation::isShenzhenFirstDay(const std::string& market, const CInstrumentD
     return true;
 }
 
+void valuation::noteZeroMultiple(const CInstrumentDetail& instrument, const char* caller)
+{
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({caller, instrument.ExchangeID, instrument.InstrumentID}), caller,
+                               "instruments"),
+               "{0} instrument {1}.{2} has VolumeMultiple 0 (the record default): every figure it multiplies "
+               "(value, profits) is 0 (set the contract multiple on the instrument, 1 for a stock)",
+               caller, instrument.ExchangeID, instrument.InstrumentID);
+}
+
 using namespace valuation;
 
 namespace {
@@ -126,6 +137,23 @@ void noteZeroProfitBase(const CPositionDetail& position)
                "the whole value (set the price on the holding, or m_bIsToday to count from the open price)",
                position.m_strExchangeID, position.m_strInstrumentID, account);
 }
+
+}  // namespace
+
+void valuation::noteZeroCostBase(const CPositionDetail& position)
+{
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
+               "CPositionDetailHelper::refreshBase : holding {0}.{1} of account {2} is of an earlier day (m_bIsToday "
+               "false) with last settlement price (m_dLastSettlementPrice) 0: position cost and close profit counted "
+               "from price 0 (set the price on the holding, or m_bIsToday to count from the open price)",
+               position.m_strExchangeID, position.m_strInstrumentID, account);
+}
+
+namespace {
 
 // The futures-option test the fee helper makes of the fee record's instrument (for an account's record with an
 // instrument): answered from the holding's look-up when the record is of the holding's market and code. The three
@@ -215,6 +243,9 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
     const double price = onHoldingTick(market, code, settlementPriceOf(position), found);
     double multiple = instrument->VolumeMultiple;
     const int64_t volume = position.m_nVolume;
+    if (instrument->VolumeMultiple == 0 && volume != 0 && !isConnectHolding(market, found)) {
+        noteZeroMultiple(*instrument, "CPositionDetailHelper::refresh :");
+    }
 
     if (isOuterGroup(brokerType)) {
         position.m_dInstrumentValue = multiple * volume * price;

@@ -136,6 +136,9 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         multiple = 1.0;
     }
     const int64_t volume = statics.m_nVolume;
+    if (multiple == 0.0 && volume != 0) {
+        noteZeroMultiple(instrument, "CPositionStaticsHelper::refreshByPrice :");
+    }
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
     const bool ftOption = isFutureGroup(brokerType) && CFtOptionDataHelper::isFtOptionInstrument(market, code);
 

@@ -252,6 +252,15 @@ bool connectPositionRate(const boost::shared_ptr<CAccountInfo>& account, bool ad
 // default, so an instrument the host files itself lands here unless it sets the count: said once per instrument.
 bool isShenzhenFirstDay(const std::string& market, const CInstrumentDetail& instrument, const char* caller);
 
+// A holding valued with a contract multiple of 0 (the record default: an instrument filed without it) gets 0 for
+// every figure the multiple enters.
+// Said once per instrument; the caller tests the multiple, so a set one costs one comparison.
+void noteZeroMultiple(const CInstrumentDetail& instrument, const char* caller);
+
+// A futures or gold holding of an earlier day whose last settlement price is 0 (the record default, never set): its
+// position cost and close profit count from price 0. Said once per account and instrument.
+void noteZeroCostBase(const CPositionDetail& position);
+
 // An unset last settlement price of a holding: the quote's pre-settlement price, else the holding's settlement
 // price, else its open price.
 inline void fillLastSettlementPrice(CPositionDetail& position, const CPriceData& quote)

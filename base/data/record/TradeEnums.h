@@ -49,7 +49,10 @@ enum EPriceType : int {
 
 // Operation of an order (open long, buy a stock, an OTC fund business, ...), chosen by the order screen. Its
 // values carry no names; the helpers list the values they treat (gathered in docs/HostGuide.md, "Ids and codes a
-// host meets first"). No value stands for an ETF creation or redemption, a plain exchange pledged repo or an
+// host meets first" and "Operation types of the volume questions"). The common ones: futures 0 buy to open, 1 sell
+// to close, 2 sell to close today, 3 sell to open, 4 buy to close, 5 buy to close today; stocks 18 buy, 19 sell;
+// credit 20 financing buy, 21 lending sell, 22 buy to return, 24 sell to repay. No value stands for an ETF
+// creation or redemption, a plain exchange pledged repo or an
 // exchange fund (LOF) subscription: OTC fund business is 200 to 204 (COtcConfirmHelper), not split further, and
 // an exchange fund subscription is told by broker price type 79 ("基金申购"; 112 a money-market fund).
 enum EOperationType : int {
