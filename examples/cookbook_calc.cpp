@@ -229,7 +229,8 @@ void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 
 // recipe: Price an order's frozen margin and commission by both rules
 // calcFrozenMargin / calcFrozenCommission price m_nVolumeRemain, which a host-built order leaves 0: true and 0.
-// getOrderFrozen prices total minus traded. A futures store fills no frozen field: the stored order keeps DBL_MAX
+// getOrderFrozen prices total minus traded, plus the traded lots whose deals the store has not received (8 lots,
+// 3 traded, no deal pushed: 8 priced). A futures store fills no frozen field: the stored order keeps DBL_MAX
 // (only outer-market stores, broker types 1001 and 1002, write a live order's frozen commission at setInitialized).
 // Sell to open 1 lot of SF.cu2405 at 68000: margin 68000 x 5 x 0.1 = 34000, commission 68000 x 5 x 0.00005 = 17.
 // see: calc.md#frozen-amounts-of-an-order

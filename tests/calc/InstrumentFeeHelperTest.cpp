@@ -548,12 +548,29 @@ TEST_F(InstrumentFeeHelperTest, AnUnsetRateIsNamedWhenItFailsTheCalculation)
          "instrumentID = m2405-C-3000",
          [&] { return CInstrumentFeeHelper::calcExecFtOptionCommission(option, '0', 'D', '1', 35.5, 1, out); }},
     };
+    // Each is said at INFO the first time in the process, at DEBUG after; other tests of this binary may have said
+    // these already, so both levels are read here and the once rule is shown below with a code of its own.
     for (const auto& c : cases) {
-        CLogCapture capture(g_QNStdLogger);
+        CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
         EXPECT_FALSE(c.calculate()) << c.line;
-        EXPECT_EQ(capture.messagesAt(log4cxx::Level::DEBUG_INT), std::vector<std::string>{c.line});
+        std::vector<std::string> said = capture.messagesAt(log4cxx::Level::INFO_INT);
+        for (const std::string& line : capture.messagesAt(log4cxx::Level::DEBUG_INT)) {
+            said.push_back(line);
+        }
+        EXPECT_EQ(said, std::vector<std::string>{c.line});
     }
     EXPECT_EQ(out, kUntouched);
+
+    const boost::shared_ptr<CInstrumentFee> own = makeFee(1, "SF", "cu2977", 10);
+    own->m_commissionRate->m_dCloseTodayRateByMoney = DBL_MAX;
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(own, '0', '3', '1', 3500.0, 1, out));
+    }
+    const std::string line =
+        "CInstrumentFeeHelper::calcCommission : m_dCloseTodayRateByMoney unset (1.79769e+308), instrumentID = cu2977";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
 // A multiple of 0 (the record default) still answers true, with the part by volume alone: each call says so once

@@ -300,6 +300,34 @@ TEST_F(PositionStaticsValuationTest, AHoldingValuedAtMultipleZeroIsSaidOncePerIn
     EXPECT_FALSE(capture.contains("has VolumeMultiple 0"));
 }
 
+// A statistic's refresh fetches no rate: a connect statistic still at the record's 1.0 counts HKD as CNY, said once
+// per account and instrument; one whose rate was fetched says nothing.
+TEST_F(PositionStaticsValuationTest, AConnectStatisticAtTheDefaultRateIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("HGT", "00989", 1, 0.01);
+    CPositionStatics s = statics(7, "HGT", "00989", 1000, 276000.0, 276.0);
+    for (int i = 0; i < 2; ++i) {
+        H::refreshByPrice(s, quote("HGT", "00989", 320.0), kNoFee, kNoSettings, std::string(), true);
+    }
+    EXPECT_DOUBLE_EQ(44000.0, s.m_dPositionProfit) << "HKD counted as CNY";
+    const std::string line = "CPositionStaticsHelper::refreshByPrice : connect statistic HGT.00989 of account " +
+                             s.m_accountInfo->getKey() +
+                             " has exchange rate (m_dExchangeRate) 1.0, the record default: its profits count HKD "
+                             "as CNY (call CPositionStaticsHelper::getPositionRate first)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    list("HGT", "00990", 1, 0.01);
+    CPositionStatics rated = statics(7, "HGT", "00990", 1000, 276000.0, 276.0);
+    rated.m_dExchangeRate = 0.93;
+    H::refreshByPrice(rated, quote("HGT", "00990", 320.0), kNoFee, kNoSettings, std::string(), true);
+    EXPECT_DOUBLE_EQ(0.93 * 320000.0 - 276000.0, rated.m_dPositionProfit);
+    EXPECT_FALSE(capture.contains("connect statistic HGT.00990"));
+}
+
 TEST_F(PositionStaticsValuationTest, FallbackValuationPrice)
 {
     list("SH", "600000", 1, 0.01);

@@ -72,11 +72,19 @@ struct CNamedRate {
     const char* name = "";
 };
 
-// Said when a function answers false for an unset rate, which gives the caller nothing else to tell why.
+// Said when a function answers false for an unset rate, which gives the caller nothing else to tell why: at INFO
+// once per function, rate and instrument (a fee record lacking a rate is asked again at every order), DEBUG after.
 void logUnsetRate(const char* function, const CNamedRate& rate, const boost::shared_ptr<CInstrumentFee>& fee)
 {
-    QN_LOG_PF(QN_LOG_DEBUG, "CInstrumentFeeHelper::%s : %s unset (%g), instrumentID = %s", function, rate.name,
-              rate.value, fee && fee->m_instrumentDetail ? fee->m_instrumentDetail->InstrumentID.c_str() : "");
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const CInstrumentDetail* const instrument = fee ? fee->m_instrumentDetail.get() : nullptr;
+    const std::string market = instrument ? instrument->ExchangeID : std::string();
+    const std::string code = instrument ? instrument->InstrumentID : std::string();
+    QN_LOG_PF(said->onceLevel(joinKeyParts({function, rate.name, market, code}), "CInstrumentFeeHelper :",
+                              "unset rates"),
+              "CInstrumentFeeHelper::%s : %s unset (%g), instrumentID = %s", function, rate.name, rate.value,
+              code.c_str());
 }
 
 // A contract multiple of 0 (the record's default: an instrument filed without it) makes the part by money 0 while

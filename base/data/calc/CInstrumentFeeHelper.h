@@ -46,7 +46,10 @@ public:
     // ---- Margin ----------------------------------------------------------------------------------------------
     // Margin of `volume` contracts at `price` by the account's rates; futures options take the exchange's option
     // margin instead (calcExchFtOptionMargin), from settlement prices: `price` must be usable, but for them it is
-    // read only as that function says. False, margin untouched, when a rate is missing or unset. Not rounded.
+    // read only as that function says. False, margin untouched, when a rate is missing or unset. Not rounded. An
+    // unset rate is named at INFO once per function, rate and instrument, DEBUG after (calcExchMargin,
+    // calcCommission and calcExecFtOptionCommission likewise): "CInstrumentFeeHelper::calcMargin :
+    // m_dLongMarginRatioByVolume unset (1.79769e+308), instrumentID = cu2405".
     // By the record's account (m_accountInfo): connects 7 and 11 volume x price x by-money rate + volume x
     // by-volume rate (no multiple); a foreign stock (1002) whose instrument's ProductClass is "STK" its whole
     // value, VolumeMultiple x volume x price (the rates only tested set); every other volume x price x

@@ -58,6 +58,21 @@ void noteMarginNotScaled(const CPositionStatics& statics, EMarginKept why)
                statics.m_strExchangeID, statics.m_strInstrumentID, account, statics.m_dMargin, cause);
 }
 
+// A connect statistic valued at the record's default rate 1.0: this refresh fetches no rate, so the profits count
+// HKD as CNY until the host calls getPositionRate. Says so once per account and instrument.
+void noteDefaultConnectRate(const CPositionStatics& statics)
+{
+    // Never destroyed: a statistic may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = statics.m_accountInfo->getKey();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, statics.m_strExchangeID, statics.m_strInstrumentID}),
+                               "CPositionStaticsHelper::refreshByPrice :", "instruments"),
+               "CPositionStaticsHelper::refreshByPrice : connect statistic {0}.{1} of account {2} has exchange rate "
+               "(m_dExchangeRate) 1.0, the record default: its profits count HKD as CNY (call "
+               "CPositionStaticsHelper::getPositionRate first)",
+               statics.m_strExchangeID, statics.m_strInstrumentID, account);
+}
+
 }  // namespace
 
 void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::shared_ptr<CPriceData> price,
@@ -208,6 +223,9 @@ void CPositionStaticsHelper::refreshByPrice(CPositionStatics& statics, boost::sh
         statics.m_dFloatProfit = (valuePrice - average) * volume * multiple;
     } else if (isConnectGroup(brokerType)) {
         const double rate = statics.m_dExchangeRate;
+        if (rate == 1.0 && volume != 0) {
+            noteDefaultConnectRate(statics);
+        }
         statics.m_dFloatProfit = (rate * valuePrice - average) * volume * multiple;
         statics.m_dPositionProfit = (volume > 0 ? rate * statics.m_dMarketValue : 0.0) - cost;
     } else {

@@ -45,7 +45,9 @@ public:
     // total cost, average and open price = single cost). Connect holdings of broker types 7 and 11: the market value
     // stays in HKD, the profits are in CNY at m_dExchangeRate (position profit = rate x market value -
     // m_dPositionCost, float profit = (rate x price - m_dAvgPrice) x volume), so the cost and the average are read as
-    // CNY; the rate is not fetched here (getPositionRate; the record default is 1.0). Type 8 gets no rate: everything
+    // CNY; the rate is not fetched here (getPositionRate; the record default is 1.0, said at INFO once per account
+    // and instrument "... connect statistic <market>.<code> of account <key> has exchange rate (m_dExchangeRate) 1.0
+    // ..."). Type 8 gets no rate: everything
     // in HKD. Bonds (DataHelper::isLoanNoInterest: a bond code, no convertible): m_dLastPrice taken from the quote and
     // m_dReferencePrice get the instrument's AmountInterest (bit 24 unread), so market value and profits answer the
     // full price, the profit holding the interest against a cost taken at the clean price.
