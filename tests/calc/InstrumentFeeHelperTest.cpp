@@ -655,6 +655,32 @@ TEST_F(InstrumentFeeHelperAccountTest, SingleCodeUsesItsFeeRecord)
     EXPECT_EQ(commission, kUntouched);
 }
 
+// Asked by the exchange name while the record is filed under the market code, the look-up finds nothing, as it
+// must; the miss says which spelling holds it, once per account, market and code. A code filed under neither
+// spelling says nothing. The code is this test's own.
+TEST_F(InstrumentFeeHelperAccountTest, AFeeRecordAskedByTheOtherSpellingIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    addFee("m2988", 1.5, 4000.0);
+    double commission = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(m_store, "DCE", "m2988", '0', '0', '1', 3000.0, 2,
+                                                          commission));
+    }
+    EXPECT_FALSE(CInstrumentFeeHelper::getAccountFee(m_store, "DCE", "m2988"));
+    EXPECT_EQ(commission, kUntouched);
+    const std::string line = "CInstrumentFeeHelper : no fee record of account " + m_account->getKey() +
+                             " for [DCE.m2988], while [DF.m2988] is filed: ask by the market the fee records carry";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(m_store, "DCE", "y2988", '0', '0', '1', 3000.0, 2, commission));
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(m_store, "DF", "m2988", '0', '0', '1', 3000.0, 2, commission));
+    EXPECT_FALSE(capture.contains("y2988"));
+}
+
 TEST_F(InstrumentFeeHelperAccountTest, ArbitrageSumsTheLegsAtTheirUpperLimits)
 {
     addFee("m2405", 1.0, 3000.0);

@@ -193,9 +193,8 @@ namespace {
 // spelling and code.
 void noteOtherFuturesSpelling(IInstrumentCenter& center, const std::string& market, const std::string& code)
 {
-    const std::string byName = normalizeFutureMarket(market);
-    const std::string other = byName != market ? byName : toFutureMarketCode(market);
-    if (other == market || other == "WP" || !center.getInstrument(other, code)) {
+    const std::string other = otherFuturesSpelling(market);
+    if (other.empty() || !center.getInstrument(other, code)) {
         return;
     }
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);  // never destroyed, as the other once-lines

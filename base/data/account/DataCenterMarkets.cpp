@@ -71,6 +71,13 @@ std::string normalizeFutureMarket(const std::string& market)
     return market;
 }
 
+std::string otherFuturesSpelling(const std::string& market)
+{
+    const std::string byName = normalizeFutureMarket(market);
+    const std::string other = byName != market ? byName : toFutureMarketCode(market);
+    return other == market || other == "WP" ? std::string() : other;
+}
+
 // ---- Trade dates -------------------------------------------------------------------------------------------------
 
 void DataCenter::setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates)

@@ -10,4 +10,8 @@ namespace qnservice {
 // "HKIF"; any other text is returned unchanged.
 std::string normalizeFutureMarket(const std::string& market);
 
+// The other spelling of a futures market: the exchange name of a code ("SF" gives "SHFE"), the code of a name
+// ("SHFE" gives "SF"); empty for a market with no other spelling.
+std::string otherFuturesSpelling(const std::string& market);
+
 }  // namespace qnservice

@@ -28,8 +28,9 @@ public:
     // pointer. The fields, in order: ExchangeID, ProductID, InstrumentID, InstrumentName, VolumeMultiple,
     // PriceTick, PreClose, UpStopPrice, DownStopPrice, IsRecent, FloatVolumn, TotalVolumn, ExpireDate,
     // DayCountFromIPO, OpenDate, SuspendedType, MainContract, PositionMainContract, GgUnderlyCode (no settlement
-    // prices). The tick has two decimals too (0.001 shows "0.00", 0.005 "0.01"), and an unset (DBL_MAX) price
-    // prints all its 309 digits: a log text, not a source of figures.
+    // prices). The tick has two decimals too (0.001 shows "0.00", 0.005 "0.01"), and a price set to DBL_MAX prints
+    // all its 309 digits: a log text, not a source of figures. The prices and limits default to 0, so an
+    // instrument filed without limits shows "UpStopPrice=0.00, DownStopPrice=0.00": not set, not a limit of 0.
     static std::string getLogString(boost::shared_ptr<CInstrumentDetail> instrument);
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "account/CAccountData.h"
+#include "account/FutureExchangeNames.h"
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/COrderDetailHelper.h"
 #include "helper/DataHelper.h"
@@ -101,6 +102,30 @@ void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, d
                "CInstrumentFeeHelper::{0} : instrument {1}.{2} has VolumeMultiple 0 (the record default): the part "
                "by money is 0; set the contract multiple on the instrument",
                function, instrument.ExchangeID, instrument.InstrumentID);
+}
+
+// The account's fee record of (market, code). A futures record filed under the other spelling of the market (the
+// code "SF" for the name "SHFE", or the other way round) is not found: an empty answer that looks like a missing
+// record. Says so once per account, market and code.
+boost::shared_ptr<CInstrumentFee> accountFeeOf(IFeeCenter& feeCenter, const boost::shared_ptr<CAccountInfo>& account,
+                                               const std::string& market, const std::string& code)
+{
+    boost::shared_ptr<CInstrumentFee> fee = feeCenter.getInstrumentFee(account, market, code);
+    if (fee) {
+        return fee;
+    }
+    const std::string other = otherFuturesSpelling(market);
+    if (other.empty() || !feeCenter.getInstrumentFee(account, other, code)) {
+        return fee;
+    }
+    // Never destroyed: a fee may be looked up from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string accountKey = account ? account->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({accountKey, market, code}), "CInstrumentFeeHelper :", "fee records"),
+               "CInstrumentFeeHelper : no fee record of account {0} for [{1}.{2}], while [{3}.{2}] is filed: ask by "
+               "the market the fee records carry",
+               accountKey, market, code, other);
+    return fee;
 }
 
 // Neither unset (DBL_MAX) nor non-finite.
@@ -393,7 +418,7 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CAccountData>&
         return false;
     }
     if (code.find('&') == std::string::npos) {
-        const boost::shared_ptr<CInstrumentFee> fee = feeCenter->getInstrumentFee(accountInfo, market, code);
+        const boost::shared_ptr<CInstrumentFee> fee = accountFeeOf(*feeCenter, accountInfo, market, code);
         return calcCommission(fee, direction, offsetFlag, hedgeFlag, price, volume, commission);
     }
 
@@ -401,8 +426,8 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CAccountData>&
     std::string secondLeg;
     std::string type;
     DataHelper::isArbitrage(market, code, firstLeg, secondLeg, type);
-    const boost::shared_ptr<CInstrumentFee> firstFee = feeCenter->getInstrumentFee(accountInfo, market, firstLeg);
-    const boost::shared_ptr<CInstrumentFee> secondFee = feeCenter->getInstrumentFee(accountInfo, market, secondLeg);
+    const boost::shared_ptr<CInstrumentFee> firstFee = accountFeeOf(*feeCenter, accountInfo, market, firstLeg);
+    const boost::shared_ptr<CInstrumentFee> secondFee = accountFeeOf(*feeCenter, accountInfo, market, secondLeg);
     if (!firstFee || !secondFee) {
         return false;
     }
@@ -578,7 +603,7 @@ boost::shared_ptr<CInstrumentFee> CInstrumentFeeHelper::getAccountFee(const boos
     if (!account || !feeCenter) {
         return boost::shared_ptr<CInstrumentFee>();
     }
-    return feeCenter->getInstrumentFee(account->getAccountInfo(), market, code);
+    return accountFeeOf(*feeCenter, account->getAccountInfo(), market, code);
 }
 
 }  // namespace qnservice

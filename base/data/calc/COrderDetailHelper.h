@@ -210,7 +210,8 @@ public:
     // A buy of A = volume x price (HKD) at rate R freezes max(A x R x m_dCommissionRate, m_dMinCommission) +
     // (m_dBidStampTax + m_dBidRate1 + m_dBidRate2 + m_dTransactionLevy) x A x R; a sell, no rates or volume 0: 0.
     // m_dBidFixedFee and the bounded fee of calcDealCommission are left out, so it can be below the deal's fee
-    // (397.624 frozen, 397.683 charged). The minimum is added as it stands whatever R is: with R 1 it mixes a CNY
+    // (with a levy m_dTransactionLevy of 0.000027 set: 397.624 frozen, 397.683 charged). The minimum is added as it
+    // stands whatever R is: with R 1 it mixes a CNY
     // minimum into HKD. No order form: pass the remaining volume (total - cancelled - traded) and the rate.
     static double calcFrozenCommission(int volume, boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,
                                        double price, EOffset_Flag_Type offsetFlag, EBrokerPriceType brokerPriceType,
@@ -283,7 +284,8 @@ public:
     // leads it with "[cmd|<command id>]" (the order tag's m_nCommandId; "[cmd|-1]" without an m_orderTag) and adds
     // the entrust type. Empty for an empty record or one without account.
     static std::string getLogString(const boost::shared_ptr<COrderInfo>& request);
-    // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers; "date"
+    // "[type-display] [market-code] dir off num biz oid stat prc date ref  prop dprc pf": codes as numbers ("num"
+    // m_nVolumeTotal, "biz" m_nVolumeTraded, "stat" m_nEntrustStatus; m_nOrderStatus is not in the text); "date"
     // is the order tag's m_strDate (empty without an m_orderTag, m_strInsertDate is not read), "pf" its portfolio
     // id or -1. Doubles print in full: "dprc" is 1.7976931348623157e+308 until m_dTradedPrice is set (its default
     // DBL_MAX), as is any double set to DBL_MAX, in the request text too. No helper writes a cancel request's text

@@ -106,7 +106,8 @@ public:
                                     long long secuAccount);
     // The futures or stock form by broker type; empty for an empty pointer or a record without account. The stock
     // form's "yes" is m_nYesterdayVolume, "canUse" m_nCanUseVolume, "road" m_nOnRoadVolume and "scost"
-    // m_dStockCost (not m_dPositionCost or the cost data's totals).
+    // m_dStockCost (not m_dPositionCost or the cost data's totals). An unset (DBL_MAX) double prints two ways in the
+    // stock form: "mv" shortest ("1.7976931348623157e+308"), "scost" with two decimals (all 309 digits and ".00").
     static std::string getLogString(boost::shared_ptr<CPositionStatics> statics);
     // The short forms, one blank apart, empty entries skipped; list and map give the same text in the same order.
     static std::string getLogString(const std::list<boost::shared_ptr<CPositionStatics> >& statics);
