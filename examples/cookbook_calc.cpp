@@ -575,7 +575,8 @@ void stockOptionMargins()
 
 // recipe: Revalue a futures holding at the day's settlement price under margin price type '2'
 // refresh(detail, quote, fee, settings, true) moves m_dLastPrice to the quote's settlement price, but a futures
-// holding's m_dSettlementPrice is written only while unset, so it keeps what the first refresh wrote (here the
+// holding's m_dSettlementPrice is written only while unset (0, its record default, or DBL_MAX), so it keeps what
+// the first refresh wrote (here the
 // intraday last price) and the type '2' margin stays there: write DBL_MAX (or the settlement price) into it
 // first. Today's holdings only: an older one (m_bIsToday false) is margined at m_dLastSettlementPrice.
 // see: calc.md#futures-holdings-from-deals HostGuide.md#margin-price-types

@@ -551,7 +551,8 @@ void startUpLoad()
 // A deal is filed and indexed by its order id whether or not the order is there: getDeals lists it at once while
 // getOrderById stays empty, and the order pushed later finds the same deals (nothing is dropped or linked again).
 // getUnRevDealVolume(order) is the order's traded volume less its deals' volumes on the order's market: 0 when
-// every deal is in, positive while deals are missing, negative while the order lags behind its deals.
+// every deal is in, positive while deals are missing, negative while the order lags behind its deals, except an
+// order that reports nothing traded yet: 0 then, however many of its deals arrived.
 // see: store.md#the-stores-records-and-queries store.md#quiet-answers
 boost::shared_ptr<CDealDetail> dealOf(const boost::shared_ptr<CAccountData>& store, const char* dealId, int volume)
 {

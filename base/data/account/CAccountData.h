@@ -293,7 +293,8 @@ public:
     void getDeals(const std::vector<boost::shared_ptr<COrderInfo> >& orders, DealVector& deals);
     // Deals whose order tag carries the portfolio number and text.
     void getDealsByPortfolio(int portfolioId, const std::string& portfolioText, DealVector& deals);
-    // Traded volume of the order whose deals have not arrived yet; negative when more arrived than it reports.
+    // Traded volume of the order whose deals have not arrived yet; negative when more arrived than it reports, but
+    // 0 for an order that reports nothing traded (m_nVolumeTraded 0) or has no id, however many of its deals arrived.
     int getUnRevDealVolume(const boost::shared_ptr<COrderDetail>& order);
     // Unfilled rest (total - traded) of the orders of the code (any market), by direction; 0 and 0 without any.
     // A completed order that traded nothing is left out; a completed one with a partial fill still counts its

@@ -46,7 +46,8 @@ public:
     // ---- Margin ----------------------------------------------------------------------------------------------
     // Margin of `volume` contracts at `price` by the account's rates; futures options take the exchange's option
     // margin instead (calcExchFtOptionMargin), from settlement prices: `price` must be usable, but for them it is
-    // read only as that function says. False, margin untouched, when a rate is missing or unset. Not rounded. An
+    // read only as that function says. False, margin untouched, when a rate of the side asked (long for direction
+    // '0', else short) is missing or unset; the other side's rates are not read. Not rounded. An
     // unset rate is named at INFO once per function, rate and instrument, DEBUG after (calcExchMargin,
     // calcCommission and calcExecFtOptionCommission likewise): "CInstrumentFeeHelper::calcMargin :
     // m_dLongMarginRatioByVolume unset (1.79769e+308), instrumentID = cu2405".
