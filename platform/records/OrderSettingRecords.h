@@ -49,7 +49,8 @@ class COrderSetting : public IData {
         (3332019, int, m_nValidStart, "validStart", 2147483647)
         (3332020, int, m_nValidEnd, "validEnd", 2147483647)
         (3332021, int, m_nOptionValueE, "optionE", 0)
-        // Volume per order: mode 0 the ratio of the total (DBL_MAX none), any other value (1, say) the fixed
+        // Volume per order: mode 0 the ratio of the total (a fraction, 0.3 for 30 %, unchecked; DBL_MAX none),
+        // any other value (1, say) the fixed
         // count. It sizes the leg's m_nVolumePerOrder only; the host's order engine splits the leg.
         (3332022, int, m_nVolumePerOrderMode, "volumeMode", 0)
         (3332023, double, m_dVolumePerOrderRatio, "volumeRatio", DBL_MAX)

@@ -30,6 +30,7 @@
 #include "support/FakeDataCenter.h"
 #include "support/RecordingCalculator.h"
 #include "support/TraderCenterScope.h"
+#include "utils/LogCenter.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
@@ -276,6 +277,32 @@ TEST_F(CostCalculationTest, BatchSpecialCodesAndZeroVolumes)
     EXPECT_EQ(0.0, bondEntry->m_dTotalCost);
     EXPECT_EQ(0.0, bondEntry->m_dSingleCost);
     EXPECT_EQ(0.0, bond->m_dTotalCost);
+}
+
+// A holding pushed with a cost of its own and no opening deals: the entry holds nothing, so a close drives it below
+// 0 at cost 0, as the rule gives it. Said once per account and holding; a close within what is held says nothing.
+TEST_F(CostCalculationTest, BatchCloseBeyondTheEntryIsSaidOncePerHolding)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const boost::shared_ptr<CAccountData> store = makeStore(2, "beyond");
+    const boost::shared_ptr<CPositionDetail> held = addPosition(store, "SH", "600988", 1000);
+    held->m_dTotalCost = 30000;
+    addDeals(store, {{"SH", "600988", "S1", '1', '1', 500, 16000, "10:00:00", 0, '0'},
+                     {"SH", "600989", "B1", '0', '0', 100, 1000, "09:30:00", 0, '0'},
+                     {"SH", "600989", "S2", '1', '1', 50, 600, "10:00:00", 0, '0'}});
+    ASSERT_TRUE(store->getCostData()->calcCostByDeal(store));
+    const boost::shared_ptr<CCostDetail> e = entryOf(store, "SH", "600988");
+    EXPECT_EQ(-500, e->m_nVolume);
+    EXPECT_EQ(0.0, e->m_dTotalCost);
+    const std::vector<std::string> said =
+        capture.messagesAt(log4cxx::Level::INFO_INT, "CostData::calcCostByDeal : close");
+    ASSERT_EQ(1u, said.size());
+    EXPECT_EQ("CostData::calcCostByDeal : close SHS1 of 500 [SH.600988] finds 0 held in the cost entry: its volume "
+              "goes below 0 at cost 0 (seed a holding pushed with a cost with fixSingleCost, or push its opening "
+              "deals first)",
+              said[0]);
 }
 
 TEST_F(CostCalculationTest, BatchZeroesCostsThatAreNotNumbers)

@@ -204,7 +204,9 @@ public:
     // Drops every record filed under the type at once (logged at INFO), the indexes left as they are; nothing is
     // published.
     void removeMetaData(int typeId);
-    // Files every record under the given type id, whatever its own.
+    // Files every record under the given type id, whatever its own: a raw filing, not a push. It publishes nothing
+    // (no subscription call, no signal), fills no order or deal index (getOrderById does not find an order filed
+    // so) and writes no line. To push a batch use startCacheDatas, updateData(record, false) and flushDatas.
     void updateCompacts(int typeId, const std::vector<boost::shared_ptr<IData> >& datas);
     // A copy of the type's records in ascending hash-key order; empty for a type never filed. Every list below is
     // taken under the record lock: a consistent snapshot while other threads push. The list is new, its records are

@@ -221,6 +221,21 @@ int sideFlagOfOptionDeal(const CDealDetail& deal)
     return deal.m_nCoveredFlag == '1' ? SIDE_FLAG_COVERED_OBLIGATION : SIDE_FLAG_OBLIGATION;
 }
 
+// A close of more than the cost entry holds: a holding pushed with a cost of its own, whose opening deals the entry
+// never saw, drives the entry's volume below 0 at cost 0. Said once per account and holding, with the cure.
+void noteCloseBeyondEntry(const CAccountInfo& account, const std::string& market, const std::string& code,
+                          int64_t held, const CDealDetail& deal)
+{
+    // Never destroyed: costs may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account.getKey(), market, code}), "CostData::calcCostByDeal :",
+                               "holdings"),
+               "CostData::calcCostByDeal : close {0} of {1} [{2}.{3}] finds {4} held in the cost entry: its volume "
+               "goes below 0 at cost 0 (seed a holding pushed with a cost with fixSingleCost, or push its opening "
+               "deals first)",
+               dealId(deal), deal.m_nVolume, market, code, held);
+}
+
 }  // namespace
 
 std::string buildSplitKey(const std::string& key, const std::string& date, const std::string& suffix)
@@ -532,6 +547,9 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account)
                 entry->m_dSingleCost = after == 0 ? 0.0 : entry->m_dTotalCost / static_cast<double>(after);
             } else if (deal->m_nOffsetFlag == '1') {
                 const int64_t after = before - deal->m_nVolume;
+                if (after < 0) {
+                    noteCloseBeyondEntry(*info, market, code, before, *deal);
+                }
                 entry->m_nVolume = clampToInt(after);
                 if (!pledgedRepo) {
                     if (after == 0 || before == 0) {

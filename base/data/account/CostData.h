@@ -114,7 +114,11 @@ public:
     // without a store or for a broker type supportType does not list. Writes m_dTotalCost and m_dSingleCost, not
     // m_dPositionCost. On connect accounts (7, 11) the trade amounts are taken as they come, in HKD, and
     // m_dReferenceRate is not read: buys of 1000 at 300 HKD (rate 0.92) and 1000 at 310 HKD (0.90) cost 610000
-    // HKD here, 555000 CNY by the one-deal form; the valuation reads costs as CNY.
+    // HKD here, 555000 CNY by the one-deal form; the valuation reads costs as CNY. The entry knows only the deals
+    // it has read, not a pushed holding's costs: a close of a holding pushed with a cost and no opening deals
+    // drives the entry's volume below 0 at cost 0, still true; INFO once per account and holding "CostData::
+    // calcCostByDeal : close <deal> of <n> [<market>.<code>] finds <held> held in the cost entry: ..." (seed such a
+    // holding with fixSingleCost first).
     bool calcCostByDeal(boost::shared_ptr<CAccountData> account);
     // One deal onto a position the caller has already updated with it; the entry follows the position. On connect
     // accounts (7, 11) it converts: CDealDetailHelper::getDealRate(deal), then m_dReferenceRate x m_dTradeAmount
