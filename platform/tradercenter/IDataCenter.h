@@ -406,9 +406,11 @@ public:
     // ---- Trade dates ------------------------------------------------------------------------------------------------
     // The market's trade dates in seconds since the epoch (00:00 UTC+8 of each day), in the order filed; empty for
     // a market filed under no such name (the map form of DataCenter::setTradeDates files "SF" under "SHFE").
+    // DataCenter says an empty answer at INFO once per market: the other spelling it is filed under, or "no
+    // calendar filed for \"<market>\"".
     virtual std::vector<int> getTradeDates(const std::string& /*market*/) { return std::vector<int>(); }
     // The last date of the market's calendar (seconds since the epoch), also found under the futures code or the
-    // exchange name of the market ("SF", "SHFE"); -1 when there is none.
+    // exchange name of the market ("SF", "SHFE"); -1 when there is none (DataCenter: an INFO line once per market).
     virtual int getLastTradeDate(const std::string& /*market*/) { return -1; }
 
     // ---- Historical instruments -------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "records/AccountRecords.h"
 #include "records/MarketRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
 
 namespace qnservice {
@@ -123,6 +124,69 @@ TEST_F(AccountDetailsTest, TrustStateFollowsTheLatestDetail)
     m_store->updateData(accountless, false);
     m_store->setData(statusOf("SH", "", ""));
     EXPECT_EQ(0, m_store->getAccountDetailState());
+}
+
+TEST_F(AccountDetailsTest, AnUntrustedDetailNamesWhatItsBrokerTypeNeedsOncePerAccount)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string prefix = "CAccountData : account detail";
+    // A stock detail with balance and available only, as a host first fills one in.
+    const boost::shared_ptr<CAccountInfo> stock = testAccount(2, "untrusted-8001");
+    const boost::shared_ptr<CAccountData> store = newStore();
+    store->setAccountInfo(stock);
+    const boost::shared_ptr<CAccountDetail> detail = boost::make_shared<CAccountDetail>();
+    detail->m_accountInfo = stock;
+    detail->m_dBalance = 1000000.0;
+    detail->m_dAvailable = 1000000.0;
+    store->setData(detail);
+    EXPECT_EQ(1, store->getAccountDetailState());
+    EXPECT_EQ(std::vector<std::string>{"CAccountData : account detail of " + stock->getKey() +
+                                       " (broker type 2, type code 0) is not trusted (getAccountDetailState 1): "
+                                       "broker type 2 needs m_dAssureAsset set, not below 0 and equal to "
+                                       "m_dEntrustAsset; it has m_dBalance 1000000, m_dAssureAsset unset, "
+                                       "m_dEntrustAsset unset, m_dAssetBalance unset"},
+              capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    // Once per account: again at DEBUG, and a trusted detail says nothing.
+    store->updateData(detail, false);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+    detail->m_dAssureAsset = 1000000.0;
+    detail->m_dEntrustAsset = 1000000.0;
+    store->setData(detail);
+    EXPECT_EQ(0, store->getAccountDetailState());
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size() +
+                      capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+
+    // The rule named follows the broker type and the account.
+    struct Case {
+        int brokerType;
+        std::string subAccount;
+        int typeCode;
+        std::string rule;
+    };
+    const std::vector<Case> cases = {
+        {1, "sub", 0, "): broker type 1 needs m_dBalance set, and m_dAssetBalance (m_dBalance when it is 0 or "
+                      "unset) equal to m_dEntrustAsset on a sub-account;"},
+        {16, "", 0, "): broker type 16 needs m_dBalance set and equal to m_dEntrustAsset;"},
+        {2, "", 1, "): type code 1 needs m_dEntrustAsset and m_dAssureAsset both non-zero; broker type 2 needs "
+                   "m_dAssureAsset set, not below 0 and equal to m_dEntrustAsset;"},
+        {99, "", 0, "): no rule trusts a detail of broker type 99;"},
+    };
+    for (const Case& c : cases) {
+        const boost::shared_ptr<CAccountInfo> account = testAccount(c.brokerType, "untrusted-rule", c.subAccount);
+        account->m_nAccountType = c.typeCode;
+        const boost::shared_ptr<CAccountData> other = newStore();
+        other->setAccountInfo(account);
+        const boost::shared_ptr<CAccountDetail> record = boost::make_shared<CAccountDetail>();
+        record->m_accountInfo = account;
+        record->m_dEntrustAsset = 0.0;
+        other->setData(record);
+        EXPECT_EQ(1, other->getAccountDetailState()) << c.brokerType;
+        const std::vector<std::string> said =
+            capture.messagesAt(log4cxx::Level::INFO_INT, prefix + " of " + account->getKey());
+        ASSERT_EQ(1u, said.size()) << c.brokerType;
+        EXPECT_NE(std::string::npos, said[0].find(c.rule)) << said[0];
+    }
 }
 
 TEST_F(AccountDetailsTest, TrustStateUsesTheAccountTypeCode)

@@ -305,7 +305,7 @@ TEST_F(CRegisteredStoreTest, ARecordWithoutAccountInfoIsFiledWithoutTheAccountAn
                                        "pushed without m_accountInfo: filed under " + filedUnder
                                        + ", not under the account's record key (an order is not found by "
                                          "getOrderById either); set m_accountInfo on pushed records"},
-              capture.messagesAt(log4cxx::Level::INFO_INT));
+              capture.messagesAt(log4cxx::Level::INFO_INT, "[AccountData]"));
 
     // Once per store, whatever the record and its type.
     for (int i = 0; i < 20; ++i) {

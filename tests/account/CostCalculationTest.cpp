@@ -321,12 +321,23 @@ TEST_F(CostCalculationTest, BatchZeroesCostsThatAreNotNumbers)
 
 TEST_F(CostCalculationTest, UnsupportedAccountsAreRefused)
 {
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
     for (const int brokerType : {1, 4, 5, 6, 8, 9, 12, 15002}) {
         const boost::shared_ptr<CAccountData> store = makeStore(brokerType, "u" + std::to_string(brokerType));
         addDeals(store, {{"SH", "600000", "T1", '0', '0', 100, 1000, "09:30:00", 0, '0'}});
         EXPECT_FALSE(store->getCostData()->calcCostByDeal(store)) << brokerType;
         EXPECT_FALSE(store->getCostData()->calcSingleByDeal(store)) << brokerType;
         EXPECT_FALSE(store->getCostData()->isCalclated("SHT1")) << brokerType;
+        // The refusal is said once per account, with the kinds this calculation serves.
+        EXPECT_FALSE(store->getCostData()->calcCostByDeal(store)) << brokerType;
+        const std::string line = "CostData::calcCostByDeal : account " + store->getAccountInfo()->getKey() +
+                                 " has broker type " + std::to_string(brokerType) +
+                                 ": this calculation keeps position costs for broker types 2, 3, 7, 10 and 11 only, "
+                                 "stock options (6) by calcStpCostByDeal (false, nothing changed)";
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << brokerType;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << brokerType;
     }
     for (const int brokerType : {2, 3, 7, 10, 11}) EXPECT_TRUE(CostData::supportType(brokerType)) << brokerType;
 }

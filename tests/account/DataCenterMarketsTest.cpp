@@ -126,11 +126,15 @@ TEST_F(DataCenterMarketsTest, ACalendarAskedByTheCodeItWasGivenUnderNamesItsExch
                   "exchange names): ask getTradeDates(\"DCE\")",
                   line);
     }
-    // A market with no calendar under either name, or one found as asked, says nothing.
+    // A market with no calendar under either name is said as not filed; one found as asked says nothing.
     EXPECT_TRUE(dataCenter.getTradeDates("SH").empty());
     EXPECT_EQ(std::vector<int>{1704153600}, dataCenter.getTradeDates("DCE"));
-    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::DEBUG_INT, "DataCenter::getTradeDates :").size() +
-                      capture.messagesAt(log4cxx::Level::INFO_INT, "DataCenter::getTradeDates :").size());
+    const std::string elsewhere = "DataCenter::getTradeDates : no calendar under";
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::DEBUG_INT, elsewhere).size() +
+                      capture.messagesAt(log4cxx::Level::INFO_INT, elsewhere).size());
+    const std::string notFiled = "DataCenter::getTradeDates : no calendar filed for \"SH\"";
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, notFiled).size() +
+                      capture.messagesAt(log4cxx::Level::INFO_INT, notFiled).size());
 }
 
 TEST_F(DataCenterMarketsTest, TradeDatesAreWholeSecondsInTheGivenOrderAndReplaceOnlyTheirMarket)
@@ -154,7 +158,13 @@ TEST_F(DataCenterMarketsTest, TradeDatesAreWholeSecondsInTheGivenOrderAndReplace
 
 TEST_F(DataCenterMarketsTest, LastTradeDateFallsBackToTheFuturesCodeAndThenToMinusOne)
 {
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
     EXPECT_EQ(-1, m_dataCenter->getLastTradeDate("SH"));
+    // A market without a calendar is said once per market for the process (INFO first, DEBUG after).
+    const std::string notFiled = "DataCenter::getLastTradeDate : no calendar filed for \"SH\" (setTradeDates or the "
+                                 "quote server's table): -1 answered";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, notFiled) +
+                      capture.countAt(log4cxx::Level::DEBUG_INT, notFiled));
 
     std::vector<int64_t> sh{1704153600000, 1704240000000};
     m_dataCenter->setTradeDates("SH", sh);

@@ -94,6 +94,43 @@ TEST(DealCommissionTest, ClosesOffShfeAndIneSplitIntoTodayAndOlderHoldings)
     }
 }
 
+// Off SHFE and INE a close-today deal whose close-today volume was left 0 is charged at the close rates: the figure
+// stays, the cause is said once per account and instrument. The codes are this test's own.
+TEST(DealCommissionTest, ACloseTodayDealWithoutItsCloseTodayVolumeIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto account = testAccount(1, "F1-close-today");
+    const auto deal = makeDeal(account, "GF", "si2987", '3', 5);
+    deal->m_strDealID = "T77";
+    deal->m_nCloseTodayVolume = 0;
+    for (int i = 0; i < 2; ++i) {
+        double commission = kUntouched;
+        EXPECT_TRUE(H::calcCommission(*deal, commission, perUnitFee()));
+        EXPECT_DOUBLE_EQ(5 * 2.0, commission);
+    }
+    const std::string line = "CDealDetailHelper::calcCommission : deal T77 of [GF.si2987] has offset '3' (close "
+                             "today) and m_nCloseTodayVolume 0: on this exchange the close-today part is "
+                             "m_nCloseTodayVolume, so the whole volume is charged at the close rates (set "
+                             "m_nCloseTodayVolume to the volume)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // Set, on SHFE (which reads the flag), or a plain close: nothing said.
+    capture.appender().clear();
+    double commission = kUntouched;
+    const auto shfe = makeDeal(account, "SF", "rb2987", '3', 5);
+    EXPECT_TRUE(H::calcCommission(*shfe, commission, perUnitFee()));
+    const auto close = makeDeal(account, "DF", "m2987", '1', 5);
+    EXPECT_TRUE(H::calcCommission(*close, commission, perUnitFee()));
+    const auto set = makeDeal(account, "ZF", "SR987", '3', 5);
+    set->m_nCloseTodayVolume = 5;
+    EXPECT_TRUE(H::calcCommission(*set, commission, perUnitFee()));
+    EXPECT_DOUBLE_EQ(5 * 3.0, commission);
+    EXPECT_FALSE(capture.contains("m_nCloseTodayVolume"));
+}
+
 TEST(DealCommissionTest, MissingRatesGiveFalse)
 {
     const auto deal = makeDeal(testAccount(1, "F1"), "DF", "c2405", '1', 5);

@@ -608,6 +608,41 @@ TEST_F(InstrumentFeeHelperTest, AMultipleOfZeroAnswersThePartByVolumeAndIsSaidOn
     EXPECT_FALSE(capture.contains("has VolumeMultiple 0"));
 }
 
+TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePerCallAndInstrument)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    // A stock fee record asked for a futures commission, a record without the margin rates of the hedge flag
+    // asked, and one built without its account.
+    const boost::shared_ptr<CInstrumentFee> stock = makeFee(1, "SZ", "159988", 1);
+    stock->m_commissionRate.reset();
+    const boost::shared_ptr<CInstrumentFee> noHedge = makeFee(1, "SF", "rb2988", 10);
+    const boost::shared_ptr<CInstrumentFee> noAccount = makeFee(1, "SF", "rb2989", 10);
+    noAccount->m_accountInfo.reset();
+    double out = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(stock, '1', '1', '1', 2.5, 5000, out));
+        EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(noHedge, '0', '3', 3500.0, 1, out));
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(noAccount, '0', '0', '1', 3500.0, 1, out));
+    }
+    EXPECT_EQ(kUntouched, out);
+    for (const std::string line :
+         {"CInstrumentFeeHelper::calcCommission : the fee record of [SZ.159988] has no commission rates "
+          "(m_commissionRate empty): false (file it on the record)",
+          "CInstrumentFeeHelper::calcMargin : the fee record of [SF.rb2988] has no margin rates of that hedge flag "
+          "(m_vecMarginRates, hedge flag '1' first): false (file it on the record)",
+          "CInstrumentFeeHelper::calcCommission : the fee record of [SF.rb2989] has no account (m_accountInfo "
+          "empty): false (file it on the record)"}) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
+    }
+    // A record with every part says none of it.
+    capture.appender().clear();
+    EXPECT_TRUE(CInstrumentFeeHelper::calcMargin(noHedge, '0', '1', 3500.0, 1, out));
+    EXPECT_FALSE(capture.contains("has no "));
+}
+
 // ---- Commission by account and code ----------------------------------------------------------------------------
 
 class InstrumentFeeHelperAccountTest : public InstrumentFeeHelperTest {

@@ -267,6 +267,27 @@ TEST_F(SingleMarginTest, ExchangeRulesOfPositionStatistics)
     runTable<CPositionStatics>();
 }
 
+TEST_F(SingleMarginTest, AnotherPlatformSumsBothSidesAndIsSaidOncePerPlatform)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    // A long of 70 against a short of 35 on SHFE: the larger side alone on the rules' platform, both elsewhere.
+    const auto holdings = positions<CPositionDetail>(
+        {{"SHFE", "rb", "rb2501", '0', 70.0}, {"SHFE", "rb", "rb2501", '1', 35.0}});
+    EXPECT_DOUBLE_EQ(70.0, run<CPositionDetail>(holdings, {}, 20001).first);
+    EXPECT_FALSE(capture.contains("DataHelper::calcSingleMargin :"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(105.0, run<CPositionDetail>(holdings, {}, 29871).first);
+        EXPECT_DOUBLE_EQ(105.0, run<CPositionStatics>(positions<CPositionStatics>(
+                                    {{"SHFE", "rb", "rb2501", '0', 70.0}, {"SHFE", "rb", "rb2501", '1', 35.0}}),
+                                {}, 29871).first);
+    }
+    const std::string line = "DataHelper::calcSingleMargin : platformId 29871 is not 20001, the platform of the "
+                             "exchanges' single-side rules: every holding and order counts in full (both sides, no "
+                             "pairing)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(SingleMarginTest, EmptyListsAndSkippedElements)
 {
     const std::vector<boost::shared_ptr<IData> > junk = {boost::shared_ptr<IData>(),

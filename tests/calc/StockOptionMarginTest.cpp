@@ -10,11 +10,14 @@
 #include <boost/make_shared.hpp>
 
 #include "../support/AccountStoreTestRecords.h"
+#include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/TraderCenterScope.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
 #include "records/Records.h"
+#include "utils/LogCenter.h"
+#include "utils/QNLog.h"
 
 namespace {
 
@@ -62,6 +65,30 @@ TEST(StockOptionMarginTest, ExchangeMarginOfShortPositions)
     EXPECT_DOUBLE_EQ(0.0, H::calcMargin(0, 2500.0, 0.1));
     EXPECT_EQ(DBL_MAX, H::calcMargin(4, DBL_MAX, 0.1));
     EXPECT_EQ(DBL_MAX, H::calcMargin(4, 2500.0, DBL_MAX));
+}
+
+TEST(StockOptionMarginTest, AMarginPerContractOfZeroIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto fee = optionFee(kCallName, 3.2);
+    fee->m_instrumentDetail->InstrumentID = "10009871";
+    fee->m_instrumentDetail->MarginPerContract = 0.0;  // the record default: no loader fills it
+    EXPECT_DOUBLE_EQ(0.0, H::calcMargin(2, fee));
+    EXPECT_DOUBLE_EQ(0.0, H::calcMargin(2, fee));
+    const std::string line = "StockOptionFeeDataHelper::calcMargin : instrument SHO.10009871 has MarginPerContract 0 "
+                             "(the record default; no loader fills it): margin 0 (set it on the instrument, or price "
+                             "by calcRealMargin)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // No volume, or a set margin per contract, says nothing.
+    capture.appender().clear();
+    fee->m_instrumentDetail->InstrumentID = "10009872";
+    EXPECT_DOUBLE_EQ(0.0, H::calcMargin(0, fee));
+    fee->m_instrumentDetail->MarginPerContract = 3000.0;
+    EXPECT_DOUBLE_EQ(2 * 3000.0 * 1.2, H::calcMargin(2, fee));
+    EXPECT_FALSE(capture.contains("MarginPerContract 0"));
 }
 
 TEST(StockOptionMarginTest, CallContractByName)

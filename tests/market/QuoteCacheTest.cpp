@@ -408,6 +408,9 @@ TEST_F(QuoteCacheTest, EligibleVolumeBounds)
 
 TEST_F(QuoteCacheTest, UnknownInstrumentsAnswerEmptyResults)
 {
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
     boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
     const boost::shared_ptr<QuoteIntervalSum> sum = boost::make_shared<QuoteIntervalSum>();
     sum->m_dHigh = 42.0;
@@ -419,10 +422,23 @@ TEST_F(QuoteCacheTest, UnknownInstrumentsAnswerEmptyResults)
         EXPECT_EQ(cache().getPriceVolatility(key.first, key.second, 0, 100, true, sum), 0.0);
         EXPECT_EQ(cache().getVWAPBetween(key.first, key.second, 0, 100, sum, {}, {}, 0.0, false), 0.0);
     }
-    // A cached instrument without ticks is no different.
+    // Each question about an instrument the cache does not hold is said once per call and instrument (INFO the
+    // first time in the process, DEBUG after).
+    for (const auto& key : std::vector<std::pair<std::string, std::string>>{{"SZ", kCode}, {kMarket, "000001"}}) {
+        for (const char* call : {"getPriceCache", "calcEligibleMarketVol", "getPriceVolatility", "getVWAPBetween"}) {
+            const std::string line = std::string("[QuoteCache] ") + call + " : [" + key.first + "] [" + key.second +
+                                     "] is not cached (nobody subscribed it, or its last handle went): nothing "
+                                     "answered from ticks (subsc first)";
+            EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line) +
+                              capture.countAt(log4cxx::Level::DEBUG_INT, line))
+                << line;
+        }
+    }
+    // A cached instrument without ticks is no different, and says nothing.
     EXPECT_EQ(cache().getPriceVolatility(kMarket, kCode, 0, 100, true, sum), 0.0);
     EXPECT_EQ(cache().getVWAPBetween(kMarket, kCode, 0, 100, sum, {}, {}, 0.0, false), 0.0);
     EXPECT_EQ(sum->m_dHigh, 42.0);
+    EXPECT_FALSE(capture.contains("[" + kMarket + "] [" + kCode + "] is not cached"));
 }
 
 // A quote of an instrument without an entry (nobody subscribed it, or its last handle went before the quote was

@@ -18,6 +18,7 @@
 #include "account/DataCenter.h"
 #include "account/PortfolioHelper.h"
 #include "account/StoreRecordKey.h"
+#include "helper/LogOnceKeys.h"
 #include "record/AccountMoneyHelper.h"
 #include "record/CDataTranslator.h"
 #include "records/AccountRecords.h"
@@ -92,6 +93,57 @@ auto clearMarginSums(Sums& sums, int) -> decltype(sums.clear(), void())
 template <class Sums>
 void clearMarginSums(Sums&, long)
 {
+}
+
+// What isAccountDetailTrustable asks of a detail of this broker type, in the record's own field names, for the line
+// that says why a detail is not trusted.
+std::string trustRuleOf(int brokerType, int typeCode, bool mainAccount)
+{
+    std::string rule;
+    if (typeCode != 0 && brokerType != 15002 && brokerType != 15006) {
+        rule = "type code " + std::to_string(typeCode) + " needs m_dEntrustAsset and m_dAssureAsset both non-zero; ";
+    }
+    const std::string needs = "broker type " + std::to_string(brokerType) + " needs ";
+    const char* const assureMatches = "m_dAssureAsset set, not below 0 and equal to m_dEntrustAsset";
+    switch (brokerType) {
+    case 14: case 15: case 16: case 4: case 6: case 1001: case 1002:
+        return rule + needs + "m_dBalance set and equal to m_dEntrustAsset";
+    case 1: case 5:
+        return rule + needs +
+               (mainAccount ? "m_dBalance set"
+                            : "m_dBalance set, and m_dAssetBalance (m_dBalance when it is 0 or unset) equal to "
+                              "m_dEntrustAsset on a sub-account");
+    case 15002: case 15006:
+        return rule + needs + "m_dAssureAsset set";
+    case 2: case 3: case 10:
+        return rule + needs + assureMatches +
+               (mainAccount ? "" : ", or m_dEntrustAsset set and not below 0 on a sub-account");
+    case 7: case 8: case 11: case 15001:
+        return rule + needs + assureMatches;
+    case 12:
+        return rule + needs + "m_dBalance or m_dAssureAsset set, on type code 0 or 6";
+    case 15003: case 15005:
+        return rule + needs + "type code 0 or 6";
+    default:
+        return "no rule trusts a detail of broker type " + std::to_string(brokerType);
+    }
+}
+
+// A detail that is not trusted reads as state 1 and every figure derived from it is the host's guess; said once per
+// account with the fields the rule reads, so a host that set only balance and available learns what is missing.
+void noteUntrustedDetail(const CAccountDetail& detail, int typeCode)
+{
+    // Never destroyed: a detail may be pushed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const CAccountInfo& account = *detail.m_accountInfo;
+    const auto shown = [](double value) { return value == DBL_MAX ? std::string("unset") : fmt::format("{}", value); };
+    QN_LOG_FMT(said->onceLevel(account.getKey(), "CAccountData : account detail", "accounts"),
+               "CAccountData : account detail of {0} (broker type {1}, type code {2}) is not trusted "
+               "(getAccountDetailState 1): {3}; it has m_dBalance {4}, m_dAssureAsset {5}, m_dEntrustAsset "
+               "{6}, m_dAssetBalance {7}",
+               account.getKey(), account.m_nBrokerType, typeCode,
+               trustRuleOf(account.m_nBrokerType, typeCode, account.m_strSubAccount.empty()), shown(detail.m_dBalance),
+               shown(detail.m_dAssureAsset), shown(detail.m_dEntrustAsset), shown(detail.m_dAssetBalance));
 }
 
 }  // namespace
@@ -798,7 +850,11 @@ void CAccountData::onAccountDetailUpdate(const boost::shared_ptr<CAccountDetail>
     if (!detail || !detail->m_accountInfo) {
         return;
     }
-    const int state = isAccountDetailTrustable(detail, detail->m_accountInfo->m_nAccountType) ? 0 : 1;
+    const int typeCode = detail->m_accountInfo->m_nAccountType;
+    const int state = isAccountDetailTrustable(detail, typeCode) ? 0 : 1;
+    if (state == 1) {
+        noteUntrustedDetail(*detail, typeCode);
+    }
     if (m_nAccountDetailState != state) {
         m_nAccountDetailState = state;
     }

@@ -236,6 +236,18 @@ void noteCloseBeyondEntry(const CAccountInfo& account, const std::string& market
                dealId(deal), deal.m_nVolume, market, code, held);
 }
 
+// A store of a broker type that keeps no position costs (futures, options, ...): the calculation answers false and
+// changes nothing. Said once per account, so a host that asked on the wrong kind of account learns why.
+void noteUnsupportedType(const CAccountInfo& account)
+{
+    // Never destroyed: costs may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(account.getKey(), "CostData::calcCostByDeal :", "accounts"),
+               "CostData::calcCostByDeal : account {0} has broker type {1}: this calculation keeps position costs for "
+               "broker types 2, 3, 7, 10 and 11 only, stock options (6) by calcStpCostByDeal (false, nothing changed)",
+               account.getKey(), account.m_nBrokerType);
+}
+
 }  // namespace
 
 std::string buildSplitKey(const std::string& key, const std::string& date, const std::string& suffix)
@@ -507,6 +519,9 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account)
 {
     const boost::shared_ptr<CAccountInfo> info = account ? account->getAccountInfo() : accountInfo();
     if (!account || !supportType(brokerTypeOf(info))) {
+        if (account && info) {
+            noteUnsupportedType(*info);
+        }
         return false;
     }
     CAccountData::Lock guard(account);
@@ -594,6 +609,9 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::sh
                               boost::shared_ptr<CPositionDetail>& position)
 {
     if (!deal || !position || !supportType(brokerTypeOf(deal->m_accountInfo))) {
+        if (deal && position && deal->m_accountInfo) {
+            noteUnsupportedType(*deal->m_accountInfo);
+        }
         return false;
     }
     const int brokerType = deal->m_accountInfo->m_nBrokerType;

@@ -111,7 +111,8 @@ public:
     // trade id, hedge flag '1', direction '0' and side '0': a stored one is written, none is created (after
     // store->clear(), push the holding again first). A holding none of whose deals is new, a persisted day reloaded
     // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,
-    // without a store or for a broker type supportType does not list. Writes m_dTotalCost and m_dSingleCost, not
+    // without a store or for a broker type supportType does not list (futures, options: INFO once per account
+    // "CostData::calcCostByDeal : account <key> has broker type <n>: ..."). Writes m_dTotalCost and m_dSingleCost, not
     // m_dPositionCost. On connect accounts (7, 11) the trade amounts are taken as they come, in HKD, and
     // m_dReferenceRate is not read: buys of 1000 at 300 HKD (rate 0.92) and 1000 at 310 HKD (0.90) cost 610000
     // HKD here, 555000 CNY by the one-deal form; the valuation reads costs as CNY. The entry knows only the deals
@@ -122,7 +123,8 @@ public:
     bool calcCostByDeal(boost::shared_ptr<CAccountData> account);
     // One deal onto a position the caller has already updated with it; the entry follows the position. On connect
     // accounts (7, 11) it converts: CDealDetailHelper::getDealRate(deal), then m_dReferenceRate x m_dTradeAmount
-    // (CNY) is added for an open, taken off for a close.
+    // (CNY) is added for an open, taken off for a close. False for a broker type supportType does not list, with
+    // the same INFO line.
     static bool calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::shared_ptr<CDealDetail> deal,
                                boost::shared_ptr<CPositionDetail>& position);
     // Stock-option accounts (broker type 6; supportType does not list it): average cost of every deal of a

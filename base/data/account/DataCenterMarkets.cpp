@@ -103,10 +103,17 @@ std::vector<int> DataCenter::getTradeDates(const std::string& market)
         const std::string name = normalizeFutureMarket(market);
         if (name != market && m_mapTradeDates.count(name) != 0) filedAs = name;
     }
+    // Never destroyed: a calendar may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    // An empty list also reads as a span without trading days; a market no calendar was filed for is said once.
+    if (filedAs.empty()) {
+        QN_LOG_FMT(said->onceLevel("none|" + market, "DataCenter::getTradeDates :", "markets"),
+                   "DataCenter::getTradeDates : no calendar filed for \"{0}\" (setTradeDates or the quote server's "
+                   "table): an empty list answered",
+                   market);
+    }
     // The answer stays the exact text's; a calendar the map form filed under the exchange name is named.
     if (!filedAs.empty()) {
-        // Never destroyed: a calendar may be asked from a static destructor at exit.
-        static CLogOnceKeys* const said = new CLogOnceKeys(64);
         QN_LOG_FMT(said->onceLevel(market, "DataCenter::getTradeDates :", "markets"),
                    "DataCenter::getTradeDates : no calendar under \"{0}\", an empty list answered; the calendar given "
                    "as \"{0}\" is filed under \"{1}\" (the map form of setTradeDates files futures markets under "
@@ -124,6 +131,12 @@ int DataCenter::getLastTradeDate(const std::string& market)
         const auto found = m_mapTradeDates.find(name);
         if (found != m_mapTradeDates.end() && !found->second.empty()) return found->second.back();
     }
+    // Never destroyed: a calendar may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(market, "DataCenter::getLastTradeDate :", "markets"),
+               "DataCenter::getLastTradeDate : no calendar filed for \"{0}\" (setTradeDates or the quote server's "
+               "table): -1 answered",
+               market);
     return -1;
 }
 

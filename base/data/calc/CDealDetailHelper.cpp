@@ -100,6 +100,21 @@ bool isFlaggedUnStatOperation(int operation)
            (operation >= 1163 && operation <= 1172);
 }
 
+// Off SHFE and INE the split follows m_nCloseTodayVolume, not the offset flag: a close-today deal that left it 0 is
+// charged wholly at the close rates, a plausible figure. Said once per account and instrument.
+void noteCloseTodayWithoutVolume(const CDealDetail& deal)
+{
+    // Never destroyed: a commission may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = deal.m_accountInfo ? deal.m_accountInfo->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, deal.m_strExchangeID, deal.m_strInstrumentID}),
+                               "CDealDetailHelper::calcCommission :", "instruments"),
+               "CDealDetailHelper::calcCommission : deal {0} of [{1}.{2}] has offset '3' (close today) and "
+               "m_nCloseTodayVolume {3}: on this exchange the close-today part is m_nCloseTodayVolume, so the whole "
+               "volume is charged at the close rates (set m_nCloseTodayVolume to the volume)",
+               deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, deal.m_nCloseTodayVolume);
+}
+
 }  // namespace
 
 bool CDealDetailHelper::calcCommission(const CDealDetail& deal, double& commission,
@@ -115,6 +130,9 @@ bool CDealDetailHelper::calcCommission(const CDealDetail& deal, double& commissi
                                                     deal.m_dPrice, deal.m_nVolume, commission);
     }
     const int closeToday = std::max(0, std::min(deal.m_nCloseTodayVolume, deal.m_nVolume));
+    if (deal.m_nOffsetFlag == '3' && closeToday == 0 && deal.m_nVolume > 0) {
+        noteCloseTodayWithoutVolume(deal);
+    }
     double today = 0.0;
     double older = 0.0;
     bool done = CInstrumentFeeHelper::calcCommission(fee, deal.m_nDirection, '3', deal.m_nHedgeFlag, deal.m_dPrice,

@@ -63,12 +63,14 @@ public:
     // even for a close-today volume of 0. The sum of the parts priced is always written; true when both
     // succeeded. Any other deal takes its own offset flag: an SHFE or INE close ('1') pays the close rates on its
     // whole volume, m_nCloseTodayVolume unread; only '3' takes the close-today rates. False, commission
-    // untouched, without a fee record, and (no line) without the fee record's own m_accountInfo, whose broker type
-    // picks the formula (the fee centre hands a record for every account out carrying the asking account; a
-    // record built by the host needs one). Off SHFE and INE the offset flag of a close is not read: a close-today
-    // deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates; set it to the volume.
+    // untouched, without a fee record, and (an INFO line once) without the fee record's own m_accountInfo, whose
+    // broker type picks the formula (the fee centre hands a record for every account out carrying the asking
+    // account; a record built by the host needs one). Off SHFE and INE the offset flag of a close is not read: a
+    // close-today deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates (an INFO line says so
+    // once per account and instrument); set it to the volume.
     // So is an exercise deal ('D') there, by design: its own rates come from
-    // CInstrumentFeeHelper::calcCommission(fee, ..., 'D', ...) or calcExecFtOptionCommission.
+    // CInstrumentFeeHelper::calcCommission(fee, ..., 'D', ...) or calcExecFtOptionCommission. A fee record without
+    // m_commissionRate (a stock fee record) answers false with an INFO line naming it.
     static bool calcCommission(const CDealDetail& deal, double& commission, boost::shared_ptr<CInstrumentFee> fee);
     // The fee record's margin rate of the deal's direction and hedge flag, as
     // CInstrumentFeeHelper::getMarginRateByMoney answers it: an unset rate (DBL_MAX) comes back with true; false,

@@ -88,6 +88,20 @@ void logUnsetRate(const char* function, const CNamedRate& rate, const boost::sha
               code.c_str());
 }
 
+// A fee record without the part a calculation reads (a stock fee record asked for a futures commission has no
+// m_commissionRate) answers false like an unset rate; said once per function, part and instrument.
+void noteMissingPart(const char* function, const char* part, const CInstrumentFee& fee)
+{
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const CInstrumentDetail* const instrument = fee.m_instrumentDetail.get();
+    const std::string market = instrument ? instrument->ExchangeID : std::string();
+    const std::string code = instrument ? instrument->InstrumentID : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, part, market, code}), "CInstrumentFeeHelper :", "fee parts"),
+               "CInstrumentFeeHelper::{0} : the fee record of [{1}.{2}] has no {3}: false (file it on the record)",
+               function, market, code, part);
+}
+
 // A contract multiple of 0 (the record's default: an instrument filed without it) makes the part by money 0 while
 // the call answers true. Said once per function and instrument; a set multiple costs one comparison.
 void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, double byMoney)
@@ -273,6 +287,10 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
 {
     const boost::shared_ptr<CMarginRateDetail>* const rateSlot = fee ? marginRateOf(*fee, hedgeFlag) : nullptr;
     const CMarginRateDetail* const rates = rateSlot ? rateSlot->get() : nullptr;
+    if (fee && !rates) {
+        noteMissingPart("calcMargin", "margin rates of that hedge flag (m_vecMarginRates, hedge flag '1' first)",
+                        *fee);
+    }
     // An unset or non-finite price has no margin, like an unset rate.
     if (!rates || !std::isfinite(price) || price == DBL_MAX) {
         return false;
@@ -357,12 +375,18 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
                                           int offsetFlag, int /*hedgeFlag*/, double price, int volume,
                                           double& commission)
 {
+    if (fee && !fee->m_commissionRate) {
+        noteMissingPart("calcCommission", "commission rates (m_commissionRate empty)", *fee);
+    }
     // An unset or non-finite price has no commission, like an unset rate.
     if (!fee || !fee->m_commissionRate || !std::isfinite(price) || price == DBL_MAX) {
         return false;
     }
     // Both are needed for the formulas; the fee centre always supplies them.
     if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
+        noteMissingPart("calcCommission", fee->m_instrumentDetail ? "account (m_accountInfo empty)"
+                                                                  : "instrument (m_instrumentDetail empty)",
+                        *fee);
         return false;
     }
     const CInstrumentDetail& instrument = *fee->m_instrumentDetail;

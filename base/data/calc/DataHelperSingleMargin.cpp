@@ -11,6 +11,7 @@
 #include "calc/CPositionDetailHelper.h"
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/AccountKeys.h"
 #include "record/NumberHelper.h"
 #include "records/AccountRecords.h"
@@ -34,6 +35,18 @@ const int kCombinationLeg = '4';
 const int kCzceTagGroupKind = '2';
 const int kArbitrageHedge = '2';
 const int kExemptFlag = '0';
+
+// Off that platform every rule is off and both sides count in full, which reads like a plain margin sum; said once
+// per platform id, so a host that passed its own platform id learns why the sides were not netted.
+void noteRulesOff(int platformId)
+{
+    // Never destroyed: margins may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    QN_LOG_FMT(said->onceLevel(std::to_string(platformId), "DataHelper::calcSingleMargin :", "platform ids"),
+               "DataHelper::calcSingleMargin : platformId {0} is not {1}, the platform of the exchanges' single-side "
+               "rules: every holding and order counts in full (both sides, no pairing)",
+               platformId, kSingleSidePlatform);
+}
 
 // A record's market may be the exchange name ("SHFE") or its market code ("SF", "SFO"): each rule asks the
 // exchange, whatever the spelling.
@@ -486,6 +499,9 @@ void calcAccountMargin(const std::vector<boost::shared_ptr<IData> >& positions,
 {
     margin = 0.0;
     frozenMargin = 0.0;
+    if (platformId != kSingleSidePlatform) {
+        noteRulesOff(platformId);
+    }
     CMarginState<R> state;
     state.platformId = platformId;
     state.account = account;

@@ -13,6 +13,7 @@
 #include "account/CAccountData.h"
 #include "calc/PositionValuationRules.h"
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "records/Records.h"
 #include "tradercenter/TraderCenter.h"
@@ -34,6 +35,19 @@ constexpr double kDefaultMarginRate = 0.07;
 using valuation::saturatingAdd;
 using valuation::saturatingSub;
 using valuation::toFeeVolume;
+
+// No loader fills MarginPerContract, so an instrument the host did not give one answers a margin of 0, which reads
+// like a position that needs none. Said once per instrument.
+void noteNoMarginPerContract(const CInstrumentDetail& instrument)
+{
+    // Never destroyed: a margin may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({instrument.ExchangeID, instrument.InstrumentID}),
+                               "StockOptionFeeDataHelper::calcMargin :", "instruments"),
+               "StockOptionFeeDataHelper::calcMargin : instrument {0}.{1} has MarginPerContract 0 (the record default; "
+               "no loader fills it): margin 0 (set it on the instrument, or price by calcRealMargin)",
+               instrument.ExchangeID, instrument.InstrumentID);
+}
 
 bool isUsableRate(double rate)
 {
@@ -218,6 +232,9 @@ double StockOptionFeeDataHelper::calcMargin(int volume, const boost::shared_ptr<
     if (!fee || !fee->m_instrumentDetail || !fee->m_stockOptionFeeRate) {
         QN_LOG_PF(QN_LOG_WARN, "instrument fee is null in calc margin of stock option");
         return calcMargin(volume, kDefaultMarginPerContract, kDefaultExtraRate);
+    }
+    if (fee->m_instrumentDetail->MarginPerContract == 0.0 && volume != 0) {
+        noteNoMarginPerContract(*fee->m_instrumentDetail);
     }
     return calcMargin(volume, fee->m_instrumentDetail->MarginPerContract, fee->m_stockOptionFeeRate->m_dExtraRate);
 }

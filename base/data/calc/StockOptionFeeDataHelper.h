@@ -76,7 +76,7 @@ public:
     // Exchange margin of a short position of the volume: volume x the instrument's margin per contract x (1 +
     // the extra rate of the stock-option rates); 10000 and 0.2 when the fee record, its instrument or its rates
     // are missing. MarginPerContract defaults to 0 and no loader fills it (the host sets it), so an instrument
-    // never filled answers 0, without a line. DBL_MAX when either stored value is DBL_MAX.
+    // never filled answers 0 (an INFO line says so once per instrument). DBL_MAX when either stored value is DBL_MAX.
     static double calcMargin(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
     // volume x margin per contract x (extra rate + 1); DBL_MAX when either value is DBL_MAX.
     static double calcMargin(int volume, double marginPerContract, double extraRate);

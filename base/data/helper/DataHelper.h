@@ -806,7 +806,9 @@ public:
 
     // Position margin and order frozen margin of a futures account from its position details (m_dMargin), orders
     // (COrderDetail, their m_dFrozenMargin: the store never fills it, so an order counts 0 until the broker or the
-    // host sets it) and order requests (COrderInfo). Products of "singleMarginExcludedProducts" add nothing. On
+    // host sets it) and order requests (COrderInfo). Products of "singleMarginExcludedProducts" add nothing. The
+    // exchanges' rules below apply only with platformId 20001: with any other id every holding and order counts in
+    // full, both sides summed (an INFO line says so once per id). With 20001: on
     // SHFE, CFFEX and INE the side larger by positions plus opening orders (short on a tie) is charged as it
     // stands, its positions into margin and its orders into frozen, so an order that makes the other side the
     // larger one moves the charge from margin to frozen. On DCE earlier days' holdings are paired: first by the

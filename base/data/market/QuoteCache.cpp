@@ -87,6 +87,18 @@ void noteUnsubscribedQuote(const std::string& market, const std::string& code)
               code);
 }
 
+// A question about an instrument without an entry answers 0 (or leaves the output as it was), which reads like a
+// quiet market. Said at INFO once per call and instrument, DEBUG after.
+void noteNotCached(const char* call, const std::string& market, const std::string& code)
+{
+    // Never destroyed: the cache may be asked while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, market, code}), "[QuoteCache]", "instruments asked"),
+               "[QuoteCache] {0} : [{1}] [{2}] is not cached (nobody subscribed it, or its last handle went): "
+               "nothing answered from ticks (subsc first)",
+               call, market, code);
+}
+
 int absDiff(int a, int b)
 {
     return static_cast<int>(std::llabs(static_cast<long long>(a) - static_cast<long long>(b)));
@@ -435,6 +447,8 @@ void QuoteCache::getPriceCache(QuoteSeries& out, const std::string& market, cons
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
     if (entry == nullptr) {
+        lock.unlock();
+        noteNotCached("getPriceCache", market, code);
         return;
     }
     const std::size_t from = findPosition(entry->m_vecTicks, fromSecond);
@@ -447,6 +461,8 @@ long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
     if (entry == nullptr) {
+        lock.unlock();
+        noteNotCached("calcEligibleMarketVol", market, code);
         return 0;
     }
     long long volume = 0;
@@ -468,7 +484,12 @@ double QuoteCache::getPriceVolatility(const std::string& market, const std::stri
 {
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
-    if (entry == nullptr || entry->m_vecTicks.empty()) {
+    if (entry == nullptr) {
+        lock.unlock();
+        noteNotCached("getPriceVolatility", market, code);
+        return 0.0;
+    }
+    if (entry->m_vecTicks.empty()) {
         return 0.0;
     }
     const QuoteSeries& ticks = entry->m_vecTicks;
@@ -501,7 +522,12 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
 {
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
-    if (entry == nullptr || entry->m_vecTicks.empty() || entry->m_vecSums.empty()) {
+    if (entry == nullptr) {
+        lock.unlock();
+        noteNotCached("getVWAPBetween", market, code);
+        return 0.0;
+    }
+    if (entry->m_vecTicks.empty() || entry->m_vecSums.empty()) {
         return 0.0;
     }
     const QuoteSeries& ticks = entry->m_vecTicks;

@@ -160,7 +160,9 @@ public:
     // Volume of the ticks whose second lies in [startSecond, endSecond) (a tick at startSecond counts, one at
     // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5); the whole span's traded
     // volume, with no price filter, at a price above every tick's (1e9, atOrBelow true). 0 also for an instrument that
-    // is not cached or has no tick: getPriceCache tells them apart.
+    // is not cached or has no tick: getPriceCache tells them apart. Every question about an instrument that is not
+    // cached writes "[QuoteCache] <call> : [<market>] [<code>] is not cached ..." at INFO once per call and
+    // instrument (DEBUG after).
     long long calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
                                     int startSecond, int endSecond, bool atOrBelow);
     // Move of the last price from the low (fromLow: (last - low) / low) or down from the high ((high - last) / high),
