@@ -616,6 +616,27 @@ TEST_F(PositionRefreshTest, AMarginAtALastSettlementPriceOfZeroIsSaidOncePerInst
         "CPositionDetailHelper::refresh : holding IF.IO2406-C-3500 of account " + option.m_accountInfo->getKey() +
         " has last";
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, marginNote).empty());
+
+    // Asked directly, an earlier day's holding is margined at its own last settlement price, never the store's:
+    // at 0 the answer is true and the by-volume part alone, and the call says so under its own name.
+    const auto cu2412 = list("SF", "cu2412", 5, 10.0);
+    CPositionDetail older = holding(1, "SF", "cu2412", 2, 70000.0);
+    older.m_bIsToday = false;
+    older.m_dLastSettlementPrice = 0.0;
+    double margin = -1.0;
+    EXPECT_TRUE(H::calcMargin(older, margin, fee(cu2412, older.m_accountInfo), settings));
+    EXPECT_DOUBLE_EQ(0.0, margin);
+    EXPECT_EQ(std::vector<std::string>{"CPositionDetailHelper::calcMargin : holding SF.cu2412 of account " +
+                                       older.m_accountInfo->getKey() +
+                                       " has last settlement price (m_dLastSettlementPrice) 0: margin computed at "
+                                       "price 0 (a holding of an earlier day is margined at it; set it on the "
+                                       "holding, from CAccountData::getLastSettlement for a futures code)"},
+              capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::calcMargin :"));
+    older.m_dLastSettlementPrice = 71000.0;
+    EXPECT_TRUE(H::calcMargin(older, margin, fee(cu2412, older.m_accountInfo), settings));
+    EXPECT_DOUBLE_EQ(71000.0 * 2 * 5 * 0.1, margin);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::calcMargin :").size() +
+                      capture.messagesAt(log4cxx::Level::DEBUG_INT, "CPositionDetailHelper::calcMargin :").size());
 }
 
 TEST_F(PositionRefreshTest, AnEarlierDaysProfitFromALastSettlementPriceOfZeroIsSaidOncePerInstrument)

@@ -303,6 +303,57 @@ TEST(RCAccountFuturesTest, ExchangeFrequencyRules)
 
 // An item may name its exchange by market code ("SF" for SHFE); one under a code no rule reads is said at INFO
 // once per account and code. The account id is this test's own: the memory of what was said lasts for the process.
+// Settings only other broker types describe are dropped without a descriptor: said once per account and section.
+TEST(RCAccountEntryPointTest, SettingsAnotherBrokerTypeDescribesAreSaidOncePerAccountAndSection)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string head = "RCConfigDataHelper::genRCTypeFromFtAccountRC : account [";
+    const struct {
+        int brokerType;
+        const char* id;
+        void (*fill)(CFtConfigAccount&);
+        std::string tail;  // after the account key; empty: nothing said
+    } cases[] = {
+        {BROKER_TYPE_FUTURE, "8809001",
+         [](CFtConfigAccount& c) { c.m_numericCompliance.m_bDailyCancelLimit = true; },
+         "] (broker type 1) has m_numericCompliance set, which only broker types 2, 3, 6, 7, 10, 11 describe (rule "
+         "\"证券最大委托撤单次数限制\"): no descriptor for this account"},
+        {BROKER_TYPE_STOCK, "8809002",
+         [](CFtConfigAccount& c) {
+             c.m_vecProductCompliances.resize(1);
+             c.m_vecProductCompliances[0].m_strCode = "cu2412";
+             c.m_vecProductCompliances[0].m_nPositionForbid = 10;
+         },
+         "] (broker type 2) has m_vecProductCompliances set, which only broker types 1, 5 describe (rule "
+         "\"期货数量合规-cu2412\"): no descriptor for this account"},
+        // The same setting described by a section of this broker type is not lost.
+        {BROKER_TYPE_STOCK_OPTION, "8809003",
+         [](CFtConfigAccount& c) {
+             c.m_vecOptionPriceLimits.resize(1);
+             c.m_vecOptionPriceLimits[0].m_strRuleName = "R";
+             c.m_vecOptionPriceLimits[0].m_bOnlyWarn = true;
+         },
+         ""},
+        {BROKER_TYPE_FUTURE, "8809004", [](CFtConfigAccount&) {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto config = accountConfig(c.brokerType, c.id);
+        c.fill(*config);
+        const std::string prefix = head + genAccountKey(config->m_accountInfo);
+        rulesOf(config);
+        rulesOf(config);
+        if (c.tail.empty()) {
+            EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, prefix).empty());
+            continue;
+        }
+        EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, prefix), std::vector<std::string>{prefix + c.tail});
+        EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, prefix + c.tail), 1u);
+    }
+}
+
 TEST(RCAccountFuturesTest, ExchangeFrequencyRulesReadMarketCodesAndSayItemsTheyDoNotShow)
 {
     test::CLogCenterGuard logCenter;

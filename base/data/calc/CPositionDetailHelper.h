@@ -233,7 +233,10 @@ public:
     // price when usable, else the last price.
     static double getSettlementPrice(const CPositionDetail& position);
     // Margin of the holding at the price its settings choose; false for a null fee or an unset margin price.
-    // Earlier days' holdings: m_dLastSettlementPrice. Today's (m_bIsToday): without settings the last settlement
+    // Earlier days' holdings: m_dLastSettlementPrice, the holding's own (the store's setLastSettlement is not read:
+    // copy it in); at 0, the record default, the margin is the rates' by-volume part alone, true, and an INFO line
+    // "CPositionDetailHelper::calcMargin : holding ... has last settlement price (m_dLastSettlementPrice) 0 ..." says
+    // so once per account and instrument. Today's (m_bIsToday): without settings the last settlement
     // price (the last price when that is unset or 0); by m_nMarginPriceType '1' (default) the last settlement
     // price, '2' the settlement price, '3' the average close price (open price before a close), any other the
     // open price. Gold accounts always the open price; a futures option under option price type '5' its

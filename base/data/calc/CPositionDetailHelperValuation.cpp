@@ -100,7 +100,8 @@ int holdingOnceLevel(CLogOnceKeys& said, const CPositionDetail& position, std::s
 // A refresh that margined a holding at a last settlement price of 0 (the record's default, never set): the margin
 // is the rates' volume part alone. Says so once per account and instrument; a set price costs one comparison.
 void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFee& fee,
-                            const boost::shared_ptr<CCalcInfo>& settings, CValuedInstrument* found)
+                            const boost::shared_ptr<CCalcInfo>& settings, CValuedInstrument* found,
+                            const char* caller = "CPositionDetailHelper::refresh")
 {
     if (!absWithin(position.m_dLastSettlementPrice) ||
         marginPriceOf(position, fee, settings.get(), found).from != EMarginPrice::LastSettlement) {
@@ -115,12 +116,13 @@ void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFe
     std::string account;
     const int level = holdingOnceLevel(*said, position, account);
     QN_LOG_FMT(level,
-               "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} has last settlement price "
+               "{4} : holding {0}.{1} of account {2} has last settlement price "
                "(m_dLastSettlementPrice) 0: margin computed at price 0 ({3}; set it on the holding, from "
                "CAccountData::getLastSettlement for a futures code)",
                position.m_strExchangeID, position.m_strInstrumentID, account,
                position.m_bIsToday ? "margin price type '1' reads it for a holding of today too"
-                                   : "a holding of an earlier day is margined at it");
+                                   : "a holding of an earlier day is margined at it",
+               caller);
 }
 
 // A holding of an earlier day whose last settlement price is 0 (the record's default, never set): its position
@@ -413,7 +415,12 @@ void CPositionDetailHelper::refreshStockOptionMargins(CPositionDetail& position,
 bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& margin,
                                        boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings)
 {
-    return marginOf(position, margin, fee, settings, nullptr);
+    // Called directly the holding's own last settlement price is read, never the store's: 0 is said as in a refresh.
+    const bool priced = marginOf(position, margin, fee, settings, nullptr);
+    if (priced) {
+        noteZeroLastSettlement(position, *fee, settings, nullptr, "CPositionDetailHelper::calcMargin");
+    }
+    return priced;
 }
 
 bool CPositionDetailHelper::marginOf(const CPositionDetail& position, double& margin,

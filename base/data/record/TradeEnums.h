@@ -17,8 +17,8 @@ enum EPriceType : int {
     PRICE_TYPE_BID3 = 8,                      // 买③价
     PRICE_TYPE_BID4 = 9,                      // 买④价
     PRICE_TYPE_BID5 = 10,                     // 买⑤价
-    PRICE_TYPE_SPECIFIED = 11,                // 指定价
-    PRICE_TYPE_LIMIT = 12,                    // 涨跌停价: upper for a buy, lower for a sell
+    PRICE_TYPE_SPECIFIED = 11,                // 指定价: a limit order at the price given (限价)
+    PRICE_TYPE_LIMIT = 12,                    // 涨跌停价: upper for a buy, lower for a sell (not a limit order)
     PRICE_TYPE_OWN_BEST = 13,                 // 挂单价
     PRICE_TYPE_COUNTER_BEST = 14,             // 对手价
     PRICE_TYPE_AUTO_BOOK = 15,                // 自动盘口

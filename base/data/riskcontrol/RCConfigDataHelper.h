@@ -647,9 +647,11 @@ public:
     // one without an account gives the empty map. The name table maps futures codes to their display names.
 
     // Every account-scope rule of the account whose sections apply to its broker type; a field of a section the
-    // type does not read is dropped without a line (a cancel-ratio limit, m_vecReportCancelLimits, is read for
-    // broker types 2, 3 and 10 only: on a futures account it gives no descriptor; riskcontrol.md lists the
-    // sections by type). Most sections file an
+    // type does not read is dropped (a cancel-ratio limit, m_vecReportCancelLimits, is read for broker types 2, 3
+    // and 10 only: on a futures account it gives no descriptor; riskcontrol.md lists the sections by type). While
+    // INFO is on such a setting is said once per account and setting ("... account [<key>] (broker type <n>) has
+    // <setting> set, which only broker types <types> describe (rule "<name>"): no descriptor for this account"),
+    // the frequency tables aside. Most sections file an
     // empty-name placeholder of their category when they hold nothing (a futures account with nothing configured
     // gets, among others, 7 and 12 as well as 16; a securities account 10, 13, 14, 15, 24, 36, ...): skip empty
     // object names rather than a list of categories. 24, the enhanced frequency limits of broker types 2 and 3,

@@ -55,6 +55,28 @@ bool anySwitchOn(const CFtAccountMoneyLimit& limit)
     return limit.m_bOrderOpen || limit.m_bOrderOpenRatio || limit.m_bMaxContracts;
 }
 
+std::string joinBrokerTypes(const std::vector<int>& types)
+{
+    std::string text;
+    for (const int type : types) text += (text.empty() ? "" : ", ") + std::to_string(type);
+    return text;
+}
+
+// Settings the sections of this broker type do not read (a stock account's cancel limits filled in on a futures
+// account) are dropped without a descriptor, which reads like a rule that is not configured. Said once per account
+// and section.
+void noteUndescribedSettings(const std::string& objectKey, int brokerType, const char* settings,
+                             const std::vector<int>& types, const std::string& ruleName)
+{
+    // Never destroyed: a host's static destructor may still describe an account at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kFrequencyCodesSaid);
+    QN_LOG_FMT(said->onceLevel(objectKey + '\x1f' + settings, "RCConfigDataHelper::genRCTypeFromFtAccountRC :",
+                               "unread settings"),
+               "RCConfigDataHelper::genRCTypeFromFtAccountRC : account [{0}] (broker type {1}) has {2} set, which "
+               "only broker types {3} describe (rule \"{4}\"): no descriptor for this account",
+               objectKey, brokerType, settings, joinBrokerTypes(types), ruleName);
+}
+
 }  // namespace
 
 RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<CFtConfigAccount>& config,
@@ -66,31 +88,35 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<C
     struct CSection {
         Step step;
         std::vector<int> brokerTypes;  // empty: every broker type
+        const char* settings;          // what the section reads; null: not probed on other broker types
     };
     static const std::vector<int> futures = {BROKER_TYPE_FUTURE, BROKER_TYPE_FUTURE_OPTION};
     static const std::vector<int> securities = {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_STOCK_OPTION,
                                                 BROKER_TYPE_HGT,   BROKER_TYPE_NEEQ,   BROKER_TYPE_SGT};
+    // The frequency sections read one table under per-kind codes and name items no rule shows: not probed.
     static const CSection kSections[] = {
-        {&genFtSpeculationRule, futures},
-        {&genFtQuantityComplianceRules, futures},
-        {&genFtAmountsComplianceRules, futures},
-        {&genFtOptionPriceLimitRules, {BROKER_TYPE_FUTURE_OPTION}},
-        {&genFtFrequencyRules, futures},
-        {&genFtMoneyComplianceRules, {BROKER_TYPE_FUTURE}},
-        {&genStkCancelRateRule, securities},
-        {&genStkFrequencyRules, securities},
-        {&genStkOrderCountRules, securities},
-        {&genStkNetBuyRule, securities},
-        {&genStkParticipationRule, securities},
-        {&genStkOptionPriceLimitRules, {BROKER_TYPE_STOCK_OPTION}},
-        {&genStkEnhancedFrequencyRules, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT}},
-        {&genAccountAssetsRules, {}},
+        {&genFtSpeculationRule, futures, "m_speculationCompliance"},
+        {&genFtQuantityComplianceRules, futures, "m_vecProductCompliances"},
+        {&genFtAmountsComplianceRules, futures, "m_vecAmountsCompliances"},
+        {&genFtOptionPriceLimitRules, {BROKER_TYPE_FUTURE_OPTION}, "m_vecOptionPriceLimits"},
+        {&genFtFrequencyRules, futures, nullptr},
+        {&genFtMoneyComplianceRules, {BROKER_TYPE_FUTURE}, "the futures money limits (m_speculationMoneyLimit, ...)"},
+        {&genStkCancelRateRule, securities, "m_stkCompliance or m_stockCompliance"},
+        {&genStkFrequencyRules, securities, nullptr},
+        {&genStkOrderCountRules, securities, "m_numericCompliance"},
+        {&genStkNetBuyRule, securities, "m_netBuyLimit"},
+        {&genStkParticipationRule, securities, "m_vecParticipationLimits"},
+        {&genStkOptionPriceLimitRules, {BROKER_TYPE_STOCK_OPTION}, "m_vecOptionPriceLimits"},
+        {&genStkEnhancedFrequencyRules, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT}, nullptr},
+        {&genAccountAssetsRules, {}, nullptr},
         {&genAccountPriceMonitorRule,
-         {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_HGT, BROKER_TYPE_SGT, kInterBankBrokerType}},
-        {&genAccountPositionMonitorRule, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT}},
-        {&genAccountPriceVolumeRules, {}},
-        {&genAccountStkLimitLists, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_NEEQ}},
-        {&genAccountWashTradeRules, {}},
+         {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_HGT, BROKER_TYPE_SGT, kInterBankBrokerType},
+         "m_priceMonitor"},
+        {&genAccountPositionMonitorRule, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT}, "m_positionMonitor"},
+        {&genAccountPriceVolumeRules, {}, nullptr},
+        {&genAccountStkLimitLists, {BROKER_TYPE_STOCK, BROKER_TYPE_CREDIT, BROKER_TYPE_NEEQ},
+         "m_vecOrderTimesLimits, m_vecReportCancelLimits(B) or m_vecMoneyLimits"},
+        {&genAccountWashTradeRules, {}, nullptr},
     };
 
     const CFtAccountRuleInput input{*config,
@@ -104,6 +130,28 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromFtAccountRC(const boost::shared_ptr<C
         const std::vector<int>& types = section.brokerTypes;
         if (types.empty() || std::find(types.begin(), types.end(), input.brokerType) != types.end())
             section.step(input, keys);
+    }
+    // Only when the line can show: describing the sections another broker type reads costs their steps again.
+    if (qnlog::isStdLogOn(QN_LOG_INFO)) {
+        std::set<std::string> described;
+        for (const auto& key : keys)
+            if (key && !key->m_strObjectName.empty()) described.insert(key->m_strDescription);
+        for (const CSection& section : kSections) {
+            const std::vector<int>& types = section.brokerTypes;
+            if (section.settings == nullptr || types.empty() ||
+                std::find(types.begin(), types.end(), input.brokerType) != types.end())
+                continue;
+            RCTypeKeyList probe;
+            section.step(input, probe);
+            // A setting another section of this account describes alike (the option price limits) is not lost.
+            const auto lost = std::find_if(probe.begin(), probe.end(), [&described](const auto& key) {
+                return key && !key->m_strObjectName.empty() && !key->m_strDescription.empty() &&
+                       described.count(key->m_strDescription) == 0;
+            });
+            if (lost != probe.end())
+                noteUndescribedSettings(input.objectKey, input.brokerType, section.settings, types,
+                                        (*lost)->m_strRuleName);
+        }
     }
     // A placeholder only marks a category as configurable. The empty lists of cancel limits fall on the key of
     // the cancel-rate rule (rule id 0 of the same category): they must not displace it.
