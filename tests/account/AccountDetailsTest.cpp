@@ -142,9 +142,10 @@ TEST_F(AccountDetailsTest, AnUntrustedDetailNamesWhatItsBrokerTypeNeedsOncePerAc
     EXPECT_EQ(1, store->getAccountDetailState());
     EXPECT_EQ(std::vector<std::string>{"CAccountData : account detail of " + stock->getKey() +
                                        " (broker type 2, type code 0) is not trusted (getAccountDetailState 1): "
-                                       "broker type 2 needs m_dAssureAsset set, not below 0 and equal to "
-                                       "m_dEntrustAsset; it has m_dBalance 1000000, m_dAssureAsset unset, "
-                                       "m_dEntrustAsset unset, m_dAssetBalance unset"},
+                                       "broker type 2 needs m_dAssureAsset set, not below 0 and within 3 % of "
+                                       "m_dEntrustAsset (when that is set; 0 when it is 0); it has m_dBalance "
+                                       "1000000, m_dAssureAsset unset, m_dEntrustAsset unset, m_dAssetBalance "
+                                       "unset"},
               capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
     // Once per account: again at DEBUG, and a trusted detail says nothing.
     store->updateData(detail, false);
@@ -166,10 +167,12 @@ TEST_F(AccountDetailsTest, AnUntrustedDetailNamesWhatItsBrokerTypeNeedsOncePerAc
     };
     const std::vector<Case> cases = {
         {1, "sub", 0, "): broker type 1 needs m_dBalance set, and m_dAssetBalance (m_dBalance when it is 0 or "
-                      "unset) equal to m_dEntrustAsset on a sub-account;"},
-        {16, "", 0, "): broker type 16 needs m_dBalance set and equal to m_dEntrustAsset;"},
+                      "unset) within 3 % of m_dEntrustAsset (when that is set; 0 when it is 0) on a sub-account;"},
+        {16, "", 0, "): broker type 16 needs m_dBalance set and within 3 % of m_dEntrustAsset (when that is set; 0 "
+                    "when it is 0);"},
         {2, "", 1, "): type code 1 needs m_dEntrustAsset and m_dAssureAsset both non-zero; broker type 2 needs "
-                   "m_dAssureAsset set, not below 0 and equal to m_dEntrustAsset;"},
+                   "m_dAssureAsset set, not below 0 and within 3 % of m_dEntrustAsset (when that is set; 0 when it "
+                   "is 0);"},
         {99, "", 0, "): no rule trusts a detail of broker type 99;"},
     };
     for (const Case& c : cases) {

@@ -643,6 +643,37 @@ TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePer
     EXPECT_FALSE(capture.contains("has no "));
 }
 
+TEST_F(InstrumentFeeHelperTest, CloseYesterdayRatesThatNoFlagReadsAreSaidOncePerInstrument)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "SF", "rb2987", 10);
+    double out = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(CInstrumentFeeHelper::calcCommission(fee, '1', '4', '1', 3500.0, 2, out));
+        EXPECT_DOUBLE_EQ(2 * 3500.0 * 10 * 0.0002 + 2 * 2.0, out) << "the close rates, not 0.009 and 9";
+    }
+    const std::string line = "CInstrumentFeeHelper::calcCommission : offset '4' (close yesterday) of [SF.rb2987] is "
+                             "charged at the close rates (m_dCloseRateByMoney, m_dCloseRateByVolume); the record's "
+                             "close-yesterday rates (m_dCloseYesterdayRateByMoney 0.009, "
+                             "m_dCloseYesterdayRateByVolume 9) are read by no flag";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // Unset or equal to the close rates, or another flag: nothing to say.
+    capture.appender().clear();
+    const boost::shared_ptr<CInstrumentFee> unset = makeFee(1, "SF", "rb2988", 10);
+    unset->m_commissionRate->m_dCloseYesterdayRateByMoney = DBL_MAX;
+    unset->m_commissionRate->m_dCloseYesterdayRateByVolume = DBL_MAX;
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(unset, '1', '4', '1', 3500.0, 2, out));
+    const boost::shared_ptr<CInstrumentFee> same = makeFee(1, "SF", "rb2989", 10);
+    same->m_commissionRate->m_dCloseYesterdayRateByMoney = 0.0002;
+    same->m_commissionRate->m_dCloseYesterdayRateByVolume = 2.0;
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(same, '1', '4', '1', 3500.0, 2, out));
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(makeFee(1, "SF", "rb2990", 10), '1', '1', '1', 3500.0, 2, out));
+    EXPECT_FALSE(capture.contains("close yesterday"));
+}
+
 // ---- Commission by account and code ----------------------------------------------------------------------------
 
 class InstrumentFeeHelperAccountTest : public InstrumentFeeHelperTest {

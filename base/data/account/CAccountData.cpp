@@ -104,15 +104,16 @@ std::string trustRuleOf(int brokerType, int typeCode, bool mainAccount)
         rule = "type code " + std::to_string(typeCode) + " needs m_dEntrustAsset and m_dAssureAsset both non-zero; ";
     }
     const std::string needs = "broker type " + std::to_string(brokerType) + " needs ";
-    const char* const assureMatches = "m_dAssureAsset set, not below 0 and equal to m_dEntrustAsset";
+    const std::string matches = "within 3 % of m_dEntrustAsset (when that is set; 0 when it is 0)";
+    const std::string assureMatches = "m_dAssureAsset set, not below 0 and " + matches;
     switch (brokerType) {
     case 14: case 15: case 16: case 4: case 6: case 1001: case 1002:
-        return rule + needs + "m_dBalance set and equal to m_dEntrustAsset";
+        return rule + needs + "m_dBalance set and " + matches;
     case 1: case 5:
         return rule + needs +
                (mainAccount ? "m_dBalance set"
-                            : "m_dBalance set, and m_dAssetBalance (m_dBalance when it is 0 or unset) equal to "
-                              "m_dEntrustAsset on a sub-account");
+                            : "m_dBalance set, and m_dAssetBalance (m_dBalance when it is 0 or unset) " + matches +
+                                  " on a sub-account");
     case 15002: case 15006:
         return rule + needs + "m_dAssureAsset set";
     case 2: case 3: case 10:

@@ -158,6 +158,27 @@ bool isUsableRate(const char* function, const CNamedRate& rate, const boost::sha
     return false;
 }
 
+// A close of yesterday's holdings is charged at the close rates; close-yesterday rates filed on the record, and
+// unlike them, are read by no flag. Said once per instrument, so a host that filed them learns they are not used.
+void noteUnreadCloseYesterdayRates(const CCommissionRateDetail& rates, const CInstrumentDetail& instrument)
+{
+    const bool filed = isUsableRateValue(rates.m_dCloseYesterdayRateByMoney) ||
+                       isUsableRateValue(rates.m_dCloseYesterdayRateByVolume);
+    if (!filed || (rates.m_dCloseYesterdayRateByMoney == rates.m_dCloseRateByMoney &&
+                   rates.m_dCloseYesterdayRateByVolume == rates.m_dCloseRateByVolume)) {
+        return;
+    }
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({instrument.ExchangeID, instrument.InstrumentID}),
+                               "CInstrumentFeeHelper :", "close-yesterday rates"),
+               "CInstrumentFeeHelper::calcCommission : offset '4' (close yesterday) of [{0}.{1}] is charged at the "
+               "close rates (m_dCloseRateByMoney, m_dCloseRateByVolume); the record's close-yesterday rates "
+               "(m_dCloseYesterdayRateByMoney {2}, m_dCloseYesterdayRateByVolume {3}) are read by no flag",
+               instrument.ExchangeID, instrument.InstrumentID, rates.m_dCloseYesterdayRateByMoney,
+               rates.m_dCloseYesterdayRateByVolume);
+}
+
 // The account's commission pair (by money, by volume) of an offset flag; false for an offset flag without one.
 bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int brokerType, CNamedRate& byMoney,
                        CNamedRate& byVolume)
@@ -395,6 +416,9 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     CNamedRate volumeRate;
     if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, moneyRate, volumeRate)) {
         return false;
+    }
+    if (offsetFlag == OFFSET_FLAG_CLOSE_YESTERDAY) {
+        noteUnreadCloseYesterdayRates(*fee->m_commissionRate, instrument);
     }
     if (!isUsableRate("calcCommission", moneyRate, fee) || !isUsableRate("calcCommission", volumeRate, fee)) {
         return false;
