@@ -131,7 +131,7 @@ bool lastPrice()
 // recipe: Choose an order price for each price type
 // A buy (operation 0) of a quote with last 7.50, bid 7.49, ask 7.51 and limits 8.25 / 6.75. The specified price
 // (11) answers the last price, not the given one: getPriceAndFixForOrder keeps it. With the limits unset, limit
-// up (40) quietly answers the last price.
+// up (40) answers the last price, and an INFO line names the missing limit once.
 // see: records.md#quote-prices
 bool orderPrices()
 {

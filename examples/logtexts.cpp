@@ -384,7 +384,11 @@ void orderTexts()
     show("COrderCommandHelper::getLogString",
          std::string("Command 1201 of group 1 and product 301 (trader type 8, work flow 11, start 93000, end 145700, "
                      "amount 10500, trade date 20240415, run on the server, users alice and bob) with one ")
-             + stockLegText + ".",
+             + stockLegText +
+             ". \"cmd\" is `m_nCommandId`, \"grp\" `m_nGroupId` (2147483647, its default, when never set), \"pid\" "
+             "`m_nProductId`, \"wkid\" `m_nWorkflowId` and \"lmtf\" the operation-setting word `m_nOperationSetting` "
+             "(128, the conditional-command bit, on a conditional command: the condition itself shows nowhere in the "
+             "text); \"stks\" holds each leg's own text.",
          COrderCommandHelper::getLogString(command), "[cmd|1201]");
     emptyAnswer("COrderCommandHelper::getLogString", COrderCommandHelper::getLogString(none<COrderCommand>()), "");
 

@@ -55,7 +55,8 @@ class CStkExchangeRateLimit : public IData {
     VARNEL_RECORD(CStkExchangeRateLimit, RECORD_STK_EXCHANGE_RATE_LIMIT,
         (3001301, double, m_dCommissionRate, "commissionRate", 0.0)  // fraction of the traded amount
         (3001302, double, m_dMinCommission, "minCommission", 0.0)
-        // Transfer fee: a fraction of the traded amount, at least m_dMinTransFee (an amount). The gold sell rule
+        // Transfer fee: a fraction of the traded amount, at least m_dMinTransFee (whole yuan: the field is an int
+        // despite its name, so 0.5 is stored as 0). The gold sell rule
         // reads them otherwise: m_dTransFee the fee per batch, m_dMinTransFee the batch size in units.
         (3001303, double, m_dTransFee, "transFee", 0.0)
         (3001304, int, m_dMinTransFee, "minTransFee", 0)

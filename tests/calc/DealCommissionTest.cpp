@@ -162,6 +162,28 @@ TEST_F(CashDealCommissionTest, StockLogLines)
               debug[1]);
 }
 
+// A deal with volume and no traded amount is charged the minimums alone: the figure stays, the cause is said once
+// per account and instrument. The codes are this test's own.
+TEST_F(CashDealCommissionTest, ADealWithoutItsTradeAmountIsSaidOncePerInstrument)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto deal = cashDeal(2, "SZ", "009871", '0', 0.0);
+    deal->m_strDealID = "D71";
+    deal->m_dPrice = 8.0;
+    EXPECT_DOUBLE_EQ(5.0 + 1.0, H::calcDealCommission(stockRates(), deal));
+    EXPECT_DOUBLE_EQ(5.0 + 1.0, H::calcDealCommission(stockRates(), deal));
+    const std::string line = "COrderDetailHelper::calcDealCommission : deal D71 of [SZ.009871] has volume 1000 and "
+                             "m_dTradeAmount 0: the fees are charged on the amount, so only the minimums are (set "
+                             "m_dTradeAmount; price x volume is not used)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // With its amount, or a price type that charges nothing, nothing is said.
+    capture.appender().clear();
+    EXPECT_DOUBLE_EQ(5.0 + 1.0, H::calcDealCommission(stockRates(), cashDeal(2, "SZ", "009872", '0', 800.0)));
+    EXPECT_DOUBLE_EQ(0.0, H::calcDealCommission(stockRates(), cashDeal(2, "SZ", "009873", '0', 0.0, 90)));
+    EXPECT_FALSE(capture.contains("m_dTradeAmount 0"));
+}
+
 boost::shared_ptr<CCustomHGTExchangeRateLimit> boundedOnlyRates()
 {
     const auto rates = boost::make_shared<CCustomHGTExchangeRateLimit>();

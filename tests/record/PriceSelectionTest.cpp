@@ -203,8 +203,10 @@ TEST_F(PriceSelectionTest, PriceTypesBySideAndFallbacks)
         EXPECT_EQ(c.expected, CPriceDataHelper::getPriceForCalc(quote, pt(c.type), c.side, kOrdinary, 0,
                                                                 boost::shared_ptr<CAutoPriceParam>(), c.given));
     }
-    // None of these prices lies outside its quote's limits.
-    EXPECT_TRUE(m_capture.messages().empty());
+    // None of these prices lies outside its quote's limits (the only lines name a limit a quote lacks).
+    for (const std::string& message : m_capture.messages()) {
+        EXPECT_EQ(0u, message.find("CPriceDataHelper : quote of [SH.600000] has no m_d")) << message;
+    }
 }
 
 TEST_F(PriceSelectionTest, NaNIsAUsablePrice)
@@ -474,6 +476,33 @@ TEST_F(PriceSelectionTest, LimitCheckAtTheBounds)
             EXPECT_NE(std::string::npos, entry.fileName.find("CPriceDataHelper.cpp")) << entry.fileName;
         }
     }
+}
+
+// A limit price type on a quote without that limit answers the last price: said once per instrument and type.
+TEST_F(PriceSelectionTest, ALimitPriceTypeWithoutItsLimitIsSaidOncePerInstrument)
+{
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    const boost::shared_ptr<CPriceData> quote = makeQuote("SH", "609871");
+    quote->m_dUpperLimitPrice = DBL_MAX;
+    quote->m_dLowerLimitPrice = 0.0;
+    const auto none = boost::shared_ptr<CAutoPriceParam>();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(10.0, CPriceDataHelper::getPriceForOrder(quote, pt(40), kBuy, kOrdinary, 0, none, 0.0));
+        EXPECT_EQ(10.0, CPriceDataHelper::getPriceForCalc(quote, pt(41), kSell, kOrdinary, 0, none, 0.0));
+    }
+    for (const std::string line :
+         {"CPriceDataHelper : quote of [SH.609871] has no m_dUpperLimitPrice (unset or 0): price type 40 answers the "
+          "last price (then the previous close); file the limit prices on the quote",
+          "CPriceDataHelper : quote of [SH.609871] has no m_dLowerLimitPrice (unset or 0): price type 41 answers the "
+          "last price (then the previous close); file the limit prices on the quote"}) {
+        EXPECT_EQ(1u, m_capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
+        EXPECT_EQ(1u, m_capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
+    }
+    // With the limits filed, the limit itself, and nothing said.
+    m_capture.appender().clear();
+    EXPECT_EQ(11.0, CPriceDataHelper::getPriceForOrder(makeQuote("SH", "609872"), pt(40), kBuy, kOrdinary, 0, none,
+                                                       0.0));
+    EXPECT_FALSE(m_capture.contains("has no m_d"));
 }
 
 TEST_F(PriceSelectionTest, GivenPricesOutsideTheLimitsAreLoggedToo)

@@ -64,8 +64,10 @@ public:
     // isFtOptionInstrument of its market and code) answered by a caller that has looked that instrument up.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin, bool ftOptionInstrument);
-    // Margin by the exchange's margin ratio of the instrument the fee record carries (fee->m_instrumentDetail, which
-    // the fee centre attaches): volume x price x VolumeMultiple x its LongMarginRatio for a buy, ShortMarginRatio
+    // Margin by the exchange's margin ratio of the instrument the fee record carries (fee->m_instrumentDetail, as
+    // the record was filed: CMemoryFeeCenter hands the record back as it is and does not look the instrument up in
+    // the instrument centre, so set the ratios on the fee record's own instrument): volume x price x VolumeMultiple
+    // x its LongMarginRatio for a buy, ShortMarginRatio
     // for any other direction (futures options of a futures-option account: the exchange's option margin). The
     // fee record's own rates are not read; the hedge flag matters only for options. False, margin untouched,
     // without that instrument, for an unset (DBL_MAX) or non-finite price or ratio, or a margin beyond the double

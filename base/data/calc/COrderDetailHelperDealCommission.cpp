@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
 #include "records/DealRecords.h"
 #include "records/FeeRecords.h"
 #include "tradercenter/BaseLibrary.h"
@@ -29,6 +30,21 @@ double atLeast(double x, double minimum)
 bool hasAmount(double amount)
 {
     return std::fabs(amount) > 1e-5;
+}
+
+// Fees are charged on the deal's traded amount, never on price x volume: a deal with volume and no amount is
+// charged the minimums alone, a plausible figure. Said once per account and instrument.
+void noteNoTradeAmount(const CDealDetail& deal)
+{
+    // Never destroyed: a deal may be charged from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = deal.m_accountInfo ? deal.m_accountInfo->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, deal.m_strExchangeID, deal.m_strInstrumentID}),
+                               "COrderDetailHelper::calcDealCommission :", "instruments"),
+               "COrderDetailHelper::calcDealCommission : deal {0} of [{1}.{2}] has volume {3} and m_dTradeAmount 0: "
+               "the fees are charged on the amount, so only the minimums are (set m_dTradeAmount; price x volume is "
+               "not used)",
+               deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, deal.m_nVolume);
 }
 
 // Both Hong Kong connects price a deal alike: the amount converted at the deal's reference rate, one floor and
@@ -120,6 +136,9 @@ double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRate
     }
     if (priceType == 90 || priceType == 107 || priceType == 112) {
         return 0.0;
+    }
+    if (!hasAmount(amount) && deal->m_nVolume != 0 && (offset == OFFSET_FLAG_OPEN || offset == OFFSET_FLAG_CLOSE)) {
+        noteNoTradeAmount(*deal);
     }
     const double transFee = atLeast(amount * rates->m_dTransFee, rates->m_dMinTransFee);
     if (offset == OFFSET_FLAG_OPEN) {

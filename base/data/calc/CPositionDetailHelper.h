@@ -77,9 +77,11 @@ public:
     // ("tlong", "tshort" of its log text) stay 0 here and in every other call: only the host fills them.
     // Merging a further detail of the same direction adds its m_dPositionCost (not its m_dOpenCost) and its
     // volume; one of the other direction takes its volume off and scales the cost by new volume / old volume;
-    // its m_dMargin is added unless DBL_MAX. The prices (open, average, last) and the values stay the first
-    // detail's: a merged m_dOpenPrice is the first detail's, not the average (2 lots at 3500 and 1 at 3530 give
-    // 3500); the average open price is m_dPositionCost / (m_nVolume x VolumeMultiple). A stock detail from
+    // its m_dMargin is added unless DBL_MAX. Nothing else is merged: the other volumes (m_nCanUseVolume,
+    // m_nYesterdayVolume, m_nOnRoadVolume, m_nFrozenVolume), the prices (open, average, last) and the values stay
+    // the first detail's (1000 usable and 500 bought today merge to 1500 held, 1000 usable): a merged
+    // m_dOpenPrice is the first detail's, not the average (2 lots at 3500 and 1 at 3530 give 3500); the average
+    // open price is m_dPositionCost / (m_nVolume x VolumeMultiple). A stock detail from
     // CDealDetailHelper::toPositionDetail carries neither cost (stock costs are CostData's), so a merged
     // stock statistic has cost 0: book stock costs through CostData instead. Every new statistic has m_bIsToday
     // true, a yesterday detail's too; the flag is part of a statistic's key, so a pushed yesterday statistic

@@ -10,6 +10,7 @@
 
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/BrokerMarketHelper.h"
 #include "record/NumberHelper.h"
 #include "records/MarketRecords.h"
@@ -41,6 +42,20 @@ enum class EPriceUse { Order, Calc };
 bool isUnusable(double price)
 {
     return absWithin(price) || price == DBL_MAX;
+}
+
+// A limit price type whose limit the quote does not carry answers the last price (then the previous close), a
+// plausible price that is not the limit. Said once per instrument and price type.
+void noteNoLimitPrice(const CPriceData& quote, int priceType, const char* field)
+{
+    // Never destroyed: a price may be chosen from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({quote.m_strExchangeID, quote.m_strInstrumentID,
+                                             std::to_string(priceType)}),
+                               "CPriceDataHelper :", "limit prices"),
+               "CPriceDataHelper : quote of [{0}.{1}] has no {2} (unset or 0): price type {3} answers the last price "
+               "(then the previous close); file the limit prices on the quote",
+               quote.m_strExchangeID, quote.m_strInstrumentID, field, priceType);
 }
 
 bool isMarketPriceType(int priceType)
@@ -157,9 +172,15 @@ void selectLevel(double& candidate, const CPriceData& quote, int priceType, bool
         fallBackTo(candidate, quote.m_dPreClosePrice);
         break;
     case PRICE_TYPE_UPPER_LIMIT:
+        if (isUnusable(quote.m_dUpperLimitPrice)) {
+            noteNoLimitPrice(quote, priceType, "m_dUpperLimitPrice");
+        }
         fallBackTo(candidate, quote.m_dUpperLimitPrice);
         break;
     case PRICE_TYPE_LOWER_LIMIT:
+        if (isUnusable(quote.m_dLowerLimitPrice)) {
+            noteNoLimitPrice(quote, priceType, "m_dLowerLimitPrice");
+        }
         fallBackTo(candidate, quote.m_dLowerLimitPrice);
         break;
     case PRICE_TYPE_PRE_SETTLEMENT:

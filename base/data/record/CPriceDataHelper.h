@@ -45,7 +45,8 @@ public:
     // (15) reads `volume` in the book volumes' own units. A result outside the quote's limit prices is logged and
     // returned as it is. DBL_MAX for an empty quote. Limit prices are only the quote's m_dUpperLimitPrice and
     // m_dLowerLimitPrice, never derived from the previous close: with them unset, 40 and 41 answer the last price
-    // (then the previous close) without a line, and 12 walks the book.
+    // (then the previous close), said at INFO once per instrument and type ("CPriceDataHelper : quote of [<market>.
+    // <code>] has no m_dUpperLimitPrice ..."), and 12 walks the book.
     static double getPriceForOrder(const boost::shared_ptr<CPriceData>& price, EPriceType priceType,
                                    EOperationType operation, EOrderType orderType, int volume,
                                    boost::shared_ptr<CAutoPriceParam> autoParam, double givenPrice);
