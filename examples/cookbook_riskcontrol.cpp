@@ -141,7 +141,8 @@ bool wrongTemplates()
 // recipe: Show one account configuration for a stock and for a futures account
 // genRCTypeFromFtAccountRC reads only the sections of CFtConfigAccount that the account's broker type gets: the
 // money limits m_vecMoneyLimits for broker types 2, 3, 10, the speculation money limit for type 1, wash trades for
-// every type. So one record gives different rules, and a section set for another type gives no line at all.
+// every type. So one record gives different rules, and a section set for another type gives no rule (an INFO line
+// names it once per account and setting while INFO is on).
 // see: riskcontrol.md#risk-control-rule-texts riskcontrol.md#quiet-answers
 std::string accountRules(const boost::shared_ptr<CFtConfigAccount>& config, int brokerType)
 {

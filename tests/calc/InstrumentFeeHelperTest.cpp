@@ -625,6 +625,7 @@ TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePer
         EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(stock, '1', '1', '1', 2.5, 5000, out));
         EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(noHedge, '0', '3', 3500.0, 1, out));
         EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(noAccount, '0', '0', '1', 3500.0, 1, out));
+        EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(noAccount, '0', '1', 3500.0, 1, out));
     }
     EXPECT_EQ(kUntouched, out);
     for (const std::string line :
@@ -633,6 +634,8 @@ TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePer
           "CInstrumentFeeHelper::calcMargin : the fee record of [SF.rb2988] has no margin rates of that hedge flag "
           "(m_vecMarginRates, hedge flag '1' first): false (file it on the record)",
           "CInstrumentFeeHelper::calcCommission : the fee record of [SF.rb2989] has no account (m_accountInfo "
+          "empty): false (file it on the record)",
+          "CInstrumentFeeHelper::calcMargin : the fee record of [SF.rb2989] has no account (m_accountInfo "
           "empty): false (file it on the record)"}) {
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;

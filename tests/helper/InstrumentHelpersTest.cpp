@@ -9,12 +9,15 @@
 #include <boost/make_shared.hpp>
 
 #include "../support/AccountStoreTestRecords.h"
+#include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/TraderCenterScope.h"
 #include "account/DataCenter.h"
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
 #include "records/Records.h"
+#include "utils/LogCenter.h"
+#include "utils/QNLog.h"
 
 namespace {
 
@@ -125,6 +128,29 @@ TEST_F(InstrumentHelpersTest, ThreeSourcesOfThePriceTick)
     EXPECT_DOUBLE_EQ(0.05, DataHelper::getPriceTick("SH", "600000", 320.0));
     EXPECT_DOUBLE_EQ(0.001, DataHelper::getPriceTick("SH", "510050", 3.0));  // unknown: the code's precision
     EXPECT_DOUBLE_EQ(0.01, DataHelper::getPriceTick("SZ", "000001", 3.0));
+}
+
+// A code the instrument centre does not hold gets its code's default step: said once per instrument (a futures
+// contract's real step is not 0.01). The codes are this test's own.
+TEST_F(InstrumentHelpersTest, TheDefaultStepOfAnUnlistedCodeIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    EXPECT_DOUBLE_EQ(0.01, DataHelper::getPriceTick("SF", "rb2987", 3500.0));
+    EXPECT_DOUBLE_EQ(0.01, DataHelper::getPriceTick("SF", "rb2987", 3600.0));
+    const std::string line = "DataHelper::getPriceTick : no instrument record of [SF.rb2987] in the instrument "
+                             "centre: the default step of its code, 0.01 (file the instrument, whose PriceTick is "
+                             "read)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // A listed code says nothing.
+    capture.appender().clear();
+    const auto listed = instrument("SF", "rb2988");
+    listed->PriceTick = 1.0;
+    m_scope.instCenter()->updateInstruments({listed});
+    EXPECT_DOUBLE_EQ(1.0, DataHelper::getPriceTick("SF", "rb2988", 3500.0));
+    EXPECT_FALSE(capture.contains("no instrument record"));
 }
 
 TEST_F(InstrumentHelpersTest, ForeignStockFeesAndContractType)

@@ -65,7 +65,8 @@ public:
     // whole volume, m_nCloseTodayVolume unread; only '3' takes the close-today rates. False, commission
     // untouched, without a fee record, and (an INFO line once) without the fee record's own m_accountInfo, whose
     // broker type picks the formula (the fee centre hands a record for every account out carrying the asking
-    // account; a record built by the host needs one). Off SHFE and INE the offset flag of a close is not read: a
+    // account; a record built by the host needs one): untouched there too, but for a closing deal off SHFE and
+    // INE, whose split writes the sum of its parts, 0. Off SHFE and INE the offset flag of a close is not read: a
     // close-today deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates (an INFO line says so
     // once per account and instrument); set it to the volume.
     // So is an exercise deal ('D') there, by design: its own rates come from

@@ -334,6 +334,9 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
     }
     // Both are needed for the formulas; the fee centre always supplies them.
     if (!fee->m_instrumentDetail || !fee->m_accountInfo) {
+        noteMissingPart("calcMargin", fee->m_instrumentDetail ? "account (m_accountInfo empty)"
+                                                              : "instrument (m_instrumentDetail empty)",
+                        *fee);
         return false;
     }
     const CInstrumentDetail& instrument = *fee->m_instrumentDetail;

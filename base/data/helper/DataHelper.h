@@ -313,8 +313,9 @@ public:
     // the table named by the instrument's ClassCode, column "114", read as 1 unless 3, 4 or 5; never the
     // instrument's PriceTick, and 0.01 until the table is loaded: read PriceTick itself for the listed step), else the instrument centre's PriceTick as it
     // is (0 or DBL_MAX when the record leaves it unset: callers that step by it test it first), else, without a
-    // record, the default precision of the code. On the foreign markets ("WP" ...) too the instrument's
-    // PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
+    // record, the default precision of the code (0.01 for a futures code too; an INFO line once per instrument
+    // "DataHelper::getPriceTick : no instrument record of [<market>.<code>] ..."). On the foreign markets ("WP"
+    // ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
     // The same with the instrument of (market, code) already at hand (empty: it is looked up); on HGT and SGT
     // with a data center it is not read.

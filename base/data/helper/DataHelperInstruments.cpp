@@ -6,6 +6,8 @@
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
+#include "records/RecordKey.h"
 #include "records/Records.h"
 #include "tradercenter/BaseLibrary.h"
 #include "tradercenter/TraderCenter.h"
@@ -33,6 +35,18 @@ boost::shared_ptr<CInstrumentDetail> instrumentOf(const std::string& market, con
 {
     const boost::shared_ptr<IInstrumentCenter> center = TraderCenter::instance()->getInstCenter();
     return center ? center->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
+}
+
+// An instrument the centre does not hold gets the default step of its code (0.01 for most), a plausible step that a
+// futures contract's is not. Said once per instrument.
+void noteUnlistedTick(const std::string& market, const std::string& code, double tick)
+{
+    // Never destroyed: a price may be rounded from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::getPriceTick :", "instruments"),
+               "DataHelper::getPriceTick : no instrument record of [{0}.{1}] in the instrument centre: the default "
+               "step of its code, {2} (file the instrument, whose PriceTick is read)",
+               market, code, tick);
 }
 
 void fillIfEmpty(std::string& member, const std::string& value)
@@ -121,7 +135,12 @@ double DataHelper::getPriceTick(const std::string& market, const std::string& co
         }
     }
     const boost::shared_ptr<CInstrumentDetail> listed = instrument ? instrument : instrumentOf(market, code);
-    return listed ? listed->PriceTick : getPricePrecision(market, code);
+    if (listed) {
+        return listed->PriceTick;
+    }
+    const double tick = getPricePrecision(market, code);
+    noteUnlistedTick(market, code, tick);
+    return tick;
 }
 
 double DataHelper::getOutterStockMargin(int volume, double price)
