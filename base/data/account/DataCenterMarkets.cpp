@@ -125,13 +125,17 @@ std::vector<int> DataCenter::getTradeDates(const std::string& market)
 
 int DataCenter::getLastTradeDate(const std::string& market)
 {
-    ReadGuard guard(m_mtxTradeDates);
-    // The map form of setTradeDates files "SF" under "SHFE": the short code finds the calendar it was given under.
-    for (const std::string& name : {market, toFutureMarketCode(market), normalizeFutureMarket(market)}) {
-        const auto found = m_mapTradeDates.find(name);
-        if (found != m_mapTradeDates.end() && !found->second.empty()) return found->second.back();
+    {
+        ReadGuard guard(m_mtxTradeDates);
+        // The map form of setTradeDates files "SF" under "SHFE": the short code finds the calendar it was given
+        // under.
+        for (const std::string& name : {market, toFutureMarketCode(market), normalizeFutureMarket(market)}) {
+            const auto found = m_mapTradeDates.find(name);
+            if (found != m_mapTradeDates.end() && !found->second.empty()) return found->second.back();
+        }
     }
-    // Never destroyed: a calendar may be asked from a static destructor at exit.
+    // Written with the calendar lock released: an appender may ask the data center again. Never destroyed: a
+    // calendar may be asked from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(64);
     QN_LOG_FMT(said->onceLevel(market, "DataCenter::getLastTradeDate :", "markets"),
                "DataCenter::getLastTradeDate : no calendar filed for \"{0}\" (setTradeDates or the quote server's "
