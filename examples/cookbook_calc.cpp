@@ -48,6 +48,12 @@ using namespace qnservice;
 // Logging at WARN with a UTF-8 locale, a data center with one registered, initialised futures account (broker
 // type 1, platform 20001), and a helper that files a futures fee record in the default fee centre. Every rate a
 // formula takes is set (by-volume ones to 0): an unset rate is DBL_MAX and the formula answers false.
+// needs: nothing but the package: the fee centre (`CMemoryFeeCenter`), instrument centre and quote primitive come
+// installed, the data center only by `setDataCenter`; a UTF-8 locale for readable log text; `setAccountInfo`
+// before `addAccount`.
+// without it: a store added before its account sits under the empty key, INFO "[datacenter] addAccount: a store
+// without account info registered under the empty key"; a rate left `DBL_MAX`: false, INFO once
+// "CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume unset" (the call and the rate it names).
 // see: calc.md#order-deal-position-and-fee-calculations HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
 int failures = 0;
 
@@ -130,6 +136,11 @@ boost::shared_ptr<CDealDetail> stockDeal(const std::string& market, const std::s
 // calcDealCommission prices m_dTradeAmount A (price x volume is not read) by the offset flag: max(A x rate,
 // minimum) + max(A x transfer fee, minimum transfer fee) + A x stamp tax of the side. A deal whose amount was
 // never set is charged the two minima, not 0; without rates the answer is 0.
+// needs: the rates record (`fee->m_stkExchangeRateLimit`) handed in; the deal's `m_dTradeAmount` and its
+// `m_nOffsetFlag` '0' or '1' (the side is read from it, not from `m_nDirection`).
+// without it: no rates: 0, DEBUG "CInstrumentFeeHelper::calcCommission : commissionRate is NULL"; no amount: the
+// two minima, INFO once for a deal with a volume "COrderDetailHelper::calcDealCommission : deal <id> of
+// [<market>.<code>] has volume <n> and m_dTradeAmount 0"; an offset flag other than '0' or '1': 0, no line.
 // see: calc.md#frozen-amounts-of-an-order
 void stockDealCommission()
 {
@@ -157,6 +168,10 @@ void stockDealCommission()
 // A bond deal takes the stock formula with the bond's own rates. A reverse repo (SH 204xxx, lent money, offset
 // '1') is charged as an ordinary sell, so the transfer fee and stamp tax of a stock fee record apply to it too:
 // hand it a record with those 0.
+// needs: the bond's or the repo's own rates record, the repo's with transfer fee and stamp tax 0 (or the deal's
+// `m_nBrokerPriceType` 55); each deal's `m_dTradeAmount` and offset flag ('1' for the money lent).
+// without it: a repo charged on a stock record pays its transfer fee and stamp tax too (520, not 10), no line; an
+// unset amount: the two minima, INFO once for a deal with a volume "COrderDetailHelper::calcDealCommission : deal".
 // see: calc.md#frozen-amounts-of-an-order datahelper.md#repos-and-pledges
 void bondAndRepoCommission()
 {
@@ -192,6 +207,11 @@ void bondAndRepoCommission()
 // and the close-today rates must be set for every closing deal there, even one without close-today lots: unset
 // (DBL_MAX), the call answers false and writes 0 (set 0 where the exchange charges none). Every commission is
 // rounded to cents, half a cent up (17.375 gives 17.38), on every market.
+// needs: a fee record with `m_accountInfo`, `m_instrumentDetail` (its `VolumeMultiple`), margin rates of the hedge
+// flag (`m_vecMarginRates` from '1') by money and by volume; off SHFE and INE the close-today pair of a close.
+// without it: false, margin untouched, INFO once "CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume
+// unset" or "... : the fee record of [SF.rb2410] has no margin rates of that hedge flag"; a DCE close without the
+// close-today pair: false and 0, INFO once "CInstrumentFeeHelper::calcCommission : m_dCloseTodayRateByMoney unset".
 // see: calc.md#futures-holdings-from-deals HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
 void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 {
@@ -233,6 +253,11 @@ void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 // 3 traded, no deal pushed: 8 priced). A futures store fills no frozen field: the stored order keeps DBL_MAX
 // (only outer-market stores, broker types 1001 and 1002, write a live order's frozen commission at setInitialized).
 // Sell to open 1 lot of SF.cu2405 at 68000: margin 68000 x 5 x 0.1 = 34000, commission 68000 x 5 x 0.00005 = 17.
+// needs: the order's fee record in the fee centre under the store's account and the order's market and code;
+// `m_nVolumeRemain` set for `calcFrozenMargin` / `calcFrozenCommission` (`getOrderFrozen` takes total - traded).
+// without it: remain 0: true and 0, INFO once "COrderDetailHelper::calcFrozenMargin : an order of SF.cu2405 for
+// account <key> has remaining volume (m_nVolumeRemain) 0"; no fee record: margin 0, the commission (and both of
+// `getOrderFrozen`) left as given, INFO once "COrderDetailHelper::<call> : no fee record of SF.cu2405 for account".
 // see: calc.md#frozen-amounts-of-an-order
 boost::shared_ptr<COrderDetail> orderFrozenAmounts(const boost::shared_ptr<CAccountData>& store)
 {
@@ -275,6 +300,11 @@ boost::shared_ptr<COrderDetail> orderFrozenAmounts(const boost::shared_ptr<CAcco
 // side (69000, the short order freezes nothing), any other platform both sides (103500) plus the order's own
 // m_dFrozenMargin, which counts 0 while DBL_MAX. Records carry "SF"; the single-side rules also read "SHFE" as
 // SHFE, but the fee centre finds a fee record only under its instrument's ExchangeID.
+// needs: platform id 20001 passed; the holdings' `m_dMargin` and each live order's `m_dFrozenMargin` written (the
+// store never fills an order's); the exchange spelt "SF" or "SHFE"; fee records asked for under "SF", as filed.
+// without it: another platform id: both sides in full, INFO once "DataHelper::calcSingleMargin : platformId 20002
+// is not 20001"; an unset frozen margin counts 0, no line; `getAccountFee` under "SHFE": empty, INFO once
+// "CInstrumentFeeHelper : no fee record of account <key> for [SHFE.cu2405], while [SF.cu2405] is filed".
 // see: calc.md#single-side-margin-of-a-futures-account HostGuide.md#ids-and-codes-a-host-meets-first
 void singleSideMargin(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<COrderDetail>& order)
 {
@@ -317,6 +347,10 @@ void singleSideMargin(const boost::shared_ptr<CAccountData>& store, const boost:
 // The HGT rates apply to A (m_dTradeAmount, HKD) x R (m_dReferenceRate, HKD to CNY); minimum, fixed fee and
 // bounds are CNY. While R is unset (DBL_MAX; CDealDetailHelper::getDealRate fills it from the account's
 // exchange-rate record) the answer is 0 with a WARN line. Buy 1000 HGT.00700 at 300 HKD, R = 0.9246.
+// needs: the deal's `m_dReferenceRate` (HKD to CNY; `CDealDetailHelper::getDealRate` fills it from the account's
+// exchange-rate record in the data center), its `m_nVolume`, `m_dTradeAmount` in HKD and offset '0' or '1'.
+// without it: an unset rate, volume 0 or no rates record: 0, WARN "COrderDetailHelper::calcDealCommission: HGT comm
+// is NULL or m_dTradeAmount == 0 or deal->m_dReferenceRate is invalid"; another offset flag: 0, no line.
 // see: calc.md#frozen-amounts-of-an-order market.md#loaders-of-the-quote-server
 boost::shared_ptr<CCustomHGTExchangeRateLimit> hgtRates()
 {
@@ -359,6 +393,9 @@ void connectDealCommission()
 // (m_dBidStampTax + m_dBidRate1 + m_dBidRate2 + m_dTransactionLevy) x cash. A sell freezes 0, and so does an unset
 // (DBL_MAX) rate, without a line: test the rate first. The fixed and bounded fees of a deal are not frozen.
 // Buy 1000 HGT.00700 at 300 HKD, rate 0.9246, on the rates of the recipe above.
+// needs: the HGT rates record and a usable HKD-to-CNY rate as the last argument; the volume to freeze (the
+// order's remaining volume, which the host sets); offset '0', and for the cash an entrust type other than financing.
+// without it: a rate of `DBL_MAX` (or not finite), no rates record or a sell: 0 for both, no line.
 // see: calc.md#frozen-amounts-of-an-order
 void connectBuyFrozen()
 {
@@ -388,6 +425,10 @@ void connectBuyFrozen()
 // instrument is a futures option (by the data center, else by the code's form); the store form finds it in the
 // fee centre under the option's market ("DFO"), so asking under "DCE" answers false and 0, no line.
 // Buy 3 lots of DFO.m2409-C-3000 (multiple 10) at 52.
+// needs: the option's own fee record, its `m_instrumentDetail` a futures option (as the data center lists it, else
+// by the code's form) with `VolumeMultiple`; for the store forms the record filed under the option's market "DFO".
+// without it: false and 0, no line: no record or no instrument on it, a code that is no option, or the store form
+// asked under "DCE"; `VolumeMultiple` 0: true and 0.
 // see: calc.md#frozen-amounts-of-an-order
 void futuresOptionPremium(const boost::shared_ptr<CAccountData>& store)
 {
@@ -420,6 +461,10 @@ void futuresOptionPremium(const boost::shared_ptr<CAccountData>& store)
 // character on), strike (the digits after the letter). A code of no option still gets answers: as underlying
 // the first six characters when the sixth is a digit, else the first five ("SR409X100" gives "SR409"; a code
 // shorter than six is its own), put and strike 0; test isFtOptionInstrument first.
+// needs: nothing but the code: the code forms read no centre (the form with a market takes the underlying from
+// the data center's listing of the option instead, empty when it is not listed).
+// without it: a code of no option still gets answers (its first five or six characters, put, strike 0), no line:
+// test `isFtOptionInstrument(code)` first.
 // see: calc.md#further-calls-of-the-calculation-helpers calc.md#futures-option-margins
 void optionCode()
 {
@@ -445,6 +490,10 @@ void optionCode()
 // getProfit(p, settings): profit type '2' counts losses only, '3' gains only, '4' nothing, '1' (default) or no
 // settings all of p. fixAvailable takes off available what does not count (without settings nothing), with
 // second profit type '2' the close profit, and on a futures account its m_dFutureDeduction.
+// needs: the calculation settings (`CCalcInfo`: the store's `getCalcInfo()`, a default one until the host pushes
+// its own) with `m_nProfitType`, `m_nSecondProfitType`; for the deduction a `CFtAccountDetail` of broker type 1 or 5.
+// without it: no settings: `getProfit` answers all of p and `fixAvailable` leaves available as it was, the
+// deduction too; a plain `CAccountDetail` or one without `m_accountInfo`: no deduction taken off; no line.
 // see: store.md#the-stores-records-and-queries records.md#account-detail-texts-and-money
 void profitSettings()
 {
@@ -475,6 +524,11 @@ void profitSettings()
 // Items sit in m_stockOptionFeeRate->m_mapFeeItems under keys run together, no splitter: '0' for an ETF
 // underlying ('1' any other), the offset flag, the side ("000" buy to open, "001" sell to open), "0D" exercise.
 // Premium, real margin and exercise take VolumeMultiple, the contract unit MultipleValue: set both.
+// needs: the option's `CInstrumentDetail` with `UnderlyingMarket` and `UnderlyingCode` (the ETF test picks the
+// keys' first character), `VolumeMultiple`, `MultipleValue`, `OptionPrice`, `MarginPerContract`; the rate record.
+// without it: no item under the key: fee 0, no line; `VolumeMultiple` 0: premium 0, exercise 0 with WARN "calc
+// amount of stock option execsize error"; `MarginPerContract` 0: margin 0, INFO once
+// "StockOptionFeeDataHelper::calcMargin : instrument SHO.10007002 has MarginPerContract 0".
 // see: calc.md#stock-option-and-gold-margins
 boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const std::string& name)
 {
@@ -508,6 +562,10 @@ boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const 
 // Buy 2 calls to open, sell 1 put to open, exercise 1 call. A unit fee is commission + handling + settle fee +
 // exercise settle fee (unless the platform is in the group "isCalcExeSettleFee"); m_dOtherFee never counts.
 // Under a key of another form (the decimal form of record keys, "48____48____48") the fee is 0, with no line.
+// needs: the fee record of the recipe above: an item under each key the calls build, `VolumeMultiple`, and
+// `OptionPrice` for the exercise; a platform id outside the group "isCalcExeSettleFee" for the exercise settle fee.
+// without it: no item under the key: 0; in that group the exercise settle fee left out; both with no line; no
+// instrument on the record: `calcPremium` at a default multiple, WARN "instrument fee is null in calc premium".
 // see: calc.md#stock-option-and-gold-margins
 void stockOptionDay()
 {
@@ -536,6 +594,11 @@ void stockOptionDay()
 // calcMargin = volume x MarginPerContract x (1 + extra rate); calcRealMargin takes the underlying price S as an
 // argument, and toPositionDetail_StockOption reads it from the quote of platform 19999, whatever the account's
 // platform (without that quote: the underlying's PreClose, 0 unlisted, and an ERROR line). It leaves m_dMargin 0.
+// needs: the option filed in the instrument centre (`updateInstruments`) naming `UnderlyingMarket`, `UnderlyingCode`;
+// the underlying's quote pushed under platform 19999; the deal's `m_accountInfo` (broker type 6) and volume.
+// without it: no quote: the underlying's `PreClose`, ERROR "getLastPrice failure, use lastCosePrice, platformID:19999";
+// the option unlisted: no underlying price, no real margin, ERROR "instrument detail of [SHO-10007002] not found in
+// [toPositionDetail_StockOption]"; no account or volume 0: false, no line.
 // see: calc.md#stock-option-and-gold-margins HostGuide.md#what-the-calculation-helpers-need
 void stockOptionMargins()
 {
@@ -579,6 +642,10 @@ void stockOptionMargins()
 // the first refresh wrote (here the
 // intraday last price) and the type '2' margin stays there: write DBL_MAX (or the settlement price) into it
 // first. Today's holdings only: an older one (m_bIsToday false) is margined at m_dLastSettlementPrice.
+// needs: the holding's `m_accountInfo`; its instrument listed (through the data center) or on the fee record (with
+// its rates); settings with `m_nMarginPriceType` '2'; `m_bIsToday` set; `m_dSettlementPrice` reset before settling.
+// without it: no account: unchanged, no line; no instrument in either: unchanged, WARN "instrument detail of
+// [SF-cu2409] not found in [refreshByPrice]"; `m_dSettlementPrice` kept: the margin stays at it, no line.
 // see: calc.md#futures-holdings-from-deals HostGuide.md#margin-price-types
 void settlementRevaluation(const boost::shared_ptr<CAccountData>& store)
 {

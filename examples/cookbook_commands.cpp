@@ -48,6 +48,10 @@ using namespace qnservice;
 // A UTF-8 character type for the Chinese texts and a WARN console appender; `check` reports a wrong figure. Only
 // the validity recipe needs a data center (it installs one); conditions read the market only through an adaptor,
 // here one answering quotes and exchange statuses from two maps (no adaptor is installed by default).
+// needs: nothing but the package and a UTF-8 `LC_CTYPE` (the environment's, else "C.UTF-8") for the Chinese log
+// text; `CMapAdaptor` answers only the quotes and statuses a recipe files in its two maps.
+// without it: in the "C" locale log4cxx writes each Chinese character of a line as '?'; without an appender
+// log4cxx itself warns "No appender could be found" once and drops every line of the library.
 // see: HostGuide.md#readable-log-text-the-locale HostGuide.md#conditions-on-prices-need-an-expression-adaptor
 void configureLogging()
 {
@@ -116,6 +120,11 @@ boost::shared_ptr<CPriceData> quote(const char* market, const char* code, double
 // compare flags with 0 only because these texts hold no true "||": a true "||" sets EXPR_RESULT_INVALID_OPERAND
 // (2) on a valid result too ("(A > 10 || B > 20) && C > 5" at A 11, C 4 is a valid 0 with flags 2), so a host
 // tests (flags & EXPR_RESULT_INVALID) == 0 for validity.
+// needs: an adaptor, given with `param.setAdaptor` or installed by `TraderCenter::instance()->setExprEvalAdaptor`
+// before the `CExpressionEvaluateParam` is made; a quote of each instrument named, its field above 0.00001.
+// without it: no adaptor: every price token invalid, the failure value with `EXPR_RESULT_INVALID`, INFO once
+// "CExpressionHelper::evaluateExpression : no expression adaptor" (then DEBUG); no quote: the same answer, "nan"
+// in `steps`, no line; a letter `vars` lacks: `genExpr` null, "[B] not in var dict" in `text`, no line.
 // see: commands.md#condition-expressions HostGuide.md#conditions-on-prices-need-an-expression-adaptor
 bool evaluatePriceCondition(CMapAdaptor& adaptor)
 {
@@ -150,6 +159,10 @@ bool evaluatePriceCondition(CMapAdaptor& adaptor)
 // Operands read by their Chinese names, never the letters given to genExpr. toString parenthesises every operation
 // and keeps "&&"; toStringCN leaves comparisons bare and words "&&" as "且" (and "||" as "或"), keeping every
 // comparison's symbol; brief drops each last-price operand, so keep it for conditions on the last price alone.
+// needs: only an expression `genExpr` parsed (not null: every letter of the text in `vars`); no adaptor, quote
+// or locale: the names ("最新价", "且") are the library's own UTF-8 texts.
+// without it: `genExpr` answers an empty pointer, the reason in `text` ("[X] not in var dict", "error format"),
+// no line; `toString` and `toStringCN` of an empty expression answer "".
 // see: commands.md#condition-expressions
 bool showConditionTexts()
 {
@@ -174,6 +187,11 @@ bool showConditionTexts()
 // continuous trading is 50). A status the adaptor does not write is a valid -1, so "S == C" is a valid false
 // (flags 0), not an invalid result: tell "not trading" from "status unknown" by the status itself. Flags 0 holds
 // here as the text has no "||"; in general test only EXPR_RESULT_INVALID.
+// needs: an adaptor whose `queryExchangeStatus` writes the status as its character code ('2' is 50); the constant
+// as that code, `genConstToken(EXCHANGE_STATUS_CONTINUOUS)`, not 2.
+// without it: no adaptor: invalid, the failure value with `EXPR_RESULT_INVALID`, INFO once
+// "CExpressionHelper::evaluateExpression : no expression adaptor"; a status not written: a valid -1, so `S == C`
+// is a valid false (flags 0), no line.
 // see: commands.md#condition-expressions
 bool evaluateStatusCondition(CMapAdaptor& adaptor)
 {
@@ -204,6 +222,10 @@ bool evaluateStatusCondition(CMapAdaptor& adaptor)
 // The one-line text has 58 "+"-separated tokens and reads back; every read sets m_bFlag41, so a text written
 // again is not the one read. Applied with a quote, price type 14 (counterparty best) takes ask 1 for a buy and
 // bid 1 for a sell; `volume` only sizes the volume per order, the leg's own m_nVolume stays as it was.
+// needs: a quote with `m_dLastPrice` set and the field of the price type (ask 1 for a buy at 14, bid 1 for a
+// sell: the operation decides the side); the setting's `m_dVolumePerOrderRatio` for a volume per order.
+// without it: no quote, or `m_dLastPrice` `DBL_MAX`: `m_dPrice` is the `dPrice` passed (here 0.0); ask 1 at 0: the
+// last price; the ratio unset: `m_nVolumePerOrder` 2147483647; no line. The text itself needs nothing.
 // see: commands.md#conditional-commands-and-order-settings
 bool applySettingToTwoLegs()
 {
@@ -235,6 +257,10 @@ bool applySettingToTwoLegs()
 // COperationSettingHelper reads and writes single bits of m_nOperationSetting (cast the int field to the word);
 // each setter leaves every other bit as it was, bits above 9 included. The command mode is a number 0 to 3 in bits
 // 5 and 6 (0x60); setCommandMode keeps only the low two bits of the mode.
+// needs: nothing but the word: cast `m_nOperationSetting` to `EKpLimitedPriceType`, call the setters on that
+// copy, then write it back into the field (the setters take the word, never the record).
+// without it: a word not written back leaves `m_nOperationSetting` as it was; a mode above 3 keeps its low two
+// bits (5 reads as 1); no line.
 // see: commands.md#conditional-commands-and-order-settings
 bool operationSettingWord()
 {
@@ -261,6 +287,11 @@ bool operationSettingWord()
 // Each leg names its group and the group's leg count in fk_2014 / fk_2015 of m_extraParams (write them after
 // opSettingToParam, which replaces that document); the group is whole once the received commands hold that many
 // legs. Rounds: the counting leg's volume over m_nNumPerRound, rounded up; an unset number per round is one round.
+// needs: the hedge parameters in fk_2006 of the asking command's `m_params` (`setCondHedgeParam`), fk_2014 and
+// fk_2015 on every received leg (`setGroupIdAndCount`, after `opSettingToParam`), every member among the received.
+// without it: `parseCondHedgeGroup` false, INFO "[condhedge] [cmd|21] parse param failed 0" (no fk_2006) or
+// "[condhedge] [cmd|21] hedgegroup[9] groupcount[2] nowcount[1] " (a leg missing), and 0 rounds; no fk_2014 on
+// the first leg and no `m_groupMemberKeys`: true with no members and group 2147483647, 0 rounds, no line.
 // see: commands.md#derived-commands-and-hedges
 boost::shared_ptr<COrderCommand> hedgeMember(int commandId, const char* code, int volume, int perRound)
 {
@@ -300,7 +331,12 @@ bool hedgeGroupRounds()
 // recipe: Tell which commands and advice are good till cancelled and still valid
 // A record is valid on the data center's maximum trade day; GTC ones (trader type 64 or 2048, validity kind 1 or
 // 2, an account of broker type 14 to 16) on any day. Without a data center, before its maximum trade day is set or
-// for a record without a trade date everything passes: set the day (setMaxTradeDay never lowers it) first.
+// for a record without a trade date everything passes (but an advice without items): set the day
+// (setMaxTradeDay never lowers it) first.
+// needs: a data center installed (`TraderCenter::instance()->setDataCenter`) with its maximum trade day set
+// (`DataCenter::setMaxTradeDay`), and the record's `m_strTradeDate`; an advice also needs an item.
+// without it: no data center, no maximum trade day or no `m_strTradeDate`: `isValid` true for every command and
+// every advice with an item, no line; an advice without items, or an empty pointer, is false even then.
 // see: commands.md#investment-advice records.md#validity-of-commands-tasks-and-advice
 bool validityByTradeDay()
 {
@@ -333,6 +369,10 @@ bool validityByTradeDay()
 // The library keeps no list of a command's sub-commands: the host links each CSubCommandRecord to its command by
 // m_nCmdId (and to the piece it was split from by m_nSuperiorId). Statuses 4 and 5 are final; the library names
 // no status. The persistence key of a command's n-th split record is built from a text of the host's.
+// needs: the host's own list of `CSubCommandRecord`s, each with `m_nCmdId` (and `m_nSuperiorId`) set and
+// `m_eStatus` as the counter gives it; nothing else: the helper keeps and looks up nothing.
+// without it: a piece whose `m_nCmdId` stays 0 escapes a filter by command id, the default status 0 counts as open;
+// `getLogString` of an empty pointer is "[ ]"; no line.
 // see: commands.md#other-helpers-of-this-subsystem
 bool subCommands()
 {
@@ -364,6 +404,10 @@ bool subCommands()
 // under a key of the host's in a parameter document (m_params of a command, m_extraParams of a leg). The reader
 // is false, the value untouched, only for an absent field: a field of another type answers true, 0 for an int
 // and the text left as it was, so test the type by what you wrote.
+// needs: a non-empty key of the host's, none the library reads ("cmdCondParam", fk_2006 ...); on a leg, write it
+// after `opSettingToParam`, which replaces `m_extraParams`; read it back with the type it was written with.
+// without it: an empty key: `fillOtherParam` false, document untouched; an absent field: `parserBsonParam` false,
+// value untouched; another type: true, an int 0; no line (DEBUG "fillOtherParam type " on a BSON failure only).
 // see: commands.md#other-helpers-of-this-subsystem
 bool extensionField()
 {

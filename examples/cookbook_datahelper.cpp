@@ -41,6 +41,11 @@ using namespace qnservice;
 // recipe: Set up the data helper's services: persistence file, data center and a stock store
 // Most DataHelper calls read only what they are handed; the persisted ones need the file open first (else they
 // go to an in-memory database), the store ones a registered, initialised store.
+// needs: nothing but the package and a writable directory for the file; a UTF-8 locale (C.UTF-8 when the
+// environment gives C) for readable log text; `setAccountInfo` on the store before `addAccount` registers it.
+// without it: `open` answers false with ERROR "persist: open database" (the path and the reason follow), later
+// writes go to the in-memory database, lost at exit; a store added before its account sits under the empty key,
+// INFO "[datacenter] addAccount: a store without account info registered under the empty key".
 // see: datahelper.md#what-a-call-needs-and-what-it-answers-without-it HostGuide.md#settings
 int failures = 0;
 
@@ -100,6 +105,10 @@ boost::shared_ptr<COrderDetail> order(int status, int traded)
 // recipe: Fold order statistics from order changes with calcSumOrderStat
 // The store keeps no order statistics: fold each change into a record you own, handing the version seen before.
 // Handing no old version counts the order as new again: its count and ordered volume are added twice.
+// needs: a `CAccountOrderStaticsData` of your own (the store keeps none) and, at each change, a copy of the order
+// as folded before (one object per report: the same pointer as new and old moves nothing); `m_nEntrustStatus` set.
+// without it: no old version counts the order as new again, its count and ordered volume added twice; an empty
+// statistics or new order: nothing done; no line.
 // see: calc.md#order-statistics
 void orderStatistics()
 {
@@ -143,6 +152,10 @@ boost::shared_ptr<CDealDetail> deal(const boost::shared_ptr<CAccountInfo>& accou
 // setInitialized(true, ...) builds the statistics from the deals filed; a deal pushed later is summed only when
 // handed to tryDealDetailtoDealStatic. One statistic per deal account: a sub-account's deal in the main store
 // makes its own, keyed by CDealStatics::genKey with the deal's account.
+// needs: the store registered with its `m_accountInfo`, and `setInitialized(true, ...)` after its deals are in;
+// each later deal handed to `tryDealDetailtoDealStatic` with its stored old version; `m_dTradeAmount` on each deal.
+// without it: before `setInitialized` no statistics (an empty list); a later deal not summed; a deal counted once
+// and handed again without its old version counted twice; no `m_dTradeAmount`: amount 0, average 0; no line.
 // see: datahelper.md#deal-statistics-order-summaries-and-position-sums store.md#sub-accounts
 void dealStatistics(const boost::shared_ptr<CAccountData>& store)
 {
@@ -171,6 +184,10 @@ void dealStatistics(const boost::shared_ptr<CAccountData>& store)
 // recipe: Write records in chunks and read them back
 // asyncWriteVector always answers true; the library has no reader. Read the chunk count from "<base>____size",
 // then "<base>0", "<base>1", ... (no splitter before the number), each a "details" array of stored records.
+// needs: the persistence file open (`open(path)` answered true, as in the set-up); records as non-empty pointers
+// (an empty one is skipped, not counted); the chunks read back from the collection "KpTradeData".
+// without it: before `open` the chunks land in the in-memory database, lost at exit, while `asyncWriteVector`
+// answers true, no line; a write that fails shows only at `flush()` / `close()`, ERROR "persist: asyncWriteDatas".
 // see: datahelper.md#bson-documents-extra-parameters-and-chunked-writes
 void chunkedWrites()
 {
@@ -200,6 +217,10 @@ void chunkedWrites()
 // recipe: Tell final order statuses and platform kinds
 // Cash accounts (broker types 2, 3, 7, 10, 11) are final by entrust status '5', '6', '8' or '9' only; an order
 // without m_accountInfo is never final. getPlatFormId is a family for the flags: futures 20001 folds into 10000.
+// needs: nothing but the arguments, no centre; for `completed` the order's `m_accountInfo` (its broker type picks
+// the rule) and, on a cash account, `m_nEntrustStatus` itself set ('6' for a cancel).
+// without it: `completed` answers false for an order without `m_accountInfo`, and on a cash account for one whose
+// `m_nOrderStatus` alone says final; no line.
 // see: calc.md#order-statistics datahelper.md#numbers-platforms-and-flags datahelper.md#status-and-market-tests
 void finalStatusesAndPlatforms()
 {
@@ -222,6 +243,10 @@ void finalStatusesAndPlatforms()
 // recipe: Empty a repo holding at its expiry with repurchaseDataChange
 // The library never calls it: call it at each new trade date. It empties, in place and without publishing,
 // the repo holdings the date has reached by m_strExpireDate; a holding without that date is emptied at any date.
+// needs: the store's `m_accountInfo` set; each repo holding's `m_strExpireDate` ("yyyymmdd") written when booked
+// (only SH 204 and SZ 1318 codes count as repos); the host's call at each new trade date.
+// without it: a store without account info: nothing done, no line; a holding without `m_strExpireDate` is emptied
+// at any date, INFO once per holding "DataHelper::repurchaseDataChange : <key> has no expire date (m_strExpireDate)".
 // see: datahelper.md#repos-and-pledges HostGuide.md#log-lines-that-name-a-missing-precondition
 void repoExpiry(const boost::shared_ptr<CAccountData>& store)
 {
@@ -251,6 +276,10 @@ void repoExpiry(const boost::shared_ptr<CAccountData>& store)
 // recipe: Read a credit account's debts and maintenance ratio from the broker's credit detail
 // creditTranslate copies the debts and the maintenance ratio as sent and computes only the net asset (total
 // asset less total debt): the total debt is not the sum of the two debts, and an unsent one stays DBL_MAX.
+// needs: a `CCreditAccountDetail` as the target (a plain `CAccountDetail` takes the common amounts only); the
+// broker's `m_dTotalAsset` and `m_dTotalDebt` sent; the data center installed for the detail's `m_strTradingDay`.
+// without it: on a plain `CAccountDetail` no debt, ratio or net asset written; an unsent total debt or asset leaves
+// the net asset `DBL_MAX`; no data center: the trading day kept; an empty pointer: nothing done; no line.
 // see: calc.md#account-figures-the-broker-sends
 void creditFigures()
 {

@@ -47,6 +47,10 @@ using net::CFakeQuoteServer;
 // recipe: Set up a host that loads reference data from the quote server
 // The data center, instrument centre and exchange-rate centre are installed before any loader runs: the bond, price
 // step, strategy and rate tables land in them. The retry bound keeps the start-up loaders from asking for ever.
+// needs: nothing but the package; `LC_CTYPE` from the environment, else "C.UTF-8", for the Chinese log text.
+// without it: in the "C" locale Chinese log text prints as '?'; with no centre a table loader files nothing and writes
+// ERROR "[<loader>] no data center is registered: nothing loaded"; without "quoteServerRetryLimit" a failing exchange
+// is asked for ever.
 // see: market.md#loaders-of-the-quote-server market.md#quote-server-loaders HostGuide.md#readable-log-text-the-locale
 void configureLogging()
 {
@@ -127,6 +131,9 @@ private:
 // Per exchange: the trade-day table (2, "requestByCount", rows in "C", the day in ms in "0" of the last row), then the
 // list table (2000, "requestByDaily", daily form of the market, one top-level element per stock, "0" the code as a
 // number, "18" the tick in thousandths, "2" the previous close and "5"/"6" the limit distances in ticks).
+// needs: `param->countRequest` and `param->dailyRequest` set; markets the library's exchange list holds ("SH", "SZ").
+// without it: no request function: nothing loaded, ERROR "getStockListFromNet : no request function, no market
+// loaded."; a market the exchange list does not hold gets no record and is never asked, no line.
 // see: market.md#loaders-of-the-quote-server market.md#quote-server-loaders
 bool loadStockLists(CFakeQuoteServer& server)
 {
@@ -161,6 +168,10 @@ bool loadStockLists(CFakeQuoteServer& server)
 // (FORM_ZLIB), one general row per contract: "0" the code as text and "33" the same text (or the row is dropped),
 // "25" 1 (tradable: a futures row with 0 or none is dropped), "9" the multiple, "18" the tick in yuan as sent,
 // "2"/"3" previous close and settlement, "5"/"6" the limits as prices. One INFO line names the rows dropped.
+// needs: an instrument centre, the rows filed with `setInstrumentDetail` under the `ExchangeID` they carry ("SHFE");
+// `setExchanges(param->exchanges)` for the trade day; the logger at INFO to see the dropped rows named.
+// without it: the loader files nothing: `getInstrument` empty, `getPriceTick` the code's 0.01 with INFO
+// "DataHelper::getPriceTick : no instrument record of [SHFE.cu2405] ..."; `getMarketTradeDay` "", no line.
 // see: market.md#loaders-of-the-quote-server market.md#quote-server-loaders market.md#quiet-answers
 bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -212,6 +223,9 @@ bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
 // recipe: Find the next and previous trading days of a market's calendar
 // The calendar table (2, "requestByCount", whole form) holds its rows in one "C" array, the day in ms (00:00 at UTC+8)
 // in "0". Rows as top-level elements are no calendar: false, `days` untouched. The data center keeps seconds.
+// needs: a calendar reply with its rows in one "C" array; `setTradeDates` handed ms, not seconds.
+// without it: false, `days` untouched, ERROR "loading tradedate list of market market SZ, size 0" (a good load's line
+// is ERROR too); no calendar filed: `getLastTradeDate` -1, INFO "DataCenter::getLastTradeDate : no calendar filed for".
 // see: market.md#trade-calendars market.md#loaders-of-the-quote-server
 bool tradingDays(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -237,6 +251,9 @@ bool tradingDays(CFakeQuoteServer& server, DataCenter& dataCenter)
 // Table 2027 of the market ("requestByDaily", daily form): one top-level element per row, "0" the code, "1" the
 // trade type, "2" the price tick. Rows replace the market's whole table, a row the host filed too; an empty table
 // answers false and keeps what was there.
+// needs: the data center installed (`DataCenter` keeps the table per market); one top-level element per row.
+// without it: no data center: false, ERROR "[getBondTradeInfo] no data center is registered: nothing loaded"; an
+// empty table: false, the market's table unchanged, no line.
 // see: market.md#loaders-of-the-quote-server datahelper.md#bond-trade-limits-cbondtradeinfo-table-2027
 bool bondTradeLimits(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -261,6 +278,10 @@ bool bondTradeLimits(CFakeQuoteServer& server, DataCenter& dataCenter)
 // Table 2006 serves both getBondInfo (columns "0" to "56", "0" the code) and getBondLevelInfo ("11" and "20" the
 // levels, "30" the guarantee); table 4004 the convertible expiries. One top-level element per bond: rows wrapped in
 // one "C" array make getBondInfo answer true with one empty bond under an empty code.
+// needs: the data center, and behind it the instrument centre, which keeps bond infos and convertible expiries (the
+// levels stay in the data center); one top-level element per bond.
+// without it: no data center: false, ERROR "[getBondInfo] no data center is registered: nothing loaded"; no instrument
+// centre: true, `getCBondInfo` and `getConvertibleExpiresInfo` empty, no line.
 // see: market.md#loaders-of-the-quote-server market.md#quiet-answers
 bool bondTables(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -292,6 +313,9 @@ bool bondTables(CFakeQuoteServer& server, DataCenter& dataCenter)
 // Table 2043 ("requestByDaily", whole form or plain): one top-level element per payment, "0" the code, "1" the first
 // key (here the market), "2" one int32 payment. The library gives "2" no meaning: this host's server sends a
 // yyyymmdd date, and the next payment is the host's own rule. The instrument centre keeps the records.
+// needs: the data center, and behind it the instrument centre: the data center only passes the map on.
+// without it: no data center: false, ERROR "[getBondInterestPaymentInfo] no data center is registered: nothing
+// loaded"; no instrument centre: true, nothing kept, `getBondInterestPayInfo` empty, no line.
 // see: market.md#other-helpers-of-this-subsystem
 bool nextInterestPayment(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -320,6 +344,9 @@ bool nextInterestPayment(CFakeQuoteServer& server, DataCenter& dataCenter)
 // Table 2023 of "HGT" ("requestByDaily", daily form or plain): one top-level element per step table, "0" its id,
 // "3" an array of ranges ("5" the price bound, "6" the step). Without a table getPriceDiff answers 0.01; rows
 // wrapped in "C" answer true and store nothing.
+// needs: the data center installed; table 2023 filed under "HGT", one top-level element per step table, ranges in "3".
+// without it: no data center: false, ERROR "[getPriceRangeInfo] no data center is registered: nothing loaded"; no
+// table loaded: `getPriceDiff` 0.01; an empty reply: true, nothing stored, no line.
 // see: market.md#loaders-of-the-quote-server market.md#quiet-answers
 bool priceSteps(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -343,6 +370,9 @@ bool priceSteps(CFakeQuoteServer& server, DataCenter& dataCenter)
 // Table 6 of the market the host names ("requestByDaily", daily form of that market or plain): one top-level row
 // per currency, "0" the code, "2" the middle rate in hundredths, "4"/"5" buy and sell as sent (0: the middle rate).
 // A row whose "2" is 0 is dropped without a line; only "HKD" sets the data center's HK rate.
+// needs: the data center and the exchange-rate centre installed; the market the server keeps the table under ("HK").
+// without it: nothing asked, ERROR "[getExchangeRate] no data center is registered: nothing loaded" (or "no
+// exchange-rate centre"); a market without the table ("HGT"): no rate filed, no line.
 // see: market.md#loaders-of-the-quote-server
 bool exchangeRates(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -369,6 +399,9 @@ bool exchangeRates(CFakeQuoteServer& server, DataCenter& dataCenter)
 // Table 2009 ("requestByDaily", as of the calendar's last day; whole form or plain): one top-level element per
 // category, "0" code, "1" name (UTF-8, kept in GBK), "2" required, "3" int32 type, "4" "market:code,code;..."
 // members. Only names beginning "SW" are kept; an empty calendar asks nothing, without a line.
+// needs: a calendar with days (its last day is the as-of date), such as `getTradeDateListFromNet` fills.
+// without it: an empty calendar asks nothing and leaves `names` and `members` untouched, no line; three failed
+// attempts: ERROR "getIndustryInfos error." each, then INFO "getIndustryInfos: sector table (2009) as of".
 // see: market.md#other-helpers-of-this-subsystem market.md#quiet-answers
 bool industries(CFakeQuoteServer& server)
 {
@@ -397,6 +430,9 @@ bool industries(CFakeQuoteServer& server)
 // Table 2004 per market ("requestByDaily", daily form or plain): one top-level element per fund, "0" the creation
 // code ("510051" trades as fund "510050"), "13" an array of component documents ("14" code, "17" replace flag, "22"
 // market 1 SH). Rows wrapped in "C" fail; asked again under the retry bound, the market adds nothing.
+// needs: a request function; "quoteServerRetryLimit" above 0, or a reply it cannot read is asked for ever.
+// without it: no request function: nothing, ERROR "getETFCDListFromNet : no request function, no market loaded."; a
+// failing market adds nothing, WARN "getETFCDListFromNet : exchange = SH, get stock list unknown error." per attempt.
 // see: market.md#loaders-of-the-quote-server market.md#quote-server-loaders
 bool etfList(CFakeQuoteServer& server)
 {
@@ -423,6 +459,10 @@ bool etfList(CFakeQuoteServer& server)
 // Table 2007 of the option market ("requestByDaily", daily form): one top-level document per strategy, "0" the code
 // ("KKS" is price type 55), "1" the name, "10" the legs ("11" 'C'/'P', "12" 1 holder / 2 writer, "13" the ratio).
 // LMT statuses come from no table: the host files them, each set replacing all, read by the record's key.
+// needs: the data center installed, which keeps the strategies; the LMT statuses filed by the host, each with its
+// `m_record`.
+// without it: no data center: nothing stored, ERROR "[getOptionStrategyByDateTime] no data center is registered:
+// nothing loaded"; `getOptionCombStrategy` and `getLMTStockStatusInfos` then answer empty, no line.
 // see: datahelper.md#option-combination-strategies-and-lmt-statuses
 bool strategiesAndStatuses(CFakeQuoteServer& server, DataCenter& dataCenter)
 {
@@ -456,6 +496,10 @@ bool strategiesAndStatuses(CFakeQuoteServer& server, DataCenter& dataCenter)
 // form of its market (another market throws), zlibTable zlib bytes in "Z". wholeTable hands a k-line reply ("B")
 // back unopened: zentar::zentarDecompress opens it. tableRows gives views into the table's buffer: keep the
 // table alive while they are read, or keep row.getOwned().
+// needs: nothing installed: the reply as received; `dailyTable` given the market the reply was cut for; the opened
+// table kept alive while its rows are read.
+// without it: another market: `dailyTable` throws `zentar::CZentarError`, WARN "zentar: daily reply for market ...";
+// rows of a table that is gone dangle, no line.
 // see: market.md#other-helpers-of-this-subsystem market.md#quiet-answers
 bool ownTransportReply(CFakeQuoteServer& server)
 {
@@ -499,6 +543,9 @@ bool ownTransportReply(CFakeQuoteServer& server)
 // recipe: Load a stock list from a server whose first request fails
 // failNext(1, ...) fails the next request with an error document: the trade-day step pauses 3 s and asks again,
 // which answers, so the exchange loads as if nothing had happened; only the WARN lines and the request count tell.
+// needs: "quoteServerRetryLimit" 0 or at least 2, so a second attempt is made; "quoteServerStopRetry" not set.
+// without it: a limit of 1 gives the exchange up at the first failure, nothing loaded, ERROR "getStockListFromNet
+// trade date: quote server requests for market SH given up after 1 failed attempts (retry limit): ...".
 // see: market.md#quote-server-loaders
 bool retriedStockList(CFakeQuoteServer& server)
 {
@@ -521,6 +568,9 @@ bool retriedStockList(CFakeQuoteServer& server)
 // recipe: Tell a given-up exchange from an empty one
 // With "quoteServerRetryLimit" 2 the second failure gives up: the exchange adds nothing, as an empty market adds
 // nothing, and keeps the day it had (none); the ERROR line "... requests for market SH given up ..." tells them apart.
+// needs: "quoteServerRetryLimit" above 0 (here 2); an appender of the host's own on "QNStdLogger" (or the root).
+// without it: with the limit at 0 nothing is given up: the exchange is asked for ever (pauses up to 30 s), WARN "get
+// trade date for market SH failed, unknown exception" per failure, until "quoteServerStopRetry" is set.
 // see: market.md#quote-server-loaders HostGuide.md#telling-a-failed-load-from-a-good-one
 bool givenUpStockList(CFakeQuoteServer& server)
 {

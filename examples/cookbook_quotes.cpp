@@ -52,6 +52,10 @@ using namespace qnservice;
 // Installs a data center, an instrument centre and an exchange-rate centre; the quote primitive is the default
 // CMemoryPrimitive, into which the host pushes prices. Logging goes to the console at WARN, so the fallback
 // lines of getLastPrice show. `instrument` files one instrument in the instrument centre.
+// needs: nothing but the package; `LC_CTYPE` from the environment, else "C.UTF-8". `TraderCenter` installs the
+// default quote primitive `CMemoryPrimitive` itself.
+// without it: no instrument centre: `instrument` dereferences an empty pointer; no centres: `getLastPrice` has no
+// `PreClose` to fall back on (0.0, ERROR "getLastPrice failure, ..."), `getExchangeRate` answers 1.0.
 // see: HostGuide.md#start-up-in-order HostGuide.md#readable-log-text-the-locale market.md#reference-and-market-data
 const int kPlatform = 10001;   // the quote platform id: m_nPlatformId of every quote pushed
 
@@ -101,6 +105,10 @@ boost::shared_ptr<CInstrumentDetail> instrument(const char* market, const char* 
 // getLastPrice takes the primitive's latest quote: its last price, else (0 before the first trade) the quote's
 // previous close; without a quote the instrument's PreClose, and 0.0 when nothing is known (each logged). A last
 // price left unset (DBL_MAX, the record's default) skips the quote's previous close: write 0 before the first trade.
+// needs: the quote pushed into the primitive under the platform id asked (`m_nPlatformId`); the instrument filed with
+// its `PreClose` for the fallback; a last price of 0, not `DBL_MAX`, before the first trade.
+// without it: the instrument's `PreClose` (0.0 without one), ERROR "getLastPrice failure, use lastCosePrice,
+// platformID:"; an unset last price: ERROR "lastPrice is Invalid, assign lastCosePrice, ...".
 // see: records.md#quote-prices
 bool lastPrice()
 {
@@ -132,6 +140,9 @@ bool lastPrice()
 // A buy (operation 0) of a quote with last 7.50, bid 7.49, ask 7.51 and limits 8.25 / 6.75. The specified price
 // (11) answers the last price, not the given one: getPriceAndFixForOrder keeps it. With the limits unset, limit
 // up (40) answers the last price, and an INFO line names the missing limit once.
+// needs: nothing installed: only the quote handed in, with its last price, book levels and limit fields filled.
+// without it: an empty quote: `DBL_MAX`, no line; limits unset (`DBL_MAX` or 0): 40 and 41 answer the last price, INFO
+// "CPriceDataHelper : quote of [SH.600000] has no m_dUpperLimitPrice ..." once per instrument and price type.
 // see: records.md#quote-prices
 bool orderPrices()
 {
@@ -181,6 +192,10 @@ boost::shared_ptr<CPriceData> tickQuote(const char* code, int hhmmss, double pri
 // subscriber's id: a later subsc under another id shares it, its own quotes dropped). A quote pushed
 // before subsc is dropped and the first one after it makes no tick. pushPrice returns before the quote thread
 // files it; a one-shot observer that sees the last quote signals the host's condition (no sleeping).
+// needs: a quote primitive (the default `CMemoryPrimitive`); `subsc` made before the first push; the quotes'
+// `m_nPlatformId` equal to `subsc`'s `type`.
+// without it: no primitive: `subsc` throws `std::runtime_error` "object for subscribe is not init"; a quote pushed
+// before `subsc` or under another id is dropped, no line, and the wait ends false after 60 s.
 // see: market.md#quote-tick-cache market.md#quiet-answers
 bool pushAndWait(const char* code, const std::vector<boost::shared_ptr<CPriceData>>& quotes)
 {
@@ -223,6 +238,9 @@ boost::shared_ptr<SubscHandler> subscribeTicks()
 // recipe: Read an instrument's ticks, traded volume and VWAP over a span
 // Ticks of SH.600000 after subscribeTicks: (09:30:03, 7.52, 300) and (09:30:06, 7.49, 200). The VWAP span
 // leaves the first tick's trade out unless the quote before it is handed over as beginQuote (with an endQuote).
+// needs: the instrument subscribed, its handle still held, and its quotes filed (the wait of `pushAndWait`).
+// without it: `calcEligibleMarketVol` and `getVWAPBetween` answer 0, `getPriceCache` leaves `ticks` as it was, INFO
+// "[QuoteCache] calcEligibleMarketVol : [SH] [600000] is not cached ..." once per call and instrument.
 // see: market.md#quote-tick-cache
 bool readTicks()
 {
@@ -253,6 +271,9 @@ bool readTicks()
 // Volume 0 answers alike for no trade at that price, no tick and no cache entry: getPriceCache with a marker
 // sample tells them apart (emptied: cached, no tick; unchanged: not cached). Releasing an instrument's last
 // handle forgets it and writes "~BaseSubscHandler()" (no line end) to standard output.
+// needs: the handles of `subscribeTicks` and `subsc` held until the queries are done; the quote filed first.
+// without it: a released or never subscribed instrument leaves the marker unchanged, INFO "[QuoteCache] getPriceCache
+// : [SZ] [000001] is not cached ..."; the volume is 0 in all three cases, no line for the first two.
 // see: market.md#quote-tick-cache market.md#other-helpers-of-this-subsystem
 bool noTicks(boost::shared_ptr<SubscHandler>& handle)
 {
@@ -309,6 +330,10 @@ boost::shared_ptr<CFileInfo> readFile(const std::string& path, int compressType)
 // load(path) reads a file as plain text, so a compressed one fails ("parse json string Failed"; init would only
 // log it): the host reads the bytes into a CFileInfo with m_nCompressType 1 (zlib) or 3 (LZMA) and loads that.
 // The share by 10:15 is the sum of each period's ratio times getRatio(t, start, end), the part of it elapsed.
+// needs: the bytes in a `CFileInfo` whose `m_nCompressType` says how they are packed (1 zlib, 3 LZMA); the stock's
+// "Exchange" one of "Shanghai", "ShenZhen", "HongKong" (else it is found under the empty market only).
+// without it: `load(path)` throws "parse json string Failed, ..." and empties the cache, no line; `getAPV` then throws
+// "get APV Failed, ..."; `init(path)` throws nothing: INFO "[HDT] history data cache init FAILED, error: ...".
 // see: market.md#history-volume-cache market.md#other-helpers-of-this-subsystem
 bool compressedProfile()
 {
@@ -343,6 +368,10 @@ bool compressedProfile()
 // recipe: See what a truncated compressed profile file answers
 // A compressed file cut short fails to inflate: load throws "decompress file by type [1] Failed, ..." and empties
 // the cache, so stocks loaded before are gone too and their queries throw. init(path) would throw nothing.
+// needs: the whole compressed file (the host checks the download: `load` does not); the stocks loaded again after a
+// failed load.
+// without it: `load` throws "decompress file by type [1] Failed, file_size [...]" and empties the cache, no line;
+// `getAPV` then throws "get APV Failed, error: history volume data of stock [600000] not found".
 // see: market.md#history-volume-cache
 bool truncatedProfile()
 {
@@ -374,6 +403,10 @@ bool truncatedProfile()
 // getExchangeRate and getMoneyByExchangeRate read the centre's ("HKD", "CNY") rate of a store registered in the
 // data center, 1.0 without one; IDataCenter::getExchangeRateInfo(accountKey) reads only the data center's maps.
 // A market whose currency the data center does not know (not HK, HGT, SGT, NYSE, NASDAQ) answers a rate of 1.0.
+// needs: the exchange-rate centre holding an ("HKD", "CNY") record with buy and sell rates; the account's store
+// registered in the data center (`addAccount`) under the key asked.
+// without it: 1.0, and the amount at 1.0, no line; a record with `m_dExchangeRate` alone: middle rate `DBL_MAX`, so
+// `getMoneyByExchangeRate` answers the amount unchanged, no line.
 // see: market.md#quiet-answers records.md#account-detail-texts-and-money market.md#loaders-of-the-quote-server
 bool hkdRates()
 {
@@ -413,6 +446,10 @@ bool hkdRates()
 // getPriceTick answers the instrument's PriceTick (on HGT and SGT the data center's spread table: 0.01 with none
 // loaded); roundToStep puts a price on it. toRealVolume counts m_nVolume in units: lots of 100 for SH and SZ
 // stocks, 10 for their bonds, the VolumeMultiple of an HGT instrument (none filed: lots as they are), futures as sent.
+// needs: the instrument filed in the instrument centre with `PriceTick` and `VolumeMultiple`; on HGT and SGT the
+// spread tables loaded (`getPriceRangeInfo`) for `getPriceTick`.
+// without it: `getPriceTick` the code's default step, INFO "DataHelper::getPriceTick : no instrument record of" once
+// per instrument; HGT without a spread table: 0.01, no line; `toRealVolume` on HGT: the lots as sent, no line.
 // see: datahelper.md#numbers-platforms-and-flags records.md#quote-prices
 bool ticksAndUnits()
 {
@@ -444,6 +481,9 @@ bool ticksAndUnits()
 // fixLimitPrice reads UpStopPrice and DownStopPrice of the instrument centre's record (not the quote's limits).
 // A buy's upper bound at or above the limit up becomes it; a sell's lower bound at or below the limit down
 // becomes it. For an instrument the centre does not hold the band stays as it was, without a line.
+// needs: the instrument filed in the instrument centre with `UpStopPrice` and `DownStopPrice` set (not 0 or
+// `DBL_MAX`) and its `PriceTick` (a tenth of it is the tolerance).
+// without it: the band stays as given, no line; a limit left unset leaves its side of the band as given.
 // see: records.md#other-helpers-of-this-subsystem
 bool priceBand()
 {

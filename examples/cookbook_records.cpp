@@ -48,6 +48,10 @@ using namespace qnservice;
 // recipe: Set up logging and the check helper for the record recipes
 // Logging at WARN with a UTF-8 locale (log texts hold Chinese names); the record helpers need no service
 // installed. check() counts a wrong figure, and main answers non-zero when one was.
+// needs: nothing but the package: no centre or service is installed for the record helpers; a UTF-8 `LC_CTYPE`
+// locale for the log text, and log4cxx configured by the host (the library adds no appender and sets no level).
+// without it: in the "C" locale log4cxx writes each Chinese character of a line as '?'; without an appender no
+// line of the library is seen; the figures are the same.
 // see: records.md#record-helpers-and-translation HostGuide.md#readable-log-text-the-locale
 int failures = 0;
 
@@ -85,6 +89,10 @@ boost::shared_ptr<CAccountInfo> stockAccount()
 // recipe: Turn a record into BSON and back by its type id
 // toBson writes "_typeId" first; TypeManager::parse makes the record of that id. An unknown type id, or a field
 // of the wrong type (a text where a number belongs), gives an empty pointer and a WARN line: test the pointer.
+// needs: nothing installed: `TypeManager` knows the library's record classes from its first use (a host class only
+// after `TypeManager::registerType`), and the document's numeric `"_typeId"`, which `toBson` writes first.
+// without it: an empty pointer with a WARN line: "[TypeManager] parse: unknown type id <id>", "[TypeManager] parse:
+// document without a numeric _typeId" or "[TypeManager] parse: fields of type id <id> do not fit their types".
 // see: records.md#translation-between-record-versions-cdatatranslator
 void bsonRoundTrip()
 {
@@ -117,6 +125,10 @@ void bsonRoundTrip()
 // and read back as an empty pointer at its place (with the WARN line "[TypeManager] parse: document without a
 // numeric _typeId"), so the count holds. appendStoredDataObject, used here, leaves the login secrets out, as a
 // document that is stored or leaves the process should; appendDataObject writes them in clear.
+// needs: nothing installed; `readDataRecordListElements` handed the array element itself (`document["data"]`), each
+// element a document with its `"_typeId"`.
+// without it: an element that is no array leaves `back` as it was, and an element that is no document is skipped,
+// no line; an unknown type id is an empty pointer in its place, WARN "[TypeManager] parse: unknown type id".
 // see: datahelper.md#bson-documents-extra-parameters-and-chunked-writes
 void recordsInOneDocument()
 {
@@ -164,6 +176,10 @@ void recordsInOneDocument()
 // recipe: Take a record key apart into its parts
 // Keys join their parts with KEY_SPLITTER ("____"); an account key holds broker type, platform id, broker id,
 // account kind, account id and sub-account id. utils::split keeps empty parts, so the part count stays 6.
+// needs: nothing installed; the account's broker type, platform id, broker id and account id set before
+// `genAccountKey`, and `utils::split` with `KEY_SPLITTER` and `skipEmpty` left false.
+// without it: with `skipEmpty` true the empty sub-account part is dropped (5 parts); `keyToAccountInfo` of a key of
+// fewer than 5 parts answers a default account, never an empty pointer; no line.
 // see: records.md#account-keys-and-display-ids
 void keyParts()
 {
@@ -184,6 +200,10 @@ void keyParts()
 // translate2V2 turns the insert date and time into seconds since the epoch (read at UTC+8); translate2V1 gives
 // them back as numbers ("93001", no colons). Without an adapter (nullptr) the reference text has no number and
 // comes back empty, and no instrument name is filled: hand the translator an IDataTranslatorAdapter.
+// needs: an `IDataTranslatorAdapter` handed to the `CDataTranslator` (`getRefId`, `getRefText`, `findInstrument`),
+// and an `m_orderTag` on the order for the reference number to travel (`withExTag` true carries the text itself).
+// without it: the version-2 reference number 0, and back an empty reference text and instrument name, as here with
+// nullptr; times, market and volumes translate all the same; no line.
 // see: records.md#translation-between-record-versions-cdatatranslator
 void translateOrder()
 {
@@ -212,6 +232,10 @@ void translateOrder()
 // gbkToUtf8 converts broker texts (names arrive in GBK); utils::hash is the CRC-64 with the Jones polynomial
 // (CRC-64/REDIS, not CRC-64/XZ) of the key's bytes, 0 for the empty key. The market predicates compare the
 // market exactly ("sh" is no market) and read code prefixes.
+// needs: nothing installed; iconv's GBK converter (the C library's gconv modules) for `gbkToUtf8` and `utf8ToGbk`,
+// and the market in its exact code ("SH", "SF") for the predicates.
+// without it: `gbkToUtf8` and `utf8ToGbk` answer the text unchanged when it does not convert; a market spelt
+// otherwise ("sh") answers false; no line.
 // see: records.md#market-and-exchange-codes HostGuide.md#ids-and-codes-a-host-meets-first
 void textsHashesCodes()
 {
@@ -233,6 +257,10 @@ void textsHashesCodes()
 // recipe: Log a login request and double-factor parameters without their secrets
 // Login texts are secret fields: toString and the helper's text show "******", toStoredBson leaves them out.
 // toBson carries them in clear: never store or send that form.
+// needs: nothing installed: the secret fields are marked in the record classes, so `toString` and `toStoredBson`
+// need no setting; `getLogString` a `CDralLoginParam` pointer.
+// without it: `getLogString` of an empty pointer answers "[]", one without `m_identifyingCode` shows it empty;
+// `toBson` carries the login text in clear whatever is set; no line.
 // see: calc.md#other-helpers-of-this-subsystem
 void loginTexts()
 {
@@ -265,6 +293,10 @@ void loginTexts()
 // limit-up/down price type 12 among them, has no band. Limit mode 0 moves the leg's price by m_dPriceSpread;
 // modes 1 and 2 take the explicit bounds. With fix true the band is fitted to
 // the limit prices of the instrument centre, and left as computed when the instrument is not listed there.
+// needs: for `fix` true, the instrument filed in the instrument centre under the leg's `m_instrument` market and code,
+// with `UpStopPrice` / `DownStopPrice` set; a price type that is no market price for a band at all.
+// without it: the band is left as computed ([0, 68050] here), no line; a market-price type, 12 among them, answers
+// [0, `DBL_MAX`], no line.
 // see: records.md#other-helpers-of-this-subsystem commands.md
 void limitPriceBand()
 {
@@ -301,6 +333,10 @@ void limitPriceBand()
 // change to the copy leaves the original alone. isEqual(other) holds for the same class with every field equal,
 // doubles within 1e-5 (an absolute tolerance) and sub-records compared the same way. Record classes have no
 // operator==; CAccountInfo's (record/AccountKeys.h) compares the account keys only, not the other fields.
+// needs: nothing installed; record classes declared with the record macros (their `copy()` and field table), and
+// the same class on both sides of `isEqual`.
+// without it: `isEqual` of two different classes is false; `==` on `CAccountInfo` compares the keys only, so an
+// account differing in another field (`m_strAccountName`) compares equal; no line.
 // see: records.md#copying-and-comparing-records records.md#account-keys-and-display-ids
 template <class T, class = void>
 struct HasEqualityOperator : std::false_type {};
@@ -359,6 +395,10 @@ void copyAndCompare()
 // there sees each line with its level as it is written on the calling thread (a log centre set to write
 // asynchronously writes later, on its worker: flush() it first). Here the appender keeps the lines a parse
 // of an unknown type id writes, so a host can show or test them.
+// needs: the appender on "QNStdLogger" (or an ancestor) with the logger's level at or below the line's (WARN here),
+// and the log centre writing on the calling thread (`setAsyncLog(false)`, its default) or `flush()`ed first.
+// without it: the appender keeps nothing: a line below the level is not built, and a queued one arrives later on the
+// worker; `setLogEnabled(false)` silences every statement; `parse` answers empty all the same.
 // see: HostGuide.md#logging HostGuide.md#log-lines-that-name-a-missing-precondition
 class CKeptLines : public log4cxx::AppenderSkeleton {
 public:

@@ -30,6 +30,10 @@ using namespace qnservice;
 // The catalogue needs no service: its entry points are static and keep nothing. The logger "QNStdLogger" at INFO
 // shows the one line a template that gives nothing writes. `rules` keeps a result's descriptors with an object
 // name: a user interface skips the placeholders (empty object name) the builders file for unconfigured kinds.
+// needs: nothing but the package (no service, no data center: the entry points are static) and a UTF-8
+// `LC_CTYPE` for the Chinese log text; "QNStdLogger" at INFO to see the lines of templates that give nothing.
+// without it: at WARN those INFO lines do not show; in the "C" locale each Chinese character of a line prints
+// as '?'; without an appender log4cxx itself warns "No appender could be found" once and drops every line.
 // see: HostGuide.md#readable-log-text-the-locale riskcontrol.md#risk-control-rule-texts
 void configureLogging()
 {
@@ -77,6 +81,11 @@ boost::shared_ptr<CDralRcTemplate> ruleTemplate(int id, int ruleType, const std:
 // first. A range's "kind" is its unit: 0, the default, shows bounds as percentages (x 100 and "%"), any other kind
 // as plain numbers, so a days rule needs "kind": 1. The descriptor's object key is the template id, its object name
 // the control level, and it is filed under "<level>____<template id>____<category 37>".
+// needs: a template in force (`m_nStatus` 1, as `ruleTemplate` sets it) of rule type 1110 or 1111, its text a
+// JSON array of `CFutureExpireDays`; `"kind": 1` on a range of days.
+// without it: another status: an empty map, no line; a rule type outside the table: an empty map and INFO
+// "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type <type> gives no descriptors"; no "kind": 5 days
+// read "500.000000%", no line.
 // see: riskcontrol.md#rule-templates riskcontrol.md#units
 std::string remainingDaysText(const std::string& kind)
 {
@@ -107,6 +116,11 @@ bool remainingDaysTemplate()
 // the placeholder and the INFO line "... text of the wrong shape (an object), not read ...", once per rule type.
 // Text that is no JSON raises CJsonParseError only where the rule type reads it: 1110 a non-empty text, 1150 also
 // the empty one; 1003 (no group) and 1110's empty text give nothing, with an INFO line, and raise nothing.
+// needs: JSON text of the shape the rule type reads (an array for 1110, one object for 1100 to 1102), and a
+// `try` for `CJsonParseError` around the call where templates come from outside.
+// without it: the wrong shape: the placeholder only and INFO once per rule type
+// "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type 1110: text of the wrong shape (an object), not read";
+// text that is no JSON: `CJsonParseError` raised ("Failure parsing JSON string near: ..."), no line.
 // see: riskcontrol.md#rule-templates HostGuide.md#log-lines-that-name-a-missing-precondition
 int raises(int ruleType, const std::string& text)
 {
@@ -143,6 +157,10 @@ bool wrongTemplates()
 // money limits m_vecMoneyLimits for broker types 2, 3, 10, the speculation money limit for type 1, wash trades for
 // every type. So one record gives different rules, and a section set for another type gives no rule (an INFO line
 // names it once per account and setting while INFO is on).
+// needs: `config->m_accountInfo`, its broker type one whose sections hold the settings (money limits 2, 3, 10;
+// the speculation money limit 1), with platform id and account id for the object key.
+// without it: no `m_accountInfo`: an empty map, no line; a section another broker type reads: no descriptor, INFO
+// once per account and setting "RCConfigDataHelper::genRCTypeFromFtAccountRC : account [".
 // see: riskcontrol.md#risk-control-rule-texts riskcontrol.md#quiet-answers
 std::string accountRules(const boost::shared_ptr<CFtConfigAccount>& config, int brokerType)
 {
@@ -184,9 +202,14 @@ bool stockAndFuturesAccount()
 // recipe: Show an account group's wash-trade texts
 // Only the account group's text names the exempt categories (an account's or a template's lists the checks
 // alone); a category the category infos lack shows its id in decimal, and the names are sorted by their bytes.
-// The rule is named by the group, its object name is "账号组"; a setting with no check gives no descriptor at all.
+// The rule is named by the group, its object name is "账号组"; a setting with an empty text (no check on,
+// no exempt list, no warn-only or skip-cancelled flag) gives no descriptor at all.
 // The group's asset rules (category 12) are the other way round: object name the group name, rule id and rule
 // name the CAssetsRC's own (m_nRuleId, m_strRuleName).
+// needs: the category infos naming every exempt category (`CCategoryInfo::m_strName`, UTF-8), and a switch of
+// `m_ratProofSetting` on (`m_bCheckReverse`, `m_bForbidKnock`, ...) or an exempt list filled.
+// without it: a category the infos lack shows the name registered under "qnservice::EKPRcCategoryID", else its
+// id ("7"); a setting with no switch and no list: no descriptor at all, not a placeholder; no line.
 // see: riskcontrol.md#what-the-entry-points-need
 bool accountGroupWashTrades()
 {
@@ -218,6 +241,10 @@ bool accountGroupWashTrades()
 // A descriptor's key is "scope____category____object key____rule id"; an account's object key holds "____" itself,
 // and decodeCRCTypeKey gives it back whole. A key of fewer than four parts answers false with the outputs as they
 // were: test the answer before reading them.
+// needs: a key as `CRCTypeKey::getKey()` writes it: scope, category, object key and rule id joined by "____";
+// nothing else.
+// without it: fewer than four parts: false, the outputs untouched, no line; parts that are no numbers: true, read
+// as 0, no line; ERROR "decodeCRCTypeKey error" only should splitting the key throw.
 // see: riskcontrol.md#what-the-entry-points-need
 bool decodeRuleKey()
 {
@@ -257,6 +284,10 @@ bool decodeRuleKey()
 // "qnservice::EKPRcFieldID").
 // A level carries no action: whether it warns or forbids shows in no text; only the rule's "onlyWarn" adds
 // " 只告警不禁止", for the whole rule.
+// needs: a template in force (`m_nStatus` 1) of an asset rule type (1010 ...), its text a JSON array of
+// `CAssetsRC`; the category infos naming each term's `"categoryId"` (`m_nKind` 1 for the hedge names).
+// without it: a category the infos lack reads as its id ("5的单只持仓市值 * (1.00)"), no hedge names; an empty
+// text: the placeholder only, INFO "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type 1010: empty text".
 // see: riskcontrol.md#rule-templates riskcontrol.md#units
 std::string holdingRatioTemplate(int firstLowerType, bool onlyWarn)
 {

@@ -46,6 +46,10 @@ using namespace qnservice;
 // recipe: Set up a data center with one registered stock account store
 // Locale and logging first, then the data center installed in the trader centre, then the store: account set,
 // registered under its own key, initialised (before that no record signal is raised). check() counts failures.
+// needs: nothing but the package: a UTF-8 `LC_CTYPE` locale for the log text, then `setDataCenter` before the first
+// `getDataCenter()` (the trader centre has no data center by default), and `setAccountInfo` before `addAccount`.
+// without it: `getDataCenter()` is an empty pointer, so `addAccount` through it crashes, no line; a store added before
+// its account goes under the empty key, INFO "[datacenter] addAccount: a store without account info registered".
 // see: HostGuide.md#start-up-in-order store.md#registering-looking-up-and-removing-stores
 int failures = 0;
 
@@ -116,6 +120,11 @@ boost::shared_ptr<COrderDetail> order(const boost::shared_ptr<CAccountData>& sto
 // Push through the data center by the account key; read by id or instrument, or a type's list (getVector: the
 // stored objects themselves, not copies, in hash-key order, not push order; change none of them).
 // getDeals appends to the vector handed in: pass an empty one.
+// needs: the store registered with `addAccount` under its own key; `m_accountInfo` on each record (the order's id
+// index and the record keys need it), `m_strOrderSysID` and the market on the order and on its deals.
+// without it: a push for an unregistered key is dropped, INFO "[datacenter] no store registered under key:" once per
+// key; an order without `m_accountInfo` is not found by `getOrderById`, INFO "[AccountData][account|<key>] record of
+// type <id> pushed without m_accountInfo" once per store.
 // see: store.md#the-stores-records-and-queries
 void pushAndRead(const boost::shared_ptr<CAccountData>& store)
 {
@@ -154,6 +163,10 @@ void pushAndRead(const boost::shared_ptr<CAccountData>& store)
 // recipe: Subscribe to one order and to every order, then release the handles
 // A record key subscription gets the versions of that record only, an empty key the whole type. Releasing the
 // last pointer to a handle ends it (there is no unsubscribe call): keep the handle while you want records.
+// needs: the record key built from the record as it will be pushed (`m_accountInfo`, market and `m_strOrderSysID`
+// set) and the handle kept; a store's own subscription needs neither `addAccount` nor `setInitialized`.
+// without it: a key built otherwise gives a live handle that never fires, and a released handle gets no more calls;
+// no line.
 // see: store.md#subscriptions
 void subscribeAndRelease(const boost::shared_ptr<CAccountData>& store)
 {
@@ -179,6 +192,10 @@ void subscribeAndRelease(const boost::shared_ptr<CAccountData>& store)
 // A new subscription is called back only for records pushed after it: none already in the store is replayed.
 // So subscribe first, then read the backlog with getVector; a record pushed in between comes both ways. Keep the
 // host's copies by record key: a callback replaces its record, the backlog only fills keys not yet held.
+// needs: `subscribe` before `getVector` (nothing already stored is replayed), and a lock of the host's own around
+// its copies: the callback runs on the pushing thread.
+// without it: records stored before the subscription never reach the callback, and one pushed between a read and a
+// later `subscribe` is missed both ways; no line.
 // see: store.md#subscriptions store.md#quiet-answers
 void subscribeThenReadBacklog()
 {
@@ -216,6 +233,11 @@ void subscribeThenReadBacklog()
 // removeData takes the record out of the type's list but leaves the id index: getOrderById still finds it;
 // removeOrder(id) removes both. removeAccount unregisters the store: it keeps records and subscriptions, but
 // pushes through the data center for its key are dropped (one INFO line) and the data center subscribes nothing.
+// needs: `removeOrder(id)`, not `removeData`, to drop the id index too; `addAccount` again before pushing or
+// subscribing through the data center under a removed key.
+// without it: `removeData` leaves `getOrderById` answering the order, no line; pushes for the removed key are
+// dropped, INFO "[datacenter] no store registered under key:", and `subscribe` answers an empty handle, INFO
+// "[datacenter] subscribe: no store registered under key:" (each once per key).
 // see: store.md#registering-looking-up-and-removing-stores store.md#the-stores-records-and-queries
 void removeRecordAndStore(const boost::shared_ptr<CAccountData>& store)
 {
@@ -247,6 +269,10 @@ void removeRecordAndStore(const boost::shared_ptr<CAccountData>& store)
 // A host record class: its own class id, field ids of class id x 100 plus an ordinal, a getKey() (without one the
 // store keeps one record of the type, each push replacing the last) and VARNEL_RECORD_DEFINE once. getDataListAs<T>
 // casts each record of the type to T: a record of another class comes back as an empty pointer in its place.
+// needs: `VARNEL_RECORD_DEFINE(CHostNote)` once in a source file (else the program does not link), a class id no
+// library record uses, a `getKey()` of its own, and `getDataListAs` asked for the id the notes are filed under.
+// without it: without `getKey()` the store keeps one note, each push replacing the last; a record of another class is
+// an empty pointer in `out`, and a type the store holds none of leaves `out` empty; no line.
 // see: store.md#the-stores-records-and-queries store.md#subscriptions
 class CHostNote : public IData {
     VARNEL_RECORD(CHostNote, 990001,
@@ -285,6 +311,10 @@ void readAsHostClass(const boost::shared_ptr<CAccountData>& store)
 // recipe: Apply a portfolio's increment records after matching its portfolio id
 // setPortfolioIncrement applies any increment to any portfolio: match getPortfolioIncrementInfo's id and key
 // first. A funds increment sets all three totals, so one that leaves m_dCash at its default sets the cash to 0.
+// needs: nothing installed; the increment's `m_nPortfolioId` and `m_strPortfolioKey` set (compared here, never by the
+// helper), every total of a funds increment filled, and `m_accountInfo` on each member's `CAccountFunds`.
+// without it: `setPortfolioIncrement` applies any increment to the portfolio given, an unset total as 0; a member
+// without `m_accountInfo` is skipped; a record that is no increment gives the id -1 and changes nothing; no line.
 // see: store.md#portfolios-and-asset-units
 bool applyIfOurs(const boost::shared_ptr<CPortfolio>& portfolio, const boost::shared_ptr<IData>& increment)
 {
@@ -328,6 +358,10 @@ void portfolioIncrements(const boost::shared_ptr<CAccountData>& store)
 // recipe: Ask the orderable volume of a stock account in new-calculation mode
 // A stock store is in new-calculation mode: it asks the installed IAccountCalculatorMgr. Without one it answers
 // 0 with an empty reason (ERROR once per store); INT64_MAX from the manager reads as DBL_MAX (no limit).
+// needs: an `IAccountCalculatorMgr` installed with `setCalculatorMgr` (a stock store asks it alone, never an
+// `ICalculator`), and `setAccountInfo` on the store first: the account's broker type decides the mode.
+// without it: `m_dVolume` 0 and an empty `m_strReason` (the result is never empty), ERROR "[AccountData][account|<key>]
+// no IAccountCalculatorMgr installed (new-calculation mode): orderable volume answered 0" once per store, then DEBUG.
 // see: store.md#other-headers-of-this-subsystem HostGuide.md#operation-types-of-the-volume-questions
 class CHostCalculatorMgr : public IAccountCalculatorMgr {
 public:
@@ -364,6 +398,10 @@ void orderableVolume(const boost::shared_ptr<CAccountData>& store)
 // code), to applyPrices. The calculator finds the stored record by market and code, values a copy and pushes the
 // copy back: it is called on the store's timer thread with no store lock held. Of ICalculator's methods a
 // valuing calculator needs only these; the rest answer "nothing" here.
+// needs: the `ICalculator` installed (`setCalculator`) and the positions pushed before `setInitialized(true, true)`,
+// a refresh interval of 1 ms or more (the constructor's 100), and quotes pushed under the account's platform id.
+// without it: no calculator: no `recalcAccount` and the prices dropped; a position pushed after `setInitialized` gets
+// no quote subscription, so `pushPrice` reaches no store; `start` false arms no refresh timer; no line.
 // see: HostGuide.md#stores-outside-new-calculation-mode store.md#other-headers-of-this-subsystem
 class CValuingCalculator : public ICalculator {
 public:
@@ -497,6 +535,11 @@ void valueWithOwnCalculator()
 // recipe: Load an account at start-up when one query fails
 // The initializer asks one type at a time; a failed reply stops the load: the completion gets that error with the
 // types answered so far, and the loader counts as running (init() does nothing) until clear().
+// needs: the loader held by a shared pointer (`boost::make_shared`), made with an account and a query function that
+// calls `reply` once per type asked; `clear()` before the next `init()`.
+// without it: `init()` loads nothing, ERROR "[AccountDataInitializer] init of a loader not held by a shared pointer"
+// (no account: ERROR "[AccountDataInitializer] init without an account"); after a failed reply, INFO
+// "[AccountDataInitializer][account|<key>] load stopped at type", `init()` asks nothing until `clear()`.
 // see: store.md#start-up-load-accountdatainitializer
 void startUpLoad()
 {
@@ -553,6 +596,11 @@ void startUpLoad()
 // getUnRevDealVolume(order) is the order's traded volume less its deals' volumes on the order's market: 0 when
 // every deal is in, positive while deals are missing, negative while the order lags behind its deals, except an
 // order that reports nothing traded yet: 0 then, however many of its deals arrived.
+// needs: the same `m_strOrderSysID` and market on each deal as on its order, `m_accountInfo` on the order (the id
+// index skips an order without it), and the order's `m_nVolumeTraded` set by the host.
+// without it: `getDeals` lists only deals of that id and market; an order without `m_accountInfo` is not found by
+// `getOrderById`, INFO "[AccountData][account|<key>] record of type <id> pushed without m_accountInfo" once per
+// store; `getUnRevDealVolume` answers 0 for an order with nothing traded or no id, no line.
 // see: store.md#the-stores-records-and-queries store.md#quiet-answers
 boost::shared_ptr<CDealDetail> dealOf(const boost::shared_ptr<CAccountData>& store, const char* dealId, int volume)
 {

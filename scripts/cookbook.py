@@ -5,12 +5,15 @@ A recipe in a cookbook program:
 
     // recipe: Title of the task
     // One or more comment lines: what it does, what to watch.
+    // needs: what must be in place before its calls give their figures (centres, records, settings).
+    // without it: what the calls answer then, and the line they write (or "no line").
     // see: store.md#anchor calc.md#other-anchor
     ...code, shown as it is...
     // end recipe
 
-The code between the "see" line and "end recipe" is what the page shows, so the page holds exactly what
-scripts/test.sh compiles and runs. With --check nothing is written; the exit status says whether the page is
+Every recipe has its "needs" and "without it" lines (each may go on over further comment lines); the page
+shows them in a box above the code. The code between the "see" line and "end recipe" is what the page shows,
+so the page holds exactly what scripts/test.sh compiles and runs. With --check nothing is written; the exit status says whether the page is
 current.
 """
 import pathlib
@@ -60,6 +63,8 @@ def parse(path):
         start = i
         i += 1
         about = []
+        parts = {"needs": [], "without it": []}
+        current = about
         see = []
         while i < len(lines):
             s = re.match(r"\s*// see: (.+)$", lines[i])
@@ -70,8 +75,18 @@ def parse(path):
             c = re.match(r"\s*// ?(.*)$", lines[i])
             if not c:
                 sys.exit(f"{path.name}:{start + 1}: recipe '{title}' has no '// see:' line before its code")
-            about.append(c.group(1))
+            p = re.match(r"(needs|without it): (.+)$", c.group(1))
+            if p:
+                if parts[p.group(1)]:
+                    sys.exit(f"{path.name}:{i + 1}: recipe '{title}' has two '{p.group(1)}:' lines")
+                current = parts[p.group(1)]
+                current.append(p.group(2))
+            else:
+                current.append(c.group(1))
             i += 1
+        for key, text in parts.items():
+            if not text:
+                sys.exit(f"{path.name}:{start + 1}: recipe '{title}' has no '// {key}:' line")
         code = []
         while i < len(lines) and not re.match(r"\s*// end recipe\s*$", lines[i]):
             if re.match(r"\s*// recipe: ", lines[i]):
@@ -84,7 +99,9 @@ def parse(path):
             code.pop(0)
         while code and not code[-1].strip():
             code.pop()
-        recipes.append((title, " ".join(a.strip() for a in about if a.strip()), see, dedent(code), start + 1))
+        join = lambda block: " ".join(a.strip() for a in block if a.strip())
+        recipes.append((title, join(about), join(parts["needs"]), join(parts["without it"]), see, dedent(code),
+                        start + 1))
         i += 1
     return recipes
 
@@ -106,8 +123,8 @@ def render():
         "package and runs, once as it is and once under valgrind's leak check; each recipe checks its own figures",
         "and the program exits non-zero when one is wrong. So the code below is exactly what is compiled and run.",
         "A recipe uses the set-up at the top of its program (shown as that program's first recipe) and the",
-        "`check` helper there; the pages linked after each recipe say why it works and what it answers when a",
-        "precondition is missing. This page is written by `scripts/cookbook.py` from those programs.",
+        "`check` helper there; the box above each recipe's code says what must be in place first and what",
+        "its calls answer without it; the pages linked after it say why it works. This page is written by `scripts/cookbook.py` from those programs.",
         "",
     ]
     sections = []
@@ -129,8 +146,9 @@ def render():
     out.append("")
     for name, heading, recipes in sections:
         out += [f"## {heading}", "", f"From `examples/{name}`.", ""]
-        for title, about, see, code, line in recipes:
+        for title, about, needs, without, see, code, line in recipes:
             out += [f"### {title}", ""]
+            out += [f"> **Needs first:** {needs}", ">", f"> **Without it:** {without}", ""]
             if about:
                 out += [about, ""]
             out += ["```cpp"] + code + ["```", ""]

@@ -253,6 +253,29 @@ TEST_F(CashDealCommissionTest, HongKongConnectDealWithoutRateVolumeOrRatesWarns)
     EXPECT_EQ(0.0, H::calcDealCommission(boundedOnlyRates(), boost::shared_ptr<CDealDetail>()));
 }
 
+// A connect deal with volume and no amount passes the warning's test (it reads the volume) and is charged the
+// bounded minimum alone: said once per account and instrument, as for a cash deal. The code is this test's own.
+TEST_F(CashDealCommissionTest, AConnectDealWithoutItsTradeAmountIsSaidOncePerInstrument)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto deal = cashDeal(7, "HGT", "09871", '0', 0.0);
+    deal->m_strDealID = "D72";
+    deal->m_dReferenceRate = 0.9;
+    EXPECT_DOUBLE_EQ(2.0, H::calcDealCommission(boundedOnlyRates(), deal));
+    EXPECT_DOUBLE_EQ(2.0, H::calcDealCommission(boundedOnlyRates(), deal));
+    const std::string line = "COrderDetailHelper::calcDealCommission : deal D72 of [HGT.09871] has volume 1000 and "
+                             "m_dTradeAmount 0: the fees are charged on the amount, so only the minimums are (set "
+                             "m_dTradeAmount; price x volume is not used)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::WARN_INT).empty());
+    capture.appender().clear();
+    const auto priced = cashDeal(7, "HGT", "09872", '0', 100000.0);
+    priced->m_dReferenceRate = 0.9;
+    EXPECT_DOUBLE_EQ(2.0, H::calcDealCommission(boundedOnlyRates(), priced));
+    EXPECT_FALSE(capture.contains("m_dTradeAmount 0"));
+}
+
 boost::shared_ptr<CCustomSgtExchangeRateLimit> shenzhenConnectRates()
 {
     const auto rates = boost::make_shared<CCustomSgtExchangeRateLimit>();

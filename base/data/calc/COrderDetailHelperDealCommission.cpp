@@ -63,6 +63,9 @@ double connectDealCommission(const CCustomHGTExchangeRateLimit* rates, const CDe
               "deal->m_strInstrumentName = %3%",
               rates->toString(), deal.m_strInstrumentID, deal.m_strInstrumentName);
     const double amount = deal.m_dTradeAmount;
+    if (!hasAmount(amount) && (deal.m_nOffsetFlag == OFFSET_FLAG_OPEN || deal.m_nOffsetFlag == OFFSET_FLAG_CLOSE)) {
+        noteNoTradeAmount(deal);
+    }
     const double converted = amount * rate;
     // The minimum, the bounds and the fixed fee are in the account's currency already.
     const auto bounded = [rates](double fee) {
