@@ -159,7 +159,8 @@ class CInstrumentDetail : public IData {
         (55083, std::string, ForeignMarket, "ForeignMarket", {})
         (55084, std::string, Region, "Region", {})  // "HK" for Hong Kong instruments
         // No loader fills NightTrading: the host sets it. The futures revaluation reads it to tell, while the "SF"
-        // and "IF" trade days differ (the night session), an instrument that trades from one that keeps its profits.
+        // and "IF" trade days differ (the night session), an instrument that trades from one that keeps its profits;
+        // with no data center installed it reads NightTrading alone, so false counts every holding as closed.
         (55085, bool, NightTrading, "NightTrading", false)
         // Foreign futures.
         (55086, std::string, ProductGroup, "ProductGroup", {})  // a number as text; 15 = interest-rate group

@@ -140,13 +140,13 @@ protected:
     boost::shared_ptr<CPositionDetail> addPosition(const boost::shared_ptr<CAccountData>& store,
                                                    const std::string& market, const std::string& code,
                                                    int64_t volume, int direction = '0', int side = '0',
-                                                   int64_t secu = 0) const
+                                                   int64_t secu = 0, const std::string& openDate = kDate) const
     {
         const boost::shared_ptr<CPositionDetail> p = boost::make_shared<CPositionDetail>();
         p->m_accountInfo = m_account;
         p->m_strExchangeID = market;
         p->m_strInstrumentID = code;
-        p->m_strOpenDate = kDate;
+        p->m_strOpenDate = openDate;
         p->m_nVolume = volume;
         p->m_nDirection = direction;
         p->m_nSideFlag = side;
@@ -303,6 +303,59 @@ TEST_F(CostCalculationTest, BatchCloseBeyondTheEntryIsSaidOncePerHolding)
               "goes below 0 at cost 0 (seed a holding pushed with a cost with fixSingleCost, or push its opening "
               "deals first)",
               said[0]);
+}
+
+// Two plausible but wrong costs: a buy without its traded amount adds volume at no cost, and a holding whose
+// position detail is filed under another open date keeps its own cost. Each is said once per account and
+// instrument; a holding with both in order says nothing. The codes are this test's own.
+TEST_F(CostCalculationTest, ABuyWithoutItsAmountAndAHoldingWithoutAPositionOfTheCostDateAreSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const boost::shared_ptr<CAccountData> store = makeStore(2, "unpriced");
+    const boost::shared_ptr<CPositionDetail> unpriced = addPosition(store, "SH", "600981", 1000);
+    // Filed under another open date: its key is made at the push, so the date is set before it.
+    const boost::shared_ptr<CPositionDetail> otherDay =
+        addPosition(store, "SH", "600982", 1000, '0', '0', 0, "20260102");
+    otherDay->m_dTotalCost = 777;
+    const boost::shared_ptr<CPositionDetail> fine = addPosition(store, "SH", "600983", 1000);
+    addDeals(store, {{"SH", "600981", "B1", '0', '0', 1000, 0.0, "09:30:00", 0, '0'},
+                     {"SH", "600982", "B2", '0', '0', 1000, 5000, "09:30:00", 0, '0'},
+                     {"SH", "600983", "B3", '0', '0', 1000, 9000, "09:30:00", 0, '0'}});
+    ASSERT_TRUE(store->getCostData()->calcCostByDeal(store));
+    EXPECT_EQ(1000, entryOf(store, "SH", "600981")->m_nVolume);
+    EXPECT_EQ(0.0, unpriced->m_dTotalCost);
+    EXPECT_DOUBLE_EQ(5000, entryOf(store, "SH", "600982")->m_dTotalCost);
+    EXPECT_DOUBLE_EQ(777, otherDay->m_dTotalCost);
+    EXPECT_DOUBLE_EQ(9000, fine->m_dTotalCost);
+
+    const std::string noAmount = "CostData::calcCostByDeal : buy SHB1 of 1000 [SH.600981] has m_dTradeAmount 0: its "
+                                 "volume is added at no cost (set m_dTradeAmount; price x volume is not used)";
+    const std::string noPosition = "CostData::calcCostByDeal : account " + m_account->getKey() +
+                                   " has no position detail of [SH.600982] with m_strOpenDate \"" + kDate +
+                                   "\" (the cost date), no trade id, hedge flag '1', direction '0': the cost is kept "
+                                   "in the cost entry (getCostDetail) and no position is updated";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, noAmount));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, noPosition));
+    EXPECT_FALSE(capture.contains("600983"));
+
+    // Again for the same instruments: DEBUG only.
+    capture.appender().clear();
+    addDeals(store, {{"SH", "600981", "B4", '0', '0', 100, 0.0, "10:00:00", 0, '0'},
+                     {"SH", "600982", "B5", '0', '0', 100, 500, "10:00:00", 0, '0'}});
+    ASSERT_TRUE(store->getCostData()->calcCostByDeal(store));
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CostData::calcCostByDeal :").empty());
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::DEBUG_INT, "CostData::calcCostByDeal :").size());
+
+    // The one-deal form says the buy without its amount too.
+    capture.appender().clear();
+    boost::shared_ptr<CPositionDetail> single = addPosition(store, "SH", "600984", 300);
+    ASSERT_TRUE(CostData::calcCostByDeal(store, deal({"SH", "600984", "B6", '0', '0', 300, 0.0, "", 0, '0'}), single));
+    EXPECT_EQ(0.0, single->m_dTotalCost);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "CostData::calcCostByDeal : buy SHB6 of 300 [SH.600984] has m_dTradeAmount 0: its "
+                                  "volume is added at no cost (set m_dTradeAmount; price x volume is not used)"));
 }
 
 TEST_F(CostCalculationTest, BatchZeroesCostsThatAreNotNumbers)

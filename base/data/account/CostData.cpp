@@ -248,6 +248,34 @@ void noteUnsupportedType(const CAccountInfo& account)
                account.getKey(), account.m_nBrokerType);
 }
 
+// A buy is costed at its traded amount: one without it adds its volume at no cost, a plausible low average.
+// Said once per account and instrument.
+void noteBuyWithoutAmount(const std::string& accountKey, const CDealDetail& deal)
+{
+    // Never destroyed: costs may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({accountKey, deal.m_strExchangeID, deal.m_strInstrumentID}),
+                               "CostData::calcCostByDeal :", "instruments"),
+               "CostData::calcCostByDeal : buy {0} of {1} [{2}.{3}] has m_dTradeAmount 0: its volume is added at no "
+               "cost (set m_dTradeAmount; price x volume is not used)",
+               dealId(deal), deal.m_nVolume, deal.m_strExchangeID, deal.m_strInstrumentID);
+}
+
+// The store form writes a holding's cost into its position detail of the cost date only; without one the cost
+// stays in the cost entry and the position keeps its own. Said once per account and instrument.
+void noteNoPositionOfCostDate(const CAccountInfo& account, const std::string& market, const std::string& code,
+                              const std::string& costDate)
+{
+    // Never destroyed: costs may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account.getKey(), market, code}), "CostData::calcCostByDeal :",
+                               "positions"),
+               "CostData::calcCostByDeal : account {0} has no position detail of [{1}.{2}] with m_strOpenDate \"{3}\" "
+               "(the cost date), no trade id, hedge flag '1', direction '0': the cost is kept in the cost entry "
+               "(getCostDetail) and no position is updated",
+               account.getKey(), market, code, costDate);
+}
+
 }  // namespace
 
 std::string buildSplitKey(const std::string& key, const std::string& date, const std::string& suffix)
@@ -556,6 +584,9 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account)
                 entry->m_dTotalCost = 0.0;
                 entry->m_dSingleCost = 0.0;
             } else if (deal->m_nOffsetFlag == '0') {
+                if (deal->m_nVolume != 0 && isZero(deal->m_dTradeAmount)) {
+                    noteBuyWithoutAmount(info ? info->getKey() : std::string(), *deal);
+                }
                 const int64_t after = before + deal->m_nVolume;
                 entry->m_nVolume = clampToInt(after);
                 entry->m_dTotalCost += deal->m_dTradeAmount;
@@ -587,6 +618,9 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account)
             positions, CPositionDetail::genHashKey(info, market, code, '1', '0', getDate(false), std::string(),
                                                    std::string(), SIDE_FLAG_RIGHT, secuAccount, 0));
         if (!position) {
+            if (info) {
+                noteNoPositionOfCostDate(*info, market, code, getDate(false));
+            }
             continue;
         }
         if (pledgedRepo) {
@@ -624,6 +658,9 @@ bool CostData::calcCostByDeal(boost::shared_ptr<CAccountData> account, boost::sh
         position->m_dTotalCost = 0.0;
         position->m_dSingleCost = 0.0;
     } else if (deal->m_nOffsetFlag == '0') {
+        if (deal->m_nVolume != 0 && isZero(deal->m_dTradeAmount)) {
+            noteBuyWithoutAmount(deal->m_accountInfo->getKey(), *deal);
+        }
         if (position->m_nVolume != 0) {
             if (connect) {
                 CDealDetailHelper::getDealRate(deal);

@@ -109,8 +109,12 @@ public:
     // 900 at 12.3333, total 11100. No deal is filtered by its trade day: deals of days before (or after)
     // the cost date count alike. The position detail of a holding is the one with the cost date as open date, no
     // trade id, hedge flag '1', direction '0' and side '0': a stored one is written, none is created (after
-    // store->clear(), push the holding again first). A holding none of whose deals is new, a persisted day reloaded
-    // for example, leaves its position as it is: refreshPosotion copies the entries. False, nothing changed,
+    // store->clear(), push the holding again first; without one, INFO once per account and holding "CostData::
+    // calcCostByDeal : account <key> has no position detail of [<market>.<code>] with m_strOpenDate ..."). A buy
+    // without m_dTradeAmount adds its volume at no cost, INFO once per account and instrument "CostData::
+    // calcCostByDeal : buy <deal> of <n> [<market>.<code>] has m_dTradeAmount 0: ..." (the one-deal form too).
+    // A holding none of whose deals is new, a persisted day reloaded for example, leaves its position as it is:
+    // refreshPosotion copies the entries. False, nothing changed,
     // without a store or for a broker type supportType does not list (futures, options: INFO once per account
     // "CostData::calcCostByDeal : account <key> has broker type <n>: ..."). Writes m_dTotalCost and m_dSingleCost, not
     // m_dPositionCost. On connect accounts (7, 11) the trade amounts are taken as they come, in HKD, and
