@@ -426,7 +426,8 @@ void connectBuyFrozen()
 // fee centre under the option's market ("DFO"), so asking under "DCE" answers false and 0, no line.
 // Buy 3 lots of DFO.m2409-C-3000 (multiple 10) at 52.
 // needs: the option's own fee record, its `m_instrumentDetail` a futures option (as the data center lists it, else
-// by the code's form) with `VolumeMultiple`; for the store forms the record filed under the option's market "DFO".
+// by the code's form) with `VolumeMultiple`; for the store forms the record filed under the option's market "DFO"
+// (the futures code and "O": "SFO", "IFO", "ZFO", "GFO" on the other exchanges).
 // without it: false and 0, no line: no record or no instrument on it, a code that is no option, or the store form
 // asked under "DCE"; `VolumeMultiple` 0: true and 0.
 // see: calc.md#frozen-amounts-of-an-order

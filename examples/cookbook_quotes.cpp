@@ -54,8 +54,9 @@ using namespace qnservice;
 // lines of getLastPrice show. `instrument` files one instrument in the instrument centre.
 // needs: nothing but the package; `LC_CTYPE` from the environment, else "C.UTF-8". `TraderCenter` installs the
 // default quote primitive `CMemoryPrimitive` itself.
-// without it: no instrument centre: `instrument` dereferences an empty pointer; no centres: `getLastPrice` has no
-// `PreClose` to fall back on (0.0, ERROR "getLastPrice failure, ..."), `getExchangeRate` answers 1.0.
+// without it: the four centres start as in-memory defaults, so leaving them out changes nothing here; an instrument
+// not filed leaves `getLastPrice` no `PreClose` to fall back on (0.0, ERROR "getLastPrice failure, ..."), a rate not
+// filed makes `getExchangeRate` answer 1.0; an instrument centre set to an empty pointer makes `instrument` crash.
 // see: HostGuide.md#start-up-in-order HostGuide.md#readable-log-text-the-locale market.md#reference-and-market-data
 const int kPlatform = 10001;   // the quote platform id: m_nPlatformId of every quote pushed
 

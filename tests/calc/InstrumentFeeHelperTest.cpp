@@ -748,6 +748,21 @@ TEST_F(InstrumentFeeHelperAccountTest, AFeeRecordAskedByTheOtherSpellingIsSaidOn
     EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(m_store, "DCE", "y2988", '0', '0', '1', 3000.0, 2, commission));
     EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(m_store, "DF", "m2988", '0', '0', '1', 3000.0, 2, commission));
     EXPECT_FALSE(capture.contains("y2988"));
+
+    // An option's record filed under the option market, asked by the exchange's code or name (the premium's store
+    // forms read the same look-up): false and 0 as before, and the line names the option market.
+    const boost::shared_ptr<CInstrumentFee> option = makeFee(1, "DFO", "m2988-C-3000", 10);
+    CTraderCenterScope::feeCenter()->setInstrumentFee(m_account->getKey(), "DFO", "m2988-C-3000", option);
+    double royalty = kUntouched;
+    for (const char* market : {"DF", "DCE"}) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcRoyalty(m_store, market, "m2988-C-3000", '0', '0', 52.0, 3, royalty))
+            << market;
+        const std::string said = "CInstrumentFeeHelper : no fee record of account " + m_account->getKey() + " for [" +
+                                 market + ".m2988-C-3000], while [DFO.m2988-C-3000] is filed: ask by the market the "
+                                 "fee records carry";
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, said)) << market;
+    }
+    EXPECT_TRUE(CInstrumentFeeHelper::getAccountFee(m_store, "DFO", "m2988-C-3000"));
 }
 
 TEST_F(InstrumentFeeHelperAccountTest, ArbitrageSumsTheLegsAtTheirUpperLimits)

@@ -204,6 +204,27 @@ TEST_F(HistDataCacheTest, MembersOfAStock)
     }
 }
 
+// A stock whose "Exchange" is misspelt or missing is filed under the empty market, where "SZ" misses it with an
+// error naming only the code: the load counts them and names the first (member names come in sorted order).
+TEST_F(HistDataCacheTest, StocksWithoutAKnownExchangeAreCountedInOneLine)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    cache().loadFromString(R"({"000001": {"Exchange": "Shenzhen", "09:30-10:00": "100,0.5"},
+                               "000002": {"09:30-10:00": "100,0.5"},
+                               "600000": {"Exchange": "Shanghai", "09:30-10:00": "100,0.5"}})");
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT,
+                              "[HDT] [2] stocks have no \"Exchange\" of \"Shanghai\", \"ShenZhen\" or \"HongKong\": "
+                              "filed under the empty market, so a look-up by \"SH\", \"SZ\" or \"SGT\" misses them, "
+                              "first: stock [000001] Exchange [Shenzhen]"),
+              1u);
+    EXPECT_TRUE(stock("", "000001"));
+    EXPECT_FALSE(stock("SZ", "000001"));
+    EXPECT_TRUE(stock("SH", "600000"));
+    capture.appender().clear();
+    cache().loadFromString(R"({"600000": {"Exchange": "Shanghai", "09:30-10:00": "100,0.5"}})");
+    EXPECT_FALSE(capture.contains("Exchange\" of"));
+}
+
 // A producer's typo files a 0 that looks like a quiet period; the load names how many and the first, and keeps
 // the figures the file gives.
 TEST_F(HistDataCacheTest, PeriodsWithoutTheirNumbersAreCountedInOneLine)

@@ -118,9 +118,23 @@ void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, d
                function, instrument.ExchangeID, instrument.InstrumentID);
 }
 
+// The option market of a futures exchange asked by its code or name ("IF" or "CFFEX": "IFO"); empty otherwise.
+std::string optionMarketOf(const std::string& market)
+{
+    static const std::pair<const char*, const char*> kExchanges[] = {
+        {"SF", "SHFE"}, {"ZF", "CZCE"}, {"DF", "DCE"}, {"IF", "CFFEX"}, {"GF", "GFEX"}};
+    for (const auto& exchange : kExchanges) {
+        if (market == exchange.first || market == exchange.second) {
+            return std::string(exchange.first) + "O";
+        }
+    }
+    return std::string();
+}
+
 // The account's fee record of (market, code). A futures record filed under the other spelling of the market (the
-// code "SF" for the name "SHFE", or the other way round) is not found: an empty answer that looks like a missing
-// record. Says so once per account, market and code.
+// code "SF" for the name "SHFE", or the other way round), or an option's filed under the option market ("IFO")
+// while asked by the exchange, is not found: an empty answer that looks like a missing record. Says so once per
+// account, market and code.
 boost::shared_ptr<CInstrumentFee> accountFeeOf(IFeeCenter& feeCenter, const boost::shared_ptr<CAccountInfo>& account,
                                                const std::string& market, const std::string& code)
 {
@@ -128,9 +142,12 @@ boost::shared_ptr<CInstrumentFee> accountFeeOf(IFeeCenter& feeCenter, const boos
     if (fee) {
         return fee;
     }
-    const std::string other = otherFuturesSpelling(market);
+    std::string other = otherFuturesSpelling(market);
     if (other.empty() || !feeCenter.getInstrumentFee(account, other, code)) {
-        return fee;
+        other = optionMarketOf(market);
+        if (other.empty() || !feeCenter.getInstrumentFee(account, other, code)) {
+            return fee;
+        }
     }
     // Never destroyed: a fee may be looked up from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);

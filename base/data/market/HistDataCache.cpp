@@ -308,6 +308,11 @@ void HistDataCache::loadFromString(const std::string& json)
     int unreadStocks = 0;
     std::string firstStock;
     std::string firstPeriod;
+    // A stock whose "Exchange" names no market is filed under the empty market, where a look-up by "SH" or "SZ"
+    // misses it with an error that names only the code: the load says how many.
+    int unplacedStocks = 0;
+    std::string firstUnplaced;
+    std::string firstExchange;
     for (const std::string& name : root.getMemberNames()) {
         if (name.empty()) {
             continue;
@@ -321,6 +326,11 @@ void HistDataCache::loadFromString(const std::string& json)
         std::string period;
         const int unread = parse(value, stock, period);
         add(stock);
+        if (stock->m_strMarket.empty() && unplacedStocks++ == 0) {
+            firstUnplaced = name.substr(0, 64);
+            const Json::Value& exchange = value["Exchange"];
+            firstExchange = exchange.isString() ? exchange.asString().substr(0, 64) : std::string("(none)");
+        }
         if (unread > 0) {
             if (unreadStocks++ == 0) {
                 firstStock = name.substr(0, 64);
@@ -337,6 +347,13 @@ void HistDataCache::loadFromString(const std::string& json)
                   "filed with 0 where a number is missing (a value that is no text: skipped), first: stock [%s] "
                   "period [%s]",
                   unreadPeriods, unreadStocks, firstStock, firstPeriod);
+    }
+    if (unplacedStocks > 0) {
+        QN_LOG_BF(QN_LOG_INFO,
+                  "[HDT] [%d] stocks have no \"Exchange\" of \"Shanghai\", \"ShenZhen\" or \"HongKong\": filed "
+                  "under the empty market, so a look-up by \"SH\", \"SZ\" or \"SGT\" misses them, first: "
+                  "stock [%s] Exchange [%s]",
+                  unplacedStocks, firstUnplaced, firstExchange);
     }
 }
 
