@@ -45,7 +45,9 @@ class CPriceMonitorStock : public IData {
 typedef std::map<std::string, CPriceMonitorStock> CPriceMonitorStockByKey;
 typedef std::map<int, CPriceMonitorStock> CPriceMonitorStockByNumber;
 
-// The price monitor of an account: the securities it watches, keyed by text or numbered, and its warnings.
+// The price monitor of an account: the securities it watches, keyed by text or numbered, and its warnings. The
+// keys are the host's own (texts, such as "SH600000", or numbers): the texts name each security by its own
+// m_strMarket and m_strCode, the numbered ones by m_strName.
 class CPriceMonitorConfig : public IData {
     VARNEL_RECORD(CPriceMonitorConfig, RECORD_RC_PRICE_MONITOR_CONFIG,
         (3362201, CTimeRangeLimit, m_timeRange, "timeRange", {})

@@ -565,7 +565,7 @@ TEST_F(OrderFrozenTest, QuietAnswersAreSaidOncePerCallCauseInstrumentAndStore)
     const auto unsetRate = [&key](const std::string& function, const std::string& code,
                                   const std::string& consequence) {
         return "COrderDetailHelper::" + function + " : the fee record of DF." + code + " for account " + key
-            + " lacks a rate it needs (CInstrumentFeeHelper's DEBUG line names it): " + consequence;
+            + " lacks a rate it needs (CInstrumentFeeHelper's line names it): " + consequence;
     };
     const auto noRemain = [&key](const std::string& function, const std::string& code, const std::string& amount) {
         return "COrderDetailHelper::" + function + " : an order of DF." + code + " for account " + key

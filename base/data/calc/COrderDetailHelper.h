@@ -113,9 +113,11 @@ public:
                                  const std::string& secondLeg, boost::shared_ptr<CAccountData> account,
                                  double& margin, int direction, int offsetFlag, int hedgeFlag, bool completed,
                                  int volume);
-    // Commission of m_nVolumeRemain of a live order at its limit price, by the rates of its offset flag; 0 and true
-    // for a completed order and a sell with a secondary type set. False, commission untouched, without a fee
-    // record or for an unset rate.
+    // Commission of m_nVolumeRemain of a live order at its limit price, by the futures rates (m_commissionRate) of
+    // its offset flag; 0 and true for a completed order and a sell with a secondary type set. False, commission
+    // untouched, without a fee record or for an unset rate. A stock order's commission is the form by exchange
+    // rates below: a stock fee record holds no futures rates (the store form then answers true, untouched, INFO
+    // once).
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records: an exercise (operation 59, which the operation tests of DataHelper count a

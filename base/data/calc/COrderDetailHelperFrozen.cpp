@@ -100,7 +100,7 @@ void noteUnsetRate(const char* function, const std::string& storeKey, const std:
 {
     QN_LOG_FMT(frozenOnceLevel(function, 'r', storeKey, market, code),
                "COrderDetailHelper::{0} : the fee record of {1}.{2} for account {3} lacks a rate it needs "
-               "(CInstrumentFeeHelper's DEBUG line names it): {4}",
+               "(CInstrumentFeeHelper's line names it): {4}",
                function, market, code, storeKey, consequence);
 }
 

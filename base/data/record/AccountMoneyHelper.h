@@ -98,8 +98,10 @@ bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int type
 // order frozen at this rate matches its deals.
 double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::string market);
 
-// The amount converted with getExchangeRate: '0' times the rate, '1' and '2' divided by it (a zero rate leaves
-// the amount); other types, an unset rate and an unset result give the amount. The flag does not change it.
+// The amount converted with getExchangeRate, so at the HKD to CNY rate only: another currency (USD) is never
+// converted; read its rate from the exchange-rate centre and convert it yourself. '0' times the rate, '1' and
+// '2' divided by it (a zero rate leaves the amount); other types, an unset rate and an unset result give the
+// amount. The flag does not change it.
 // Without a filed rate (a failed rate load included) the rate is 1.0, so the amount comes back unchanged, no line:
 // check for the rate as getExchangeRate says.
 double getMoneyByExchangeRate(double amount, const std::string& accountKey, EMoneyRate rate, EMoneyType moneyType,
