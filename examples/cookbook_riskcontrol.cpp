@@ -251,7 +251,7 @@ bool decodeRuleKey()
     CRCTypeKey rule;
     rule.m_eScopeType = RC_SCOPE_ACCOUNT;
     rule.m_eStatusType = static_cast<EKPRCStatusType>(16);
-    rule.m_strObjectKey = "1____20001________0____8001";  // a futures account's key
+    rule.m_strObjectKey = "1____20001________0____8001";  // the object key, taken back whole
     rule.m_nRuleId = 4;
     int scope = -9;
     int category = -9;

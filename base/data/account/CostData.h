@@ -148,8 +148,10 @@ public:
     bool getCost(boost::shared_ptr<CPositionDetail> const& position);
     // Refreshes the positions (refresh position; the name's own spelling): every entry's total and single cost
     // into its stored records: the position detail keyed as calcCostByDeal says, and the position statistic of
-    // direction '0', hedge flag '1', side '0' with the today flag set (m_bIsToday true). A statistic pushed with m_bIsToday false (the record default) is another key: it is
-    // not found and keeps its cost. Only those two cost fields are copied.
+    // direction '0', hedge flag '1', side '0' with the today flag set (m_bIsToday true). A statistic pushed with
+    // m_bIsToday false (the record default) is another key: it is not found and keeps its cost. Only those two
+    // fields, m_dTotalCost and m_dSingleCost, are copied: m_dPositionCost, which the valuation reads, keeps its
+    // value (copy the total into it before CPositionStaticsHelper::refreshByPrice).
     void refreshPosotion(boost::shared_ptr<CAccountData> account);
     // One entry (side flag '0') into its position detail and statistics, found as by refreshPosotion.
     bool updataPosition(boost::shared_ptr<CAccountData> account, std::string market, std::string code,
