@@ -8,6 +8,7 @@
 #include <boost/make_shared.hpp>
 
 #include "../support/AccountStoreTestRecords.h"
+#include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/RecordingCalculator.h"
 #include "../support/TraderCenterScope.h"
@@ -152,6 +153,35 @@ TEST_F(OffsetFlagProposalTest, OtherExchangesProposeCloseTodayAndYesterday)
         EXPECT_EQ(c.flag, H::getBetterOffSetFlag(o)) << c.fees << " " << char(c.direction) << " "
                                                      << c.volumes.begin()->first;
     }
+}
+
+// An unlimited answer counts as no volume; since a manager means the opposite by it, the first such answer of an
+// account and operation is named at INFO, later ones at DEBUG.
+TEST_F(OffsetFlagProposalTest, AnUnlimitedAnswerIsNamedOncePerAccountAndOperation)
+{
+    const auto account = boost::make_shared<CAccountInfo>();
+    account->m_strAccountID = "ftUnlimited";
+    account->m_nBrokerType = BROKER_TYPE_FUTURE;
+    const auto store = test::newStore();
+    store->setAccountInfo(account);
+    m_dataCenter->addAccount(account->getKey(), store);
+    m_volumes = {{1, CALC_UNLIMITED_VOLUME}, {2, 5}};
+
+    test::CLogCapture capture("QNStdLogger");
+    for (int i = 0; i < 2; ++i) {
+        auto o = order("SF", '1', 5);
+        o->m_accountInfo = account;
+        EXPECT_EQ(OFFSET_FLAG_CLOSE_TODAY, H::getBetterOffSetFlag(o));  // no rates: close first, the plain one fails
+    }
+    const std::string line = "CFtOptionDataHelper::getBetterOffSetFlag : account ftUnlimited answers operation 1 of "
+                             "[SF.x2605] with 1.79769e+308 (no limit, or beyond the int range): the proposal counts "
+                             "it as no volume, so it never covers the order; answer the volume itself";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(capture
+                    .messagesAt(log4cxx::Level::INFO_INT,
+                                "CFtOptionDataHelper::getBetterOffSetFlag : account ftUnlimited answers operation 2")
+                    .empty());
 }
 
 TEST_F(OffsetFlagProposalTest, CffexDceCzceProposeOnlyThePlainClose)

@@ -125,6 +125,32 @@ TEST_F(PositionRateTest, LeftAloneWithoutARateOrForOtherAccounts)
     EXPECT_DOUBLE_EQ(7.0, s->m_dExchangeRate);
 }
 
+// A connect account whose rate was never filed in the data center keeps the holding's own rate (1 on a new
+// detail), which reads the HKD price as CNY: said once per account, and never for other accounts.
+TEST_F(PositionRateTest, AConnectAccountWithoutARateRecordIsSaidOnce)
+{
+    test::CLogCapture capture("QNStdLogger");
+    const auto connect = testAccount(11, "NORATE1");
+    CPositionDetail holding;
+    holding.m_accountInfo = connect;
+    CPositionDetailHelper::getPositionRate(holding);
+    CPositionDetailHelper::getPositionRate(holding);
+    CPositionStaticsHelper::getPositionRate(statics(connect));
+    EXPECT_DOUBLE_EQ(1.0, holding.m_dExchangeRate);
+    const std::string line = "getPositionRate : connect account NORATE1 (broker type 11) has no exchange rate in "
+                             "the data center (IDataCenter::setExchangeRateInfo of key " +
+                             connect->getKey() +
+                             " or of its main account): the holding's rate is left as it was (m_dExchangeRate, 1 "
+                             "unless set), so its HKD price counts as CNY";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    CPositionDetail stock;
+    stock.m_accountInfo = testAccount(2, "NORATE2");
+    CPositionDetailHelper::getPositionRate(stock);
+    EXPECT_FALSE(capture.contains("NORATE2"));
+}
+
 // A rate record with the side the rate needs unset (a market table row that carries m_dExchangeRate alone) would
 // make the rate DBL_MAX and every profit valued at it absurd: both position kinds keep their rate and say why,
 // once per account.

@@ -62,7 +62,9 @@ public:
     // ---- Offset-flag proposals for futures orders -----------------------------------------------------------
     // The offset flag the order should carry, weighing the close-today fee against the close fee and the
     // volumes the account's calculator allows. -1 without the order, its account info, or an account the data
-    // center knows.
+    // center knows. An answer of no limit (INT64_MAX, DBL_MAX from the store) or beyond the int range counts as no
+    // volume, so it never covers the order: INFO once per account and operation "CFtOptionDataHelper::
+    // getBetterOffSetFlag : account <id> answers operation <n> of [<market>.<code>] with ... (no limit, ...".
     static EOffset_Flag_Type getBetterOffSetFlag(boost::shared_ptr<COrderInfo>& order);
     // The same for a new order of these values with hedge flag '1'.
     static EOffset_Flag_Type getBetterOffSetFlag(const boost::shared_ptr<CAccountInfo>& account, const std::string& market,

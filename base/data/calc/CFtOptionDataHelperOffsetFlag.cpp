@@ -8,7 +8,9 @@
 
 #include "account/CAccountData.h"
 #include "calc/CFtOptionDataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/TradeEnums.h"
+#include "records/RecordKey.h"
 #include "records/Records.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
@@ -64,6 +66,17 @@ int canOrder(const COrderInfo& order, int operationType)
                                                    std::string(), 0, 0);
     if (!(answer > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
           answer < static_cast<double>(std::numeric_limits<int>::max()) + 1.0)) {
+        // A manager answering "no limit" (INT64_MAX, DBL_MAX here) expects the order to fit; the proposal does
+        // not take it so, and the "canorder 0" line alone reads as the manager's fault.
+        // Never destroyed: a proposal may run from a static destructor at exit.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        const std::string account = order.m_accountInfo ? order.m_accountInfo->getKey() : std::string();
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({account, std::to_string(operationType)}),
+                                   "CFtOptionDataHelper::getBetterOffSetFlag :", "operations"),
+                   "CFtOptionDataHelper::getBetterOffSetFlag : account {0} answers operation {1} of [{2}.{3}] with "
+                   "{4:g} (no limit, or beyond the int range): the proposal counts it as no volume, so it never "
+                   "covers the order; answer the volume itself",
+                   accountIdOf(order), operationType, order.m_strExchangeID, order.m_strInstrumentID, answer);
         return 0;
     }
     return static_cast<int>(answer);

@@ -184,7 +184,8 @@ public:
     // (or DBL_MAX) into it first. Connect holdings of broker
     // types 7 and 11: market and instrument value stay in HKD, the profits are in CNY at m_dExchangeRate
     // (position profit = rate x instrument value - m_dOpenCost, float profit = (rate x price - m_dOpenPrice) x
-    // volume), so the open cost and price are read as CNY; the rate comes from getPositionRate, not from here.
+    // volume), so the open cost and price are read as CNY; the refresh takes the rate by getPositionRate (the data
+    // center's rate record of the account, IDataCenter::setExchangeRateInfo), not from the exchange-rate centre.
     // Outer accounts (broker types 1001, 1002): instrument value, float and position profit and profit rate are
     // written; answers m_dMarketValue as it was (0 on a new detail) - read m_dInstrumentValue instead. The value is
     // lots x price x VolumeMultiple, on "HK" too: set it 1 for a stock, not the board lot the "HK" list loads there.
@@ -270,7 +271,9 @@ public:
     // The exchange rate of a connect holding (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dExchangeRate, as CPositionStaticsHelper::getPositionRate but without the adjustment: the sell reference
     // rate, or at the middle rate the mean of the two. Left as it is, with the same line ("the sell reference
-    // rate" unset), when a rate it needs is unset.
+    // rate" unset), when a rate it needs is unset; without a rate record (IDataCenter::setExchangeRateInfo of the
+    // account or its main account) also left, 1 on a new detail, with an INFO line once per account
+    // "getPositionRate : connect account <id> (broker type <n>) has no exchange rate in the data center ...".
     static void getPositionRate(CPositionDetail& position);
     static void getPositionRate(boost::shared_ptr<CPositionDetail> position);
 

@@ -29,6 +29,18 @@ bool valuation::connectPositionRate(const boost::shared_ptr<CAccountInfo>& accou
 {
     const boost::shared_ptr<CExchangeRateInfo> info = connectRateOf(account);
     if (!info) {
+        // A connect account without a rate record keeps the holding's own rate, 1 unless the host set it: its
+        // HKD price would then be read as CNY.
+        const int brokerType = account ? account->m_nBrokerType : 0;
+        if (brokerType == BROKER_TYPE_HGT || brokerType == BROKER_TYPE_HK_CONNECT || brokerType == BROKER_TYPE_SGT) {
+            // Never destroyed: a position may be valued from a static destructor at exit.
+            static CLogOnceKeys* const missing = new CLogOnceKeys(4096);
+            QN_LOG_FMT(missing->onceLevel(account->getKey(), "getPositionRate :", "accounts"),
+                       "getPositionRate : connect account {0} (broker type {1}) has no exchange rate in the data "
+                       "center (IDataCenter::setExchangeRateInfo of key {2} or of its main account): the holding's "
+                       "rate is left as it was (m_dExchangeRate, 1 unless set), so its HKD price counts as CNY",
+                       account->m_strAccountID, brokerType, account->getKey());
+        }
         return false;
     }
     const bool middle = isUseMidRateCalcProfit(account->m_nPlatformId);

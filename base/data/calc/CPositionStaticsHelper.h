@@ -69,7 +69,8 @@ public:
     // m_dExchangeRate, from the data center's exchange-rate record of the account or, failing that, of its main
     // account: the mean of the two reference rates (CExchangeRateInfo::m_dBuyRate, m_dSellRate) when the platform
     // values profits at the middle rate, else the sell reference rate m_dSellRate times one plus its adjustment
-    // m_dSellRateAdjust. Left as it is without a record, for other types,
+    // m_dSellRateAdjust. Left as it is without a record (a connect account: INFO once per account "getPositionRate :
+    // connect account <id> (broker type <n>) has no exchange rate in the data center ..."), for other types,
     // and when a rate it needs is unset (DBL_MAX: a row of the market table that carries m_dExchangeRate alone
     // has neither reference rate); then INFO once per account, DEBUG after: "getPositionRate : exchange rate of
     // account <account id> leaves the sell reference rate or its adjustment unset: the holding's rate is left as
