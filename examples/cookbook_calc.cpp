@@ -423,13 +423,16 @@ void connectBuyFrozen()
 // sell receives), calcFrozenRoyalty freezes a buy's and answers 0 and true for a sale. The order forms of
 // COrderDetailHelper leave the premium out: add it yourself. The fee record must be the option's, whose
 // instrument is a futures option (by the data center, else by the code's form); the store form finds it in the
-// fee centre under the option's market ("DFO"), so asking under "DCE" answers false and 0, no line.
+// fee centre under the option's market ("DFO"), so asking under "DCE" answers false and 0 (an INFO line names
+// "DFO").
 // Buy 3 lots of DFO.m2409-C-3000 (multiple 10) at 52.
 // needs: the option's own fee record, its `m_instrumentDetail` a futures option (as the data center lists it, else
 // by the code's form) with `VolumeMultiple`; for the store forms the record filed under the option's market "DFO"
 // (the futures code and "O": "SFO", "IFO", "ZFO", "GFO" on the other exchanges).
-// without it: false and 0, no line: no record or no instrument on it, a code that is no option, or the store form
-// asked under "DCE"; `VolumeMultiple` 0: true and 0.
+// without it: false and 0, no line: no record or no instrument on it, a code that is no option; the store form
+// asked under "DCE": false and 0, INFO once "CInstrumentFeeHelper : no fee record of account <key> for
+// [DCE.<code>], while [DFO.<code>] is filed: ask by the market the fee records carry"; `VolumeMultiple` 0: true
+// and 0.
 // see: calc.md#frozen-amounts-of-an-order
 void futuresOptionPremium(const boost::shared_ptr<CAccountData>& store)
 {

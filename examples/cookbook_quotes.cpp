@@ -239,9 +239,11 @@ boost::shared_ptr<SubscHandler> subscribeTicks()
 // recipe: Read an instrument's ticks, traded volume and VWAP over a span
 // Ticks of SH.600000 after subscribeTicks: (09:30:03, 7.52, 300) and (09:30:06, 7.49, 200). The VWAP span
 // leaves the first tick's trade out unless the quote before it is handed over as beginQuote (with an endQuote).
-// needs: the instrument subscribed, its handle still held, and its quotes filed (the wait of `pushAndWait`).
+// needs: the instrument subscribed, its handle still held, and its quotes filed (the wait of `pushAndWait`); every
+// span in seconds since the epoch, as the ticks' own.
 // without it: `calcEligibleMarketVol` and `getVWAPBetween` answer 0, `getPriceCache` leaves `ticks` as it was, INFO
-// "[QuoteCache] calcEligibleMarketVol : [SH] [600000] is not cached ..." once per call and instrument.
+// "[QuoteCache] calcEligibleMarketVol : [SH] [600000] is not cached ..." once per call and instrument; a span in
+// seconds of the day (34200 for 09:30) finds no tick: 0, no line.
 // see: market.md#quote-tick-cache
 bool readTicks()
 {

@@ -74,15 +74,18 @@ public:
     static bool isCallContract(const std::string& instrumentName);
 
     // Exchange margin of a short position of the volume: volume x the instrument's margin per contract x (1 +
-    // the extra rate of the stock-option rates); 10000 and 0.2 when the fee record, its instrument or its rates
-    // are missing. MarginPerContract defaults to 0 and no loader fills it (the host sets it), so an instrument
-    // never filled answers 0 (an INFO line says so once per instrument). DBL_MAX when either stored value is DBL_MAX.
+    // the extra rate of the stock-option rates, as it stands: 0 adds nothing, where calcRealMargin takes 0.2);
+    // 10000 and 0.2 when the fee record, its instrument or its rates are missing. MarginPerContract defaults to 0
+    // and no loader fills it (the host sets it), so an instrument never filled answers 0 (an INFO line says so once
+    // per instrument). DBL_MAX when either stored value is DBL_MAX.
     static double calcMargin(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
     // volume x margin per contract x (extra rate + 1); DBL_MAX when either value is DBL_MAX.
     static double calcMargin(int volume, double marginPerContract, double extraRate);
 
     // The exchange's real holding margin of a short position of the volume at the contract price P and the
-    // underlying price S: volume x unit x (1 + extra rate), the extra rate applying here as in calcMargin. With
+    // underlying price S: volume x unit x (1 + extra rate). Unlike calcMargin, which takes the record's extra rate
+    // as it stands (0 adds nothing), a rate here that is 1e-5 or less, or unset, takes its default: a record with
+    // extra rate 0 gets 1 x its margin per contract from calcMargin and 1.2 x its unit from this call. With
     // K the exercise price (OptionPrice), m the VolumeMultiple, r the minimum and v the out-of-the-money rate:
     // a call's unit is (P + max(S x r, S x v - max(K - S, 0))) x m, a put's m x min(P + max(K x r, S x v -
     // max(S - K, 0)), K). A rate of 1e-5 or less, or unset, takes its default (extra 0.2, v 0.12, r 0.07).
