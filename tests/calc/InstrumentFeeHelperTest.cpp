@@ -335,6 +335,32 @@ TEST_F(InstrumentFeeHelperTest, CommissionPairByOffsetFlag)
     }
 }
 
+// An exercise priced on a futures account answers false as for a flag without rates, though the record carries
+// exercise rates: named once per instrument and broker type, with the call that prices it there.
+TEST_F(InstrumentFeeHelperTest, AnExerciseOffAFuturesOptionAccountIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto fee = makeFee(1, "DFO", "m2977-C-3000", 10);
+    double commission = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(fee, '0', 'D', '1', 1000.0, 1, commission));
+    }
+    EXPECT_EQ(kUntouched, commission);
+    const std::string line = "CInstrumentFeeHelper::calcCommission : offset 'D' (exercise) of [DFO.m2977-C-3000] is "
+                             "priced on futures-option accounts (broker type 5) only, and the fee record's "
+                             "m_accountInfo is of broker type 1: false (calcExecFtOptionCommission prices it on any "
+                             "account)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(CInstrumentFeeHelper::calcExecFtOptionCommission(fee, '0', 'D', '1', 1000.0, 1, commission));
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(makeFee(5, "DFO", "m2977-C-3000", 10), '0', 'D', '1', 1000.0, 1,
+                                                     commission));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "CInstrumentFeeHelper::calcCommission : offset 'D'")
+                      .size());
+}
+
 TEST_F(InstrumentFeeHelperTest, CommissionFormulasByBrokerType)
 {
     const struct {
@@ -763,6 +789,16 @@ TEST_F(InstrumentFeeHelperAccountTest, AFeeRecordAskedByTheOtherSpellingIsSaidOn
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, said)) << market;
     }
     EXPECT_TRUE(CInstrumentFeeHelper::getAccountFee(m_store, "DFO", "m2988-C-3000"));
+
+    // The other way round: an option's record filed under the futures code, asked by the option market.
+    const boost::shared_ptr<CInstrumentFee> misfiled = makeFee(1, "DF", "m2988-P-3000", 10);
+    CTraderCenterScope::feeCenter()->setInstrumentFee(m_account->getKey(), "DF", "m2988-P-3000", misfiled);
+    EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(m_store, "DFO", "m2988-P-3000", '0', 'D', '1', 3000.0, 2,
+                                                      commission));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "CInstrumentFeeHelper : no fee record of account " + m_account->getKey() +
+                                      " for [DFO.m2988-P-3000], while [DF.m2988-P-3000] is filed: ask by the market "
+                                      "the fee records carry"));
 }
 
 TEST_F(InstrumentFeeHelperAccountTest, ArbitrageSumsTheLegsAtTheirUpperLimits)

@@ -118,17 +118,30 @@ void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, d
                function, instrument.ExchangeID, instrument.InstrumentID);
 }
 
+const std::pair<const char*, const char*> kOptionExchanges[] = {
+    {"SF", "SHFE"}, {"ZF", "CZCE"}, {"DF", "DCE"}, {"IF", "CFFEX"}, {"GF", "GFEX"}};
+
 // The option market of a futures exchange asked by its code or name ("IF" or "CFFEX": "IFO"); empty otherwise.
 std::string optionMarketOf(const std::string& market)
 {
-    static const std::pair<const char*, const char*> kExchanges[] = {
-        {"SF", "SHFE"}, {"ZF", "CZCE"}, {"DF", "DCE"}, {"IF", "CFFEX"}, {"GF", "GFEX"}};
-    for (const auto& exchange : kExchanges) {
+    for (const auto& exchange : kOptionExchanges) {
         if (market == exchange.first || market == exchange.second) {
             return std::string(exchange.first) + "O";
         }
     }
     return std::string();
+}
+
+// The futures exchange of an option market ("DFO": "DF" and "DCE"), where an option's record may have been filed
+// by mistake; both empty for another market.
+std::pair<std::string, std::string> exchangeOfOptionMarket(const std::string& market)
+{
+    for (const auto& exchange : kOptionExchanges) {
+        if (market == std::string(exchange.first) + "O") {
+            return {exchange.first, exchange.second};
+        }
+    }
+    return {};
 }
 
 // The account's fee record of (market, code). A futures record filed under the other spelling of the market (the
@@ -142,12 +155,17 @@ boost::shared_ptr<CInstrumentFee> accountFeeOf(IFeeCenter& feeCenter, const boos
     if (fee) {
         return fee;
     }
-    std::string other = otherFuturesSpelling(market);
-    if (other.empty() || !feeCenter.getInstrumentFee(account, other, code)) {
-        other = optionMarketOf(market);
-        if (other.empty() || !feeCenter.getInstrumentFee(account, other, code)) {
-            return fee;
+    const std::pair<std::string, std::string> exchange = exchangeOfOptionMarket(market);
+    std::string other;
+    for (const std::string& candidate :
+         {otherFuturesSpelling(market), optionMarketOf(market), exchange.first, exchange.second}) {
+        if (!candidate.empty() && feeCenter.getInstrumentFee(account, candidate, code)) {
+            other = candidate;
+            break;
         }
+    }
+    if (other.empty()) {
+        return fee;
     }
     // Never destroyed: a fee may be looked up from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
@@ -228,6 +246,21 @@ bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int b
     default:
         return false;
     }
+}
+
+// An exercise ('D') priced on a fee record of an account other than a futures-option one: false, as for an
+// offset flag without rates, while the record may well carry exercise rates. Said once per instrument and type.
+void noteExerciseOffAnOptionAccount(const CInstrumentDetail& instrument, int brokerType)
+{
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({instrument.ExchangeID, instrument.InstrumentID,
+                                             std::to_string(brokerType)}),
+                               "CInstrumentFeeHelper :", "exercises"),
+               "CInstrumentFeeHelper::calcCommission : offset 'D' (exercise) of [{0}.{1}] is priced on futures-option "
+               "accounts (broker type 5) only, and the fee record's m_accountInfo is of broker type {2}: false "
+               "(calcExecFtOptionCommission prices it on any account)",
+               instrument.ExchangeID, instrument.InstrumentID, brokerType);
 }
 
 // Half a cent goes up.
@@ -435,6 +468,9 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     CNamedRate moneyRate;
     CNamedRate volumeRate;
     if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, moneyRate, volumeRate)) {
+        if (offsetFlag == OFFSET_FLAG_EXERCISE) {
+            noteExerciseOffAnOptionAccount(instrument, brokerType);
+        }
         return false;
     }
     if (offsetFlag == OFFSET_FLAG_CLOSE_YESTERDAY) {

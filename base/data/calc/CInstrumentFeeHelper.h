@@ -79,10 +79,13 @@ public:
     // Commission of a trade by the rates of its offset flag (open '0'; close '1', and '2', '4', '5', '6' at the
     // close rates too; close today '3'; exercise 'D' on futures-option accounts only), rounded to cents with half a
     // cent up (17.375 gives 17.38), on every market and broker type. The close-yesterday and delivery rates of the
-    // record are read by no flag. False, commission untouched, for any other offset flag or when a
-    // needed rate is unset (DBL_MAX), and without a line when the record lacks m_instrumentDetail or its own
-    // m_accountInfo (whose broker type picks the formula; calcMargin likewise; the fee centre's records carry
-    // the asking account, a record built by the host needs one). Direction and hedge flag do not enter it.
+    // record are read by no flag. False, commission untouched, for any other offset flag, when a needed rate is
+    // unset (DBL_MAX), and when the record lacks m_instrumentDetail or its own m_accountInfo (whose broker type
+    // picks the formula; calcMargin likewise; the fee centre's records carry the asking account, a record built by
+    // the host needs one): INFO once per function and instrument "CInstrumentFeeHelper::calcCommission : the fee
+    // record of [<market>.<code>] has no account (m_accountInfo empty): false (file it on the record)". 'D' on an
+    // account of another broker type: false, INFO once "... offset 'D' (exercise) of [<market>.<code>] is priced on
+    // futures-option accounts (broker type 5) only ...". Direction and hedge flag do not enter it.
     // Formulas by that broker type: connects 7 and 11 volume x price x by-money rate + volume x by-volume rate (no
     // multiple); a foreign stock (1002) of ProductClass "STK" pays per share, shares = VolumeMultiple x volume:
     // max(1, min(shares x price x 0.005, shares x 0.005)), the rates only tested set; every other volume x price x

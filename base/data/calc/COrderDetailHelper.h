@@ -172,7 +172,8 @@ public:
 
     // Stock order with the account's stock fee rates (broker price type 50, a limit order, and every type not
     // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing (a sell to repay,
-    // operation 24, offset '1' with entrust type '6', too; its commission below is 0 as well); repo codes and
+    // operation 24, offset '1' with entrust type '6', too; its commission below is 0 as well; a direct repayment,
+    // operation 25, freezes 0 the same way: the host holds the repayment cash back itself); repo codes and
     // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
     // Type 79 (fund subscription) freezes the volume itself on a buy, not volume x price, whatever
     // m_nUnitFactor; 112 volume / 100; 114 alone reads m_nUnitFactor (x volume x price). 117 (after hours)

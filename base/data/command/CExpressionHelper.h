@@ -123,7 +123,8 @@ public:
     // each operation is parenthesised: "(最新价[IF.IF2403] - 最新价[IF.IF2404])". No phrases (pull-back, cross).
     static std::string toString(const CCommandConditionExpression& expression);
     // Chinese description; `brief` leaves last-price tokens out of the phrases, which reads well only where the
-    // last price is compared itself ("> 10"): arithmetic on it loses the operand ("(( - 昨收价[SH.600000]) / ...").
+    // last price is compared itself ("> 10"): arithmetic on it loses the operand ("(( - 昨收价[SH.600000]) / ..."),
+    // and a condition over two instruments loses both names ("> 10 且 < 20"): show the full text for those.
     // Only "&&" and "||" are put in words ("且", "或"); comparisons and arithmetic keep their symbols (">=", "+").
     // Cross phrase: a token tagged CMD_COND_TAG_CROSS_UP (7) or _DOWN (8) in m_nFieldId opens seven postfix
     // tokens t0..t6, written "<t3>上穿<value of t4>" ("下穿"; brief drops t3 when it is the last price); the
