@@ -331,8 +331,10 @@ public:
     }
 
     // ---- Price steps ------------------------------------------------------------------------------------------------
-    // Sets the domestic price-step table of a type (read for types 1, 3, 4 and 5; every other type reads table 1).
-    // With overwrite false a table set before stays; an empty table changes nothing.
+    // Sets the domestic price-step table of a type (read for types 1, 3, 4 and 5; every other type reads table 1,
+    // and a table set under one is kept unread: INFO once per type "DataCenter::setPriceDiff : the table of type
+    // <n> is filed but never read ..."). With overwrite false a table set before stays; an empty table changes
+    // nothing.
     virtual void setPriceDiff(int /*type*/, const PriceDiffTable& /*table*/, bool /*overwrite*/) {}
     // The price step at the price in the domestic table of the type: the step of the smallest bound not below the
     // price; 0.01 when no bound covers it or no table is set.

@@ -287,6 +287,31 @@ TEST_F(DataCenterInstrumentsTest, PriceStepIsThatOfTheSmallestBoundNotBelowThePr
     EXPECT_EQ(2u, m_dataCenter->getOutterMapPriceDiff(100).size());
 }
 
+// A table filed under a type no look-up reads is kept, never answered: said once per setter and type, not for
+// the types read. The types are this test's own.
+TEST_F(DataCenterInstrumentsTest, ATableOfATypeNoLookUpReadsIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int i = 0; i < 2; ++i) {
+        m_dataCenter->setPriceDiff(7, {{1.0, 0.005}}, true);
+        m_dataCenter->setOutterPriceDiff(7, {{1.0, 0.5}}, true);
+    }
+    m_dataCenter->setPriceDiff(5, {{1.0, 0.002}}, true);
+    m_dataCenter->setOutterPriceDiff(100, {{1.0, 0.25}}, true);
+    EXPECT_DOUBLE_EQ(0.01, m_dataCenter->getPriceDiff(7, 0.5));  // table 1 unset: the default step
+    const std::string domestic = "DataCenter::setPriceDiff : the table of type 7 is filed but never read: look-ups "
+                                 "read types 1, 3, 4 and 5 and every other type (ClassCode 7 included) reads table 1";
+    const std::string outer = "DataCenter::setOutterPriceDiff : the table of type 7 is filed but never read: "
+                              "look-ups read types 1, 3, 4, 5 and 100 and every other type (ClassCode 7 included) "
+                              "reads table 1";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, domestic));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, domestic));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, outer));
+    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, "DataCenter::set").size());
+}
+
 TEST_F(DataCenterInstrumentsTest, FirstTableStaysUnlessOverwrittenAndEmptyTablesAreIgnored)
 {
     m_dataCenter->setPriceDiff(4, {{5.0, 0.01}}, false);

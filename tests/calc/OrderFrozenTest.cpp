@@ -545,6 +545,48 @@ TEST_F(OrderFrozenTest, ChangeBetweenTwoVersionsOfAnOrder)
     }
 }
 
+// A live order with fills gets no derived change: all 0 by design, said once per instrument and store so that the
+// 0 is not read as "nothing moved". The code is this test's own.
+TEST_F(OrderFrozenTest, APartlyFilledLiveOrdersChangeIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger);
+    addFee("DF", "m2976", 10);
+    const boost::shared_ptr<COrderDetail> previous = makeOrder("DF", "m2976");
+    previous->m_strOrderSysID = "P1";
+    const boost::shared_ptr<COrderDetail> partly = makeOrder("DF", "m2976");
+    partly->m_strOrderSysID = "P1";
+    partly->m_nVolumeTraded = 2;
+    partly->m_nVolumeRemain = 3;
+    partly->m_nEntrustStatus = ENTRUST_STATUS_PART_SUCC;
+    const auto deal = boost::make_shared<CDealDetail>();
+    deal->m_accountInfo = m_account;
+    deal->m_strExchangeID = "DF";
+    deal->m_strInstrumentID = "m2976";
+    deal->m_strOrderSysID = "P1";
+    deal->m_strDealID = "D1";
+    deal->m_nDirection = ENTRUST_BUY;
+    deal->m_nVolume = 2;
+    m_store->updateData(deal, false);
+    ASSERT_EQ(0, m_store->getUnRevDealVolume(partly));
+    for (int i = 0; i < 2; ++i) {
+        double margin = kUntouched;
+        double commission = kUntouched;
+        int volume = -1;
+        COrderDetailHelper::getOrderFrozenDiff(m_store, partly, previous, margin, commission, volume);
+        EXPECT_EQ(0.0, margin);
+        EXPECT_EQ(0.0, commission);
+        EXPECT_EQ(0, volume);
+    }
+    const std::string line = "COrderDetailHelper::getOrderFrozenDiff : order P1 of DF.m2976 for account " +
+                             m_account->getKey() +
+                             " is live with 2 lots traded: changes answered 0 (for a partly filled order take "
+                             "calcFrozenMargin and calcFrozenCommission of the new version less those of the old)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 // ---- Quiet answers -------------------------------------------------------------------------------------------
 
 // A missing fee record, an unset rate and a remaining volume left 0 give answers that look like success; each is

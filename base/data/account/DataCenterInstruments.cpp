@@ -73,6 +73,19 @@ int normalisedOutterPriceDiffType(int type)
     return (type == 1 || type == 3 || type == 4 || type == 5 || type == 100) ? type : 1;
 }
 
+// A table filed under a type no look-up reads is kept but never answered: an instrument of that ClassCode is
+// stepped by table 1. Said once per setter and type.
+void noteUnreadPriceDiffType(const char* setter, int type, const char* readTypes)
+{
+    // Never destroyed: a table may be filed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(std::string(setter) + '|' + std::to_string(type), "DataCenter : price-step tables",
+                               "types"),
+               "DataCenter::{0} : the table of type {1} is filed but never read: look-ups read types {2} and every "
+               "other type (ClassCode {1} included) reads table 1",
+               setter, type, readTypes);
+}
+
 // The step of the smallest bound that is not below the price.
 double stepOf(const IDataCenter::PriceDiffTable& table, double price, double fallback)
 {
@@ -273,6 +286,7 @@ IDataCenter::InstrumentPtr DataCenter::getIBankInstrumentByKey(std::string key)
 void DataCenter::setPriceDiff(int type, const PriceDiffTable& table, bool overwrite)
 {
     if (table.empty()) return;
+    if (normalisedPriceDiffType(type) != type) noteUnreadPriceDiffType("setPriceDiff", type, "1, 3, 4 and 5");
     WriteGuard guard(m_mtxPriceDiff);
     storePriceDiff(m_mapPriceDiff, type, table, overwrite);
 }
@@ -301,6 +315,9 @@ IDataCenter::PriceDiffTable DataCenter::getMapPriceDiff(int type)
 void DataCenter::setOutterPriceDiff(int type, const PriceDiffTable& table, bool overwrite)
 {
     if (table.empty()) return;
+    if (normalisedOutterPriceDiffType(type) != type) {
+        noteUnreadPriceDiffType("setOutterPriceDiff", type, "1, 3, 4, 5 and 100");
+    }
     WriteGuard guard(m_mtxPriceDiff);
     storePriceDiff(m_mapOutterPriceDiff, type, table, overwrite);
 }

@@ -152,7 +152,8 @@ public:
     // one are missing (INFO once per instrument and store, DEBUG after: "COrderDetailHelper::getOrderFrozenDiff :
     // order <id> of <market>.<code> for account <key>: its traded volume and its deals in the store differ by <n>
     // lots: changes answered 0 (push the deals first)"), without an account, and for a live order with traded
-    // volume. For a live order it is the
+    // volume (INFO once per instrument and store "... order <id> of <market>.<code> for account <key> is live with
+    // <n> lots traded: changes answered 0 ..."). For a live order it is the
     // change of the records' m_dFrozenMargin and m_dFrozenCommission (unset, DBL_MAX, counts 0): the store never
     // fills the margin, and the commission only on outer-market accounts (broker types 1001 and 1002, at
     // setInitialized), so they are what the broker or the host set. For a final new version of a live old one,

@@ -431,6 +431,14 @@ void COrderDetailHelper::getOrderFrozenDiff(boost::shared_ptr<CAccountData> acco
     }
     if (!completed(*newOrder)) {
         if (newOrder->m_nVolumeTraded != 0) {
+            // By design no change is derived for a live order with fills; 0 reads as "nothing moved".
+            QN_LOG_FMT(frozenOnceLevel("getOrderFrozenDiff", 't', storeKeyOf(account), newOrder->m_strExchangeID,
+                                       newOrder->m_strInstrumentID),
+                       "COrderDetailHelper::getOrderFrozenDiff : order {0} of {1}.{2} for account {3} is live with "
+                       "{4} lots traded: changes answered 0 (for a partly filled order take calcFrozenMargin and "
+                       "calcFrozenCommission of the new version less those of the old)",
+                       newOrder->m_strOrderSysID, newOrder->m_strExchangeID, newOrder->m_strInstrumentID,
+                       storeKeyOf(account), newOrder->m_nVolumeTraded);
             return;
         }
         marginChange = frozenAmountOf(newOrder->m_dFrozenMargin) - (oldOrder ? frozenAmountOf(oldOrder->m_dFrozenMargin) : 0.0);

@@ -243,7 +243,9 @@ public:
     // price (the last price when that is unset or 0); by m_nMarginPriceType '1' (default) the last settlement
     // price, '2' the settlement price, '3' the average close price (open price before a close), any other the
     // open price. Gold accounts always the open price; a futures option under option price type '5' its
-    // settlement price (else last price), unless its broker is in "isFtOptionMarginUseDealPrice".
+    // settlement price (else last price), unless its broker is in "isFtOptionMarginUseDealPrice". An instrument of
+    // ProductClass "STK" is margined at price 0: a foreign stock (broker type 1002) gets 0, no line, while
+    // CInstrumentFeeHelper::calcMargin at the holding's price answers its whole value.
     static bool calcMargin(const CPositionDetail& position, double& margin, boost::shared_ptr<CInstrumentFee> fee,
                            boost::shared_ptr<CCalcInfo> settings);
     // Open commission of a today holding; true and unchanged for an older one, false for a null fee.
