@@ -80,7 +80,8 @@ public:
     // Volume of a book level (0 to 10; 5 is the day's volume); INT64_MAX for an empty quote and every other type.
     static int64_t getRawVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType);
 
-    // The day's volume in units: lots of 10 for loans and government-loan repos on the stock exchanges, of 100
+    // The day's volume in units: lots of 10 for bonds (isLoan: convertible and corporate bonds too) and
+    // government-loan repos on the stock exchanges, of 100
     // for the other stock-exchange codes, of the instrument's volume multiple on the connect markets (the
     // instrument centre's; the lots as sent without that instrument); other markets count units already. 0.0
     // for an empty quote.
