@@ -12,6 +12,7 @@
 #include "calc/COrderDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "helper/LogOnceKeys.h"
+#include "record/FutureMarketCode.h"
 #include "record/NumberHelper.h"
 #include "record/TradeEnums.h"
 #include "records/MarketRecords.h"
@@ -118,30 +119,17 @@ void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, d
                function, instrument.ExchangeID, instrument.InstrumentID);
 }
 
-const std::pair<const char*, const char*> kOptionExchanges[] = {
-    {"SF", "SHFE"}, {"ZF", "CZCE"}, {"DF", "DCE"}, {"IF", "CFFEX"}, {"GF", "GFEX"}};
-
 // The option market of a futures exchange asked by its code or name ("IF" or "CFFEX": "IFO"); empty otherwise.
 std::string optionMarketOf(const std::string& market)
 {
-    for (const auto& exchange : kOptionExchanges) {
+    static const std::pair<const char*, const char*> kExchanges[] = {
+        {"SF", "SHFE"}, {"ZF", "CZCE"}, {"DF", "DCE"}, {"IF", "CFFEX"}, {"GF", "GFEX"}};
+    for (const auto& exchange : kExchanges) {
         if (market == exchange.first || market == exchange.second) {
             return std::string(exchange.first) + "O";
         }
     }
     return std::string();
-}
-
-// The futures exchange of an option market ("DFO": "DF" and "DCE"), where an option's record may have been filed
-// by mistake; both empty for another market.
-std::pair<std::string, std::string> exchangeOfOptionMarket(const std::string& market)
-{
-    for (const auto& exchange : kOptionExchanges) {
-        if (market == std::string(exchange.first) + "O") {
-            return {exchange.first, exchange.second};
-        }
-    }
-    return {};
 }
 
 // The account's fee record of (market, code). A futures record filed under the other spelling of the market (the
@@ -155,11 +143,12 @@ boost::shared_ptr<CInstrumentFee> accountFeeOf(IFeeCenter& feeCenter, const boos
     if (fee) {
         return fee;
     }
-    const std::pair<std::string, std::string> exchange = exchangeOfOptionMarket(market);
+    // An option market's other spelling is its exchange name ("DFO": "DCE"); its futures code ("DF") is the code
+    // of that name.
     std::string other;
     for (const std::string& candidate :
-         {otherFuturesSpelling(market), optionMarketOf(market), exchange.first, exchange.second}) {
-        if (!candidate.empty() && feeCenter.getInstrumentFee(account, candidate, code)) {
+         {otherFuturesSpelling(market), optionMarketOf(market), toFutureMarketCode(normalizeFutureMarket(market))}) {
+        if (!candidate.empty() && candidate != market && feeCenter.getInstrumentFee(account, candidate, code)) {
             other = candidate;
             break;
         }

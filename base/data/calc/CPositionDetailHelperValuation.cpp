@@ -32,7 +32,7 @@ bool valuation::connectPositionRate(const boost::shared_ptr<CAccountInfo>& accou
         // A connect account without a rate record keeps the holding's own rate, 1 unless the host set it: its
         // HKD price would then be read as CNY.
         const int brokerType = account ? account->m_nBrokerType : 0;
-        if (brokerType == BROKER_TYPE_HGT || brokerType == BROKER_TYPE_HK_CONNECT || brokerType == BROKER_TYPE_SGT) {
+        if (valuedAtAConnectRate(brokerType)) {
             // Never destroyed: a position may be valued from a static destructor at exit.
             static CLogOnceKeys* const missing = new CLogOnceKeys(4096);
             QN_LOG_FMT(missing->onceLevel(account->getKey(), "getPositionRate :", "accounts"),

@@ -220,15 +220,21 @@ inline double profitRate(double positionProfit, double openCost, double lastPric
     return std::fabs(openCost) > kDoubleTolerance ? positionProfit / openCost : 0.0;
 }
 
-// The exchange-rate record of a connect account (broker types 7 Shanghai, 8 Hong Kong, 11 Shenzhen connect): the
-// account's own, else its main account's; empty for other accounts or without a record.
+// The broker types whose holdings take the data center's exchange rate: the three connect types (7 Shanghai, 8
+// Hong Kong, 11 Shenzhen connect).
+inline bool valuedAtAConnectRate(int brokerType)
+{
+    return brokerType == BROKER_TYPE_HGT || brokerType == BROKER_TYPE_HK_CONNECT || brokerType == BROKER_TYPE_SGT;
+}
+
+// The exchange-rate record of a connect account: the account's own, else its main account's; empty for other
+// accounts or without a record.
 inline boost::shared_ptr<CExchangeRateInfo> connectRateOf(const boost::shared_ptr<CAccountInfo>& account)
 {
     if (!account) {
         return boost::shared_ptr<CExchangeRateInfo>();
     }
-    const int brokerType = account->m_nBrokerType;
-    if (brokerType != BROKER_TYPE_HGT && brokerType != BROKER_TYPE_HK_CONNECT && brokerType != BROKER_TYPE_SGT) {
+    if (!valuedAtAConnectRate(account->m_nBrokerType)) {
         return boost::shared_ptr<CExchangeRateInfo>();
     }
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
