@@ -14,9 +14,13 @@ begun=$(date +%s)
 
 declare -A pids=()
 failed=0
-wait_one() {
-  local pid="$1" target="${pids[$1]}"
-  if wait "$pid"; then
+# Waits for whichever run ends first, so a free slot is filled at once (waiting for one chosen run kept the
+# others' slots empty until it ended, and the runs went one at a time).
+wait_any() {
+  local pid="" status=0
+  wait -n -p pid "${!pids[@]}" || status=$?
+  local target="${pids[$pid]}"
+  if [ "$status" -eq 0 ]; then
     echo "fuzz $target: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$logs/$target.log" | awk '{print $2}') runs)"
   else
     echo "fuzz $target: FAILED"
@@ -27,13 +31,13 @@ wait_one() {
 }
 for target in $(bash "$root/scripts/fuzz.sh" --list); do
   while [ "${#pids[@]}" -ge "$parallel" ]; do
-    wait_one "$(echo "${!pids[@]}" | awk '{print $1}')"
+    wait_any
   done
   FUZZ_NO_BUILD=1 bash "$root/scripts/fuzz.sh" "$target" "$seconds" >"$logs/$target.log" 2>&1 &
   pids[$!]="$target"
 done
-for pid in "${!pids[@]}"; do
-  wait_one "$pid"
+while [ "${#pids[@]}" -gt 0 ]; do
+  wait_any
 done
 echo "fuzz runs: $(( $(date +%s) - begun )) s"
 exit "$failed"
