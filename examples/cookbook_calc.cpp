@@ -530,8 +530,9 @@ void profitSettings()
 // Premium, real margin and exercise take VolumeMultiple, the contract unit MultipleValue: set both.
 // needs: the option's `CInstrumentDetail` with `UnderlyingMarket` and `UnderlyingCode` (the ETF test picks the
 // keys' first character), `VolumeMultiple`, `MultipleValue`, `OptionPrice`, `MarginPerContract`; the rate record.
-// without it: no item under the key: fee 0, no line; `VolumeMultiple` 0: premium 0, exercise 0 with WARN "calc
-// amount of stock option execsize error"; `MarginPerContract` 0: margin 0, INFO once
+// without it: no item under the key: calcCommission's fee 0, INFO once "StockOptionFeeDataHelper::calcCommission :
+// no fee item "100" for [SHO.<code>] ..." (getUnitFee 0, no line); `VolumeMultiple` 0: premium 0, exercise 0 with
+// WARN "calc amount of stock option execsize error"; `MarginPerContract` 0: margin 0, INFO once
 // "StockOptionFeeDataHelper::calcMargin : instrument SHO.10007002 has MarginPerContract 0".
 // see: calc.md#stock-option-and-gold-margins
 boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const std::string& name)
@@ -565,10 +566,12 @@ boost::shared_ptr<CInstrumentFee> stockOptionFee(const std::string& code, const 
 // recipe: Charge a stock-option day's premiums, fees and exercise
 // Buy 2 calls to open, sell 1 put to open, exercise 1 call. A unit fee is commission + handling + settle fee +
 // exercise settle fee (unless the platform is in the group "isCalcExeSettleFee"); m_dOtherFee never counts.
-// Under a key of another form (the decimal form of record keys, "48____48____48") the fee is 0, with no line.
+// Under a key of another form (the decimal form of record keys, "48____48____48") the fee is 0, with an INFO line
+// (once per instrument and key) naming the key looked for and the keys filed.
 // needs: the fee record of the recipe above: an item under each key the calls build, `VolumeMultiple`, and
 // `OptionPrice` for the exercise; a platform id outside the group "isCalcExeSettleFee" for the exercise settle fee.
-// without it: no item under the key: 0; in that group the exercise settle fee left out; both with no line; no
+// without it: no item under the key: 0, INFO once naming the key; in that group the exercise settle fee left out,
+// no line; no
 // instrument on the record: `calcPremium` at a default multiple, WARN "instrument fee is null in calc premium".
 // see: calc.md#stock-option-and-gold-margins
 void stockOptionDay()

@@ -9,6 +9,8 @@
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
 #include "records/Records.h"
+#include "support/CapturingAppender.h"
+#include "utils/LogCenter.h"
 
 namespace {
 
@@ -102,6 +104,38 @@ TEST(StockOptionFeeTest, UnitFeeAndCommissionByExerciseSettlementFlag)
     EXPECT_DOUBLE_EQ(0.0, H::getUnitFee(boost::shared_ptr<CInstrumentFee>(), OFFSET_FLAG_OPEN, ENTRUST_BUY, 0));
     H::calcCommission(commission, fee, 5, OFFSET_FLAG_CLOSE, ENTRUST_SELL, kPlatform);
     EXPECT_DOUBLE_EQ(0.0, commission);
+}
+
+// Items keyed for the other kind of underlying price every contract at 0, which reads like a free trade: the
+// commission says which key it looked for and which it found, once per instrument and key.
+TEST(StockOptionFeeTest, AMissingItemKeyIsSaidOnceWithTheKeysFiled)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto fee = optionFee("SH", "600000");  // a stock underlying: keys begin with '1'
+    fee->m_instrumentDetail->ExchangeID = "SHO";
+    fee->m_instrumentDetail->InstrumentID = "10009901";  // this test's own, so the line's first time is here
+    fee->m_stockOptionFeeRate->m_mapFeeItems.erase("111");
+    fee->m_stockOptionFeeRate->m_mapFeeItems.erase("100");
+    const std::string line = "StockOptionFeeDataHelper::calcCommission : no fee item \"100\" for [SHO.10009901] "
+                             "(underlying SH.600000, so its first character is '1': '0' for an ETF, '1' for a stock) "
+                             "among m_mapFeeItems \"000\", \"0D\": fee 0";
+    double commission = -1.0;
+    H::calcCommission(commission, fee, 3, OFFSET_FLAG_OPEN, ENTRUST_BUY, kPlatform);
+    EXPECT_DOUBLE_EQ(0.0, commission);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    H::calcCommission(commission, fee, 3, OFFSET_FLAG_OPEN, ENTRUST_BUY, kPlatform);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+
+    // A key that is filed, and a record without items, say nothing.
+    fee->m_stockOptionFeeRate->m_mapFeeItems["100"] = item(4.0);
+    H::calcCommission(commission, fee, 3, OFFSET_FLAG_OPEN, ENTRUST_BUY, kPlatform);
+    EXPECT_NEAR(3 * 4.111, commission, 1e-9);
+    fee->m_stockOptionFeeRate->m_mapFeeItems.clear();
+    H::calcCommission(commission, fee, 3, OFFSET_FLAG_OPEN, ENTRUST_BUY, kPlatform);
+    EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, "StockOptionFeeDataHelper::calcCommission").size(), 1u);
 }
 
 TEST(StockOptionFeeTest, ContractUnits)

@@ -273,6 +273,35 @@ TEST_F(BondTablesTest, BondInformationReadsEveryColumnByItsType)
     EXPECT_TRUE(m_callbacks[0].hasField("r"));
 }
 
+// A column of another type than its field reads leaves the field at 0 and the load true: a line names the
+// first such column and counts the rows. The market is this test's own.
+TEST_F(BondTablesTest, AColumnOfAnotherTypeIsSaidOnceWithTheFirstColumn)
+{
+    const std::string market = "SZ-mistyped-columns";
+    bson::BSONObjBuilder texts;
+    texts.append("0", "110001");
+    texts.append("5", "12");     // an integer column sent as a text
+    texts.append("6", "2.50");   // a double column sent as a text
+    bson::BSONObjBuilder good;
+    good.append("0", "110002");
+    good.append("6", 2.5);
+    serve(2006, market, BSON("a" << texts.obj() << "b" << good.obj()), CFakeQuoteServer::FORM_WHOLE);
+    const std::string line = "InstrumentHelper::getBondInfo : market " + market +
+                             ": 1 of 2 rows of table 2006 hold a column of another type than CBondInfo reads "
+                             "(first: column \"5\", read as an integer): its field keeps the new record's value "
+                             "(0 or empty)";
+    EXPECT_TRUE(InstrumentHelper::getBondInfo(m_request, market, recorder()));
+    const boost::shared_ptr<CBondInfo> info = m_dataCenter->getCBondInfo(market, "110001");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->m_nColumn5, 0);
+    EXPECT_DOUBLE_EQ(info->m_dColumn6, 0.0);
+    EXPECT_DOUBLE_EQ(m_dataCenter->getCBondInfo(market, "110002")->m_dColumn6, 2.5);
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_TRUE(InstrumentHelper::getBondInfo(m_request, market, recorder()));
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+}
+
 // Rows wrapped in one array read as a single row without a code: still true, but a line says what was filed.
 // The market is this test's own, so the line's first time is here.
 TEST_F(BondTablesTest, RowsWithoutACodeAreSaidOnceAtInfoThenAtDebug)

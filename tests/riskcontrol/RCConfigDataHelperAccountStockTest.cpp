@@ -222,7 +222,16 @@ TEST(RCAccountStockTest, ParticipationLabelsOfOtherTypesComeFromTheRegistry)
     unknownSingle.m_nLevelSelector = -1;  // a single threshold of another type writes nothing after the window
     config->m_vecParticipationLimits = {other, unknownSingle};
     EXPECT_EQ(ruleAt(rulesOf(config), config, 18, -1)->m_strDescription,
-              "任意 5s, 证券涨跌幅超过 0.00% 时, 其他量任意 5s, 证券涨跌幅超过 0.00% 时, ");
+              "任意 5s, 证券涨跌幅超过 0.00% 时, 其他量 任意 5s, 证券涨跌幅超过 0.00% 时, ");
+
+    // A type nobody registered is labelled by its number, kept apart from the first tier's value.
+    CParticipationLimit unregistered = other;
+    unregistered.m_nLimitType = 3;
+    unregistered.m_vecLevels.resize(1);
+    unregistered.m_vecLevels[0].m_dValue = 10;
+    config->m_vecParticipationLimits = {unregistered};
+    EXPECT_EQ(ruleAt(rulesOf(config), config, 18, -1)->m_strDescription,
+              "任意 5s, 证券涨跌幅超过 0.00% 时, 3 " + utils::formatDoubleNumber(10, 65536) + "预警");
 }
 
 TEST(RCAccountStockTest, EnhancedFrequencyRulesOfStockAndCreditAccounts)

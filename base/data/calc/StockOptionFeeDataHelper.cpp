@@ -49,6 +49,37 @@ void noteNoMarginPerContract(const CInstrumentDetail& instrument)
                instrument.ExchangeID, instrument.InstrumentID);
 }
 
+// The item key of getOptionFeeItem: the underlying's kind ('0' an ETF, '1' a stock), the offset flag, then the side
+// except for an exercise.
+std::string feeItemKey(const CInstrumentDetail& option, EOffset_Flag_Type offsetFlag, EEntrustBS bs)
+{
+    std::string key(1, isETF(option.UnderlyingMarket, option.UnderlyingCode) ? '0' : '1');
+    key += static_cast<char>(offsetFlag);
+    if (offsetFlag != OFFSET_FLAG_EXERCISE) {
+        key += static_cast<char>(bs);
+    }
+    return key;
+}
+
+// A fee record with items but none under the key prices the contracts at 0, which reads like a free trade: most
+// often the items were keyed for the other kind of underlying. Said once per instrument and key.
+void noteNoFeeItem(const CInstrumentFee& fee, const std::string& key)
+{
+    const CInstrumentDetail& option = *fee.m_instrumentDetail;
+    std::string filed;
+    for (const auto& item : fee.m_stockOptionFeeRate->m_mapFeeItems) {
+        filed += (filed.empty() ? "\"" : ", \"") + item.first + "\"";
+    }
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({option.ExchangeID, option.InstrumentID, key}),
+                               "StockOptionFeeDataHelper::calcCommission :", "instruments and item keys"),
+               "StockOptionFeeDataHelper::calcCommission : no fee item \"{0}\" for [{1}.{2}] (underlying {3}.{4}, "
+               "so its first character is '{5}': '0' for an ETF, '1' for a stock) among m_mapFeeItems {6}: fee 0",
+               key, option.ExchangeID, option.InstrumentID, option.UnderlyingMarket, option.UnderlyingCode, key[0],
+               filed);
+}
+
 bool isUsableRate(double rate)
 {
     return rate > 1e-5 && rate != DBL_MAX;
@@ -152,14 +183,9 @@ boost::shared_ptr<CStockOptionFeeItem> StockOptionFeeDataHelper::getOptionFeeIte
     if (!fee || !fee->m_instrumentDetail || !fee->m_stockOptionFeeRate) {
         return boost::shared_ptr<CStockOptionFeeItem>();
     }
-    const CInstrumentDetail& option = *fee->m_instrumentDetail;
-    std::string key(1, isETF(option.UnderlyingMarket, option.UnderlyingCode) ? '0' : '1');
-    key += static_cast<char>(offsetFlag);
-    if (offsetFlag != OFFSET_FLAG_EXERCISE) {
-        key += static_cast<char>(bs);
-    }
     const CStockOptionFeeItemMap& items = fee->m_stockOptionFeeRate->m_mapFeeItems;
-    const CStockOptionFeeItemMap::const_iterator found = items.find(key);
+    const CStockOptionFeeItemMap::const_iterator found =
+        items.find(feeItemKey(*fee->m_instrumentDetail, offsetFlag, bs));
     return found == items.end() ? boost::shared_ptr<CStockOptionFeeItem>() : found->second;
 }
 
@@ -183,6 +209,10 @@ void StockOptionFeeDataHelper::calcCommission(double& result, const boost::share
                                               int platformId)
 {
     result = getUnitFee(fee, offsetFlag, bs, platformId) * volume;
+    if (fee && fee->m_instrumentDetail && fee->m_stockOptionFeeRate &&
+        !fee->m_stockOptionFeeRate->m_mapFeeItems.empty() && !getOptionFeeItem(fee, offsetFlag, bs)) {
+        noteNoFeeItem(*fee, feeItemKey(*fee->m_instrumentDetail, offsetFlag, bs));
+    }
 }
 
 double StockOptionFeeDataHelper::calcVirtualValue4CallOption(double underlyingPrice, double exercisePrice)

@@ -44,9 +44,12 @@ public:
     // line, when getOptionFeeItem finds no item (a key in another form answers 0 too).
     static double getUnitFee(const boost::shared_ptr<CInstrumentFee>& fee, EOffset_Flag_Type offsetFlag,
                              EEntrustBS bs, int platformId);
-    // result = getUnitFee x volume (no rounding); 0, without a line, when no item has the key (see
-    // getOptionFeeItem). A buy to open of 2 contracts with commission 1.3, handling 0.7: 4.00. An exercise takes
-    // offset 'D' (OFFSET_FLAG_EXERCISE), not getOffsetFlagByOperation's '0' or '1', which price an open or close.
+    // result = getUnitFee x volume (no rounding); 0 when no item has the key (see getOptionFeeItem): while the
+    // record has items, with a line naming the key and the keys filed, INFO once per instrument and key,
+    // "StockOptionFeeDataHelper::calcCommission : no fee item "100" for [SHO.<code>] (underlying SH.600000, so its
+    // first character is '1': '0' for an ETF, '1' for a stock) among m_mapFeeItems "000", "0D": fee 0".
+    // A buy to open of 2 contracts with commission 1.3, handling 0.7: 4.00. An exercise takes offset 'D'
+    // (OFFSET_FLAG_EXERCISE), not getOffsetFlagByOperation's '0' or '1', which price an open or close.
     static void calcCommission(double& result, const boost::shared_ptr<CInstrumentFee>& fee, int volume,
                                EOffset_Flag_Type offsetFlag, EEntrustBS bs, int platformId);
 

@@ -94,8 +94,9 @@ enum ECommandConditionType : int {
     CMD_COND_TYPE_MODEL = 7,
 };
 
-// State of a conditional command's condition. -1 also stands for "no status known"; the values the helpers
-// distinguish are listed with CConditionalCommandHelper2::isSubmited.
+// State of a conditional command's condition, as the trading server numbers it; only -1 ("no status known") has
+// a name here. The values the helpers distinguish (not submitted, patchable) are listed with
+// CConditionalCommandHelper2::isSubmited.
 enum ECommandConditionStatus : int {
     CMD_COND_STATUS_NONE = -1,
 };

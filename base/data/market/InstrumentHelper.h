@@ -104,7 +104,9 @@ public:
     // The full bond information of one market (table 2006), keyed by the record's key. Each top-level element
     // of the table is one bond (columns "0" to "56"). A reply of another shape is no error: rows wrapped in one
     // array read as a single row, so the call answers true having filed one empty bond under the market and an
-    // empty code; a line (INFO once per market) counts the rows without a code. Each load hands the instrument
+    // empty code; a line (INFO once per market) counts the rows without a code. A column sent with another type
+    // than its field's (a text "2.50" where a double is read) leaves the field at 0 or empty, and a line (INFO
+    // once per market and first such column) counts those rows. Each load hands the instrument
     // centre the whole map of this market, which the stand-in centre keeps in place of any earlier load (of any
     // market). An empty reply (a market the server has no table for) answers true too, with no line, and so
     // empties the bonds the centre held. The callback gets the table

@@ -68,8 +68,21 @@ void callBack(const QuoteReplyCallback& callback, const bson::BSONObj& document)
     }
 }
 
-void readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
+const char* fieldTypeName(int type)
 {
+    switch (type) {
+    case FIELD_TYPE_STRING: return "a text";
+    case FIELD_TYPE_INT: return "an integer";
+    case FIELD_TYPE_INT64: return "a 64-bit integer";
+    default: return "a double";
+    }
+}
+
+// Fills the record from a row; answers the first column present in the row with a type its field does not take
+// (-1 for none): that field keeps its value, so the load says so once.
+int readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
+{
+    int mistyped = -1;
     for (int column = 0; column < kBondInfoColumns; ++column) {
         const int fieldId = kBondInfoFirstField + column;
         const CFieldDes* field = info.getFieldDes(fieldId);
@@ -77,31 +90,36 @@ void readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
             continue;
         }
         const std::string name = std::to_string(column);
+        bool read = true;
         switch (field->m_eType) {
         case FIELD_TYPE_STRING: {
             std::string text;
-            if (readBsonField(row, name, text)) {
+            read = readBsonField(row, name, text);
+            if (read) {
                 info.setData(fieldId, text);
             }
             break;
         }
         case FIELD_TYPE_INT: {
             int value = 0;
-            if (readBsonField(row, name, value) || isZeroedColumn(column)) {
+            read = readBsonField(row, name, value);
+            if (read || isZeroedColumn(column)) {
                 info.setData(fieldId, value);
             }
             break;
         }
         case FIELD_TYPE_INT64: {
             long long value = 0;
-            if (readBsonField(row, name, value)) {
+            read = readBsonField(row, name, value);
+            if (read) {
                 info.setData(fieldId, static_cast<int64_t>(value));
             }
             break;
         }
         case FIELD_TYPE_DOUBLE: {
             double value = 0.0;
-            if (readBsonField(row, name, value)) {
+            read = readBsonField(row, name, value);
+            if (read) {
                 info.setData(fieldId, value);
             }
             break;
@@ -109,7 +127,11 @@ void readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
         default:
             break;
         }
+        if (!read && mistyped < 0 && row.hasField(name)) {
+            mistyped = column;
+        }
     }
+    return mistyped;
 }
 
 }  // namespace
@@ -243,17 +265,32 @@ bool InstrumentHelper::getBondInfo(const QuoteRequestFunction& request, const st
         const CBondTable bonds =
             requestTable(request, market, kBondInfoTable, CQuoteServerRequest::kBondTablesTimeTagMs, false);
         std::size_t uncoded = 0;
+        std::size_t mistypedRows = 0;
+        int firstMistyped = -1;
         for (const bson::BSONObj& row : bonds.rows) {
             const boost::shared_ptr<CBondInfo> info = boost::make_shared<CBondInfo>();
             // The key is market and code: the market goes in first.
             info->m_strMarket = market;
-            readBondInfoColumns(row, *info);
+            const int mistyped = readBondInfoColumns(row, *info);
+            if (mistyped >= 0) {
+                ++mistypedRows;
+                firstMistyped = firstMistyped < 0 ? mistyped : firstMistyped;
+            }
             uncoded += info->m_strColumn0.empty() ? 1 : 0;
             infos[info->getKey()] = info;
         }
         CQuoteTableLoad::noteUnreadRows(loader, market, uncoded, bonds.rows.size(),
                                         "of table 2006 have no code (column \"0\"): filed under an empty code (each "
                                         "bond is one top-level element of the table)");
+        if (firstMistyped >= 0) {
+            const CFieldDes* field = CBondInfo().getFieldDes(kBondInfoFirstField + firstMistyped);
+            const std::string what =
+                "of table 2006 hold a column of another type than CBondInfo reads (first: column \"" +
+                std::to_string(firstMistyped) + "\", read as " +
+                fieldTypeName(field != nullptr ? field->m_eType : FIELD_TYPE_DOUBLE) +
+                "): its field keeps the new record's value (0 or empty)";
+            CQuoteTableLoad::noteUnreadRows(loader, market, mistypedRows, bonds.rows.size(), what.c_str());
+        }
         dataCenter.setCBondInfos(infos);
         callBack(callback, bonds.table);
         return true;

@@ -593,7 +593,8 @@ public:
     // keyed list that is no object raises the BSON library's exception (a std::exception). A value of another
     // shape, or a record whose fields do not fit their types, gives the placeholder or default records.
     // A template names no product and no record links one to a template. To apply it at a product, read the text
-    // with parseRcRecordFromJson into the CProductRCConfig member of its group (1010...: m_vecAssetsRules,
+    // with parseRcRecordFromJson (a free function of riskcontrol/RCTemplateReaders.h, returning nothing) into
+    // the CProductRCConfig member of its group (1010...: m_vecAssetsRules,
     // 1060...: m_vecPriceVolumeLimits, 1100...: m_vecRatProofSettings, 1110/1111: m_vecExpireDays, 1150:
     // m_vecStopLossSet; 1000-1002 belong to account configurations) and call genRCTypeFromProductRC.
     static RCTypeMap genRCTypeFromNewRuleRC(const boost::shared_ptr<CDralRcTemplate>& rcTemplate,

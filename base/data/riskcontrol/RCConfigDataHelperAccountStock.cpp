@@ -123,7 +123,9 @@ void RCConfigDataHelper::genStkParticipationRule(const CFtAccountRuleInput& inpu
         case 0: text << "成交量 "; break;
         case 1: text << "委托量 "; break;
         case 2: text << "成交金额 "; break;
-        default: text << enumItemName("qnservice::EKPCParticipationLimitType", limit.m_nLimitType); break;
+        // The label is spaced as the built-in ones: an unregistered type's number would otherwise run into the
+        // first tier's value ("3" and "10%" read as "310%").
+        default: text << enumItemName("qnservice::EKPCParticipationLimitType", limit.m_nLimitType) << " "; break;
         }
         genPraticipationDescribe(text, limit);
     }
