@@ -19,7 +19,9 @@
 #include "records/PositionRecords.h"
 #include "support/AccountStoreTestRecords.h"
 #include "support/FakeDataCenter.h"
+#include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
+#include "utils/LogCenter.h"
 
 namespace qnservice {
 namespace test {
@@ -327,6 +329,9 @@ TEST_F(SummariesTest, QuotesOfNewSums)
 
 TEST_F(SummariesTest, AverageCostPriceByMarketMultiple)
 {
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
     instrument("SF", "cu2605", 5);
     instrument("DF", "m2605", 2147483647);
     instrument("WP", "CL2606", -250);
@@ -349,6 +354,21 @@ TEST_F(SummariesTest, AverageCostPriceByMarketMultiple)
                                                              POSITION_SUM_ALL_ACCOUNTS, false);
         EXPECT_DOUBLE_EQ(c.average, recordsOf<CPositionSumStatics>(sums).at(0)->m_dAvgCostPrice) << c.code;
     }
+    // A futures sum that fell back on multiple 1 says why; a stock sum and one with its multiple say nothing.
+    const auto said = [&capture](const std::string& text) {
+        return capture.countAt(log4cxx::Level::INFO_INT, text) + capture.countAt(log4cxx::Level::DEBUG_INT, text);
+    };
+    const std::string tail = ", so m_dAvgCostPrice is the position cost over the volume alone (multiple 1): file the "
+                             "instrument (IInstrumentCenter::updateInstruments) under that market";
+    EXPECT_EQ(said("DataHelper::tryDataToSum : position sum of [DF.m2605]: the data center's instrument has "
+                   "VolumeMultiple unset (0 or 2147483647)" + tail),
+              1u);
+    EXPECT_EQ(said("DataHelper::tryDataToSum : position sum of [SF.al2605]: the data center has no instrument of "
+                   "that market and code" + tail),
+              1u);
+    EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, "DataHelper::tryDataToSum").size() +
+                  capture.messagesAt(log4cxx::Level::DEBUG_INT, "DataHelper::tryDataToSum").size(),
+              2u);
 }
 
 TEST_F(SummariesTest, ConnectAccountsConvertAtTheBuyOrMidRate)

@@ -322,6 +322,43 @@ TEST_F(QuoteCacheTest, AveragePriceBetweenTwoSeconds)
     EXPECT_EQ(untouched->m_dHigh, 42.0);
 }
 
+// Off the stock exchanges a lot of volume is a contract: the average keeps its per-share rule (amount / 100 per
+// lot), so a futures answer is price x multiple / 100, and a line says so once per instrument. Stocks say nothing.
+TEST_F(QuoteCacheTest, AnAverageOffTheStockExchangesIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string code = "rb9901";  // this test's own: what was said lasts for the process
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, "SF", code);
+    boost::shared_ptr<SubscHandler> stock = cache().subsc(kType, kMarket, kCode);
+    // The first quote after subscribing makes no tick.
+    std::vector<boost::shared_ptr<CPriceData>> quotes = {makeQuote(code, 50, 3290.0, 5, 164500.0),
+                                                         makeQuote(code, 100, 3300.0, 10, 330000.0),
+                                                         makeQuote(code, 160, 3310.0, 30, 992000.0)};
+    for (const auto& quote : quotes) {
+        quote->m_strExchangeID = "SF";
+    }
+    quotes.push_back(makeQuote(kCode, 50, 9.0, 500, 500000.0));
+    quotes.push_back(makeQuote(kCode, 100, 10.0, 1000, 1000000.0));
+    quotes.push_back(makeQuote(kCode, 160, 10.5, 3000, 3000000.0));
+    pushAll(quotes);
+
+    // A multiple of 10: (992000 - 330000) / 100 / 20 = 331, a tenth of the 3310 traded.
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween("SF", code, 100, 160, {}, {}, {}, 0.0, false), 331.0);
+    const std::string line = "[QuoteCache] getVWAPBetween : [SF] [" + code +
+                             "] is not on SH, SZ or BJ: the average divides the amount by 100 per lot of volume as "
+                             "for shares, so a futures contract's answer is its price x VolumeMultiple / 100 "
+                             "(multiply by 100 / VolumeMultiple)";
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    cache().getVWAPBetween("SF", code, 100, 160, {}, {}, {}, 0.0, false);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, kCode, 100, 160, {}, {}, {}, 0.0, false), 10.0);
+    EXPECT_FALSE(capture.contains("[" + kMarket + "] [" + kCode + "] is not on SH, SZ or BJ"));
+}
+
 TEST_F(QuoteCacheTest, IntervalVolumeBeyondThirtyTwoBits)
 {
     boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);

@@ -129,9 +129,12 @@ public:
     // margined at its open price, the deal's, by the gold rule (the long rate on both sides), whatever its settlement
     // prices; the rest of this applies to futures. The margin is at the last settlement price, today's holding or not,
     // under margin price type '1' (the default) and without settings; a today holding takes its open price only under
-    // a type other than '1' and '2' ('3' until its first close). An unset (DBL_MAX) last settlement price gives an
-    // earlier day's holding no margin (false); a today holding under type '1' is then margined at its
-    // m_dSettlementPrice, 0 on a new detail (the by-volume part alone, true, no line).
+    // a type other than '1' and '2' ('3' until its first close). The last settlement price is the store's
+    // (CAccountData::setLastSettlement), else SettlementPrice of the fee centre's record's instrument (0 unless
+    // set), DBL_MAX without either. DBL_MAX gives an earlier day's holding no margin (false); a today holding under
+    // type '1' is then margined at its m_dSettlementPrice, 0 on a new detail (the by-volume part alone, true). A
+    // margin at price 0 is named by INFO lines once per store and instrument ("CDealDetailHelper::toPositionDetail
+    // : last settlement price of <m>.<c> unset (0), margin computed at price 0: ...", and calcMargin's).
     // The instrument value takes VolumeMultiple from the instrument centre only (1 on the connect markets), and 1
     // for an instrument the centre lacks (an INFO line once per store and instrument): the fee record's
     // m_instrumentDetail is not read, so 3 lots at 3250 of multiple 10 give 9750, not 97500. File the instrument

@@ -175,7 +175,8 @@ public:
     // listed): a buy freezes volume x price (0 for entrust type '6', financing), a sell nothing (a sell to repay,
     // operation 24, offset '1' with entrust type '6', too; its commission below is 0 as well; a direct repayment,
     // operation 25, freezes 0 the same way: the host holds the repayment cash back itself); repo codes and
-    // type 55 freeze volume x 100 on the sell side. `rate` scales the broker price types 145 to 147 and 152.
+    // type 55 freeze volume x 100 on the sell side (a reverse repo, which lends cash, is offset '1'; passed as '0'
+    // a repo code freezes 0 and its commission is 0, no line). `rate` scales the broker price types 145 to 147 and 152.
     // Type 79 (fund subscription) freezes the volume itself on a buy, not volume x price, whatever
     // m_nUnitFactor; 112 volume / 100; 114 alone reads m_nUnitFactor (x volume x price). 117 (after hours)
     // freezes as 50. Subscription codes (isTypedStock types 1062, 1117 and 1173: the SH IPO codes 730, 732, 780,

@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 
 #include "calc/CPositionDetailHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "helper/StatisticsInstruments.h"
 #include "record/AccountMoneyHelper.h"
 #include "record/OutterFutureHelper.h"
@@ -19,8 +20,10 @@
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
+#include "records/RecordKey.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -28,6 +31,22 @@ namespace {
 
 typedef std::map<uint64_t, boost::shared_ptr<IData> > SumMap;
 typedef boost::shared_ptr<CInstrumentDetail> InstrumentPtr;
+
+// A futures sum without its instrument's multiple divides the cost by the volume alone, so its average cost reads
+// the multiple times too high, like a price. Said once per instrument.
+void noteNoSumMultiple(const std::string& market, const std::string& code, bool found)
+{
+    // Never destroyed: sums may be built while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::tryDataToSum : position sum of",
+                               "instruments"),
+               "DataHelper::tryDataToSum : position sum of [{0}.{1}]: {2}, so m_dAvgCostPrice is the position cost "
+               "over the volume alone (multiple 1): file the instrument (IInstrumentCenter::updateInstruments) "
+               "under that market",
+               market, code,
+               found ? "the data center's instrument has VolumeMultiple unset (0 or 2147483647)"
+                     : "the data center has no instrument of that market and code");
+}
 
 bool isZero(double value)
 {
@@ -212,6 +231,9 @@ void DataHelper::transPositionStaticstoPositionSumStatics(std::map<uint64_t, boo
     if (::isFutureMarket(sum->m_strExchangeID) || ::isFutureOptionMarket(sum->m_strExchangeID) ||
         ::isForeignFuture(sum->m_strExchangeID)) {
         multiple = statistics::volumeMultiple(instrument);
+        if (multiple == 1.0 && (!instrument || instrument->VolumeMultiple != 1)) {
+            noteNoSumMultiple(sum->m_strExchangeID, sum->m_strInstrumentID, static_cast<bool>(instrument));
+        }
     }
 
     sum->m_nVolume += s.m_nVolume;

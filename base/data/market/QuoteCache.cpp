@@ -20,6 +20,7 @@
 #include "records/RecordKey.h"
 #include "tradercenter/IPrimitive.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/MarketPredicates.h"
 #include "utils/QNLog.h"
 
 namespace qnservice {
@@ -97,6 +98,20 @@ void noteNotCached(const char* call, const std::string& market, const std::strin
                "[QuoteCache] {0} : [{1}] [{2}] is not cached (nobody subscribed it, or its last handle went): "
                "nothing answered from ticks (subsc first)",
                call, market, code);
+}
+
+// The VWAP takes a volume in lots of 100 shares; off the stock exchanges a lot is a contract (or a unit) and the
+// figure is the price times its multiple over 100, which reads like a price. Said once per instrument.
+void noteNotPerShare(const std::string& market, const std::string& code)
+{
+    // Never destroyed: the cache may be asked while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({"getVWAPBetween per share", market, code}), "[QuoteCache]",
+                               "instruments asked"),
+               "[QuoteCache] getVWAPBetween : [{0}] [{1}] is not on SH, SZ or BJ: the average divides the amount by "
+               "100 per lot of volume as for shares, so a futures contract's answer is its price x VolumeMultiple / "
+               "100 (multiply by 100 / VolumeMultiple)",
+               market, code);
 }
 
 int absDiff(int a, int b)
@@ -590,7 +605,14 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
         sum->m_dBeginSampleAmount = begin.second.first;
         sum->m_dEndSampleAmount = end.second.first;
     }
-    return volume > 0 ? amount / static_cast<double>(volume) : 0.0;
+    if (volume <= 0) {
+        return 0.0;
+    }
+    lock.unlock();
+    if (!::isStockMarket(market)) {
+        noteNotPerShare(market, code);
+    }
+    return amount / static_cast<double>(volume);
 }
 
 void QuoteCache::addObserverOnceQuote(const std::string& key, const QuoteObserver& observer)

@@ -176,6 +176,9 @@ public:
                               bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
     // Volume-weighted average price between the two seconds: the change of m_dTotalAmount / 100 over the change
     // of m_nVolume (m_dTotalAmount in money, m_nVolume in lots of 100, so the result is a price per share).
+    // Stocks only: off SH, SZ and BJ a lot is a contract, and a futures answer is price x VolumeMultiple / 100
+    // (rb at 3310, multiple 10: 331), said INFO once per instrument "[QuoteCache] getVWAPBetween : [<market>]
+    // [<code>] is not on SH, SZ or BJ: ...".
     // The span runs between two sum samples: begin, that of the first tick at or after startSecond; end, that of
     // the first tick at or after endSecond, or the last tick when none is. Sum samples are taken after their
     // tick's trade, so the plain call (no quotes) takes the ticks after the begin tick up to and including the
