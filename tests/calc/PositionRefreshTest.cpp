@@ -93,6 +93,32 @@ TEST_F(PositionRefreshTest, BadInputAndSkippedInstrumentsLeaveThePositionUnchang
     }
 }
 
+// A detail without its account is left as it was; each of the three entry points says so once per instrument.
+TEST_F(PositionRefreshTest, AHoldingWithoutItsAccountIsSaidOncePerCallAndInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SH", "600998", 1, 0.01);  // this test's own code: what was said lasts for the process
+    CPositionDetail p = holding(2, "SH", "600998", 100, 9.0);
+    p.m_accountInfo.reset();
+    const boost::shared_ptr<IData> before = p.copy();
+    const auto price = quote("SH", "600998", 10.0);
+    for (int round = 0; round < 2; ++round) {
+        H::refresh(p, price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+        H::refreshBase(p, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>());
+        H::refreshByPrice(p, price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+    }
+    EXPECT_TRUE(before->isEqual(p));
+    for (const char* call : {"refresh", "refreshBase", "refreshByPrice"}) {
+        const std::string line = std::string("CPositionDetailHelper::") + call +
+                                 " : holding SH.600998 has no account (m_accountInfo empty): not valued, the detail "
+                                 "is left as it was (set m_accountInfo; its broker type picks the rules)";
+        EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u) << call;
+        EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u) << call;
+    }
+}
+
 TEST_F(PositionRefreshTest, MoneyMarketFundsAreWorthOnePerUnit)
 {
     list("SH", "511990", 1, 0.001);

@@ -153,16 +153,19 @@ public:
     // it was, with calcMargin's DEBUG line only. A Shenzhen ("SZ") holding whose instrument has DayCountFromIPO 0
     // (its first trading day; also the record default) gets the base step only, at the detail's own prices (0 on a
     // new detail): INFO once per instrument "CPositionDetailHelper::refresh : instrument SZ.<code> has
-    // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default; 1 for a
-    // stock) gives 0 for every figure it multiplies: INFO once per instrument "CPositionDetailHelper::refresh :
-    // instrument <market>.<code> has VolumeMultiple 0 (the record default): ...".
+    // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default, until
+    // the host sets it: 1 for a stock) gives 0 for every figure it multiplies: INFO once per instrument
+    // "CPositionDetailHelper::refresh : instrument <market>.<code> has VolumeMultiple 0 (the record default): ...".
+    // A detail without m_accountInfo is left as it was (refresh, refreshBase and refreshByPrice alike): INFO once
+    // per call and instrument "CPositionDetailHelper::refresh : holding <market>.<code> has no account
+    // (m_accountInfo empty): not valued, ...".
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);
     // Close profit, open cost and position cost from the instrument's volume multiple, then refreshDynamic.
     // The instrument is the instrument centre's record of the holding (through the installed data center), else
     // the fee record's m_instrumentDetail: either one suffices, the centre's wins. With neither, or without
-    // m_accountInfo, the position is left unchanged, with no line of its own.
+    // m_accountInfo, the position is left unchanged (without the account, an INFO line once per instrument).
     // Close profit = m_dCloseAmount - m_nCloseVolume x B x multiple (B the open price for a today futures or gold
     // holding, else m_dLastSettlementPrice; negated for a short but gold; 0 for stock, NEEQ, connect,
     // stock-option and futures-option holdings): the host adds each close to those two fields. Open and position

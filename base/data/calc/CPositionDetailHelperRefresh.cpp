@@ -7,8 +7,10 @@
 #include "calc/PositionValuationRules.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
 #include "record/AccountKeys.h"
 #include "record/CPriceDataHelper.h"
+#include "records/RecordKey.h"
 #include "utils/QNLog.h"
 #include "utils/StringUtils.h"
 #include "utils/StockTypeCenter.h"
@@ -21,6 +23,19 @@ namespace {
 
 const char* const kRefreshByPrice = "qnservice::CPositionDetailHelper::refreshByPrice";
 
+// A detail without its account is left as it was, every figure as pushed (0 on a new one), which reads like a
+// holding worth nothing. Said once per call and instrument.
+void noteNoAccount(const char* call, const CPositionDetail& position)
+{
+    // Never destroyed: a holding may be refreshed while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, position.m_strExchangeID, position.m_strInstrumentID}),
+                               "CPositionDetailHelper : holding without an account", "calls and instruments"),
+               "CPositionDetailHelper::{0} : holding {1}.{2} has no account (m_accountInfo empty): not valued, the "
+               "detail is left as it was (set m_accountInfo; its broker type picks the rules)",
+               call, position.m_strExchangeID, position.m_strInstrumentID);
+}
+
 }  // namespace
 
 void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
@@ -28,7 +43,7 @@ void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr
                                     bool useSettlementPrice)
 {
     if (!position.m_accountInfo) {
-        refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
+        noteNoAccount("refresh", position);
         return;
     }
     // One look-up serves both steps: the base step changes neither market nor code.
@@ -43,6 +58,7 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
                                         boost::shared_ptr<CCalcInfo> settings)
 {
     if (!position.m_accountInfo) {
+        noteNoAccount("refreshBase", position);
         return;
     }
     CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
@@ -91,6 +107,10 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
                                            boost::shared_ptr<CInstrumentFee> fee,
                                            boost::shared_ptr<CCalcInfo> settings, bool useSettlementPrice)
 {
+    if (!position.m_accountInfo) {
+        noteNoAccount("refreshByPrice", position);
+        return;
+    }
     refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
 }
 

@@ -36,10 +36,10 @@ public:
     // account or an instrument found neither in the data center nor in the fee record leaves the record unchanged; so
     // does a Shenzhen ("SZ") instrument whose DayCountFromIPO is 0 (its first day, and the record default): nothing
     // valued, INFO once per instrument "CPositionStaticsHelper::refreshByPrice : instrument SZ.<code> has
-    // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default; 1 for a
-    // stock) values at 0: INFO once per instrument "... has VolumeMultiple 0 (the record default): every figure it
-    // multiplies (value, profits) is 0 ...". useSettlementPrice: value at the quote's settlement price once
-    // it is published. The text argument is not read. The cost read is m_dPositionCost and m_dAvgPrice (and
+    // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default until
+    // set; 1 for a stock) values at 0: INFO once per instrument "... has VolumeMultiple 0 (the record default):
+    // every figure it multiplies (value, profits) is 0 ...". useSettlementPrice: value at the quote's settlement
+    // price once it is published. The text argument is not read. The cost read is m_dPositionCost and m_dAvgPrice (and
     // m_dOpenPrice); CostData fills
     // m_dTotalCost and m_dSingleCost, so a host that books stock costs there copies them over first (position cost =
     // total cost, average and open price = single cost). Connect holdings of broker types 7 and 11: the market value

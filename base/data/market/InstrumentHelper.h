@@ -275,6 +275,8 @@ public:
     static void getIndustryInfos(std::vector<long long>& calendar, IndustryNames& industryNames,
                                  IndustryMembers& industryMembers, const QuoteRequestFunction& request);
     // For each of `categories` (id -> GBK name), the keys of the members of every category bearing its name.
+    // Names are compared byte for byte with the server's GBK ones: a UTF-8 "沪深300" matches nothing and its set
+    // stays empty, no line (convert with utils::utf8ToGbk). An empty calendar asks nothing.
     static void getComponentStockInfos(const std::vector<long long>& calendar,
                                        const std::map<int, std::string>& categories, ComponentKeys& componentKeys,
                                        const QuoteRequestFunction& request);
@@ -282,7 +284,8 @@ public:
     // gives no client they return at once, outputs untouched.
     static void getIndustryInfosInit(IndustryNames& industryNames, IndustryMembers& industryMembers);
     // getComponentStockInfos over the quote server reached by itself (connect, then the calendar); returns at
-    // once, `componentKeys` untouched, when the engine gives no client.
+    // once, `componentKeys` untouched, when the engine gives no client, and asks nothing, no line, when the
+    // calendar (requestByCount, meta 2) has no rows.
     static void initComponentStockInfos(const std::map<int, std::string>& categories, ComponentKeys& componentKeys);
 
 protected:
