@@ -276,6 +276,37 @@ TEST_F(CashDealCommissionTest, AConnectDealWithoutItsTradeAmountIsSaidOncePerIns
     EXPECT_FALSE(capture.contains("m_dTradeAmount 0"));
 }
 
+boost::shared_ptr<CCustomSgtExchangeRateLimit> shenzhenConnectRates();
+
+// Connect rates held by a stock-rate pointer pick the stock form (the amount charged in HKD, no rate): the figure
+// stays the stock form's, and a line names the cast, once per account and instrument. The codes are this test's own.
+TEST_F(CashDealCommissionTest, ConnectRatesPassedAsStockRatesAreSaidOnce)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto deal = cashDeal(7, "HGT", "09873", '0', 100000.0);
+    deal->m_strDealID = "D73";
+    deal->m_dReferenceRate = 0.9;
+    const boost::shared_ptr<CStkExchangeRateLimit> asStock = boundedOnlyRates();
+    const double stockForm = H::calcDealCommission(asStock, deal);
+    EXPECT_DOUBLE_EQ(stockForm, H::calcDealCommission(asStock, deal));
+    EXPECT_DOUBLE_EQ(2.0, H::calcDealCommission(boundedOnlyRates(), deal));  // the connect form
+    const std::string line = "COrderDetailHelper::calcDealCommission : deal D73 of [HGT.09873] is charged with rates "
+                             "of class CCustomHGTExchangeRateLimit passed as CStkExchangeRateLimit: the stock form "
+                             "applies, the amount in its own currency and no exchange rate (pass "
+                             "boost::dynamic_pointer_cast<CCustomHGTExchangeRateLimit>(rates) for the connect form)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // Shenzhen connect rates are named as theirs; plain stock rates say nothing.
+    const auto shenzhen = cashDeal(11, "SGT", "09874", '0', 100000.0);
+    shenzhen->m_strDealID = "D74";
+    H::calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit>(shenzhenConnectRates()), shenzhen);
+    EXPECT_TRUE(capture.contains("of class CCustomSgtExchangeRateLimit passed as CStkExchangeRateLimit"));
+    capture.appender().clear();
+    H::calcDealCommission(stockRates(), cashDeal(2, "SH", "609875", '0', 800.0));
+    EXPECT_FALSE(capture.contains("passed as CStkExchangeRateLimit"));
+}
+
 boost::shared_ptr<CCustomSgtExchangeRateLimit> shenzhenConnectRates()
 {
     const auto rates = boost::make_shared<CCustomSgtExchangeRateLimit>();

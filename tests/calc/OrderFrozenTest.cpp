@@ -587,6 +587,65 @@ TEST_F(OrderFrozenTest, APartlyFilledLiveOrdersChangeIsSaidOnce)
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
+// A spread order's legs take its remaining volume too: left 0 on a live order, the store form answers 0 and says
+// so as it does for one code. The codes are this test's own.
+TEST_F(OrderFrozenTest, ASpreadOrderWithoutItsRemainingVolumeIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    addFee("DF", "m2978", 10);
+    addFee("DF", "m2979", 10);
+    const boost::shared_ptr<COrderDetail> order = makeOrder("DF", "SP m2978&m2979");
+    order->m_nVolumeRemain = 0;
+    double margin = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*order, margin, m_store));
+    EXPECT_DOUBLE_EQ(0.0, margin);
+    const std::string line = "COrderDetailHelper::calcFrozenMargin : an order of DF.SP m2978&m2979 for account " +
+                             m_account->getKey() +
+                             " has remaining volume (m_nVolumeRemain) 0 of 5, 0 traded: its frozen margin priced 0 "
+                             "(set m_nVolumeRemain)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    order->m_nVolumeRemain = 5;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*order, margin, m_store));
+    EXPECT_DOUBLE_EQ(longMargin(3500.0, 5, 10), margin);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
+// A market order's frozen commission is priced at its own price 0, so only the rates by volume count; both order
+// forms say so once per store and instrument, while the margin takes the side's limit price.
+TEST_F(OrderFrozenTest, AMarketOrdersCommissionByMoneyIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const boost::shared_ptr<CInstrumentFee> fee = addFee("DF", "m2977", 10);  // this test's own code
+    const boost::shared_ptr<COrderDetail> order = makeOrder("DF", "m2977");
+    order->m_dLimitPrice = 0.0;
+    double commission = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*order, commission, fee));
+    EXPECT_DOUBLE_EQ(5 * 1.0, commission);  // 5 lots at 1 a lot; nothing by money
+    commission = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*order, commission, m_store));
+    EXPECT_DOUBLE_EQ(5 * 1.0, commission);
+    double margin = kUntouched;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*order, margin, fee));
+    EXPECT_DOUBLE_EQ(5 * 10 * 4000.0 * kLongRate + 5 * kLongPerLot, margin);  // at UpStopPrice
+    const std::string line = "COrderDetailHelper::calcFrozenCommission : a market order (m_dLimitPrice 0) of "
+                             "DF.m2977 for account " + m_account->getKey() +
+                             " is charged at price 0: only rates by volume count in its frozen commission (the "
+                             "margin takes the side's limit price, the commission does not; pass a price of your "
+                             "own to CInstrumentFeeHelper::calcCommission)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // An order with a price says nothing.
+    order->m_dLimitPrice = 3600.0;
+    EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*order, commission, fee));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 // ---- Quiet answers -------------------------------------------------------------------------------------------
 
 // A missing fee record, an unset rate and a remaining volume left 0 give answers that look like success; each is

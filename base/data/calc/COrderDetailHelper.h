@@ -117,7 +117,8 @@ public:
     // its offset flag; 0 and true for a completed order and a sell with a secondary type set. False, commission
     // untouched, without a fee record or for an unset rate. A stock order's commission is the form by exchange
     // rates below: a stock fee record holds no futures rates (the store form then answers true, untouched, INFO
-    // once).
+    // once). A market order (m_dLimitPrice 0) is charged at price 0, the by-volume part alone, INFO once per store
+    // and instrument (the margin forms take the side's limit price; the commission forms do not).
     static bool calcFrozenCommission(const COrderDetail& order, double& commission,
                                      boost::shared_ptr<CInstrumentFee> fee);
     // With the account's fee records: an exercise (operation 59, which the operation tests of DataHelper count a

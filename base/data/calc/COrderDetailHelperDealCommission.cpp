@@ -47,6 +47,23 @@ void noteNoTradeAmount(const CDealDetail& deal)
                deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, deal.m_nVolume);
 }
 
+// Connect rates held by a stock-rate pointer (as the fee record's m_stkExchangeRateLimit holds them) pick the stock
+// form: the HKD amount is charged as it is, with no exchange rate, a figure that looks right. Said once per
+// account and instrument.
+void noteConnectRatesAsStock(const CDealDetail& deal, const char* rateClass)
+{
+    // Never destroyed: a deal may be charged from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = deal.m_accountInfo ? deal.m_accountInfo->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, deal.m_strExchangeID, deal.m_strInstrumentID}),
+                               "COrderDetailHelper::calcDealCommission : connect rates as stock rates of",
+                               "instruments"),
+               "COrderDetailHelper::calcDealCommission : deal {0} of [{1}.{2}] is charged with rates of class {3} "
+               "passed as CStkExchangeRateLimit: the stock form applies, the amount in its own currency and no "
+               "exchange rate (pass boost::dynamic_pointer_cast<{3}>(rates) for the connect form)",
+               deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, rateClass);
+}
+
 // Both Hong Kong connects price a deal alike: the amount converted at the deal's reference rate, one floor and
 // cap for the bounded fee of either side. Only the name in the warning tells them apart.
 double connectDealCommission(const CCustomHGTExchangeRateLimit* rates, const CDealDetail& deal,
@@ -101,6 +118,11 @@ double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRate
     }
     if (!deal) {
         return 0.0;
+    }
+    if (dynamic_cast<const CCustomHGTExchangeRateLimit*>(rates.get()) != nullptr) {
+        noteConnectRatesAsStock(*deal, dynamic_cast<const CCustomSgtExchangeRateLimit*>(rates.get()) != nullptr
+                                           ? "CCustomSgtExchangeRateLimit"
+                                           : "CCustomHGTExchangeRateLimit");
     }
     QN_LOG_BF(QN_LOG_DEBUG,
               "CInstrumentFeeHelper::calcCommission : commissionRate = %1%, deal->m_strInstrumentID = %2%, "

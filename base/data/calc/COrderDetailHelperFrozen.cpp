@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "account/CAccountData.h"
 #include "calc/CFtOptionDataHelper.h"
@@ -118,6 +119,21 @@ void noteNoRemainingVolume(const char* function, const COrderDetail& order, cons
                order.m_nVolumeTraded, amount);
 }
 
+// A market order (price 0) has its commission priced at its own price: the part by money is 0, which reads like a
+// free close. The margin takes the side's limit price; the commission does not.
+void noteMarketOrderCommission(const char* function, const COrderDetail& order)
+{
+    if (std::fabs(order.m_dLimitPrice) > kDoubleTolerance || order.m_nVolumeRemain == 0) {
+        return;
+    }
+    const std::string storeKey = storeKeyOf(order.m_accountInfo);
+    QN_LOG_FMT(frozenOnceLevel(function, 'p', storeKey, order.m_strExchangeID, order.m_strInstrumentID),
+               "COrderDetailHelper::{0} : a market order (m_dLimitPrice 0) of {1}.{2} for account {3} is charged at "
+               "price 0: only rates by volume count in its frozen commission (the margin takes the side's limit "
+               "price, the commission does not; pass a price of your own to CInstrumentFeeHelper::calcCommission)",
+               function, order.m_strExchangeID, order.m_strInstrumentID, storeKey);
+}
+
 // A market order (price 0) priced at a limit price the fee record's instrument does not carry: margin 0.
 void noteNoLimitPrice(const CInstrumentFee& fee, EEntrustBS direction, double limitPrice)
 {
@@ -206,6 +222,10 @@ bool COrderDetailHelper::calcAccountFrozenMargin(const TOrder& order, double& ma
     std::string secondLeg;
     std::string type;
     if (DataHelper::isArbitrage(order.m_strExchangeID, order.m_strInstrumentID, firstLeg, secondLeg, type)) {
+        // The legs take the volume passed in: a live order's is its remaining volume, said as for one code.
+        if constexpr (std::is_same<TOrder, COrderDetail>::value) {
+            noteNoRemainingVolume("calcFrozenMargin", order, "its frozen margin");
+        }
         return calcFrozenMargin(order.m_strExchangeID, firstLeg, secondLeg, account, margin, order.m_nDirection,
                                 order.m_nOffsetFlag, order.m_nHedgeFlag, completed(order), volume);
     }
@@ -273,6 +293,7 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
         return true;
     }
     noteNoRemainingVolume("calcFrozenCommission", order, "its frozen commission");
+    noteMarketOrderCommission("calcFrozenCommission", order);
     return CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
                                                 order.m_dLimitPrice, order.m_nVolumeRemain, commission);
 }
@@ -291,6 +312,7 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
     const std::string& code = order.m_strInstrumentID;
     noteNoRemainingVolume("calcFrozenCommission", order, "its frozen commission");
     if (!DataHelper::isArbitrage(code)) {
+        noteMarketOrderCommission("calcFrozenCommission", order);
         const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, code);
         if (order.m_nOperationType == kExerciseOperation && order.m_accountInfo
             && order.m_accountInfo->m_nBrokerType == BROKER_TYPE_FUTURE_OPTION) {

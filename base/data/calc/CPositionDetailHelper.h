@@ -156,6 +156,9 @@ public:
     // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default, until
     // the host sets it: 1 for a stock) gives 0 for every figure it multiplies: INFO once per instrument
     // "CPositionDetailHelper::refresh : instrument <market>.<code> has VolumeMultiple 0 (the record default): ...".
+    // The price is put on the tick by DataHelper::getPriceTick, which reads the instrument centre: without the
+    // instrument there, its INFO line "DataHelper::getPriceTick : no instrument record of [<m>.<c>] ..." comes from
+    // this refresh (the code's default precision is used).
     // A detail without m_accountInfo is left as it was (refresh, refreshBase and refreshByPrice alike): INFO once
     // per call and instrument "CPositionDetailHelper::refresh : holding <market>.<code> has no account
     // (m_accountInfo empty): not valued, ...".

@@ -44,7 +44,10 @@ public:
     // Lower numbers bind tighter; 2147483647 for ids outside the operators.
     static int getOperatorPriority(ECommandConditionOperator op);
     // A null market or code counts as the empty text. The time and exchange-status tokens read no price type:
-    // pass static_cast<EPriceType>(-1); the time token reads no market or code either.
+    // pass static_cast<EPriceType>(-1); the time token reads no market or code either. A price token reads the
+    // quote fields of getPrice below only: of another type (60, the pre-settlement price, and 11 to 14 among them)
+    // it is always invalid, no line; read such a field with a field token (CMD_COND_TOKEN_FIELD, m_nFieldId 54812
+    // m_dPreSettlementPrice, 54810 m_dSettlementPrice).
     static boost::shared_ptr<CCommandConditionToken> genToken(ECommandConditionTokenType type, EPriceType priceType,
                                                               const char* market, const char* code);
     // A new constant token (CMD_COND_TOKEN_CONST) of the value, field id left at its default.
