@@ -361,6 +361,29 @@ TEST_F(InstrumentFeeHelperTest, AnExerciseOffAFuturesOptionAccountIsSaidOnce)
                       .size());
 }
 
+// An offset flag passed as a small integer (0 for '0') has no rates: false, the output untouched, and a line that
+// names the character codes, once per instrument and flag.
+TEST_F(InstrumentFeeHelperTest, AnOffsetFlagWithoutRatesIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto fee = makeFee(1, "SF", "cu2977", 5);  // this test's own code
+    double commission = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(fee, 0, 0, 1, 75000.0, 3, commission));
+    }
+    EXPECT_EQ(kUntouched, commission);
+    const std::string line = "CInstrumentFeeHelper::calcCommission : offset flag 0 of [SF.cu2977] has no rates: false "
+                             "(the flags are character codes, '0' (48) open, '1' (49) close, '3' (51) close today, "
+                             "'4' (52) close yesterday, 'D' exercise: pass '0', not 0)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(fee, '0', '0', '1', 75000.0, 3, commission));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "CInstrumentFeeHelper::calcCommission : offset flag")
+                      .size());
+}
+
 TEST_F(InstrumentFeeHelperTest, CommissionFormulasByBrokerType)
 {
     const struct {

@@ -237,19 +237,29 @@ bool commissionRatesOf(const CCommissionRateDetail& rates, int offsetFlag, int b
     }
 }
 
-// An exercise ('D') priced on a fee record of an account other than a futures-option one: false, as for an
-// offset flag without rates, while the record may well carry exercise rates. Said once per instrument and type.
-void noteExerciseOffAnOptionAccount(const CInstrumentDetail& instrument, int brokerType)
+// An offset flag that finds no rates answers false, like a missing rate, while the cause is elsewhere: an exercise
+// ('D') on an account other than a futures-option one (the record may well carry exercise rates), or most often a
+// small integer passed where the character code is meant (0 for '0'). Said once per instrument, flag and type.
+void noteOffsetWithoutRates(const CInstrumentDetail& instrument, int offsetFlag, int brokerType)
 {
     // Never destroyed: a fee may be computed from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({instrument.ExchangeID, instrument.InstrumentID,
-                                             std::to_string(brokerType)}),
-                               "CInstrumentFeeHelper :", "exercises"),
-               "CInstrumentFeeHelper::calcCommission : offset 'D' (exercise) of [{0}.{1}] is priced on futures-option "
-               "accounts (broker type 5) only, and the fee record's m_accountInfo is of broker type {2}: false "
-               "(calcExecFtOptionCommission prices it on any account)",
-               instrument.ExchangeID, instrument.InstrumentID, brokerType);
+    const int level = said->onceLevel(joinKeyParts({instrument.ExchangeID, instrument.InstrumentID,
+                                                    std::to_string(offsetFlag), std::to_string(brokerType)}),
+                                      "CInstrumentFeeHelper : offset flags of", "instruments and flags");
+    if (offsetFlag == OFFSET_FLAG_EXERCISE) {
+        QN_LOG_FMT(level,
+                   "CInstrumentFeeHelper::calcCommission : offset 'D' (exercise) of [{0}.{1}] is priced on "
+                   "futures-option accounts (broker type 5) only, and the fee record's m_accountInfo is of broker "
+                   "type {2}: false (calcExecFtOptionCommission prices it on any account)",
+                   instrument.ExchangeID, instrument.InstrumentID, brokerType);
+        return;
+    }
+    QN_LOG_FMT(level,
+               "CInstrumentFeeHelper::calcCommission : offset flag {2} of [{0}.{1}] has no rates: false (the flags "
+               "are character codes, '0' (48) open, '1' (49) close, '3' (51) close today, '4' (52) close "
+               "yesterday, 'D' exercise: pass '0', not 0)",
+               instrument.ExchangeID, instrument.InstrumentID, offsetFlag);
 }
 
 // Half a cent goes up.
@@ -457,9 +467,7 @@ bool CInstrumentFeeHelper::calcCommission(const boost::shared_ptr<CInstrumentFee
     CNamedRate moneyRate;
     CNamedRate volumeRate;
     if (!commissionRatesOf(*fee->m_commissionRate, offsetFlag, brokerType, moneyRate, volumeRate)) {
-        if (offsetFlag == OFFSET_FLAG_EXERCISE) {
-            noteExerciseOffAnOptionAccount(instrument, brokerType);
-        }
+        noteOffsetWithoutRates(instrument, offsetFlag, brokerType);
         return false;
     }
     if (offsetFlag == OFFSET_FLAG_CLOSE_YESTERDAY) {

@@ -79,7 +79,9 @@ public:
     // Commission of a trade by the rates of its offset flag (open '0'; close '1', and '2', '4', '5', '6' at the
     // close rates too; close today '3'; exercise 'D' on futures-option accounts only), rounded to cents with half a
     // cent up (17.375 gives 17.38), on every market and broker type. The close-yesterday and delivery rates of the
-    // record are read by no flag. False, commission untouched, for any other offset flag, when a needed rate is
+    // record are read by no flag. The flags are character codes ('0' is 48: the integer 0 is no flag). False,
+    // commission untouched, for any other offset flag (INFO once per instrument and flag "... offset flag <n> of
+    // [<market>.<code>] has no rates: false (the flags are character codes, ...)"), when a needed rate is
     // unset (DBL_MAX), and when the record lacks m_instrumentDetail or its own m_accountInfo (whose broker type
     // picks the formula; calcMargin likewise; the fee centre's records carry the asking account, a record built by
     // the host needs one): INFO once per function and instrument "CInstrumentFeeHelper::calcCommission : the fee
