@@ -335,6 +335,7 @@ TEST_F(SummariesTest, AverageCostPriceByMarketMultiple)
     instrument("SF", "cu2605", 5);
     instrument("DF", "m2605", 2147483647);
     instrument("WP", "CL2606", -250);
+    instrument("WP", "CL2607", -100);  // hundredths: a real multiple of 1
     instrument("SH", "600000", 100);
     const auto a = account(1, "f1", "f");
     const struct {
@@ -345,6 +346,7 @@ TEST_F(SummariesTest, AverageCostPriceByMarketMultiple)
         {"SF", "cu2605", 400000.0 / (2 * 5)},
         {"DF", "m2605", 400000.0 / 2},       // unset multiple
         {"WP", "CL2606", 400000.0 / (2 * 2.5)},
+        {"WP", "CL2607", 400000.0 / 2},
         {"SH", "600000", 400000.0 / 2},      // not a futures market
         {"SF", "al2605", 400000.0 / 2},      // no instrument
     };

@@ -5,6 +5,7 @@
 #include "helper/DataHelper.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -231,7 +232,8 @@ void DataHelper::transPositionStaticstoPositionSumStatics(std::map<uint64_t, boo
     if (::isFutureMarket(sum->m_strExchangeID) || ::isFutureOptionMarket(sum->m_strExchangeID) ||
         ::isForeignFuture(sum->m_strExchangeID)) {
         multiple = statistics::volumeMultiple(instrument);
-        if (multiple == 1.0 && (!instrument || instrument->VolumeMultiple != 1)) {
+        // The fall-back cases of volumeMultiple: no instrument, or its multiple unset (a foreign -100 is a real 1).
+        if (!instrument || instrument->VolumeMultiple == 0 || instrument->VolumeMultiple == INT_MAX) {
             noteNoSumMultiple(sum->m_strExchangeID, sum->m_strInstrumentID, static_cast<bool>(instrument));
         }
     }
