@@ -16,6 +16,7 @@
 #include "record/OperationSettingHelper.h"
 #include "records/CommandRecords.h"
 #include "records/MarketRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
 #include "tradercenter/IDataCenter.h"
 
@@ -455,6 +456,36 @@ TEST_F(LimitPrice, BandByLimitMode)
         EXPECT_DOUBLE_EQ(c.expectedLower, lower) << c.mode << " " << c.operation;
         EXPECT_DOUBLE_EQ(c.expectedUpper, upper) << c.mode << " " << c.operation;
     }
+}
+
+// An operation that neither buys nor sells is banded as a sell; where the side decides the band, the line names the
+// operation once, and not for a sell or in the bounds modes, where the side does not count.
+TEST_F(LimitPrice, AnOperationOfNeitherSideIsBandedAsASellAndSaidOnce)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const int sideless = 1987003;  // a code of this test's own: keys last for the process
+    ASSERT_FALSE(isBuyOpt(sideless));
+    ASSERT_FALSE(isSellOpt(sideless));
+    const std::string line = "CLimitPriceHelper::calculateLimitPrice : the leg of [SH.600000] has operation type "
+                             "1987003 (m_nOperationType; -1 is unset), neither a buy nor a sell (isBuyOpt, "
+                             "isSellOpt): its band is a sell's, bounded below";
+    double lower = -1.0;
+    double upper = -1.0;
+    CCodeOrderParam bounds = spreadLeg(sideless, 10.0, 0.05);
+    bounds.m_nLimitMode = 1;
+    bounds.m_dLowerLimitPrice = 9.2;
+    bounds.m_dUpperLimitPrice = 10.8;
+    CLimitPriceHelper::calculateLimitPrice(bounds, lower, upper, false);
+    CLimitPriceHelper::calculateLimitPrice(spreadLeg(kSell, 10.0, 0.05), lower, upper, false);
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, line));
+
+    for (int round = 0; round < 2; ++round) {
+        CLimitPriceHelper::calculateLimitPrice(spreadLeg(sideless, 10.0, 0.05), lower, upper, false);
+        EXPECT_DOUBLE_EQ(9.95, lower);
+        EXPECT_EQ(DBL_MAX, upper);
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
 TEST_F(LimitPrice, OrdinaryBandIsKeptOnlyInSpreadMode)

@@ -4,9 +4,11 @@
 
 #include "config/ConfigCollector.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/NumberHelper.h"
 #include "records/MarketRecords.h"
 #include "tradercenter/TraderCenter.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -28,6 +30,22 @@ bool isMarketPriceType(int priceType)
 bool isBuyLeg(const CCodeOrderParam& param)
 {
     return isBuyOpt(param.m_nOperationType);
+}
+
+// A leg whose operation neither buys nor sells (the unset -1 among them) is banded as a sell, which a host that
+// never set the operation does not expect. Said once per operation type.
+void noteSideless(const CCodeOrderParam& param)
+{
+    if (isBuyOpt(param.m_nOperationType) || isSellOpt(param.m_nOperationType)) {
+        return;
+    }
+    // Never destroyed: a band may be worked out from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(std::to_string(param.m_nOperationType), "CLimitPriceHelper::calculateLimitPrice :",
+                               "operation types"),
+               "CLimitPriceHelper::calculateLimitPrice : the leg of [{0}.{1}] has operation type {2} "
+               "(m_nOperationType; -1 is unset), neither a buy nor a sell (isBuyOpt, isSellOpt): its band is a sell's, bounded below",
+               param.m_instrument.m_strExchangeID, param.m_instrument.m_strInstrumentID, param.m_nOperationType);
 }
 
 bool isSetLimitPrice(double price)
@@ -65,6 +83,7 @@ void CLimitPriceHelper::calculateLimitPrice(const CCodeOrderParam& param, double
         lower = param.m_dLowerLimitPrice;
         break;
     case kLimitModeSpread:
+        noteSideless(param);
         if (buy) {
             upper = param.m_dPrice + param.m_dPriceSpread;
         } else {
@@ -72,6 +91,7 @@ void CLimitPriceHelper::calculateLimitPrice(const CCodeOrderParam& param, double
         }
         break;
     default:
+        noteSideless(param);
         break;
     }
     if (fix) {

@@ -28,7 +28,9 @@ public:
     // 0.01), `fix` or not. CSpreadLimitExtraParam is no band: it limits the bid-ask spread a leg waits for
     // (COrderParamHelper::getSpreadPriceLimit). With `fix`, fitted to the instrument's limit-up and
     // limit-down prices (fixLimitPrice). A market-price leg gets [0, DBL_MAX]: isMarketPrice counts the limit
-    // price type 12 (PRICE_TYPE_LIMIT) among them.
+    // price type 12 (PRICE_TYPE_LIMIT) among them. The side is a buy for the operation types isBuyOpt counts (0, 18,
+    // 20, ...: ConfigCollector.h lists them); every other one, the unset -1 and 1003 among them, is banded as a sell
+    // (outside modes 1 and 2 an INFO line once per operation type names one that is neither a buy nor a sell).
     static void calculateLimitPrice(const CCodeOrderParam& param, double& lower, double& upper, bool fix);
     // An upper bound at or above the limit-up price (or short of it by at most a tenth of a tick) becomes the
     // limit-up for a buy and DBL_MAX for a sell; a lower bound at or below the limit-down (within a tenth of a

@@ -37,8 +37,9 @@ private:
 
 enum { kJsonParseErrorCode = 10340 };
 
-// The text with line breaks and tabs made blanks and the other written forms of the largest double made one,
-// wrapped as { "content" : text } and parsed. Raises CJsonParseError for a text that is no JSON.
+// The text with line breaks and tabs made blanks (inside string values too: "a\tb" reads "a b") and the other
+// written forms of the largest double made one, wrapped as { "content" : text } and parsed. Raises
+// CJsonParseError for a text that is no JSON.
 bson::BSONObj parseRcTemplateDocument(const std::string& text);
 
 // An array element into the keyed map: keys at even positions (numbers truncated toward zero and saturated to
