@@ -11,7 +11,8 @@ A recipe in a cookbook program:
     ...code, shown as it is...
     // end recipe
 
-Every recipe has its "needs" and "without it" lines (each may go on over further comment lines); the page
+The page names, under each recipe's box, the installed headers that declare the classes its code names
+(a class, struct, enum or namespace declared in one header only). Every recipe has its "needs" and "without it" lines (each may go on over further comment lines); the page
 shows them in a box above the code. The code between the "see" line and "end recipe" is what the page shows,
 so the page holds exactly what scripts/test.sh compiles and runs. With --check nothing is written; the exit status says whether the page is
 current.
@@ -34,6 +35,27 @@ PROGRAMS = [
     ("cookbook_market.cpp", "Reference and market data"),
     ("cookbook_quotes.cpp", "Quotes, ticks, volumes and rates"),
 ]
+
+
+def declaring_headers():
+    """Class, struct, enum and namespace name -> the installed header that declares it (names declared in two
+    headers are left out: qnservice, utils)."""
+    sys.path.insert(0, str(ROOT / "scripts"))
+    import importlib
+    index = importlib.import_module("header-index")
+    found = {}
+    for _, _, include, path in index.installed_headers():
+        source = index.blank_comments(pathlib.Path(path).read_text(encoding="utf-8"))
+        for m in re.finditer(r"\b(?:class|struct|namespace|enum(?:\s+class)?)\s+(?:QN\w*\s+)?([A-Za-z_]\w*)\s*(?:final\s*)?[:{]",
+                             source):
+            found.setdefault(m.group(1), set()).add(include)
+    # std is opened by a header for its hash specialisations only.
+    return {name: next(iter(headers)) for name, headers in found.items() if len(headers) == 1 and name != "std"}
+
+
+def headers_named(code, declared):
+    names = set(re.findall(r"\b[A-Za-z_]\w*\b", "\n".join(l.split("//")[0] for l in code)))
+    return sorted({declared[n] for n in names if n in declared})
 
 
 def anchor(title):
@@ -124,9 +146,12 @@ def render():
         "and the program exits non-zero when one is wrong. So the code below is exactly what is compiled and run.",
         "A recipe uses the set-up at the top of its program (shown as that program's first recipe) and the",
         "`check` helper there; the box above each recipe's code says what must be in place first and what",
-        "its calls answer without it; the pages linked after it say why it works. This page is written by `scripts/cookbook.py` from those programs.",
+        "its calls answer without it; the line under the box names the headers that declare the classes the",
+        "recipe uses (`<Varnel.h>` includes every one); the pages linked after it say why it works. This page is",
+        "written by `scripts/cookbook.py` from those programs.",
         "",
     ]
+    declared = declaring_headers()
     sections = []
     seen = set()
     for name, heading in PROGRAMS:
@@ -149,6 +174,9 @@ def render():
         for title, about, needs, without, see, code, line in recipes:
             out += [f"### {title}", ""]
             out += [f"> **Needs first:** {needs}", ">", f"> **Without it:** {without}", ""]
+            headers = headers_named(code, declared)
+            if headers:
+                out += ["Headers: " + ", ".join(f"`<{h}>`" for h in headers) + ".", ""]
             if about:
                 out += [about, ""]
             out += ["```cpp"] + code + ["```", ""]

@@ -28,7 +28,9 @@ struct CSignalRecord {
 };
 
 namespace detail {
-// The record named by the innermost live scope on this thread; null outside any scope.
+// The record named by the innermost live scope on this thread; null outside any scope. Only the data center's
+// record signals (onDataUpdate, onDatasUpdate) are raised under one: a store's subscription callbacks
+// (CAccountData::subscribe) run outside any, so it is null there: read the record's own getKey().
 inline const CSignalRecord*& currentSignalRecord()
 {
     static thread_local const CSignalRecord* record = nullptr;
@@ -39,8 +41,8 @@ inline const CSignalRecord*& currentSignalRecord()
 // Names the record of the signal raised on this thread while it lives; scopes nest (a slot may raise another).
 class CSignalRecordScope {
 public:
-    // Names a text of the caller's, which outlives the scope: every single-record signal is raised under one,
-    // so the key is not copied.
+    // Names a text of the caller's, which outlives the scope: every single-record signal of the data center is
+    // raised under one, so the key is not copied.
     CSignalRecordScope(int typeId, const std::string& key) : m_previous(detail::currentSignalRecord())
     {
         m_record.m_nTypeId = typeId;

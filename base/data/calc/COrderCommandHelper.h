@@ -106,7 +106,8 @@ public:
     // The account the command trades for: the first leg's; else the first non-empty account key of its
     // futures-hedge pair; else that of the parameter record its trader type carries. Possibly empty.
     static boost::shared_ptr<CAccountInfo> getDefaultAccount(const boost::shared_ptr<COrderCommand>& command);
-    // Whether a command status is final: 1, 4, 5, 6, 7 or 202. COrderCommand::m_nStatus is an int: cast it
+    // Whether a command status is final: 1, 4, 5, 6, 7 or 202 (DataHelper::isCommandCompleted and
+    // cond_hedge::isCommandComplete leave 6 out). COrderCommand::m_nStatus is an int: cast it
     // (static_cast<EOrderCommandStatus>(command->m_nStatus)).
     static bool isEnd(EOrderCommandStatus status);
     // Whether a command status is a pause: 14 or 15.
@@ -211,7 +212,9 @@ public:
 // the rebuild fails.
 bool appendBsonStringParam(bson::BSONObj& object, const std::string& key, const std::string& value);
 
-// As above with a double element; the key is not tested.
+// As above with a double element; the key is not tested. No typed reader goes with it (parserBsonParam has no
+// double kind): read it back as object[key].number(), 0 for an absent key or one of another type (Number()
+// throws there).
 bool appendBsonDoubleParam(bson::BSONObj& object, const std::string& key, const double& value);
 
 }  // namespace qnservice

@@ -56,7 +56,8 @@ int parseTotalRound(const COrderCommandList& received, const COrderCommandPtr& c
 // parameter document into the param; missing fields or entries leave its values. Always true.
 bool fixActiveKeyAndRoundNum(CCondHedgeParam& param, int groupId);
 
-// A final command status (1, 4, 5, 7, 202) or 3.
+// A final command status (1, 4, 5, 7, 202, as DataHelper::isCommandCompleted) or 3. Status 6 is not complete
+// here, though COrderCommandHelper::isEnd counts it as final.
 bool isCommandComplete(EOrderCommandStatus status);
 // A complete status other than 4: 1, 3, 5, 7, 202.
 bool isCommandException(EOrderCommandStatus status);

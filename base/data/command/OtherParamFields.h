@@ -12,7 +12,8 @@
 //   map int to int    flat map array      only an array: see the map codec below; another type leaves the map
 //   or to text                            unchanged
 //
-// Neither throws. The document is never locked: callers sharing a record between threads serialise writes.
+// A double has no kind here: appendBsonDoubleParam (calc/COrderCommandHelper.h) writes one, document[key].number()
+// reads it. Neither throws. The document is never locked: callers sharing a record between threads serialise writes.
 
 #include <cstdint>
 #include <map>

@@ -16,7 +16,9 @@ namespace statistics {
 // library's DataCenter reads its instruments from the instrument centre, so both answer the same record unless no
 // data center is installed or a host's own IDataCenter answers otherwise. The market is matched as the exact
 // text the instrument was filed under: an instrument filed under "SF" is not found as ("SHFE", "rb2410"), and
-// the answer is empty without a line (the margin rules accept both spellings; this look-up does not).
+// the answer is empty (the margin rules accept both spellings; this look-up does not): without a line from
+// instrumentFromCenter; instrumentFromDataCenter's look-up says INFO once "DataCenter::getInstrument : no
+// instrument [SHFE.rb2410], while [SF.rb2410] is filed: ..." when the data center is the library's own.
 boost::shared_ptr<CInstrumentDetail> instrumentFromCenter(const std::string& market, const std::string& code);
 // The data center's instrument of (market, code), no fall-back on the instrument centre; empty without a data
 // center or the instrument.
