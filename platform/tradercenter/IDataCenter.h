@@ -309,7 +309,8 @@ public:
     virtual std::string getStockOptionTradeDay() { return std::string(); }
     // The trade day of the market's exchange record, also found under the exchange name of a futures code ("SF"
     // finds a record filed under "SHFE"); one way only: "SHFE" does not find a record filed under "SF". Empty
-    // when neither is filed.
+    // when neither is filed, said by the library's DataCenter at INFO once per market (a calendar filed with
+    // setTradeDates gives no trade day: only setExchanges does).
     virtual std::string getMarketTradeDay(const std::string& /*market*/) { return std::string(); }
     // A copy of every exchange record, by exchange code.
     virtual ExchangeMap getMapExchange() { return ExchangeMap(); }
@@ -475,8 +476,10 @@ public:
     }
     // Sets `rate` to the rate of the market's currency (HKD for "HK", "HGT", "SGT"; USD for "NYSE", "NASDAQ"), or
     // to a new rate of 1 for a market traded in the account currency, and answers true; false, `rate` untouched,
-    // when the market table has no rate of that currency. Every market name outside those five counts as one
-    // traded in the account currency, unknown names and the empty text included: true and a rate of 1.
+    // when the market table has no rate of that currency (the library's DataCenter says so at INFO once per
+    // market: a row filed under "HGT" or "SGT" is never read, the rows are keyed by currency). Every market name
+    // outside those five counts as one traded in the account currency, unknown names and the empty text included:
+    // true and a rate of 1.
     virtual bool getExchangeRateInfo(const std::string& /*market*/, boost::shared_ptr<CExchangeRateInfo>& /*rate*/)
     {
         return false;

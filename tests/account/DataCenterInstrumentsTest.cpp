@@ -444,6 +444,25 @@ TEST_F(DataCenterInstrumentsTest, MarketRatesFollowTheMarketsCurrency)
     }
 }
 
+// Rows filed under market names are never read: the false answer names the currency row it looked for. The markets
+// are a fixed set, so an earlier test may have said the line at INFO: each ask is said once, at INFO or DEBUG.
+TEST_F(DataCenterInstrumentsTest, ARateRowMissingForAMarketsCurrencyIsSaid)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_dataCenter->setExchangeRateInfos({{"HGT", rate("HKD", 0.92)}, {"SGT", rate("HKD", 0.93)}});
+    boost::shared_ptr<CExchangeRateInfo> out;
+    EXPECT_FALSE(m_dataCenter->getExchangeRateInfo(std::string("SGT"), out));
+    EXPECT_FALSE(m_dataCenter->getExchangeRateInfo(std::string("SGT"), out));
+    const std::string line = "DataCenter::getExchangeRateInfo : no rate of \"HKD\" filed for market \"SGT\" "
+                             "(setExchangeRateInfos keys its rows by currency: \"HKD\", \"USD\"; HGT, SGT and HK "
+                             "share the \"HKD\" row, per-market rates are per-account rates): false answered";
+    EXPECT_LE(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    m_dataCenter->setExchangeRateInfos({{"HKD", rate("HKD", 0.92)}});
+    EXPECT_TRUE(m_dataCenter->getExchangeRateInfo(std::string("SGT"), out));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(DataCenterInstrumentsTest, ChangingTheUnitRateOfOneCallerLeavesTheNextOneUntouched)
 {
     boost::shared_ptr<CExchangeRateInfo> first;

@@ -275,6 +275,24 @@ TEST_F(DataCenterMarketsTest, ExchangeTableListsKeysAndTradeDaysAndFindsFuturesC
     EXPECT_FALSE(m_dataCenter->getExchange("SF"));
 }
 
+// A calendar filed for a market does not give its trade day: without an exchange record the empty answer is said
+// once per market, and not once the record is there. The market is this test's own: the keys last for the process.
+TEST_F(DataCenterMarketsTest, ATradeDayWithoutAnExchangeRecordIsSaidOncePerMarket)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_dataCenter->setTradeDates(std::map<std::string, std::vector<int64_t>>{{"XQ", {1704153600000}}});
+    EXPECT_EQ("", m_dataCenter->getMarketTradeDay("XQ"));
+    EXPECT_EQ("", m_dataCenter->getMarketTradeDay("XQ"));
+    const std::string line = "DataCenter::getMarketTradeDay : no exchange record of \"XQ\" filed (setExchanges, a "
+                             "CExchangeDetail with m_strTradeDay; a calendar of setTradeDates is not read): an empty "
+                             "trade day answered";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    m_dataCenter->setExchanges({exchange("XQ", "20240102")});
+    EXPECT_EQ("20240102", m_dataCenter->getMarketTradeDay("XQ"));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(DataCenterMarketsTest, StockOptionTradeDayTakesTheLaterMarketOrTheServerDate)
 {
     const struct {

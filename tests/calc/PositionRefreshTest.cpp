@@ -704,6 +704,66 @@ TEST_F(PositionRefreshTest, AnEarlierDaysProfitFromALastSettlementPriceOfZeroIsS
     }
 }
 
+// An earlier day's holding without a last settlement price, at a quote with a previous close but no pre-settlement
+// price, counts its profit from today's price (0): said once per account and instrument, naming the previous close.
+// With the pre-settlement price, a price of its own, or of today, it says nothing.
+TEST_F(PositionRefreshTest, AnUnsetLastSettlementTakenFromTodaysPriceIsSaidOnce)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SH", "600002", 1, 0.01);
+    const auto withPreClose = [](double last, double preSettlement) {
+        const boost::shared_ptr<CPriceData> q = quote("SH", "600002", last, DBL_MAX, preSettlement);
+        q->m_dPreClosePrice = 10.2;
+        return q;
+    };
+    CPositionDetail p = holding(2, "SH", "600002", 1000, 10.0);
+    p.m_dLastSettlementPrice = DBL_MAX;
+    H::refresh(p, withPreClose(10.5, DBL_MAX), boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(),
+               false);
+    EXPECT_DOUBLE_EQ(10.5, p.m_dLastSettlementPrice);
+    EXPECT_DOUBLE_EQ(0.0, p.m_dPositionProfit);
+    const std::string line = "CPositionDetailHelper::refreshByPrice : holding SH.600002 of account " +
+                             p.m_accountInfo->getKey() +
+                             " is of an earlier day with m_dLastSettlementPrice unset and a quote without "
+                             "m_dPreSettlementPrice: the last settlement price is taken from today's price 10.5, so "
+                             "the position profit counts from it, not from the quote's previous close 10.2 (set "
+                             "m_dLastSettlementPrice to the previous close first)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    CPositionDetail again = holding(2, "SH", "600002", 1000, 10.0);
+    again.m_dLastSettlementPrice = DBL_MAX;
+    H::refresh(again, withPreClose(10.5, DBL_MAX), boost::shared_ptr<CInstrumentFee>(),
+               boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    struct Case {
+        double lastSettlement;
+        bool today;
+        double preSettlement;
+        double positionProfit;
+    };
+    const std::vector<Case> silent = {
+        {10.2, false, DBL_MAX, 300.0},  // the previous close set by the host: the day's move
+        {DBL_MAX, false, 10.2, 300.0},  // the quote's pre-settlement price
+        {DBL_MAX, true, DBL_MAX, 500.0},  // of today: from the open price
+    };
+    list("SH", "600003", 1, 0.01);
+    for (const Case& c : silent) {
+        CPositionDetail q = holding(2, "SH", "600003", 1000, 10.0);
+        q.m_dLastSettlementPrice = c.lastSettlement;
+        q.m_bIsToday = c.today;
+        const boost::shared_ptr<CPriceData> price = withPreClose(10.5, c.preSettlement);
+        price->m_strInstrumentID = "600003";
+        H::refresh(q, price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_NEAR(c.positionProfit, q.m_dPositionProfit, 1e-6) << c.lastSettlement << " " << c.today;
+    }
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::refreshByPrice : holding "
+                                                             "SH.600003")
+                    .empty());
+}
+
 // A futures holding of an earlier day built by hand keeps the record's last settlement price 0: its close profit is
 // the whole close amount and its position cost 0. Said once per account and instrument; a set price or a holding
 // of today says nothing. The code is this test's own.

@@ -302,6 +302,29 @@ TEST_F(BondTablesTest, AColumnOfAnotherTypeIsSaidOnceWithTheFirstColumn)
     EXPECT_EQ(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
 }
 
+// The convertible expiries say the same of their columns; a row whose columns are all of their types says nothing.
+TEST_F(BondTablesTest, AConvertibleColumnOfAnotherTypeIsSaidOnceWithTheFirstColumn)
+{
+    const std::string market = "SH-mistyped-expiries";
+    serve(4004, market,
+          BSON("a" << BSON("0" << "113001" << "6" << "7.5" << "23" << "x") << "b"
+                   << BSON("0" << "113002" << "6" << 7.5) << "c" << BSON("0" << "113003" << "1" << 1)),
+          CFakeQuoteServer::FORM_WHOLE);
+    const std::string line = "InstrumentHelper::getConvertBondInfo : market " + market +
+                             ": 2 of 3 rows of table 4004 hold a column of another type than CConvertibleExpires "
+                             "reads (first: column \"23\", read as an integer): its field keeps the new record's "
+                             "value (0 or empty)";
+    EXPECT_TRUE(InstrumentHelper::getConvertBondInfo(m_request, market, recorder()));
+    const IDataCenter::ConvertibleExpiresMap expiries = m_dataCenter->getConvertibleExpiresInfos();
+    ASSERT_EQ(expiries.count(market + "113001"), 1u);
+    EXPECT_DOUBLE_EQ(expiries.at(market + "113001")->m_dColumn6, 0.0);
+    EXPECT_DOUBLE_EQ(expiries.at(market + "113002")->m_dColumn6, 7.5);
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_TRUE(InstrumentHelper::getConvertBondInfo(m_request, market, recorder()));
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(m_log.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+}
+
 // Rows wrapped in one array read as a single row without a code: still true, but a line says what was filed.
 // The market is this test's own, so the line's first time is here.
 TEST_F(BondTablesTest, RowsWithoutACodeAreSaidOnceAtInfoThenAtDebug)

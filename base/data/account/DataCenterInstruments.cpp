@@ -462,11 +462,23 @@ bool DataCenter::getExchangeRateInfo(const std::string& market, boost::shared_pt
         rate = unitExchangeRate();
         return true;
     }
-    ReadGuard guard(m_mtxExchangeRates);
-    const auto it = m_mapMarketExchangeRates.find(currency);
-    if (it == m_mapMarketExchangeRates.end()) return false;
-    rate = it->second;
-    return true;
+    {
+        ReadGuard guard(m_mtxExchangeRates);
+        const auto it = m_mapMarketExchangeRates.find(currency);
+        if (it != m_mapMarketExchangeRates.end()) {
+            rate = it->second;
+            return true;
+        }
+    }
+    // The rows are keyed by currency: one filed under a market name ("HGT") is never read. Said once per market,
+    // outside the rate lock; never destroyed, as a rate may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(market, "DataCenter::getExchangeRateInfo :", "markets"),
+               "DataCenter::getExchangeRateInfo : no rate of \"{0}\" filed for market \"{1}\" "
+               "(setExchangeRateInfos keys its rows by currency: \"HKD\", \"USD\"; HGT, SGT and HK share the \"HKD\" "
+               "row, per-market rates are per-account rates): false answered",
+               currency, market);
+    return false;
 }
 
 bool DataCenter::getExchangeRateInfoByCurrency(const std::string& currency,

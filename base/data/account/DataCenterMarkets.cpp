@@ -222,7 +222,15 @@ std::string DataCenter::getMarketTradeDay(const std::string& market)
 {
     boost::shared_ptr<CExchangeDetail> exchange = getExchange(market);
     if (!exchange) exchange = getExchange(normalizeFutureMarket(market));
-    return exchange ? exchange->m_strTradeDay : std::string();
+    if (exchange) return exchange->m_strTradeDay;
+    // A filed calendar does not give the trade day: only an exchange record does. Said once per market; never
+    // destroyed, as a trade day may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(market, "DataCenter::getMarketTradeDay :", "markets"),
+               "DataCenter::getMarketTradeDay : no exchange record of \"{0}\" filed (setExchanges, a CExchangeDetail "
+               "with m_strTradeDay; a calendar of setTradeDates is not read): an empty trade day answered",
+               market);
+    return std::string();
 }
 
 std::string DataCenter::getStockOptionTradeDay()

@@ -196,6 +196,7 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
         getPositionRate(position);
     }
 
+    noteLastSettlementFromToday(position, quote);
     fillLastSettlementPrice(position, quote);
 
     const StockTypeCache stockType = stockTypeOf(market, code, &found);

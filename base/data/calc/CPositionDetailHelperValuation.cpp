@@ -154,6 +154,25 @@ void noteZeroProfitBase(const CPositionDetail& position)
 
 }  // namespace
 
+void valuation::noteLastSettlementFromToday(const CPositionDetail& position, const CPriceData& quote)
+{
+    if (position.m_dLastSettlementPrice != DBL_MAX || quote.m_dPreSettlementPrice != DBL_MAX ||
+        position.m_bIsToday || !isUsable(quote.m_dPreClosePrice) || !isUsable(position.m_dSettlementPrice)) {
+        return;
+    }
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
+               "CPositionDetailHelper::refreshByPrice : holding {0}.{1} of account {2} is of an earlier day with "
+               "m_dLastSettlementPrice unset and a quote without m_dPreSettlementPrice: the last settlement price is "
+               "taken from today's price {3}, so the position profit counts from it, not from the quote's previous "
+               "close {4} (set m_dLastSettlementPrice to the previous close first)",
+               position.m_strExchangeID, position.m_strInstrumentID, account, position.m_dSettlementPrice,
+               quote.m_dPreClosePrice);
+}
+
 void valuation::noteZeroCostBase(const CPositionDetail& position)
 {
     // Never destroyed: a holding may be valued from a static destructor at exit.

@@ -98,7 +98,10 @@ public:
     static bool getBondLevelInfo(const QuoteRequestFunction& request, std::set<std::string> markets,
                                  QuoteReplyCallback callback);
     // Convertible-bond expiries of one market (table 4004), keyed by market followed by code. The callback gets
-    // the reply as it came.
+    // the reply as it came. A column sent with another type than its field's (a text "7.5" where a double is read)
+    // leaves the field at 0 or empty, said INFO once per market: "InstrumentHelper::getConvertBondInfo : market
+    // <m>: <n> of <rows> rows of table 4004 hold a column of another type than CConvertibleExpires reads (first:
+    // column "<c>", read as a double): ...".
     static bool getConvertBondInfo(const QuoteRequestFunction& request, const std::string& market,
                                    QuoteReplyCallback callback);
     // The full bond information of one market (table 2006), keyed by the record's key. Each top-level element

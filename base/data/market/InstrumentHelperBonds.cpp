@@ -134,6 +134,25 @@ int readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
     return mistyped;
 }
 
+const char* kindName(const std::string&) { return "a text"; }
+const char* kindName(int) { return "an integer"; }
+const char* kindName(double) { return "a double"; }
+
+// The first column of a row that is present with a type its field does not take: that field keeps its value.
+struct CMistypedColumn {
+    const char* column = nullptr;
+    const char* kind = nullptr;
+
+    template <class T>
+    void read(const bson::BSONObj& row, const char* name, T& value)
+    {
+        if (!readBsonField(row, name, value) && column == nullptr && row.hasField(name)) {
+            column = name;
+            kind = kindName(value);
+        }
+    }
+};
+
 }  // namespace
 
 bool InstrumentHelper::getBondTradeInfo(const QuoteRequestFunction& request, const std::string& market,
@@ -236,19 +255,33 @@ bool InstrumentHelper::getConvertBondInfo(const QuoteRequestFunction& request, c
         IDataCenter::ConvertibleExpiresMap expiries;
         const CBondTable bonds =
             requestTable(request, market, kConvertibleExpiresTable, CQuoteServerRequest::kBondTablesTimeTagMs, false);
+        std::size_t mistypedRows = 0;
+        CMistypedColumn first;
         for (const bson::BSONObj& row : bonds.rows) {
             const boost::shared_ptr<CConvertibleExpires> expiry = boost::make_shared<CConvertibleExpires>();
-            readBsonField(row, "0", expiry->m_strCode);
-            readBsonField(row, "1", expiry->m_strColumn1);
-            readBsonField(row, "3", expiry->m_strColumn3);
-            readBsonField(row, "23", expiry->m_nColumn23);
-            readBsonField(row, "10", expiry->m_nColumn10);
-            readBsonField(row, "24", expiry->m_nColumn24);
-            readBsonField(row, "6", expiry->m_dColumn6);
-            readBsonField(row, "21", expiry->m_dColumn21);
-            readBsonField(row, "25", expiry->m_dColumn25);
-            readBsonField(row, "2", expiry->m_strColumn2);
+            CMistypedColumn mistyped;
+            mistyped.read(row, "0", expiry->m_strCode);
+            mistyped.read(row, "1", expiry->m_strColumn1);
+            mistyped.read(row, "3", expiry->m_strColumn3);
+            mistyped.read(row, "23", expiry->m_nColumn23);
+            mistyped.read(row, "10", expiry->m_nColumn10);
+            mistyped.read(row, "24", expiry->m_nColumn24);
+            mistyped.read(row, "6", expiry->m_dColumn6);
+            mistyped.read(row, "21", expiry->m_dColumn21);
+            mistyped.read(row, "25", expiry->m_dColumn25);
+            mistyped.read(row, "2", expiry->m_strColumn2);
+            if (mistyped.column != nullptr) {
+                ++mistypedRows;
+                first = first.column != nullptr ? first : mistyped;
+            }
             expiries[market + expiry->m_strCode] = expiry;
+        }
+        if (first.column != nullptr) {
+            const std::string what = std::string("of table 4004 hold a column of another type than "
+                                                 "CConvertibleExpires reads (first: column \"") +
+                                     first.column + "\", read as " + first.kind +
+                                     "): its field keeps the new record's value (0 or empty)";
+            CQuoteTableLoad::noteUnreadRows(loader, market, mistypedRows, bonds.rows.size(), what.c_str());
         }
         dataCenter.setConvertibleExpiresInfos(expiries);
         callBack(callback, bonds.reply);

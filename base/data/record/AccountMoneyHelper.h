@@ -88,7 +88,10 @@ bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int type
 
 // HKD to CNY rate of the account, whatever the market or currency (1.0 without that record or for an unknown
 // kind). Buy and sell are (1 + adjustment) x m_dBuyRate / m_dSellRate; MONEY_RATE_MIDDLE is their mean (the
-// record's m_dExchangeRate is not read), and DBL_MAX, unset, when either side is unset. For market "SGT" the linked account's rate is taken when the primitive knows one. The rate is read from
+// record's m_dExchangeRate is not read), and DBL_MAX, unset, when either side is unset. For market "SGT" the rate
+// of the linked account is taken when the primitive knows one: IPrimitive::getLinkedAccountKey(accountKey), the
+// Shanghai connect account of a Shenzhen connect one (CMemoryPrimitive::setLinkedAccountKey); without a link, the
+// account's own. The rate is read from
 // the installed exchange-rate centre, pair ("HKD", "CNY") of the account found by its store under accountKey
 // (IDataCenter::getExchangeRateInfo(accountKey) when no centre is installed). After a failed or missing rate load
 // it answers 1.0 with no line (the loader's ERROR line "[getExchangeRate]:..." is the only sign). To tell "no
