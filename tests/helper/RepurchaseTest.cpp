@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 
 #include "../support/AccountStoreTestRecords.h"
+#include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/TraderCenterScope.h"
 #include "account/CAccountData.h"
@@ -244,6 +245,29 @@ TEST(RepurchaseInterestTest, InterestCutToCents)
         EXPECT_NEAR(c.expected, DataHelper::getRepurchasePrice(deal), 1e-9) << c.code << " " << c.amount;
     }
     EXPECT_EQ(0.0, DataHelper::getRepurchasePrice(boost::shared_ptr<CDealDetail>()));
+}
+
+// A repo deal filled with its volume but not its amount earns 0: said once per instrument, naming the field. A deal
+// with its amount, or one of no repo code, says nothing. The code is this test's own: the keys last for the process.
+TEST(RepurchaseInterestTest, ADealWithoutItsAmountIsSaidOncePerInstrument)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto deal = repoDeal("204014", "20240105", "D14");
+    deal->m_dPrice = 2.0;
+    EXPECT_EQ(0.0, DataHelper::getRepurchasePrice(deal));
+    EXPECT_EQ(0.0, DataHelper::getRepurchasePrice(deal));
+    const std::string line = "DataHelper::getRepurchasePrice : deal D14 of [SH.204014] has volume 100 and "
+                             "m_dTradeAmount 0: the interest is m_dTradeAmount x rate x 14 days / 36500, so it is 0 "
+                             "(fill m_dTradeAmount, the lent amount in yuan)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    deal->m_dTradeAmount = 100000.0;
+    EXPECT_NEAR(76.71, DataHelper::getRepurchasePrice(deal), 1e-9);  // 100000 x 2 x 14 / 36500 = 76.712...
+    const auto stock = repoDeal("600000", "20240105", "D15");
+    EXPECT_EQ(0.0, DataHelper::getRepurchasePrice(stock));
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "DataHelper::getRepurchasePrice : deal D15").empty());
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
 class RepoPlatformTest : public ::testing::Test {

@@ -622,11 +622,11 @@ public:
     // Throws std::invalid_argument when the trade date is not a decimal number.
     static std::string getRepurchaseExpireDate(boost::shared_ptr<CDealDetail> deal, int extraDays);
     // Interest money of a repo deal: m_dTradeAmount (yuan) x m_dPrice (annual rate in percent, 2.0 = 2 %) x the
-    // code's holding days / 36500, cut to whole cents
-    // (after adding 1e-5 of a cent); 0 for an empty deal, a deal without m_dTradeAmount (never volume x 100), a
-    // code of no repo, or an interest that is not finite or
-    // beyond the 64-bit range of cents. Only the exchange reverse-repo table has days (204001, ..., 204182 and
-    // 131800, ..., 131811 of datahelper.md, market not read): an inter-bank repo ("BANK", "R007") gives 0.
+    // code's holding days / 36500, cut to whole cents (after adding 1e-5 of a cent); 0 for an empty deal, a deal
+    // without m_dTradeAmount (never volume x 100; a repo deal with a volume and no amount is said at INFO once per
+    // instrument), a code of no repo, or an interest that is not finite or beyond the 64-bit range of cents. Only
+    // the exchange reverse-repo table has days (204001, ..., 204182 and 131800, ..., 131811 of datahelper.md,
+    // market not read): an inter-bank repo ("BANK", "R007") gives 0.
     static double getRepurchasePrice(boost::shared_ptr<CDealDetail> deal);
     // A pledged-repo code, or else a standard bond; the third argument takes no part. "Pledge" here is the repo:
     // a Shanghai pledge code of a bond (090xxx, utils::isShanghaiPledge) answers false.

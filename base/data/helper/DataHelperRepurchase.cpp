@@ -284,6 +284,17 @@ double DataHelper::getRepurchasePrice(boost::shared_ptr<CDealDetail> deal)
         return 0.0;
     }
     const int days = repoDays(deal->m_strInstrumentID);
+    if (days >= 0 && deal->m_nVolume != 0 && deal->m_dTradeAmount == 0.0) {
+        // The interest is charged on the lent amount, never on the volume: a deal the host filled without it earns
+        // 0, which reads like a rate of 0. Said once per instrument; never destroyed, as the other once-lines.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({deal->m_strExchangeID, deal->m_strInstrumentID}),
+                                   "DataHelper::getRepurchasePrice :", "instruments"),
+                   "DataHelper::getRepurchasePrice : deal {0} of [{1}.{2}] has volume {3} and m_dTradeAmount 0: the "
+                   "interest is m_dTradeAmount x rate x {4} days / 36500, so it is 0 (fill m_dTradeAmount, the lent "
+                   "amount in yuan)",
+                   deal->m_strDealID, deal->m_strExchangeID, deal->m_strInstrumentID, deal->m_nVolume, days);
+    }
     const double interest = days < 0 ? 0.0 : deal->m_dTradeAmount * deal->m_dPrice * days / 36500.0;
     const double cents = interest * 100 + 1e-5;
     // An unset amount or rate must not turn into an overflowing conversion.
