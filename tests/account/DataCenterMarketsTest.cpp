@@ -291,6 +291,16 @@ TEST_F(DataCenterMarketsTest, ATradeDayWithoutAnExchangeRecordIsSaidOncePerMarke
     m_dataCenter->setExchanges({exchange("XQ", "20240102")});
     EXPECT_EQ("20240102", m_dataCenter->getMarketTradeDay("XQ"));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // The trade days that fall back to the server date say nothing of the records they miss.
+    EXPECT_FALSE(m_dataCenter->getStockOptionTradeDay().empty());
+    EXPECT_FALSE(m_dataCenter->getGgtTradeDay("HGT").empty());
+    EXPECT_FALSE(m_dataCenter->getOsbTradeDay("SOTC").empty());
+    for (const char* market : {"SHO", "SZO", "HGT", "SOTC"}) {
+        const std::string said = std::string("DataCenter::getMarketTradeDay : no exchange record of \"") + market;
+        EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, said).empty()) << market;
+        EXPECT_TRUE(capture.messagesAt(log4cxx::Level::DEBUG_INT, said).empty()) << market;
+    }
 }
 
 TEST_F(DataCenterMarketsTest, StockOptionTradeDayTakesTheLaterMarketOrTheServerDate)

@@ -218,10 +218,27 @@ std::string DataCenter::getStockTradeDay()
     return m_strStockTradeDay;
 }
 
+namespace {
+
+// The exchange record of the market, also found under the exchange name of a futures code; null without one.
+boost::shared_ptr<CExchangeDetail> exchangeOf(DataCenter& dataCenter, const std::string& market)
+{
+    boost::shared_ptr<CExchangeDetail> exchange = dataCenter.getExchange(market);
+    return exchange ? exchange : dataCenter.getExchange(normalizeFutureMarket(market));
+}
+
+// The trade day without the line: the callers below fall back to the server date.
+std::string exchangeTradeDay(DataCenter& dataCenter, const std::string& market)
+{
+    const boost::shared_ptr<CExchangeDetail> exchange = exchangeOf(dataCenter, market);
+    return exchange ? exchange->m_strTradeDay : std::string();
+}
+
+}  // namespace
+
 std::string DataCenter::getMarketTradeDay(const std::string& market)
 {
-    boost::shared_ptr<CExchangeDetail> exchange = getExchange(market);
-    if (!exchange) exchange = getExchange(normalizeFutureMarket(market));
+    const boost::shared_ptr<CExchangeDetail> exchange = exchangeOf(*this, market);
     if (exchange) return exchange->m_strTradeDay;
     // A filed calendar does not give the trade day: only an exchange record does. Said once per market; never
     // destroyed, as a trade day may be asked from a static destructor at exit.
@@ -235,21 +252,21 @@ std::string DataCenter::getMarketTradeDay(const std::string& market)
 
 std::string DataCenter::getStockOptionTradeDay()
 {
-    const std::string shanghai = getMarketTradeDay("SHO");
-    const std::string shenzhen = getMarketTradeDay("SZO");
+    const std::string shanghai = exchangeTradeDay(*this, "SHO");
+    const std::string shenzhen = exchangeTradeDay(*this, "SZO");
     const std::string& day = shanghai > shenzhen ? shanghai : shenzhen;
     return std::atoi(day.c_str()) == 0 ? serverDate() : day;
 }
 
 std::string DataCenter::getGgtTradeDay(const std::string& market)
 {
-    const std::string day = (market == "HGT" || market == "SGT") ? getMarketTradeDay(market) : std::string();
+    const std::string day = (market == "HGT" || market == "SGT") ? exchangeTradeDay(*this, market) : std::string();
     return day.empty() ? serverDate() : day;
 }
 
 std::string DataCenter::getOsbTradeDay(const std::string& market)
 {
-    const std::string day = market == "SOTC" ? getMarketTradeDay("SOTC") : std::string();
+    const std::string day = market == "SOTC" ? exchangeTradeDay(*this, "SOTC") : std::string();
     return day.empty() ? serverDate() : day;
 }
 

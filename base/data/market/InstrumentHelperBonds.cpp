@@ -134,9 +134,9 @@ int readBondInfoColumns(const bson::BSONObj& row, CBondInfo& info)
     return mistyped;
 }
 
-const char* kindName(const std::string&) { return "a text"; }
-const char* kindName(int) { return "an integer"; }
-const char* kindName(double) { return "a double"; }
+const char* kindName(const std::string&) { return fieldTypeName(FIELD_TYPE_STRING); }
+const char* kindName(int) { return fieldTypeName(FIELD_TYPE_INT); }
+const char* kindName(double) { return fieldTypeName(FIELD_TYPE_DOUBLE); }
 
 // The first column of a row that is present with a type its field does not take: that field keeps its value.
 struct CMistypedColumn {
