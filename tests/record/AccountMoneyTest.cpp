@@ -15,6 +15,7 @@
 #include "records/BondRecords.h"
 #include "records/MarketRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "support/TraderCenterScope.h"
 #include "utils/MarketPredicates.h"
@@ -266,6 +267,25 @@ TEST_F(AccountMoneyTest, ExchangeRateOfTheAccountByKind)
     EXPECT_DOUBLE_EQ(1.0, getExchangeRate("unknown", MONEY_RATE_BUY, "HGT"));
     m_traderCenter.exchangeRateCenter()->clear();
     EXPECT_DOUBLE_EQ(1.0, getExchangeRate(key, MONEY_RATE_BUY, "HGT"));
+}
+
+// A market of US dollars still gets the HKD rate: said once per market; the connect markets say nothing.
+TEST_F(AccountMoneyTest, AUsdMarketGetsTheHkdRateAndSaysSoOnce)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string key = registerAccount(testAccount(1001, "us1"));
+    m_traderCenter.exchangeRateCenter()->addExchangeRate(rateOf(0.9, 0.92), "HKD", "CNY");
+    EXPECT_NEAR(0.91, getExchangeRate(key, MONEY_RATE_MIDDLE, "NASDAQ"), 1e-12);
+    EXPECT_NEAR(910.0, getMoneyByExchangeRate(1000.0, key, MONEY_RATE_MIDDLE, EMoneyType('0'), false, "NASDAQ"),
+                1e-9);
+    const std::string line = "getExchangeRate : market \"NASDAQ\" trades in USD, but the rate answered is the "
+                             "account's HKD to CNY rate (no call here converts USD): take the USD rate from "
+                             "IDataCenter::getExchangeRateInfoByCurrency(\"USD\")";
+    EXPECT_LE(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_NEAR(0.91, getExchangeRate(key, MONEY_RATE_MIDDLE, "HGT"), 1e-12);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "getExchangeRate : market \"HGT\"").empty());
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::DEBUG_INT, "getExchangeRate : market \"HGT\"").empty());
 }
 
 TEST_F(AccountMoneyTest, ShenzhenConnectTakesTheRateOfTheLinkedAccount)

@@ -192,8 +192,9 @@ public:
     // and documents from them. The given command itself when it is empty, when keepExisting is set and it already holds
     // fk_2006, when it has fewer than two legs (three with multi), or when a leg cannot be built (a command with no
     // hedge pair in m_hedgeParams too: INFO "[condhedge] [cmd|<id>] transHedge [] instrument not found"). The given
-    // command is never changed. The condition: the first set's m_nCondKind (0 ">", 1 ">=", 2 "<", 3 "<=") as
-    // m_nOperator, m_dCondValue as m_dValue, and as left side only the set's m_condExpression: answers an empty
+    // command is never changed. The condition: the first set's m_nCondKind (0 ">", 1 ">=", 2 "<", 3 "<=")
+    // translated to the operator ids 2, 3, 4, 5 (CMD_COND_OP_GREATER ... CMD_COND_OP_LESS_EQUAL) as m_nOperator,
+    // m_dCondValue as m_dValue, and as left side only the set's m_condExpression: answers an empty
     // m_expression (nothing to compare, no line) while that is unset, so build it first (e.g. the legs' spread, "A - B"
     // over two latest-price tokens). m_nFlags stays 0. m_strActiveKey is getLegKey of the command's own first leg,
     // "____0____-1________" for a bare one, which names no rebuilt leg unless that leg carries the set's key integer,

@@ -4,6 +4,7 @@
 
 #include "account/CAccountData.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/NumberHelper.h"
 #include "records/AccountRecords.h"
 #include "records/BondRecords.h"
@@ -11,6 +12,7 @@
 #include "tradercenter/BaseLibrary.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
 #include "utils/StockTypeCenter.h"
 #include "utils/StringUtils.h"
 
@@ -105,6 +107,22 @@ boost::shared_ptr<CExchangeRateInfo> accountRateRecord(const std::string& accoun
         }
     }
     return rates->getExchangeRateInfo(account, "HKD", "CNY");
+}
+
+// The rate is always HKD to CNY: asked for a market that trades in US dollars, it is a plausible figure of the
+// wrong currency. Said once per market.
+void noteDollarMarket(const std::string& market)
+{
+    if (market != "NYSE" && market != "NASDAQ" && market != "US") {
+        return;
+    }
+    // Never destroyed: a rate may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(16);
+    QN_LOG_FMT(said->onceLevel(market, "getExchangeRate :", "markets"),
+               "getExchangeRate : market \"{0}\" trades in USD, but the rate answered is the account's HKD to CNY rate "
+               "(no call here converts USD): take the USD rate from "
+               "IDataCenter::getExchangeRateInfoByCurrency(\"USD\")",
+               market);
 }
 
 boost::shared_ptr<CInstrumentDetail> lookupInstrument(const std::string& market, const std::string& code)
@@ -286,6 +304,7 @@ double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::stri
     if (!record) {
         return 1.0;
     }
+    noteDollarMarket(market);
     const double buy = (1.0 + record->m_dBuyRateAdjust) * record->m_dBuyRate;
     const double sell = (1.0 + record->m_dSellRateAdjust) * record->m_dSellRate;
     switch (rate) {
