@@ -29,8 +29,9 @@ struct CSignalRecord {
 
 namespace detail {
 // The record named by the innermost live scope on this thread; null outside any scope. Only the data center's
-// record signals (onDataUpdate, onDatasUpdate) are raised under one: a store's subscription callbacks
-// (CAccountData::subscribe) run outside any, so it is null there: read the record's own getKey().
+// record signals are raised under one: onDataUpdate names the record's type and key, onDatasUpdate the batch's
+// first type and "<n> records" (no record key). A store's subscription callbacks (CAccountData::subscribe) run
+// outside any, so it is null there: read the record's own getKey().
 inline const CSignalRecord*& currentSignalRecord()
 {
     static thread_local const CSignalRecord* record = nullptr;

@@ -34,9 +34,9 @@ bool isBuyLeg(const CCodeOrderParam& param)
 
 // A leg whose operation neither buys nor sells (the unset -1 among them) is banded as a sell, which a host that
 // never set the operation does not expect. Said once per operation type.
-void noteSideless(const CCodeOrderParam& param)
+void noteSideless(const CCodeOrderParam& param, bool buy)
 {
-    if (isBuyOpt(param.m_nOperationType) || isSellOpt(param.m_nOperationType)) {
+    if (buy || isSellOpt(param.m_nOperationType)) {
         return;
     }
     // Never destroyed: a band may be worked out from a static destructor at exit.
@@ -83,7 +83,7 @@ void CLimitPriceHelper::calculateLimitPrice(const CCodeOrderParam& param, double
         lower = param.m_dLowerLimitPrice;
         break;
     case kLimitModeSpread:
-        noteSideless(param);
+        noteSideless(param, buy);
         if (buy) {
             upper = param.m_dPrice + param.m_dPriceSpread;
         } else {
@@ -91,7 +91,7 @@ void CLimitPriceHelper::calculateLimitPrice(const CCodeOrderParam& param, double
         }
         break;
     default:
-        noteSideless(param);
+        noteSideless(param, buy);
         break;
     }
     if (fix) {
