@@ -11,6 +11,7 @@
 #include <boost/make_shared.hpp>
 
 #include "../support/AccountStoreTestRecords.h"
+#include "../support/CapturingAppender.h"
 #include "../support/FakeDataCenter.h"
 #include "../support/TraderCenterScope.h"
 #include "calc/CFtOptionDataHelper.h"
@@ -19,6 +20,9 @@
 #include "record/CPriceDataHelper.h"
 #include "record/TradeEnums.h"
 #include "records/Records.h"
+#include "utils/LogCenter.h"
+#include "utils/QNLog.h"
+#include "utils/Singleton.h"
 
 namespace {
 
@@ -269,6 +273,36 @@ TEST_F(FtOptionExchangeMarginTest, UnderlyingFiledUnderTheOptionMarketKeepsItsFu
     double margin = 0.0;
     ASSERT_TRUE(H::calcMargin(option, '1', '1', 3000.0, 2, margin));  // the price is not read
     EXPECT_NEAR(76000.0, margin, 1e-6);
+}
+
+TEST_F(FtOptionExchangeMarginTest, AnUnderlyingFiledUnderTheFuturesMarketOnlyIsSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    // The future is filed under "DF" only: the option on "DFO" holds its premium part 10 x 50 alone.
+    const auto option = feeOf("DFO", "m2609-C-3000", 10, 50.0, 0.0);
+    underlyingOf("DF", "m2609-C-3000", 10, 3200.0);
+    pushQuote(20001, "DFO", "m2609", DBL_MAX, DBL_MAX, DBL_MAX, 3200.0);
+    const std::string line = "CInstrumentFeeHelper::calcExchFtOptionMargin : account " + m_account->getKey() +
+                             " has no fee record of the underlying [DFO.m2609] under the option's market (one under "
+                             "\"DF\" is not read): the margin of [DFO.m2609-C-3000] is its premium part alone; file "
+                             "the underlying's fee record under \"DFO\" too";
+    for (int round = 0; round < 3; ++round) {
+        double margin = 0.0;
+        ASSERT_TRUE(H::calcExchFtOptionMargin(option, '1', '1', 50.0, 1, margin, false));
+        EXPECT_NEAR(500.0, margin, 1e-6);
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // Filed under the option's market too, the risk part counts and nothing more is said: the call is in the
+    // money, so the whole underlying margin 3200 x 10 x 0.1.
+    underlyingOf("DFO", "m2609-C-3000", 10, 3200.0);
+    double margin = 0.0;
+    ASSERT_TRUE(H::calcExchFtOptionMargin(option, '1', '1', 50.0, 1, margin, false));
+    EXPECT_NEAR(500.0 + 3200.0, margin, 1e-6);
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
 TEST_F(FtOptionExchangeMarginTest, SettlementPriceFallbacksOfFutures)

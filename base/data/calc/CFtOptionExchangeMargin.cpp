@@ -7,10 +7,14 @@
 #include <string>
 
 #include "account/CAccountData.h"
+#include "account/FutureExchangeNames.h"
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
 #include "record/CPriceDataHelper.h"
+#include "record/FutureMarketCode.h"
+#include "records/RecordKey.h"
 #include "records/Records.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/MarketPredicates.h"
@@ -52,6 +56,29 @@ double roundToIndexStep(double price)
     return static_cast<double>(static_cast<int64_t>(steps)) * kIndexPriceStep;
 }
 
+bool isCommodityOptionMarket(const std::string& market)
+{
+    return isShanghaiFuture(market) || isDalianFuture(market) || isZhengzhouFuture(market) ||
+           isIntlEnergyFuture(market);
+}
+
+// A commodity option whose underlying has no fee record under the option's market holds its premium part alone,
+// and the call answers true: said once per account and underlying, as the host usually filed the future under its
+// own market only.
+void sayUnderlyingFeeMissing(const std::string& accountKey, const CInstrumentDetail& option,
+                             const std::string& underlyingCode)
+{
+    // Never destroyed: a margin may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string futuresMarket = toFutureMarketCode(normalizeFutureMarket(option.ExchangeID));
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({accountKey, option.ExchangeID, underlyingCode}),
+                               "CInstrumentFeeHelper::calcExchFtOptionMargin :", "underlyings"),
+               "CInstrumentFeeHelper::calcExchFtOptionMargin : account {0} has no fee record of the underlying "
+               "[{1}.{2}] under the option's market (one under \"{3}\" is not read): the margin of [{1}.{4}] is "
+               "its premium part alone; file the underlying's fee record under \"{1}\" too",
+               accountKey, option.ExchangeID, underlyingCode, futuresMarket, option.InstrumentID);
+}
+
 }  // namespace
 
 bool CInstrumentFeeHelper::calcExchFtOptionMarginOfVolume(const boost::shared_ptr<CInstrumentFee>& fee,
@@ -77,6 +104,9 @@ bool CInstrumentFeeHelper::calcExchFtOptionMarginOfVolume(const boost::shared_pt
     const boost::shared_ptr<CInstrumentFee> underlyingFee =
         feeCenter ? feeCenter->getInstrumentFee(store->getAccountInfo(), option.ExchangeID, underlyingCode)
                   : boost::shared_ptr<CInstrumentFee>();
+    if (!underlyingFee && isCommodityOptionMarket(option.ExchangeID)) {
+        sayUnderlyingFeeMissing(accountKey, option, underlyingCode);
+    }
 
     double optionPrice = 0.0;
     double underlyingPrice = 0.0;
@@ -185,8 +215,7 @@ double CInstrumentFeeHelper::calcExchFtOptionMargin(const boost::shared_ptr<CAcc
     const double outOfMoney = std::max(0.0, call ? multiple * (strike - underlyingPrice)
                                                  : multiple * (underlyingPrice - strike));
     double risk = 0.0;
-    if (isShanghaiFuture(option.ExchangeID) || isDalianFuture(option.ExchangeID) ||
-        isZhengzhouFuture(option.ExchangeID) || isIntlEnergyFuture(option.ExchangeID)) {
+    if (isCommodityOptionMarket(option.ExchangeID)) {
         double underlyingMargin = 0.0;
         // The underlying is a future: filed under the option's market it would pass the futures-option test and,
         // taken as a bought option, hold no margin.

@@ -124,6 +124,8 @@ public:
     // initialise it to 0 before the call.
     // The option's and the underlying's prices are settlement-based; `price` enters only a position margin off
     // CFFEX, for an account whose margin-price kind is '5', while no settlement price of today is known.
+    // The underlying's fee record is read under the option's market ("SFO", "cu2405"): without it a commodity
+    // option's margin is its premium part alone, true, said at INFO once per account and underlying.
     static bool calcExchFtOptionMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag,
                                        double price, int volume, double& margin, bool forOrder);
     // Exchange margin of one contract of a written futures option at underlying price S and option price P; 0
