@@ -76,6 +76,18 @@ protected:
         return o;
     }
 
+    // A futures account of its own, registered with a store: its once-per-account lines are its own.
+    boost::shared_ptr<CAccountInfo> registerFuturesAccount(const std::string& accountId)
+    {
+        const auto account = boost::make_shared<CAccountInfo>();
+        account->m_strAccountID = accountId;
+        account->m_nBrokerType = BROKER_TYPE_FUTURE;
+        const auto store = test::newStore();
+        store->setAccountInfo(account);
+        m_dataCenter->addAccount(account->getKey(), store);
+        return account;
+    }
+
     void setTodayVolume(const std::string& market, int positionDirection, int64_t today)
     {
         const auto statics = boost::make_shared<CPositionStatics>();
@@ -159,12 +171,7 @@ TEST_F(OffsetFlagProposalTest, OtherExchangesProposeCloseTodayAndYesterday)
 // account and operation is named at INFO, later ones at DEBUG.
 TEST_F(OffsetFlagProposalTest, AnUnlimitedAnswerIsNamedOncePerAccountAndOperation)
 {
-    const auto account = boost::make_shared<CAccountInfo>();
-    account->m_strAccountID = "ftUnlimited";
-    account->m_nBrokerType = BROKER_TYPE_FUTURE;
-    const auto store = test::newStore();
-    store->setAccountInfo(account);
-    m_dataCenter->addAccount(account->getKey(), store);
+    const auto account = registerFuturesAccount("ftUnlimited");
     m_volumes = {{1, CALC_UNLIMITED_VOLUME}, {2, 5}};
 
     test::CLogCapture capture("QNStdLogger");
@@ -182,6 +189,29 @@ TEST_F(OffsetFlagProposalTest, AnUnlimitedAnswerIsNamedOncePerAccountAndOperatio
                     .messagesAt(log4cxx::Level::INFO_INT,
                                 "CFtOptionDataHelper::getBetterOffSetFlag : account ftUnlimited answers operation 2")
                     .empty());
+}
+
+// The order's own flag, answered when nothing covers the order, reads like a proposal: said once per account and
+// instrument, and not when a rule proposes a flag.
+TEST_F(OffsetFlagProposalTest, TheOwnFlagAnsweredForWantOfVolumeIsSaidOnce)
+{
+    const auto account = registerFuturesAccount("ftUncovered");
+    test::CLogCapture capture("QNStdLogger", log4cxx::Level::getDebug());
+    const std::string line = "CFtOptionDataHelper::getBetterOffSetFlag : no orderable volume of account ftUncovered "
+                             "covers the 4 lots of [SF.x2605] (the \"canorder\" lines): the order's own offset flag "
+                             "'1' answered; split the order by the volumes the closes and the open cover";
+    m_volumes = {{1, 2}, {2, 3}};  // 2 lots of earlier days, 3 of today: neither close covers 4
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(OFFSET_FLAG_CLOSE,
+                  H::getBetterOffSetFlag(account, "SF", "x2605", 4, OFFSET_FLAG_CLOSE, ENTRUST_SELL));
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // A close that covers the order is a proposal: no line.
+    m_volumes = {{1, 4}};
+    EXPECT_EQ(OFFSET_FLAG_CLOSE, H::getBetterOffSetFlag(account, "SF", "x2605", 4, OFFSET_FLAG_OPEN, ENTRUST_SELL));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
 TEST_F(OffsetFlagProposalTest, CffexDceCzceProposeOnlyThePlainClose)

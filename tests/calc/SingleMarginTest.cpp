@@ -454,6 +454,38 @@ TEST_F(SingleMarginTest, DcePassesThroughTheInstrumentCentre)
     }
 }
 
+// Without a pair list two DCE contracts on opposite sides are each margined in full: said once per account, and
+// not once a list is filed (whether it pairs them is the exchange's).
+TEST_F(SingleMarginTest, OppositeDceHoldingsWithoutPairListsAreSaidOncePerAccount)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_account->m_strAccountID = "dceNoPairs";
+    const std::vector<P> specs = {{"DCE", "m", "m2609", '0', 300.0, 1}, {"DCE", "m", "m2701", '1', 200.0, 1}};
+    const std::string line = "DataHelper::calcSingleMargin : account dceNoPairs holds DCE contracts on opposite sides "
+                             "(m2609 long, m2701 short) and no DCE pair list is filed "
+                             "(CMemoryInstrumentCenter::setDCEPairLists): no two contracts are paired, each is "
+                             "margined in full";
+    EXPECT_DOUBLE_EQ(500.0, run<CPositionDetail>(positions<CPositionDetail>(specs), {}, 20001).first);
+    EXPECT_DOUBLE_EQ(500.0, run<CPositionStatics>(positions<CPositionStatics>(specs), {}, 20001).first);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // One side only, or the same contract on both: nothing to pair across, no line.
+    m_account->m_strAccountID = "dceOneContract";
+    run<CPositionDetail>(positions<CPositionDetail>({{"DCE", "m", "m2609", '0', 300.0, 1},
+                                                     {"DCE", "m", "m2609", '1', 200.0, 1},
+                                                     {"DCE", "y", "y2609", '0', 100.0, 1}}),
+                         {}, 20001);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "DataHelper::calcSingleMargin : account dceOneContract")
+                    .empty());
+
+    m_account->m_strAccountID = "dcePaired";
+    CTraderCenterScope::instCenter()->setDCEPairLists({{"m2609", "m2701"}}, {});
+    EXPECT_DOUBLE_EQ(300.0, run<CPositionDetail>(positions<CPositionDetail>(specs), {}, 20001).first);
+    EXPECT_TRUE(
+        capture.messagesAt(log4cxx::Level::INFO_INT, "DataHelper::calcSingleMargin : account dcePaired").empty());
+}
+
 TEST_F(SingleMarginTest, FuturesOptionsComeAfterTheAccountDetail)
 {
     const auto records = positions<CPositionDetail>({{"DCE", "m", "m2405-C-3000", '1', 55.0},

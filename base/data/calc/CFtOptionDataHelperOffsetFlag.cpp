@@ -113,9 +113,23 @@ int64_t todayVolumeToClose(const COrderInfo& order)
     return statics ? statics->m_nTodayVolume : 0;
 }
 
+// The order's own flag, answered when no orderable volume covers the whole order. It looks like a proposal while
+// the exchange may refuse it (a close of more than is held): said once per account and instrument.
 EOffset_Flag_Type ownFlag(const COrderInfo& order)
 {
-    return static_cast<EOffset_Flag_Type>(order.m_nOffsetFlag);
+    // Never destroyed: a proposal may run from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = order.m_accountInfo ? order.m_accountInfo->getKey() : std::string();
+    const int flag = order.m_nOffsetFlag;
+    const std::string flagText = flag >= 0x20 && flag < 0x7f ? std::string(1, static_cast<char>(flag))
+                                                             : std::to_string(flag);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, order.m_strExchangeID, order.m_strInstrumentID}),
+                               "CFtOptionDataHelper::getBetterOffSetFlag :", "instruments"),
+               "CFtOptionDataHelper::getBetterOffSetFlag : no orderable volume of account {0} covers the {1} lots of "
+               "[{2}.{3}] (the \"canorder\" lines): the order's own offset flag '{4}' answered; split the order by "
+               "the volumes the closes and the open cover",
+               accountIdOf(order), order.m_nVolume, order.m_strExchangeID, order.m_strInstrumentID, flagText);
+    return static_cast<EOffset_Flag_Type>(flag);
 }
 
 const EOffset_Flag_Type kNoProposal = static_cast<EOffset_Flag_Type>(-1);

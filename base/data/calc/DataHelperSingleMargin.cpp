@@ -148,6 +148,48 @@ void crossPairs(const DataHelper::InstrumentPairList& pairs, const DceLists<R>& 
     }
 }
 
+// The accounts told that no DCE pair list is filed, shared by the detail and the statistics forms. Never destroyed:
+// margins may be computed from a static destructor at exit.
+CLogOnceKeys& dcePairsSaid()
+{
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    return *said;
+}
+
+// With no pair list filed, DCE holdings of two contracts on opposite sides are margined each in full, which reads
+// like a pairing that found nothing to pair: said once per account with the first two such contracts.
+template <typename R>
+void noteNoDcePairs(const DceLists<R>& holdings, const boost::shared_ptr<CAccountData>& account)
+{
+    std::string longCode;
+    std::string shortCode;
+    for (const auto& instrument : holdings) {
+        for (const auto& side : instrument.second) {
+            const bool held = std::any_of(side.second.begin(), side.second.end(),
+                                          [](const boost::shared_ptr<R>& holding) { return isPairable(holding); });
+            if (!held) {
+                continue;
+            }
+            if (side.first == ENTRUST_BUY && longCode.empty()) {
+                longCode = instrument.first;
+            } else if (side.first == ENTRUST_SELL && shortCode.empty()) {
+                shortCode = instrument.first;
+            }
+        }
+    }
+    if (longCode.empty() || shortCode.empty() || longCode == shortCode) {
+        return;
+    }
+    const boost::shared_ptr<CAccountInfo> info =
+        account ? account->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    QN_LOG_FMT(dcePairsSaid().onceLevel(info ? info->getKey() : std::string(), "DataHelper::calcSingleMargin :",
+                                        "accounts"),
+               "DataHelper::calcSingleMargin : account {0} holds DCE contracts on opposite sides ({1} long, {2} "
+               "short) and no DCE pair list is filed (CMemoryInstrumentCenter::setDCEPairLists): no two contracts "
+               "are paired, each is margined in full",
+               info ? info->m_strAccountID : std::string(), longCode, shortCode);
+}
+
 // Long against short of each instrument; whatever is left is charged in full.
 template <typename R>
 void pairSameInstrument(const DceLists<R>& holdings, double& margin)
@@ -593,10 +635,15 @@ void calcAccountMargin(const std::vector<boost::shared_ptr<IData> >& positions,
     if (instCenter) {
         DataHelper::InstrumentPairList pairs;
         instCenter->getDCEFirstPairList(pairs);
+        bool anyPair = !pairs.empty();
         crossPass(pairs, state.dce, state.margin);
         pairs.clear();
         instCenter->getDCESecondPairList(pairs);
+        anyPair = anyPair || !pairs.empty();
         crossPass(pairs, state.dce, state.margin);
+        if (!anyPair) {
+            noteNoDcePairs(state.dce, account);
+        }
     }
     pairSameInstrument(state.dce, state.margin);
 

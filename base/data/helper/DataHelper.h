@@ -815,7 +815,8 @@ public:
     // SHFE, CFFEX and INE the side larger by positions plus opening orders (short on a tie) is charged as it
     // stands, its positions into margin and its orders into frozen, so an order that makes the other side the
     // larger one moves the charge from margin to frozen. On DCE earlier days' holdings are paired: first by the
-    // instrument centre's pair lists (empty until CMemoryInstrumentCenter::setDCEPairLists fills them), then long
+    // instrument centre's pair lists (empty until CMemoryInstrumentCenter::setDCEPairLists fills them; while both
+    // are, holdings of two contracts on opposite sides are said at INFO once per account), then long
     // against short of one instrument, which needs no list. Stores the position total without futures options as the
     // account detail's single-side margin (when the store has one) and the frozen margin computed for arbitrage
     // orders with none in the orders, both under the account's lock and without publishing: the last call wins,
