@@ -149,8 +149,9 @@ public:
     // rates' by-volume part alone (not a futures option, margined from settlement prices of its own): INFO once
     // per account and instrument "CPositionDetailHelper::refresh : holding
     // <market>.<code> of account <key> has last settlement price (m_dLastSettlementPrice) 0: ...", DEBUG after.
-    // A margin the rates cannot give (no fee record, no rates of the hedge flag, an unset rate) leaves m_dMargin as
-    // it was, with calcMargin's DEBUG line only. A Shenzhen ("SZ") holding whose instrument has DayCountFromIPO 0
+    // A margin the rates cannot give leaves m_dMargin as it was: without a fee record, no line; a fee record without
+    // rates of the hedge flag (a stock's record, which carries none, too) or with an unset rate, calcMargin's INFO
+    // line once per instrument, DEBUG after. A Shenzhen ("SZ") holding whose instrument has DayCountFromIPO 0
     // (its first trading day; also the record default) gets the base step only, at the detail's own prices (0 on a
     // new detail): INFO once per instrument "CPositionDetailHelper::refresh : instrument SZ.<code> has
     // DayCountFromIPO 0 (...): not valued by price". An instrument of VolumeMultiple 0 (the record default, until

@@ -115,22 +115,33 @@ double getMoneyByExchangeRate(double amount, const std::string& accountKey, EMon
 // "CNY" for a text outside the table.
 std::string getCcyName(const std::string& numericCode);
 
-// The price tick that applies to the operation on the instrument, by the first rule that applies:
-// - an agreement-repurchase broker price type: 1e-5;
-// - a bond (DataHelper::isNewRulesBond, or a government or local government bond: stock types 20006 and 20007
-//   of utils/StockTypeCenter.h, SH 009 010 019 020 130, SZ 100 to 107 and 109): the operation's bond trade
-//   kind, when it has one, is written into bondTradeType; with a kind, the tick of the data center's
-//   CBondTradeInfo for it, as it is; else for a kind 2 to 5, a FICC bond operation or a FICC broker price type
-//   0.001 on Shanghai, 0.0001 elsewhere; else the instrument's PriceTick as it is, 0 or DBL_MAX included
-//   (param.instrument, else the data center's); without an instrument the code's precision;
-// - anything else: agreement repurchases (and 1052, 1053) 0.001; block trades (57 to 64, 1037, 1038, 1103,
-//   1104: DataHelper::isBlockTradeOperation; 59 too, also when the host means an exercise) the instrument's
-//   PriceTick unless DBL_MAX, else a default by kind of code (a Shanghai loan 0.001, a stock 0.01, an ETF,
-//   fund or Shenzhen loan 0.001); a FICC operation on a FICC bond 0.001 on Shanghai, 0.0001 elsewhere;
-//   outside HGT, SGT and HK an open fund 0.001; on those three the spread table at param.price when it is set;
-//   otherwise the generic tick: the instrument's PriceTick, replaced by the
-//   market's precision when 0 or DBL_MAX, and the code's precision without an instrument (so on "WP" and the
-//   other foreign markets the PriceTick, never the step of IDataCenter::getOutterPriceDiff).
+// The price tick of an order's operation on its instrument: the first row that applies, top to bottom. Step an
+// order's price by this; DataHelper::getPriceTick answers the instrument's listed tick.
+//
+//   the order                                        its tick
+//   any, with an agreement-repurchase broker price   1e-5
+//   type
+//   a bond: DataHelper::isNewRulesBond, or a         1. the operation's bond trade kind, when it has one, is written
+//   government or local government bond (stock          into bondTradeType;
+//   types 20006 and 20007 of utils/StockTypeCenter   2. with a kind: the tick of the data center's CBondTradeInfo for
+//   .h; SH 009 010 019 020 130, SZ 100 to 107 and       it, as it is;
+//   109)                                             3. else for a kind 2 to 5, a FICC bond operation or a FICC
+//                                                       broker price type: 0.001 on Shanghai, 0.0001 elsewhere;
+//                                                    4. else the instrument's PriceTick as it is, 0 or DBL_MAX
+//                                                       included (param.instrument, else the data center's);
+//                                                    5. without an instrument, the code's precision
+//   an agreement repurchase (and 1052, 1053)         0.001
+//   a block trade (57 to 64, 1037, 1038, 1103,       the instrument's PriceTick unless DBL_MAX, else by kind of
+//   1104: DataHelper::isBlockTradeOperation; 59      code: a Shanghai loan 0.001, a stock 0.01, an ETF, fund or
+//   too, also when the host means an exercise)       Shenzhen loan 0.001; else the generic tick
+//   a FICC operation on a FICC bond                  0.001 on Shanghai, 0.0001 elsewhere
+//   anything else outside HGT, SGT and HK            an open fund 0.001; else the generic tick
+//   anything else on HGT, SGT and HK                 the spread table at param.price when it is set; else the
+//                                                    generic tick
+//
+// The generic tick: the instrument's PriceTick, replaced by the market's precision when 0 or DBL_MAX, and the
+// code's precision without an instrument (so on "WP" and the other foreign markets the PriceTick, never the step
+// of IDataCenter::getOutterPriceDiff).
 double getValueTickByOpt(TickParameter& param);
 // Decimals of that tick.
 int getValuePrecisionByOpt(TickParameter& param);
