@@ -11,6 +11,8 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 python3 "$root/scripts/header-index.py" --check
 # The cookbook page is cut from the cookbook programs below: it must show their code as it now is.
 python3 "$root/scripts/cookbook.py" --check
+# The page of every task is cut from the pages' task lists: it must show them as they now are.
+python3 "$root/scripts/task-index.py" --check
 # Every link of the README and the guide names a page and heading that exist.
 python3 "$root/scripts/doc-links.py"
 # A call the guide writes with its arguments takes that many in one of its declared forms.

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes docs/guide/tasks.md: every task of the guide on one page, one row each, with its call and where it is
+shown. The rows come from the "Tasks at a glance" list of each subsystem page and from the host guide's "Not
+computed here" list, so the page says no more than they do and stays as they are. With --check nothing is
+written; the exit status says whether the page is current."""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+GUIDE = ROOT / "docs" / "guide"
+PAGE = GUIDE / "tasks.md"
+
+PAGES = [
+    ("store.md", "Data center and account store"),
+    ("records.md", "Record helpers and translation"),
+    ("datahelper.md", "Data helper services"),
+    ("calc.md", "Order, deal, position and fee calculations"),
+    ("commands.md", "Order commands, conditions and operation helpers"),
+    ("riskcontrol.md", "Risk-control rule catalogue"),
+    ("market.md", "Reference and market data"),
+]
+TASKS_HEADING = "## Tasks at a glance: call, needs first, answers without it"
+TASKS_ANCHOR = "tasks-at-a-glance-call-needs-first-answers-without-it"
+
+
+def section(text, heading):
+    """The lines under a heading, up to the next heading of its level or above."""
+    lines = text.split("\n")
+    start = lines.index(heading) + 1
+    level = heading.split(" ")[0]
+    end = next((k for k in range(start, len(lines))
+                if re.match(r"^#{1,%d} " % len(level), lines[k])), len(lines))
+    return lines[start:end]
+
+
+def calls_of(text, most=3):
+    """The first code spans of a text that name calls (a call, a member, a class's static); the first spans of any
+    kind when none does."""
+    spans = re.findall(r"`([^`]+)`", text)
+    named = [s for s in spans if re.search(r"\(|::|->", s) and not s.endswith(".h")]
+    spans = named or [s for s in spans if not s.endswith(".h")]
+    if not spans:
+        return "none" if text.strip().lower().startswith("none") else ""
+    shown = ", ".join(f"`{s}`" for s in spans[:most])
+    return ("none: " if text.strip().lower().startswith("none") else "") + shown
+
+
+def relink(links, page):
+    """Links of a page rewritten for tasks.md, which sits beside it."""
+    def fix(match):
+        target = match.group(2)
+        if target.startswith("#"):
+            target = page + target
+        return f"[{match.group(1)}]({target})"
+    return re.sub(r"\[([^\]]+)\]\(([^)]+)\)", fix, links)
+
+
+def bullet_entries(lines):
+    """(task, call text, shown-in text) of the bullet form: "- **task**" with "*call*" and "*shown in*" items."""
+    entries = []
+    current = None
+    field = None
+    for line in lines:
+        top = re.match(r"^- \*\*(.+?)\*\*\s*$", line)
+        if top:
+            current = {"task": top.group(1), "call": "", "shown": ""}
+            entries.append(current)
+            field = None
+            continue
+        if current is None:
+            continue
+        item = re.match(r"^  - \*([^*]+)\*:\s?(.*)$", line)
+        if item:
+            name = item.group(1)
+            field = "call" if name == "call" else "shown" if name == "shown in" else None
+            if field:
+                current[field] = item.group(2)
+            continue
+        if field and line.startswith("    "):
+            current[field] += " " + line.strip()
+        elif not line.strip():
+            field = None
+    return [(e["task"], e["call"], e["shown"]) for e in entries]
+
+
+def table_entries(lines):
+    """(task, call text, shown-in text) of the table form: task | call | needs | shown in."""
+    entries = []
+    tables = []
+    for line in lines:
+        if line.startswith("| "):
+            if not tables or tables[-1] is None:
+                tables.append([])
+            tables[-1].append(line)
+        elif tables and tables[-1] is not None:
+            tables.append(None)
+    for rows in (t for t in tables if t):
+        header = [c.strip() for c in rows[0].strip().strip("|").split(" | ")]
+        if header[:2] != ["task", "call"]:
+            continue
+        shown = len(header) - 1
+        for row in rows[2:]:
+            cells = [c.strip() for c in re.split(r"(?<!\\)\|", row.strip().strip("|"))]
+            if len(cells) < len(header):
+                continue
+            entries.append((cells[0], cells[1], cells[shown]))
+    return entries
+
+
+def escape(cell):
+    return cell.replace("|", "\\|") if "\\|" not in cell else cell
+
+
+def page_text():
+    out = ["# Every task on one page", "",
+           "One row per task of the guide: the task, the call that does it (or \"none\"), and where it is shown. Each",
+           "row comes from a page's \"Tasks at a glance\" list, which also says what the call needs first and what it",
+           "answers without it: read that entry, and the call's entry in [the call index](calls.md), before relying",
+           "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
+           "is written by `scripts/task-index.py` from those lists; edit them, not this page.", ""]
+    for page, title in PAGES:
+        text = (GUIDE / page).read_text(encoding="utf-8")
+        lines = section(text, TASKS_HEADING)
+        entries = bullet_entries(lines) + table_entries(lines)
+        out += [f"## {title}", "", f"From [{page}]({page}#{TASKS_ANCHOR}).", "",
+                "| task | call | shown in |", "| --- | --- | --- |"]
+        for task, call, shown in entries:
+            out.append(f"| {escape(relink(task, page))} | {escape(calls_of(call))} | {relink(shown, page)} |")
+        out.append("")
+    host = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8")
+    lines = host.split("\n")
+    start = lines.index("**8. Not computed here: what the host does itself**") + 1
+    end = next(k for k in range(start, len(lines)) if lines[k].startswith("## "))
+    out += ["## What the host does itself", "",
+            "From [Not computed here](../HostGuide.md#quick-reference-task--call): tasks no call does, each with the",
+            "nearest call.", "", "| task | nearest call | shown in |", "| --- | --- | --- |"]
+    for task, call, shown in bullet_entries(lines[start:end]):
+        shown = re.sub(r"\]\(guide/", "](", shown)
+        shown = re.sub(r"\]\(#", "](../HostGuide.md#", shown)
+        out.append(f"| {escape(task)} | {escape(calls_of(call))} | {shown} |")
+    out.append("")
+    return "\n".join(out)
+
+
+def main():
+    text = page_text()
+    if "--check" in sys.argv[1:]:
+        current = PAGE.read_text(encoding="utf-8") if PAGE.exists() else ""
+        if current != text:
+            print("docs/guide/tasks.md is not current: run python3 scripts/task-index.py", file=sys.stderr)
+            return 1
+        return 0
+    PAGE.write_text(text, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
