@@ -12,7 +12,8 @@ A recipe in a cookbook program:
     // end recipe
 
 The page names, under each recipe's box, the installed headers that declare the classes its code names
-(a class, struct, enum or namespace declared in one header only). Every recipe has its "needs" and "without it" lines (each may go on over further comment lines); the page
+(a class, struct, enum or namespace declared in one header only), and the functions of its program outside the
+recipes that it calls; those are shown after the program's recipes, so the page holds all the code a recipe runs. Every recipe has its "needs" and "without it" lines (each may go on over further comment lines); the page
 shows them in a box above the code. The code between the "see" line and "end recipe" is what the page shows,
 so the page holds exactly what scripts/test.sh compiles and runs. With --check nothing is written; the exit status says whether the page is
 current.
@@ -128,6 +129,38 @@ def parse(path):
     return recipes
 
 
+def helpers(path):
+    """The functions a program defines outside its recipes, which recipes call: (name, lines with the comment
+    above the function, line number)."""
+    lines = path.read_text(encoding="utf-8").splitlines()
+    inside = False
+    found = []
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        if re.match(r"\s*// recipe: ", line):
+            inside = True
+        elif re.match(r"\s*// end recipe\s*$", line):
+            inside = False
+        elif not inside:
+            m = re.match(r"^[A-Za-z_][\w:<>,\s*&]*?\b(\w+)\(", line)
+            if m and m.group(1) != "main" and not line.rstrip().endswith(";"):
+                start = i
+                while start > 0 and lines[start - 1].startswith("//") and not re.match(r"// (recipe|end recipe)", lines[start - 1]):
+                    start -= 1
+                end = i
+                while end < len(lines) and lines[end] != "}":
+                    end += 1
+                found.append((m.group(1), lines[start:end + 1], i + 1))
+                i = end
+        i += 1
+    return found
+
+
+def helpers_anchor(name):
+    return anchor(f"Helpers of {name}")
+
+
 def link(target):
     page, _, frag = target.partition("#")
     label = page[:-3] if page.endswith(".md") else page
@@ -147,7 +180,8 @@ def render():
         "A recipe uses the set-up at the top of its program (shown as that program's first recipe) and the",
         "`check` helper there; the box above each recipe's code says what must be in place first and what",
         "its calls answer without it; the line under the box names the headers that declare the classes the",
-        "recipe uses (`<Varnel.h>` includes every one); the pages linked after it say why it works. This page is",
+        "recipe uses (`<Varnel.h>` includes every one), and any helper function of its program it calls, shown after the",
+        "program's recipes; the pages linked after it say why it works. This page is",
         "written by `scripts/cookbook.py` from those programs.",
         "",
     ]
@@ -171,12 +205,20 @@ def render():
     out.append("")
     for name, heading, recipes in sections:
         out += [f"## {heading}", "", f"From `examples/{name}`.", ""]
+        bodies = ["\n".join(l.split("//")[0] for l in r[5]) for r in recipes]
+        own = [h for h in helpers(ROOT / "examples" / name)
+               if any(re.search(r"\b%s\(" % re.escape(h[0]), b) for b in bodies)]
         for title, about, needs, without, see, code, line in recipes:
             out += [f"### {title}", ""]
             out += [f"> **Needs first:** {needs}", ">", f"> **Without it:** {without}", ""]
             headers = headers_named(code, declared)
             if headers:
                 out += ["Headers: " + ", ".join(f"`<{h}>`" for h in headers) + ".", ""]
+            body = "\n".join(l.split("//")[0] for l in code)
+            called = [h for h, _, _ in own if re.search(r"\b%s\(" % re.escape(h), body)]
+            if called:
+                out += ["Helpers it calls, shown under [Helpers of " + name + "](#" + helpers_anchor(name) + "): " +
+                        ", ".join(f"`{h}`" for h in called) + ".", ""]
             if about:
                 out += [about, ""]
             out += ["```cpp"] + code + ["```", ""]
@@ -184,6 +226,11 @@ def render():
                 out += ["See " + ", ".join(link(t) for t in see) + f". (`examples/{name}`, line {line}.)", ""]
             else:
                 out += [f"(`examples/{name}`, line {line}.)", ""]
+        if own:
+            out += [f"### Helpers of {name}", "",
+                    f"The functions of `examples/{name}` outside its recipes, which the recipes above call.", ""]
+            for helper, lines, line in own:
+                out += ["```cpp"] + lines + ["```", "", f"(`examples/{name}`, line {line}.)", ""]
     return "\n".join(out).rstrip("\n") + "\n"
 
 
