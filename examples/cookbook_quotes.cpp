@@ -445,7 +445,7 @@ bool hkdRates()
 }
 // end recipe
 
-// recipe: Round a price to its tick and count a quote's volume in trade units
+// recipe: Round a price to its tick and turn a quote's volume in lots into shares
 // getPriceTick answers the instrument's PriceTick (on HGT and SGT the data center's spread table: 0.01 with none
 // loaded); roundToStep puts a price on it. toRealVolume counts m_nVolume in units: lots of 100 for SH and SZ
 // stocks, 10 for their bonds, the VolumeMultiple of an HGT instrument (none filed: lots as they are), futures as sent.

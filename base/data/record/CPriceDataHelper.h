@@ -80,11 +80,11 @@ public:
     // Volume of a book level (0 to 10; 5 is the day's volume); INT64_MAX for an empty quote and every other type.
     static int64_t getRawVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType);
 
-    // The day's volume in units: lots of 10 for bonds (isLoan: convertible and corporate bonds too) and
-    // government-loan repos on the stock exchanges, of 100
-    // for the other stock-exchange codes, of the instrument's volume multiple on the connect markets (the
+    // The day's volume in shares (units), from the quote's m_nVolume in quote lots: that times 10 for bonds
+    // (isLoan: convertible and corporate bonds too) and government-loan repos on the stock exchanges, times 100
+    // for the other stock-exchange codes, times the instrument's volume multiple on the connect markets (the
     // instrument centre's; the lots as sent without that instrument); other markets count units already. 0.0
-    // for an empty quote.
+    // for an empty quote. No call turns shares back into lots: divide by the same factor.
     static double toRealVolume(const boost::shared_ptr<CPriceData>& price);
 
     // Platform id, market and code joined by KEY_SPLITTER.
