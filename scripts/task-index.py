@@ -21,6 +21,13 @@ PAGES = [
     ("market.md", "Reference and market data"),
 ]
 TASKS_HEADING = "## Tasks at a glance: call, needs first, answers without it"
+# The classes the guide's usual receiver names stand for.
+RECEIVERS = {
+    "store": ("CAccountData",), "account": ("CAccountData", "CAccountInfo"), "main": ("CAccountData",),
+    "dataCenter": ("IDataCenter", "DataCenter"), "dc": ("IDataCenter", "DataCenter"),
+    "feeCenter": ("IFeeCenter", "CMemoryFeeCenter"), "instCenter": ("IInstrumentCenter", "CMemoryInstrumentCenter"),
+    "primitive": ("IPrimitive", "CMemoryPrimitive"), "record": ("IData",), "translator": ("CDataTranslator",),
+}
 TASKS_ANCHOR = "tasks-at-a-glance-call-needs-first-answers-without-it"
 
 
@@ -108,13 +115,59 @@ def table_entries(lines):
     return entries
 
 
+def call_index():
+    """The call index as qualified name -> (forms, anchor of its header's section), and bare name -> qualified
+    names."""
+    forms = {}
+    by_name = {}
+    section = ""
+    current = None
+    for line in (GUIDE / "calls.md").read_text(encoding="utf-8").split("\n"):
+        heading = re.match(r"^## (.+)$", line)
+        if heading:
+            section = re.sub(r"[^\w\- ]", "", heading.group(1).strip().lower()).replace(" ", "-")
+            current = None
+            continue
+        entry = re.match(r"^- \*\*`([^`]+)`\*\*", line)
+        if entry:
+            current = entry.group(1)
+            forms.setdefault(current, ([], section))
+            by_name.setdefault(current.split("::")[-1], []).append(current)
+            continue
+        form = re.match(r"^  - `(.+)`$", line)
+        if current and form and "(" in form.group(1):
+            forms[current][0].append(form.group(1))
+        elif not line.startswith("  - `"):
+            current = None if not line.startswith("   ") and not line.startswith("  - ") else current
+    return forms, by_name
+
+
+def declared(call_text, index):
+    """The declared form of the row's call, and the link to its entry's section of the call index."""
+    forms, by_name = index
+    for span in re.findall(r"`([^`]+)`", call_text):
+        names = re.findall(r"(?:(\w+)->)?([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)\s*(?:<[^()]*>)?\(", span)
+        for receiver, name in reversed(names):
+            found = [name] if name in forms else by_name.get(name.split("::")[-1], [])
+            if "::" in name:
+                found = [q for q in found if q.endswith(name)] or found
+            if len(found) > 1 and receiver in RECEIVERS:
+                found = [q for q in found if q.split("::")[0] in RECEIVERS[receiver]] or found
+            if len(found) == 1 and forms[found[0]][0]:
+                form, section = forms[found[0]][0][0], forms[found[0]][1]
+                return f"`{form}` ([index](calls.md#{section}))"
+    return ""
+
+
 def escape(cell):
     return cell.replace("|", "\\|") if "\\|" not in cell else cell
 
 
 def page_text():
+    index = call_index()
     out = ["# Every task on one page", "",
-           "One row per task of the guide: the task, the call that does it (or \"none\"), and where it is shown. Each",
+           "One row per task of the guide: the task, the call that does it (or \"none\"), the declared form of that call",
+           "(its first form in the call index, with a link to its header's entries), and where it is shown. Each",
            "row comes from a page's \"Tasks at a glance\" list, which also says what the call needs first and what it",
            "answers without it: read that entry, and the call's entry in [the call index](calls.md), before relying",
            "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
@@ -124,9 +177,10 @@ def page_text():
         lines = section(text, TASKS_HEADING)
         entries = bullet_entries(lines) + table_entries(lines)
         out += [f"## {title}", "", f"From [{page}]({page}#{TASKS_ANCHOR}).", "",
-                "| task | call | shown in |", "| --- | --- | --- |"]
+                "| task | call | declared as | shown in |", "| --- | --- | --- | --- |"]
         for task, call, shown in entries:
-            out.append(f"| {escape(relink(task, page))} | {escape(calls_of(call))} | {relink(shown, page)} |")
+            out.append(f"| {escape(relink(task, page))} | {escape(calls_of(call))} | "
+                       f"{escape(declared(call, index))} | {relink(shown, page)} |")
         out.append("")
     host = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8")
     lines = host.split("\n")

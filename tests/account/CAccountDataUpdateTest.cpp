@@ -16,6 +16,7 @@
 #include "account/CAccountData.h"
 #include "account/DataCenter.h"
 #include "records/AccountRecords.h"
+#include "records/DealRecords.h"
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
 #include "support/AccountStoreTestRecords.h"
@@ -267,6 +268,39 @@ TEST_F(CRegisteredStoreTest, AStoreSaysOnceThatItRaisesNoSignalBeforeItIsInitial
         pusher.join();
     }
     EXPECT_EQ(1, linesOf(racedAccount->getKey()));
+}
+
+// The deal statistics are built from the deals at setInitialized; a deal pushed later is filed and signalled but
+// not counted, which the store says once, naming the first such deal.
+TEST_F(CRegisteredStoreTest, ADealPushedAfterInitialisationIsSaidOncePerStore)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    const auto deal = [this](const std::string& id) {
+        const boost::shared_ptr<CDealDetail> record = boost::make_shared<CDealDetail>();
+        record->m_accountInfo = m_account;
+        record->m_strExchangeID = "SH";
+        record->m_strInstrumentID = "600000";
+        record->m_strDealID = id;
+        record->m_strOrderSysID = "1001";
+        record->m_nVolume = 100;
+        return record;
+    };
+    const std::string prefix = "[AccountData][account|" + m_account->getKey() + "] deal ";
+    m_store->setCloseInitiaized(false);
+    m_store->updateData(deal("D0"), false);  // counted at setInitialized: no line
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, prefix).empty());
+
+    m_store->setCloseInitiaized(true);
+    m_store->updateData(deal("D1"), false);
+    m_store->updateData(deal("D2"), false);
+    const std::vector<std::string> lines = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(prefix + "D1 pushed after setInitialized: the deal statistics (RECORD_DEAL_STATICS) are built from "
+                       "the deals at setInitialized only; add later deals with DataHelper::tryDealDetailtoDealStatic",
+              lines[0]);
+    EXPECT_EQ(3u, m_store->getVector(RECORD_DEAL_DETAIL).size());
 }
 
 // Such a record is filed, published and signalled like any other, under a key without the account's part, and

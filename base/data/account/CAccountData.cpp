@@ -630,6 +630,10 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
         }
     }
 
+    if (typeId == RECORD_DEAL_DETAIL && initialisedAtEntry) {
+        noteLateDeal(*data);
+    }
+
     if (!m_bInitialized) {
         // Once per store: a host listening to the signal before the store is initialised would wait in silence.
         if (!m_bUninitialisedSignalLogged.load(std::memory_order_relaxed)
@@ -703,6 +707,19 @@ void CAccountData::noteRecordWithoutAccount(int typeId, const IData& data, const
                "under the account's record key (an order is not found by getOrderById either); set m_accountInfo on "
                "pushed records",
                getKey(), typeId, recordKey.empty() ? std::string("the empty key") : recordKey);
+}
+
+void CAccountData::noteLateDeal(const IData& deal)
+{
+    if (m_bLateDealLogged.load(std::memory_order_relaxed) || m_bLateDealLogged.exchange(true)) {
+        return;
+    }
+    const CDealDetail* const detail = dynamic_cast<const CDealDetail*>(&deal);
+    QN_LOG_FMT(QN_LOG_INFO,
+               "[AccountData][account|{0}] deal {1} pushed after setInitialized: the deal statistics "
+               "(RECORD_DEAL_STATICS) are built from the deals at setInitialized only; add later deals with "
+               "DataHelper::tryDealDetailtoDealStatic",
+               getKey(), detail ? detail->m_strDealID : std::string());
 }
 
 boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, const std::string& key,

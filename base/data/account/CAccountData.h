@@ -226,7 +226,9 @@ public:
     // Prepares, files and publishes a record; batch keeps it for the next flushDatas instead of the record signal,
     // whether or not startCacheDatas came first (a store registered and initialised, as for caching).
     // Subscriptions receive it at once; the data center's record signals only once the store is initialised
-    // (setInitialized(true, ...)): until then they are not raised, and the first such record says so at INFO.
+    // (setInitialized(true, ...)): until then they are not raised, and the first such record says so at INFO. A
+    // deal changes no deal statistic (they are built at setInitialized): the first one pushed after it says so at
+    // INFO; fold later deals with DataHelper::tryDealDetailtoDealStatic.
     void updateData(const boost::shared_ptr<IData>& data, bool batch);
     // An empty key subscribes to every record of the type. The subscription lasts while the handle lives.
     // Only records pushed after the call reach the callback; none already in the store is replayed: subscribe
@@ -503,6 +505,8 @@ private:
     // Says once that a record without account info was filed under `recordKey`, when the record's class has an
     // account member and it is empty.
     void noteRecordWithoutAccount(int typeId, const IData& data, const std::string& recordKey);
+    // Says once per store that a deal pushed after setInitialized leaves the deal statistics as they are.
+    void noteLateDeal(const IData& deal);
 
     // The data center when it holds this very store under the account key, else empty. The answer is kept
     // while the data center installed is the same DataCenter and no registration anywhere changed.
@@ -557,6 +561,8 @@ private:
     std::atomic<bool> m_bCaching;
     // Set by the first record whose signal was not raised because the store was not initialised yet.
     std::atomic<bool> m_bUninitialisedSignalLogged{false};
+    // Set by the first deal pushed into the initialised store, which the deal statistics do not take.
+    std::atomic<bool> m_bLateDealLogged{false};
     // Set by the first initialisation with the start flag in new-calculation mode.
     std::atomic<bool> m_bNewCalcStartLogged{false};
     // Set by the first volume question without IAccountCalculatorMgr, and without ICalculator.
