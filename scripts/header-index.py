@@ -13,6 +13,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "docs", "guide", "headers.md")
 CALLS_OUT = os.path.join(ROOT, "docs", "guide", "calls.md")
+TASKS_OUT = os.path.join(ROOT, "docs", "guide", "tasks.md")
 SUMMARY_LIMIT = 170
 
 
@@ -41,7 +42,9 @@ def summary(path):
 def pages():
     found = {}
     for path in sorted(glob.glob(os.path.join(ROOT, "docs", "guide", "*.md"))):
-        if os.path.abspath(path) in (OUT, CALLS_OUT):
+        # The page of every task is cut from the other pages (and takes the declared forms from the call index):
+        # it names no call they do not.
+        if os.path.abspath(path) in (OUT, CALLS_OUT, TASKS_OUT):
             continue
         found[os.path.basename(path)] = open(path, encoding="utf-8").read()
     found["../HostGuide.md"] = open(os.path.join(ROOT, "docs", "HostGuide.md"), encoding="utf-8").read()

@@ -115,7 +115,8 @@ public:
     static double getSpreadSuperPrice(const boost::shared_ptr<CPriceData>& price, const CCodeOrderParam& param,
                                       const boost::shared_ptr<CSpreadLimitExtraParam>& spread);
     // The record's limit: its ratio of the last price when the ratio is set (not DBL_MAX), else the fixed limit,
-    // up onto the tick of the quote's instrument; 0 without a quote, a last price or a record. The record's type
+    // up onto the tick of the quote's instrument (the instrument centre's PriceTick: not filed there, or a tick of
+    // 0, the limit stays unrounded, 0.01234, no line); 0 without a quote, a last price or a record. The record's type
     // is not read. The two-argument form reads the record (type 16) from the leg's m_extraParams whether or not
     // m_nExtraParamFlags has 0x10; put one there with DataHelper::fillExtraParam(leg.m_extraParams,
     // KP_EXTRA_ORDER_PARAM_SPREAD_LIMIT, record). checkSpreadPriceLimit compares with the unrounded limit.
