@@ -689,6 +689,77 @@ void settlementRevaluation(const boost::shared_ptr<CAccountData>& store)
 }
 // end recipe
 
+// recipe: Book two futures opens and a close into position details and read the average open price
+// toPositionDetail books one opening deal into one detail (identity, trade id, volume, open and last price,
+// margin); it writes no cost and no today flag. No helper applies a closing deal: the host cuts the closed lots
+// from the detail it closes, adds them to m_nCloseVolume and m_dCloseAmount, and calls refreshBase, which writes
+// the costs and the close profit. The average open price of what is left is the open cost over volume x multiple:
+// a merged statistic's m_dOpenPrice is the first detail's.
+// needs: the instrument in the instrument centre (toPositionDetail reads its VolumeMultiple only there); the fee
+// record with margin rates; the store's last settlement price of the code (`setLastSettlement`, the margin's
+// price); `m_bIsToday` set on a today's detail before `refreshBase`; one `m_strDealID` per deal (the trade id,
+// part of the detail's key); `m_accountInfo` on each deal.
+// without it: no instrument in the centre: multiple 1, INFO once "CDealDetailHelper::toPositionDetail : ...";
+// `m_bIsToday` false: costs and close profit at the last settlement price; a closing deal handed to
+// toPositionDetail is booked as a new holding of its own direction, no line.
+// see: calc.md#futures-holdings-from-deals calc.md#details-to-statistics-and-back
+void futuresDealsToDetails(const boost::shared_ptr<CAccountData>& store)
+{
+    const boost::shared_ptr<CInstrumentFee> fee = fileFuturesFee(store, "SF", "rb2610", 10);  // margin 10 %
+    TraderCenter::instance()->getInstCenter()->updateInstruments({fee->m_instrumentDetail});
+    store->setLastSettlement({{"rb2610", 3480.0}});
+    const auto open = [&store](const std::string& id, int64_t lots, double price) {
+        CDealDetail deal;
+        deal.m_accountInfo = store->getAccountInfo();
+        deal.m_strExchangeID = "SF";
+        deal.m_strInstrumentID = "rb2610";
+        deal.m_strDealID = id;
+        deal.m_nDirection = ENTRUST_BUY;
+        deal.m_nOffsetFlag = OFFSET_FLAG_OPEN;
+        deal.m_nHedgeFlag = '1';
+        deal.m_nVolume = lots;
+        deal.m_dPrice = price;
+        deal.m_strTradingDay = "20260601";
+        return deal;
+    };
+    std::vector<boost::shared_ptr<CPositionDetail>> details;
+    for (const CDealDetail& deal : {open("T1", 2, 3500.0), open("T2", 1, 3530.0)}) {
+        const boost::shared_ptr<CPositionDetail> detail = boost::make_shared<CPositionDetail>();
+        check(CDealDetailHelper::toPositionDetail(deal, detail.get(), fee, "20260601", store->getCalcInfo(), store,
+                                                  "", ""),
+              "an opening deal booked");
+        detail->m_bIsToday = true;  // opened today: costs at the open price
+        CPositionDetailHelper::refreshBase(*detail, fee, store->getCalcInfo());
+        details.push_back(detail);
+    }
+    check(details[0]->m_strTradeID == "T1" && near(details[0]->m_dOpenCost, 70000.0)
+              && near(details[0]->m_dMargin, 2 * 3480.0 * 10 * 0.1),
+          "T1: 2 lots, open cost 70000, margin at the last settlement 3480");
+
+    // A close today of 1 lot at 3550, taken from the oldest detail.
+    CPositionDetail& closed = *details[0];
+    closed.m_nVolume -= 1;
+    closed.m_nCloseVolume += 1;
+    closed.m_dCloseAmount += 3550.0 * 1 * 10;
+    CPositionDetailHelper::refreshBase(closed, fee, store->getCalcInfo());
+    check(closed.m_nVolume == 1 && near(closed.m_dOpenCost, 35000.0) && near(closed.m_dCloseProfit, 500.0),
+          "T1 after the close: 1 lot, open cost 35000, close profit (3550 - 3500) x 10");
+    for (const boost::shared_ptr<CPositionDetail>& detail : details) {
+        store->updateData(detail, false);
+    }
+
+    const double openCost = details[0]->m_dOpenCost + details[1]->m_dOpenCost;
+    const int64_t lots = details[0]->m_nVolume + details[1]->m_nVolume;
+    check(lots == 2 && near(openCost / (lots * 10), 3515.0), "2 lots left at an average open price of 3515");
+    std::vector<boost::shared_ptr<IData>> statics;
+    CPositionDetailHelper::posDetail2Static({details[0], details[1]}, statics, true);
+    const boost::shared_ptr<CPositionStatics> merged =
+        statics.empty() ? nullptr : boost::dynamic_pointer_cast<CPositionStatics>(statics[0]);
+    check(merged && merged->m_nVolume == 2 && near(merged->m_dOpenPrice, 3500.0),
+          "merged: 2 lots, m_dOpenPrice the first detail's 3500, not the average");
+}
+// end recipe
+
 void shutDown()
 {
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
@@ -716,6 +787,7 @@ int main()
         stockOptionDay();
         stockOptionMargins();
         settlementRevaluation(store);
+        futuresDealsToDetails(store);
     }
     shutDown();
     return failures == 0 ? 0 : 1;

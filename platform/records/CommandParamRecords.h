@@ -16,7 +16,8 @@
 
 namespace qnservice {
 
-// One component of an inter-bank basket business: an instrument with its count and amount.
+// One component of an inter-bank basket business: an instrument with its count and amount. The bonds of a pledged
+// repo (operations 1017 to 1020, 1054 to 1057) are components: DataHelper::createFakeCmd makes one leg of each.
 class CIBankComponentParam : public IData {
     VARNEL_RECORD(CIBankComponentParam, RECORD_IBANK_COMPONENT_PARAM,
         (3357001, std::string, m_strProductID, "productID", {})
@@ -27,7 +28,8 @@ class CIBankComponentParam : public IData {
         (3357006, std::string, m_strText, "text", {}))
 };
 
-// One detail of an inter-bank business (a pledged bond and the like), carried to the order leg as a document.
+// One detail of an inter-bank business, carried to the order leg as a document: only the first detail, into the
+// main leg's m_extraParams. A detail makes no leg of its own; a pledged repo's bonds go in m_vecComponents.
 class CIBankDetailParam : public IData {
     VARNEL_RECORD(CIBankDetailParam, RECORD_IBANK_DETAIL_PARAM,
         (3357101, std::string, m_strInstrumentID, "code", {})

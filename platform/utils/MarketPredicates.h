@@ -245,8 +245,9 @@ bool isCallStockOption(const std::string& instrumentName);
 // True when the option's name, trailing spaces left out, ends in a capital letter A to Z: an adjusted contract.
 bool isAdjustStockOption(const std::string& instrumentName);
 // The market of a 6-character code by its first digits: 920 BJ, then 5 6 9 SH, 0 1 2 3 SZ, 4 8 BJ; empty for any
-// other first character or length. A guess from the code alone: answers "SZ" for the Shanghai bonds and
-// convertibles 110/113/118xxx ("113050") and 019547; use the market of the record or instrument when there is one.
+// other first character or length. A guess from the code alone: answers "SZ" for the Shanghai bonds, repos and
+// convertibles whose codes start 0, 1 or 2 (110/113/118xxx as "113050", 019547, the repos 204xxx as "204001");
+// use the market of the record or instrument when there is one.
 std::string getMarketByStockCode(const std::string& code);
 // The default price tick of a code: 0.0001 on SHO, SZO, BANK, OF and OTC; 0.001 on HGT, SGT, HK and SHFI; on SH,
 // SZ and BJ 0.005 for a SH repo, 0.001 for a SZ repo, ETF, fund, bond or standard bond; 0.01 otherwise.

@@ -762,6 +762,23 @@ TEST_F(PositionRefreshTest, AnUnsetLastSettlementTakenFromTodaysPriceIsSaidOnce)
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::refreshByPrice : holding "
                                                              "SH.600003")
                     .empty());
+
+    // A futures quote without a previous close either: the profit is 0 all the same, said with its own ending.
+    list("SF", "al2609", 5, 5.0);
+    CPositionDetail futures = holding(1, "SF", "al2609", 1, 20000.0);
+    futures.m_dLastSettlementPrice = DBL_MAX;
+    H::refresh(futures, quote("SF", "al2609", 20100.0, DBL_MAX, DBL_MAX), boost::shared_ptr<CInstrumentFee>(),
+               boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(20100.0, futures.m_dLastSettlementPrice);
+    EXPECT_DOUBLE_EQ(0.0, futures.m_dPositionProfit);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "CPositionDetailHelper::refreshByPrice : holding SF.al2609 of account " +
+                                      futures.m_accountInfo->getKey() +
+                                      " is of an earlier day with m_dLastSettlementPrice unset and a quote without "
+                                      "m_dPreSettlementPrice or m_dPreClosePrice: the last settlement price is taken "
+                                      "from today's price 20100, so the position profit is 0 and a futures margin is "
+                                      "at that price (set m_dLastSettlementPrice first; a futures code's is "
+                                      "CAccountData::getLastSettlement)"));
 }
 
 // A futures holding of an earlier day built by hand keeps the record's last settlement price 0: its close profit is

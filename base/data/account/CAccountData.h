@@ -368,7 +368,10 @@ public:
     // The orderable volume of one single operation (the parameter's single-op flag set to 1, the store set into
     // it); 0 without the service the mode needs.
     double getSingleOpVolume(CalcParameter& param);
-    // A main credit account whose broker reports the volume answers the broker's volume without the calculator.
+    // Asks the service of the mode, with the pending orders in the parameter. One case answers brokerVolume without
+    // asking: a main account (no sub-account id) that DataHelper::isEnabledRequestByBrokerAccount names (broker type
+    // 3, CAccountInfo::m_bCounterData true, its platform id in the group "isCanQueryOpVolumeByBrokerPts"), for any
+    // operation but 25, 1021, 1024 and 1113.
     double getCanOrderVolumeWithOrders(const std::string& market, const std::string& code, int operationType,
                                        int hedgeFlag, double price,
                                        const std::map<std::string, boost::shared_ptr<COrderInfo> >& pendingOrders,

@@ -157,13 +157,24 @@ void noteZeroProfitBase(const CPositionDetail& position)
 void valuation::noteLastSettlementFromToday(const CPositionDetail& position, const CPriceData& quote)
 {
     if (position.m_dLastSettlementPrice != DBL_MAX || quote.m_dPreSettlementPrice != DBL_MAX ||
-        position.m_bIsToday || !isUsable(quote.m_dPreClosePrice) || !isUsable(position.m_dSettlementPrice)) {
+        position.m_bIsToday || !isUsable(position.m_dSettlementPrice)) {
         return;
     }
     // Never destroyed: a holding may be valued from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
     std::string account;
     const int level = holdingOnceLevel(*said, position, account);
+    if (!isUsable(quote.m_dPreClosePrice)) {
+        // A futures quote often carries neither: the day's move is lost, and a futures margin is at today's price.
+        QN_LOG_FMT(level,
+                   "CPositionDetailHelper::refreshByPrice : holding {0}.{1} of account {2} is of an earlier day with "
+                   "m_dLastSettlementPrice unset and a quote without m_dPreSettlementPrice or m_dPreClosePrice: the "
+                   "last settlement price is taken from today's price {3}, so the position profit is 0 and a futures "
+                   "margin is at that price (set m_dLastSettlementPrice first; a futures code's is "
+                   "CAccountData::getLastSettlement)",
+                   position.m_strExchangeID, position.m_strInstrumentID, account, position.m_dSettlementPrice);
+        return;
+    }
     QN_LOG_FMT(level,
                "CPositionDetailHelper::refreshByPrice : holding {0}.{1} of account {2} is of an earlier day with "
                "m_dLastSettlementPrice unset and a quote without m_dPreSettlementPrice: the last settlement price is "
