@@ -459,7 +459,8 @@ public:
                              const std::vector<boost::shared_ptr<IData> >& records, const int& typeId);
     // Target 867: each position statistic into the position sums of the kind (POSITION_SUM_ALL_ACCOUNTS one sum per
     // instrument, direction and hedge flag; POSITION_SUM_BY_BROKER_TYPE also per broker type;
-    // POSITION_SUM_BY_ACCOUNT also per account); other ids do nothing. A futures sum's m_dAvgCostPrice divides by
+    // POSITION_SUM_BY_ACCOUNT also per account, never per shareholder account: two holders of one stock in one
+    // account fold into one sum, no line); other ids do nothing. A futures sum's m_dAvgCostPrice divides by
     // volume x the data center's instrument VolumeMultiple, 1 without the instrument or with the multiple unset,
     // said INFO once per instrument ("DataHelper::tryDataToSum : position sum of [<m>.<c>]: ...").
     static void tryDataToSum(std::map<uint64_t, boost::shared_ptr<IData> >& sums,

@@ -132,10 +132,13 @@ public:
     // from one (a plain version-2 order leaves them as they are). The insert date and time texts become seconds
     // since the epoch read at UTC+8, and come back as date and time numbers ("20240105", "93001"); the instrument
     // name comes from the adapter; the remaining volume is total minus traded. The version-2 tag carries the
-    // local ids and type only: `withExTag` adds the extended tag with the command, task, extra fields and the
-    // reference text; portfolio, tag key and group are not carried either way. Fields version 2 has none for are
-    // not written: a made version-1 order answers m_dFrozenMargin, m_dFrozenCommission, m_dFrozenOther DBL_MAX,
-    // hedge flag '1', order status '0' and no shareholder fields, the filling form leaves the target's values.
+    // local ids and type only (and the reference number, with an adapter): `withExTag` adds the extended tag with
+    // the command id, task id, first task number, extra text and value, the number text (its leading number) and
+    // the reference text. Every other field of the tag is lost either way: portfolio id and text, tag key, group,
+    // second task number, request id, tag text ("lo"), user text, date and what the command asked for. Fields
+    // version 2 has none for are not written: a made version-1 order answers m_dFrozenMargin, m_dFrozenCommission,
+    // m_dFrozenOther DBL_MAX, hedge flag '1', order status '0' and no shareholder fields, the filling form leaves
+    // the target's values.
     void translate2V2(const COrderDetail& src, COrderDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<COrderDetailV2> translate2V2(const boost::shared_ptr<COrderDetail>& src, int brokerKind,
                                                    bool withExTag) const;

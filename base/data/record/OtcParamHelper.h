@@ -107,7 +107,8 @@ public:
     // A fund conversion confirm to its two legs: the out leg the source fund's share and amount (share x unit
     // value), the in leg the target fund's, both status 1 and fee 0; nothing when a pointer is empty. The caller
     // makes both legs; a unit value of 0 gives an amount of 0, no line. Each leg also gets the confirm's command
-    // id, account, trade id, trade date, confirm date and market; its confirm type is OTC_CONFIRM_OUT_LEG (13) or
+    // id, account, trade id, trade date, confirm date and market, and its code: the out leg the confirm's
+    // m_strInstrumentID, the in leg its m_strTargetInstrumentID; its confirm type is OTC_CONFIRM_OUT_LEG (13) or
     // OTC_CONFIRM_IN_LEG (14), its business type the confirm's m_nOutBusinessType or m_nInBusinessType.
     static void translateOtcConvertDeal(boost::shared_ptr<COTCDealDetail>& outLeg,
                                         boost::shared_ptr<COTCDealDetail>& inLeg,
