@@ -54,6 +54,22 @@ def declaring_headers():
     return {name: next(iter(headers)) for name, headers in found.items() if len(headers) == 1 and name != "std"}
 
 
+def outside_namespace():
+    """Class name -> its namespace, for the classes the call index lists in a namespace other than qnservice
+    (net::CFakeQuoteServer): a recipe's program may name them unqualified after a using-declaration."""
+    found = {}
+    calls = ROOT / "docs" / "guide" / "calls.md"
+    for m in re.finditer(r"^- \*\*`([a-z]\w*)::([A-Z]\w*)(?:::|`)", calls.read_text(encoding="utf-8"), flags=re.M):
+        found.setdefault(m.group(2), m.group(1))
+    return found
+
+
+def qualified_names(code, namespaces):
+    """The classes outside qnservice that the code names without their namespace."""
+    text = "\n".join(l.split("//")[0] for l in code)
+    return sorted({f"{namespaces[n]}::{n}" for n in re.findall(r"(?<![\w:])([A-Z]\w*)\b", text) if n in namespaces})
+
+
 def headers_named(code, declared):
     names = set(re.findall(r"\b[A-Za-z_]\w*\b", "\n".join(l.split("//")[0] for l in code)))
     return sorted({declared[n] for n in names if n in declared})
@@ -186,6 +202,7 @@ def render():
         "",
     ]
     declared = declaring_headers()
+    namespaces = outside_namespace()
     sections = []
     seen = set()
     for name, heading in PROGRAMS:
@@ -213,7 +230,10 @@ def render():
             out += [f"> **Needs first:** {needs}", ">", f"> **Without it:** {without}", ""]
             headers = headers_named(code, declared)
             if headers:
-                out += ["Headers: " + ", ".join(f"`<{h}>`" for h in headers) + ".", ""]
+                qualified = qualified_names(code, namespaces)
+                out += ["Headers: " + ", ".join(f"`<{h}>`" for h in headers) + "." +
+                        (" Named unqualified here, declared as " + ", ".join(f"`{q}`" for q in qualified) +
+                         " (the program's using-declarations)." if qualified else ""), ""]
             body = "\n".join(l.split("//")[0] for l in code)
             called = [h for h, _, _ in own if re.search(r"\b%s\(" % re.escape(h), body)]
             if called:
