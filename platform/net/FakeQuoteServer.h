@@ -41,7 +41,7 @@ public:
         FORM_PLAIN,   // the table document itself
         FORM_WHOLE,   // zentarCompress: "Z"
         FORM_DAILY,   // zentarDailyCompress with the table's market
-        FORM_ZLIB,    // "Z" holding the zlib bytes of the table as binary data
+        FORM_ZLIB,    // "Z" holding the zlib bytes of the table as binary data: the same reply as FORM_WHOLE
         FORM_KLINE,   // zentarCompress with the k-line marker "B"
     };
 
