@@ -134,11 +134,12 @@ def call_index():
             forms.setdefault(current, ([], section))
             by_name.setdefault(current.split("::")[-1], []).append(current)
             continue
+        # An entry's lines are indented; its forms are the items that are one code span with a call in it.
         form = re.match(r"^  - `(.+)`$", line)
         if current and form and "(" in form.group(1):
             forms[current][0].append(form.group(1))
-        elif not line.startswith("  - `"):
-            current = None if not line.startswith("   ") and not line.startswith("  - ") else current
+        elif not line.startswith("  "):
+            current = None
     return forms, by_name
 
 

@@ -267,9 +267,10 @@ void noteZeroMultiple(const CInstrumentDetail& instrument, const char* caller);
 // position cost and close profit count from price 0. Said once per account and instrument.
 void noteZeroCostBase(const CPositionDetail& position);
 
-// A holding of an earlier day without a last settlement price, valued at a quote with a previous close but no
-// pre-settlement price: fillLastSettlementPrice takes today's settlement price, so the position profit is 0 where
-// the host expects the day's move from the previous close. Said once per account and instrument.
+// A holding of an earlier day without a last settlement price, valued at a quote without a pre-settlement price:
+// fillLastSettlementPrice takes today's settlement price, so the position profit is 0 where the host expects the
+// day's move (from the quote's previous close, when it has one; a futures margin is at today's price). Said once
+// per account and instrument, with the ending of the case.
 void noteLastSettlementFromToday(const CPositionDetail& position, const CPriceData& quote);
 
 // An unset last settlement price of a holding: the quote's pre-settlement price, else the holding's settlement
