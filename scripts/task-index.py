@@ -155,9 +155,49 @@ def declared(call_text, index):
             if len(found) > 1 and receiver in RECEIVERS:
                 found = [q for q in found if q.split("::")[0] in RECEIVERS[receiver]] or found
             if len(found) == 1 and forms[found[0]][0]:
-                form, section = forms[found[0]][0][0], forms[found[0]][1]
+                form, section = best_form(span, name, forms[found[0]][0]), forms[found[0]][1]
                 return f"`{form}` ([index](calls.md#{section}))"
     return ""
+
+
+def arguments(text, start):
+    """The top-level arguments of the call whose opening parenthesis is at text[start]."""
+    depth, args, current = 0, [], ""
+    for ch in text[start:]:
+        if ch in "(<[{":
+            depth += 1
+            if depth == 1:
+                continue
+        elif ch in ")>]}":
+            depth -= 1
+            if depth == 0:
+                break
+        if depth == 1 and ch == ",":
+            args.append(current.strip())
+            current = ""
+        else:
+            current += ch
+    args.append(current.strip())
+    return [a for a in args if a]
+
+
+def best_form(span, name, candidates):
+    """Of an overloaded call's forms, the one the row means: the same number of arguments, then the most of the
+    row's argument words among its parameter names; the first form when none matches."""
+    at = span.rfind(name.split("::")[-1] + "(")
+    if at < 0 or len(candidates) == 1:
+        return candidates[0]
+    row_args = arguments(span, at + len(name.split("::")[-1]))
+    words = {w.lower() for a in row_args for w in re.findall(r"[A-Za-z]+", a)}
+
+    def score(form):
+        bracket = form.find("(", form.find(name.split("::")[-1]))
+        params = arguments(form, bracket) if bracket >= 0 else []
+        same_count = len(params) == len(row_args)
+        named = sum(1 for p in params if any(w[:5] in p.lower() for w in words if len(w) > 2))
+        return (same_count, named)
+
+    return max(candidates, key=score)
 
 
 def escape(cell):

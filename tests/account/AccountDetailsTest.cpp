@@ -238,6 +238,39 @@ TEST_F(AccountDetailsTest, ExchangeNamesOfFuturesMarketsCountAsFutures)
     EXPECT_EQ(byProduct, m_store->getExchangeStatus("SHFE", "cu2405"));
 }
 
+TEST_F(AccountDetailsTest, AStatusAskedUnderTheOtherSpellingIsNoneAndSaidOncePerMarket)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string prefix = "CAccountData::getExchangeStatus :";
+    const boost::shared_ptr<CAccountInfo> account = testAccount(1, "spelling-8001");
+    const boost::shared_ptr<CAccountData> store = newStore();
+    store->setAccountInfo(account);
+    store->setData(statusOf("SF", "", "", '6'));
+    store->setData(statusOf("CFFEX", "", ""));
+
+    // Found only under the spelling it was filed with, both ways round.
+    EXPECT_FALSE(store->getExchangeStatus("SHFE", "cu2608"));
+    EXPECT_FALSE(store->getExchangeStatus("SHFE", "cu2609"));
+    EXPECT_FALSE(store->getExchangeStatus("IF", "IF2609"));
+    EXPECT_TRUE(store->getExchangeStatus("SF", "cu2608"));
+    EXPECT_TRUE(store->getExchangeStatus("CFFEX", "IF2609"));
+    // Nothing filed under either spelling of DCE: no line.
+    EXPECT_FALSE(store->getExchangeStatus("DCE", "m2609"));
+
+    EXPECT_EQ((std::vector<std::string>{
+                  "CAccountData::getExchangeStatus : account " + account->getKey() +
+                      " has no status of [SHFE.cu2608] filed under \"SHFE\", one is filed under \"SF\" (status '6'): "
+                      "none answered, a status is found under the spelling it was filed with; ask with \"SF\" or "
+                      "file the status under both",
+                  "CAccountData::getExchangeStatus : account " + account->getKey() +
+                      " has no status of [IF.IF2609] filed under \"IF\", one is filed under \"CFFEX\" (status '2'): "
+                      "none answered, a status is found under the spelling it was filed with; ask with \"CFFEX\" or "
+                      "file the status under both"}),
+              capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    // The second SHFE question is the same account and market: DEBUG.
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+}
+
 TEST_F(AccountDetailsTest, StockStatusesOfRepurchasesAndNewRulesBonds)
 {
     const boost::shared_ptr<CExchangeStatus> shMarket = statusOf("SH", "", "");

@@ -338,7 +338,10 @@ public:
     // ProductID, or a code the centre lacks, answers the market's record (empty without one), never the product's,
     // also for a product id given as the code ("T"). A product's own record: getData(RECORD_EXCHANGE_STATUS,
     // CExchangeStatus::genKey(market, product, "")). Stock markets: the product "1171" for
-    // pledged repos, "1226" / "1227" for the SH / SZ new-rule bonds, else the market's record.
+    // pledged repos, "1226" / "1227" for the SH / SZ new-rule bonds, else the market's record. A status is found
+    // under the market spelling it was filed with only: asked with "SHFE" while it is filed under "SF" (or the
+    // other way, for the five Chinese futures exchanges), this answers empty and says so, INFO once per account
+    // and market.
     boost::shared_ptr<CExchangeStatus> getExchangeStatus(const std::string& market, const std::string& code);
     // Rates the host hands over; each setter replaces its whole table.
     typedef std::map<std::string, boost::shared_ptr<CExchangeRateInfo> > ExchangeRateMap;
@@ -510,6 +513,8 @@ private:
     void noteRecordWithoutAccount(int typeId, const IData& data, const std::string& recordKey);
     // Says once per store that a deal pushed after setInitialized leaves the deal statistics as they are.
     void noteLateDeal(const IData& deal);
+    // getExchangeStatus's search for one spelling of the market; the caller holds m_mtxData.
+    boost::shared_ptr<CExchangeStatus> searchExchangeStatus(const std::string& market, const std::string& code);
 
     // The data center when it holds this very store under the account key, else empty. The answer is kept
     // while the data center installed is the same DataCenter and no registration anywhere changed.

@@ -15,12 +15,14 @@
 #include "calc/CDealDetailHelper.h"
 #include "calc/COrderDetailHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/FutureMarketCode.h"
 #include "record/TradeEnums.h"
 #include "records/AccountRecords.h"
 #include "records/DealRecords.h"
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
+#include "records/RecordKey.h"
 #include "tradercenter/ICalculator.h"
 #include "tradercenter/TraderCenter.h"
 #include "utils/Hash.h"
@@ -96,9 +98,54 @@ int CAccountData::getAccountDetailState() const
 
 // ---- Exchange statuses ------------------------------------------------------------------------------------------
 
+namespace {
+
+// The other spelling of a Chinese futures exchange ("SHFE" and "SF", ...); empty for any other market.
+std::string otherFuturesSpelling(const std::string& market)
+{
+    for (const char* name : {"SHFE", "DCE", "CZCE", "CFFEX", "GFEX"}) {
+        const std::string code = toFutureMarketCode(name);
+        if (market == name) {
+            return code;
+        }
+        if (market == code) {
+            return name;
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
 boost::shared_ptr<CExchangeStatus> CAccountData::getExchangeStatus(const std::string& market, const std::string& code)
 {
-    RecordGuard guard(m_mtxData);
+    boost::shared_ptr<CExchangeStatus> found;
+    boost::shared_ptr<CExchangeStatus> underOther;
+    std::string other;
+    {
+        RecordGuard guard(m_mtxData);
+        found = searchExchangeStatus(market, code);
+        if (!found && !(other = otherFuturesSpelling(market)).empty()) {
+            underOther = searchExchangeStatus(other, code);
+        }
+    }
+    if (underOther) {
+        // Statuses are found by the spelling they were filed under: a host filing "SF" and asking "SHFE" reads
+        // no status, and a gate that lets a price through without one says nothing of it.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({getKey(), market}), "CAccountData::getExchangeStatus :",
+                                   "markets"),
+                   "CAccountData::getExchangeStatus : account {0} has no status of [{1}.{2}] filed under \"{1}\", "
+                   "one is filed under \"{3}\" (status '{4}'): none answered, a status is found under the spelling "
+                   "it was filed with; ask with \"{3}\" or file the status under both",
+                   getKey(), market, code, other, static_cast<char>(underOther->Status));
+    }
+    return found;
+}
+
+boost::shared_ptr<CExchangeStatus> CAccountData::searchExchangeStatus(const std::string& market,
+                                                                      const std::string& code)
+{
     const TypeDataMap::const_iterator type = m_mapDatas.find(RECORD_EXCHANGE_STATUS);
     const auto statusOf = [&](const std::string& product, const std::string& instrument) {
         if (type == m_mapDatas.end()) {
