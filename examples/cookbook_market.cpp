@@ -366,6 +366,55 @@ bool priceSteps(CFakeQuoteServer& server, DataCenter& dataCenter)
 }
 // end recipe
 
+// recipe: Load the HGT stock list and read a stock's board lot and tick
+// A connect list is a general list: "Z" holding the table's zlib bytes (FORM_ZLIB), "0" the code as text and "33"
+// the same text, "43" the board lot (into VolumeMultiple, over "9"), "114" the price-step table id (ClassCode),
+// "18" the tick as sent. An order's tick on "HGT" is the price-step table's, never the row's PriceTick: load table
+// 2023 with the steps the rows name, or DataHelper::getPriceTick answers 0.01.
+// needs: the calendar and list tables of "HGT"; the rows filed with `setInstrumentDetail({"HGT"}, ...)`; the
+// price-step tables (2023) the rows' "114" name (ids 1, 3, 4 or 5), loaded before asking a tick.
+// without it: no step table: `getPriceTick` 0.01 whatever the row's "18", no line; a row without "33" (or unlike
+// "0") is dropped and named at INFO; no call rounds an order volume to the board lot.
+// see: market.md#loaders-of-the-quote-server market.md#quiet-answers
+bool connectStockList(CFakeQuoteServer& server, DataCenter& dataCenter)
+{
+    server.setTable("requestByCount", 2, "HGT", wrappedTable({BSON("0" << dayMs(20240105))}),
+                    CFakeQuoteServer::FORM_WHOLE);
+    server.setTable("requestByDaily", 2000, "HGT",
+                    rowsTable({BSON("0" << "00700" << "33" << "00700" << "1" << "TENCENT" << "43" << 100 << "9" << 1
+                                        << "114" << 3 << "18" << 0.2 << "2" << 368.2)}),
+                    CFakeQuoteServer::FORM_ZLIB);
+    const boost::shared_ptr<CGetStockListParam> param = boost::make_shared<CGetStockListParam>();
+    param->markets = {"HGT"};
+    param->countRequest = server.countRequestFunction();
+    param->dailyRequest = server.dailyRequestFunction();
+    InstrumentHelper::getStockListFromNet(param);
+    dataCenter.setExchanges(param->exchanges);
+    dataCenter.setInstrumentDetail({"HGT"}, param->instruments);
+    const double beforeSteps = DataHelper::getPriceTick("HGT", "00700", 368.2);
+    // Step tables 1 and 3 in one load (the lookups read ids 1, 3, 4 and 5 only; any other ClassCode reads table 1).
+    const bson::BSONObj table1 = BSON("0" << 1 << "3" << BSON_ARRAY(BSON("5" << 0.25 << "6" << 0.001)
+                                                                    << BSON("5" << 0.5 << "6" << 0.005)));
+    const bson::BSONObj table3 = BSON("0" << 3 << "3" << BSON_ARRAY(BSON("5" << 10.0 << "6" << 0.01)
+                                                                    << BSON("5" << 200.0 << "6" << 0.1)
+                                                                    << BSON("5" << 500.0 << "6" << 0.2)));
+    server.setTable("requestByDaily", 2023, "HGT", rowsTable({table1, table3}), CFakeQuoteServer::FORM_DAILY);
+    const bool steps = InstrumentHelper::getPriceRangeInfo(server.dailyRequestFunction(), QuoteReplyCallback());
+    const boost::shared_ptr<CInstrumentDetail> tencent =
+        TraderCenter::instance()->getInstCenter()->getInstrument("HGT", "00700");
+    // 368.2 is above 200 and not above 500: step 0.2; 150 is not above 200: 0.1.
+    return check(param->instruments.size() == 1 && dataCenter.getGgtTradeDay("HGT") == "20240105",
+                 "one HGT stock, the connect trade day")
+        && check(tencent && tencent->InstrumentName == "TENCENT" && tencent->VolumeMultiple == 100
+                     && tencent->ClassCode == 3 && near(tencent->PriceTick, 0.2),
+                 "board lot and step table id as sent")
+        && check(near(beforeSteps, 0.01), "no step table yet: 0.01, not the row's tick")
+        && check(steps && near(DataHelper::getPriceTick("HGT", "00700", 368.2), 0.2)
+                     && near(DataHelper::getPriceTick("HGT", "00700", 150.0), 0.1),
+                 "the tick from the stock's step table");
+}
+// end recipe
+
 // recipe: Load the exchange-rate table into the exchange-rate centre
 // Table 6 of the market the host names ("requestByDaily", daily form of that market or plain): one top-level row
 // per currency, "0" the code, "2" the middle rate in hundredths, "4"/"5" buy and sell as sent (0: the middle rate).
@@ -611,6 +660,7 @@ int main()
         ok = bondTables(server, *dataCenter) && ok;
         ok = nextInterestPayment(server, *dataCenter) && ok;
         ok = priceSteps(server, *dataCenter) && ok;
+        ok = connectStockList(server, *dataCenter) && ok;
         ok = exchangeRates(server, *dataCenter) && ok;
         ok = industries(server) && ok;
         ok = etfList(server) && ok;
