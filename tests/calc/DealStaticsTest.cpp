@@ -14,6 +14,7 @@
 #include "records/MarketRecords.h"
 #include "records/OrderRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/FakeDataCenter.h"
 #include "support/RecordingCalculator.h"
 #include "support/TraderCenterScope.h"
@@ -200,6 +201,38 @@ TEST_F(DealStaticsTest, AChangedDealAddsOnlyItsDifference)
     // An old version that is not a deal counts as absent.
     DataHelper::tryDealDetailtoDealStatic(before, account, plainRecord("x"), false, "");
     EXPECT_EQ(2, stat->m_nDealCount);
+}
+
+TEST_F(DealStaticsTest, ADealPassedAsItsOwnOldVersionChangesNothingAndIsSaidOncePerAccount)
+{
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string prefix = "DataHelper::tryDealDetailtoDealStatic :";
+    const auto account = store(2);
+    const auto stored = deal(account->getAccountInfo(), "SZ", "000001", "7", 200, 10.0, 2000.0);
+    DataHelper::tryDealDetailtoDealStatic(stored, account, boost::shared_ptr<IData>(), false, "");
+    // Changed in place, as a host editing the record getData answered would.
+    stored->m_nVolume = 250;
+    stored->m_dTradeAmount = 2500.0;
+    DataHelper::tryDealDetailtoDealStatic(stored, account, stored, false, "");
+    DataHelper::tryDealDetailtoDealStatic(stored, account, stored, false, "");
+    const auto stat = statisticOf(account, stored);
+    EXPECT_EQ(200, stat->m_nVolume);
+    EXPECT_DOUBLE_EQ(2000.0, stat->m_dTradeAmount);
+    EXPECT_EQ(std::vector<std::string>{"DataHelper::tryDealDetailtoDealStatic : deal 7 of account " +
+                                       account->getKey() +
+                                       " is passed as its own old version (one object): its change counts as none "
+                                       "and the statistics stay; change a copy (copy()) and pass the stored deal as "
+                                       "the old version"},
+              capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+
+    // A copy changed and the stored deal as its old version: the difference counts, no line.
+    const auto changed = boost::dynamic_pointer_cast<CDealDetail>(stored->copy());
+    changed->m_nVolume = 300;
+    changed->m_dTradeAmount = 3000.0;
+    DataHelper::tryDealDetailtoDealStatic(changed, account, stored, false, "");
+    EXPECT_EQ(250, stat->m_nVolume);
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, prefix).size());
 }
 
 TEST_F(DealStaticsTest, NothingHappensWithoutAccountOrDeal)

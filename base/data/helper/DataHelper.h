@@ -419,7 +419,8 @@ public:
     static void tryDealDetailtoDealStatic(boost::shared_ptr<CAccountData> account, bool byTag, std::string tagKey);
     // Adds one new deal, or the change from oldDeal to deal, to the account's statistics, under its Lock. A deal
     // pushed again and handed over without its stored old version as oldDeal is counted twice, no line: read the
-    // stored deal (getData before updateData) and pass it.
+    // stored deal (getData before updateData) and pass it. getData answers the stored object itself, so change a
+    // copy (copy()): a deal passed as its own old version counts as no change, said at INFO once per account.
     static void tryDealDetailtoDealStatic(boost::shared_ptr<IData> deal, boost::shared_ptr<CAccountData> account,
                                           boost::shared_ptr<IData> oldDeal, bool byTag, std::string tagKey);
     // The core step on a statistics map: the key of the statistic created or updated, 0 when the deal was

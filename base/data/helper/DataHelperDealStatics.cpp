@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include "account/CAccountData.h"
+#include "helper/LogOnceKeys.h"
 #include "helper/StatisticsInstruments.h"
 #include "record/OutterFutureHelper.h"
 #include "records/DealRecords.h"
@@ -17,6 +18,7 @@
 #include "records/MarketRecords.h"
 #include "tessor/KeySplitter.h"
 #include "utils/MarketPredicates.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -156,6 +158,15 @@ void DataHelper::tryDealDetailtoDealStatic(boost::shared_ptr<IData> deal, boost:
         return;
     }
     const boost::shared_ptr<CDealDetail> previous = boost::dynamic_pointer_cast<CDealDetail>(oldDeal);
+    if (previous == newDeal) {
+        // A stored deal changed in place is its own old version: the difference is nothing, whatever changed.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+        QN_LOG_FMT(said->onceLevel(account->getKey(), "DataHelper::tryDealDetailtoDealStatic :", "accounts"),
+                   "DataHelper::tryDealDetailtoDealStatic : deal {0} of account {1} is passed as its own old version "
+                   "(one object): its change counts as none and the statistics stay; change a copy (copy()) and "
+                   "pass the stored deal as the old version",
+                   newDeal->m_strDealID, account->getKey());
+    }
     CAccountData::Lock lock(account);
     transDealDetailtoDealStatic(account->getMapDataRef(RECORD_DEAL_STATICS), newDeal, account, previous, byTag,
                                 tagKey, false);
