@@ -10,7 +10,7 @@
 //   isConvertableBond               SH 110 113 118, SZ 123 127 128 ("SH" here and below: isShanghaiMarket, so
 //                                   "SHFI" too; market texts compared exactly, case included)
 //   isConvertableStockResale        SH resale codes 182; with the new Shanghai loan rules also 100
-//                                   (DataHelper::isShanghaiConvertibaleBondResale answers 182 or 100 always)
+//                                   (utils isShanghaiConvertibaleBondResale: 182 or 100 always)
 //   isZhongjinProduct               a CFFEX market (IF CFFEX IFO) or a CFFEX product id
 //                                   (IF IH IC IM T TF TS TL IO HO MO)
 //   isNewRulesBond                  a Shanghai or Shenzhen bond (isLoan: convertibles included, repos, pledges

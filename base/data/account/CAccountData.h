@@ -429,8 +429,10 @@ public:
     // and deal indexes, frozen commissions of open outer-market orders, statistics the mode asks for, deal
     // statistics, quote subscriptions of held instruments, gold margin sums, a calculator pass and, with the
     // start flag, the refresh timer. In new-calculation mode it stops after the deal statistics: no quote, no
-    // calculator pass, no timer, whatever the start flag (said once at INFO). False only stops the timer. Do not
-    // call it while holding a Lock. Logs INFO "qnservice::CAccountData::setInitialized : account [<broker
+    // calculator pass, no timer, whatever the start flag (said once at INFO). False stops the timer and lowers
+    // the flag: records pushed meanwhile are filed and published to subscribers, but the data center's
+    // onDataUpdate / onDatasUpdate are not raised until true again (see updateData). Do not call it while
+    // holding a Lock. Logs INFO "qnservice::CAccountData::setInitialized : account [<broker
     // type>-<account id>] , inited = <0|1>" (no sub-account: a sub-account store reads as its parent), then, for
     // true, "[AccountData][account|<key>] remove meta:546" with the full key as the deal statistics are rebuilt.
     void setInitialized(bool initialized, bool start);

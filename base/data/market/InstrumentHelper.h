@@ -92,9 +92,9 @@ public:
                                  QuoteReplyCallback callback);
     // Level, issuing-method and guarantee texts of those of `markets` that are SZ, SH or BANK (table 2006; any other
     // market of the set is skipped, and one of the three left out of the set is not asked), one table for all, kept
-    // per bond code (an issuer's bonds are the host's: DataCenter::setCBondSameIssuer), stored only when every market
-    // loaded. The callback gets each market's reply. Entries are keyed by the bare code (column "0", no market): a
-    // code in two markets keeps the row of the market loaded last, in text order ("SZ" over "SH").
+    // per bond code (an issuer's bonds are the host's: CMemoryInstrumentCenter::setCBondSameIssuer), stored only
+    // when every market loaded. The callback gets each market's reply. Entries are keyed by the bare code (column
+    // "0", no market): a code in two markets keeps the row of the market loaded last, in text order ("SZ" over "SH").
     static bool getBondLevelInfo(const QuoteRequestFunction& request, std::set<std::string> markets,
                                  QuoteReplyCallback callback);
     // Convertible-bond expiries of one market (table 4004), keyed by market followed by code. The callback gets
