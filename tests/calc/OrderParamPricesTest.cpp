@@ -351,10 +351,16 @@ TEST_F(OrderParamPricesTest, SuperPriceInTicksOfAnUnlistedLegIsSaidOnce)
     EXPECT_EQ(0.0, ticksOf(leg("SF", "rb2499")));
     EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderParamHelper::fixSuperPrice : the leg's "
                                                                "instrument [SF.rb2499]").size());
-    // A listed stock has no ticks for this type by rule: nothing to say.
-    list("SH", "600000", 0.01);
-    EXPECT_EQ(0.0, ticksOf(leg("SH", "600000")));
-    EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderParamHelper::fixSuperPrice").size());
+    // A listed stock has no ticks for this type by rule: said once too, with what to give instead.
+    list("SH", "600001", 0.01);
+    EXPECT_EQ(0.0, ticksOf(leg("SH", "600001")));
+    EXPECT_EQ(0.0, ticksOf(leg("SH", "600001")));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "COrderParamHelper::fixSuperPrice : a super price in ticks (type 3) of [SH.600001] "
+                                  "is 0: ticks count only on the connect markets and for futures, foreign futures "
+                                  "and inter-bank stock instruments; give the amount instead (type 1, ticks x "
+                                  "DataHelper::getPriceTick)"));
+    EXPECT_EQ(3u, capture.messagesAt(log4cxx::Level::INFO_INT, "COrderParamHelper::fixSuperPrice").size());
 }
 
 TEST_F(OrderParamPricesTest, SpreadLimitRecordGoesIntoTheExtraParameters)

@@ -101,7 +101,8 @@ public:
     // the instrument centre's PriceTick of a listed futures, foreign-futures or inter-bank stock instrument. The
     // instrument is the leg's m_instrument, not the quote's; an unset or unlisted one answers 0 with an INFO line
     // once per instrument ("... the leg's instrument [<market>.<code>] (m_instrument) is not in the instrument
-    // centre ...").
+    // centre ..."), a listed stock's with one too ("... a super price in ticks (type 3) of [<market>.<code>] is 0
+    // ...": give the amount, type 1, instead).
     static void fixSuperPrice(const COrderSetting& setting, CCodeOrderParam& param, double calcPrice,
                               const boost::shared_ptr<CPriceData>& price);
 

@@ -95,6 +95,14 @@ double superPriceTick(const CCodeOrderParam& param, double calcPrice)
         isIBStockMarket(instrument->ExchangeID)) {
         return instrument->PriceTick;
     }
+    // A listed stock (or any other such market) has no tick for this type, by rule: a host asking "2 ticks" on SH
+    // reads a super price of 0 unless told.
+    static CLogOnceKeys* const byRule = new CLogOnceKeys(4096);
+    QN_LOG_FMT(byRule->onceLevel(market + KEY_SPLITTER + code, "COrderParamHelper::fixSuperPrice :", "instruments"),
+               "COrderParamHelper::fixSuperPrice : a super price in ticks (type 3) of [{0}.{1}] is 0: ticks count "
+               "only on the connect markets and for futures, foreign futures and inter-bank stock instruments; give "
+               "the amount instead (type 1, ticks x DataHelper::getPriceTick)",
+               market, code);
     return 0.0;
 }
 
