@@ -64,14 +64,15 @@ def relink(links, page):
 
 
 def bullet_entries(lines):
-    """(task, call text, shown-in text) of the bullet form: "- **task**" with "*call*" and "*shown in*" items."""
+    """(task, call text, needs text, shown-in text) of the bullet form: "- **task**" with "*call*", "*needs first /
+    answers without it*" and "*shown in*" items."""
     entries = []
     current = None
     field = None
     for line in lines:
         top = re.match(r"^- \*\*(.+?)\*\*\s*$", line)
         if top:
-            current = {"task": top.group(1), "call": "", "shown": ""}
+            current = {"task": top.group(1), "call": "", "needs": "", "shown": ""}
             entries.append(current)
             field = None
             continue
@@ -80,7 +81,7 @@ def bullet_entries(lines):
         item = re.match(r"^  - \*([^*]+)\*:\s?(.*)$", line)
         if item:
             name = item.group(1)
-            field = "call" if name == "call" else "shown" if name == "shown in" else None
+            field = {"call": "call", "shown in": "shown", "needs first / answers without it": "needs"}.get(name)
             if field:
                 current[field] = item.group(2)
             continue
@@ -88,11 +89,11 @@ def bullet_entries(lines):
             current[field] += " " + line.strip()
         elif not line.strip():
             field = None
-    return [(e["task"], e["call"], e["shown"]) for e in entries]
+    return [(e["task"], e["call"], e["needs"], e["shown"]) for e in entries]
 
 
 def table_entries(lines):
-    """(task, call text, shown-in text) of the table form: task | call | needs | shown in."""
+    """(task, call text, needs text, shown-in text) of the table form: task | call | needs | shown in."""
     entries = []
     tables = []
     for line in lines:
@@ -111,7 +112,7 @@ def table_entries(lines):
             cells = [c.strip() for c in re.split(r"(?<!\\)\|", row.strip().strip("|"))]
             if len(cells) < len(header):
                 continue
-            entries.append((cells[0], cells[1], cells[shown]))
+            entries.append((cells[0], cells[1], cells[2] if shown > 2 else "", cells[shown]))
     return entries
 
 
@@ -207,20 +208,21 @@ def escape(cell):
 def page_text():
     index = call_index()
     out = ["# Every task on one page", "",
-           "One row per task of the guide: the task, the call that does it (or \"none\"), the declared form of that call",
-           "(its first form in the call index, with a link to its header's entries), and where it is shown. Each",
-           "row comes from a page's \"Tasks at a glance\" list, which also says what the call needs first and what it",
-           "answers without it: read that entry, and the call's entry in [the call index](calls.md), before relying",
-           "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
-           "is written by `scripts/task-index.py` from those lists; edit them, not this page.", ""]
+           "One row per task of the guide: the task, the call that does it (or \"none\"), what it needs first and what it",
+           "answers without it, the declared form of that call (the form the row names in the call index, with a link",
+           "to its header's entries), and where it is shown. Each row comes from a page's \"Tasks at a glance\" list:",
+           "read the call's entry in [the call index](calls.md) too before relying on a figure. The recipes of checked",
+           "code are listed at the top of [the cookbook](cookbook.md). This page is written by",
+           "`scripts/task-index.py` from those lists; edit them, not this page.", ""]
     for page, title in PAGES:
         text = (GUIDE / page).read_text(encoding="utf-8")
         lines = section(text, TASKS_HEADING)
         entries = bullet_entries(lines) + table_entries(lines)
         out += [f"## {title}", "", f"From [{page}]({page}#{TASKS_ANCHOR}).", "",
-                "| task | call | declared as | shown in |", "| --- | --- | --- | --- |"]
-        for task, call, shown in entries:
-            out.append(f"| {escape(relink(task, page))} | {escape(calls_of(call))} | "
+                "| task | call | needs first / answers without it | declared as | shown in |",
+                "| --- | --- | --- | --- | --- |"]
+        for task, call, needs, shown in entries:
+            out.append(f"| {escape(relink(task, page))} | {escape(calls_of(call))} | {escape(relink(needs, page))} | "
                        f"{escape(declared(call, index))} | {relink(shown, page)} |")
         out.append("")
     host = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8")
@@ -229,11 +231,13 @@ def page_text():
     end = next(k for k in range(start, len(lines)) if lines[k].startswith("## "))
     out += ["## What the host does itself", "",
             "From [Not computed here](../HostGuide.md#quick-reference-task--call): tasks no call does, each with the",
-            "nearest call.", "", "| task | nearest call | shown in |", "| --- | --- | --- |"]
-    for task, call, shown in bullet_entries(lines[start:end]):
-        shown = re.sub(r"\]\(guide/", "](", shown)
-        shown = re.sub(r"\]\(#", "](../HostGuide.md#", shown)
-        out.append(f"| {escape(task)} | {escape(calls_of(call))} | {shown} |")
+            "nearest call.", "", "| task | nearest call | answers | shown in |", "| --- | --- | --- | --- |"]
+    for task, call, needs, shown in bullet_entries(lines[start:end]):
+        fixed = []
+        for text in (needs, shown):
+            text = re.sub(r"\]\(guide/", "](", text)
+            fixed.append(re.sub(r"\]\(#", "](../HostGuide.md#", text))
+        out.append(f"| {escape(task)} | {escape(calls_of(call))} | {escape(fixed[0])} | {fixed[1]} |")
     out.append("")
     return "\n".join(out)
 
