@@ -415,7 +415,8 @@ public:
     // with getDataListAs<CDealStatics>(store, RECORD_DEAL_STATICS, list) (calc/DataListAs.h).
 
     // Drops the account's deal statistics (546) and builds them anew from its deals (544), under its Lock; with
-    // the by-tag flag only deals whose order tag reads "<portfolio number>KEY_SPLITTER<portfolio text>" = tagKey.
+    // the by-tag flag only deals whose order tag reads "<portfolio number>KEY_SPLITTER<portfolio text>" = tagKey
+    // (m_orderTag->m_nPortfolioId, then m_strPortfolioText: "5____alpha").
     static void tryDealDetailtoDealStatic(boost::shared_ptr<CAccountData> account, bool byTag, std::string tagKey);
     // Adds one new deal, or the change from oldDeal to deal, to the account's statistics, under its Lock. A deal
     // pushed again and handed over without its stored old version as oldDeal is counted twice, no line: read the
