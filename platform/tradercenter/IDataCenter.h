@@ -319,7 +319,8 @@ public:
 
     // ---- Stores -----------------------------------------------------------------------------------------------------
     // Every registered store; DataCenter answers them in key order, the default store (empty key), which it holds
-    // from its construction, first while it is registered (removeAccount("") takes it out).
+    // from its construction, first while it is registered (removeAccount("") takes it out). The default store has
+    // no account: its getAccountInfo() is an empty pointer, so test it (or skip the empty key) before reading one.
     virtual std::vector<boost::shared_ptr<CAccountData>> getAccounts()
     {
         return std::vector<boost::shared_ptr<CAccountData>>();

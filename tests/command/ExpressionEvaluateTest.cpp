@@ -398,6 +398,38 @@ TEST_F(ExpressionEvaluate, ReferenceFieldsStatusesAndVolumes)
 
 // The number texts of the steps, as hosts log and show them: results and constants with nine decimals at most and
 // trailing zeros cut, nothing for unset, non-finite and too large values; prices in their shortest form.
+// The highest and lowest tokens read the parameters' hook, not the adaptor's quote: without the hook each is
+// invalid, said at INFO once for the process (unless an earlier test of the process said it), DEBUG after.
+TEST_F(ExpressionEvaluate, AHighOrLowTokenWithoutItsHookIsInvalidAndSaid)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    CExpressionEvaluateParam param(0.0);
+    param.setAdaptor(&m_adaptor);
+    const std::string line = "CExpressionHelper::evaluateExpression : a highest- or lowest-price token reads the "
+                             "parameters' high/low hook (CExpressionEvaluateParam::setHighLowFunc), and none is set: "
+                             "its value is 1.79769e+308 and the result invalid (a quote's day high is a price token "
+                             "of price type 64, its low 65)";
+    for (int type : {CMD_COND_TOKEN_HIGHEST_PRICE, CMD_COND_TOKEN_LOWEST_PRICE}) {
+        std::string description;
+        const auto token = CExpressionHelper::genToken(static_cast<ECommandConditionTokenType>(type),
+                                                       PRICE_TYPE_LATEST, "SH", "600000");
+        EXPECT_EQ(DBL_MAX, CExpressionHelper::getValue(*token, description, 0, param));
+    }
+    const std::size_t info = capture.countAt(log4cxx::Level::INFO_INT, line);
+    EXPECT_LE(info, 1u);
+    EXPECT_EQ(2u, info + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // With the hook, its answer and no line.
+    param.setHighLowFunc([](const CCommandConditionToken&) { return 10.0; });
+    std::string description;
+    EXPECT_EQ(10.0, CExpressionHelper::getValue(*CExpressionHelper::genToken(CMD_COND_TOKEN_HIGHEST_PRICE,
+                                                                             PRICE_TYPE_LATEST, "SH", "600000"),
+                                                description, 0, param));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(ExpressionEvaluate, NumberTextsOfTheSteps)
 {
     const double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -85,7 +85,9 @@ public:
     // Set it before the first setPrice: prices stored without it are missing from the time index.
     void setTrackPriceTime(bool track) { setOption(EXPR_EVAL_PRICE_TIME, track); }
 
-    // Values of highest-price and lowest-price tokens; without a function set those tokens are DBL_MAX.
+    // Values of highest-price and lowest-price tokens (the adaptor's quote is not read for them); without a function
+    // set those tokens are DBL_MAX, the result invalid, said at INFO once for the process. A quote's day high and
+    // low are price tokens of price type 64 and 65.
     void setHighLowFunc(const HighLowFunc& func) { m_highLowFunc = func; }
     // The function set, empty when none was.
     const HighLowFunc& getHighLowFunc() const { return m_highLowFunc; }

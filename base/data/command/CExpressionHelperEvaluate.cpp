@@ -416,6 +416,15 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
     case CMD_COND_TOKEN_HIGHEST_PRICE:
     case CMD_COND_TOKEN_LOWEST_PRICE: {
         const CExpressionEvaluateParam::HighLowFunc& func = param.getHighLowFunc();
+        if (func.empty()) {
+            // The quote's high is not read here: a host that gave the adaptor a quote expects its m_dHighPrice.
+            static std::atomic<bool> said{false};
+            QN_LOG_FMT(said.exchange(true, std::memory_order_relaxed) ? QN_LOG_DEBUG : QN_LOG_INFO,
+                       "CExpressionHelper::evaluateExpression : a highest- or lowest-price token reads the "
+                       "parameters' high/low hook (CExpressionEvaluateParam::setHighLowFunc), and none is set: its "
+                       "value is 1.79769e+308 and the result invalid (a quote's day high is a price token of price "
+                       "type 64, its low 65)");
+        }
         value = func.empty() ? DBL_MAX : func(token);
         APPENDF(text, "{}[{} {} {}]", type == CMD_COND_TOKEN_HIGHEST_PRICE ? "最高价" : "最低价", token.m_strMarket,
                 token.m_strCode, value);
