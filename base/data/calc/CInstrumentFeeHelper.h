@@ -44,6 +44,10 @@ public:
                                       double& rate);
 
     // ---- Margin ----------------------------------------------------------------------------------------------
+    // Every direction, hedge flag and offset flag of this class is a character code, not a small integer:
+    // direction '0' buy, '1' sell; hedge flag '1' speculation, '2' arbitrage, '3' hedging (the place in
+    // m_vecMarginRates is hedge flag - '1'); offset '0' open, '1' close, '3' close today. A hedge flag of 1 finds
+    // no rates: false, INFO once per call and instrument.
     // Margin of `volume` contracts at `price` by the account's rates; futures options take the exchange's option
     // margin instead (calcExchFtOptionMargin), from settlement prices: `price` must be usable, but for them it is
     // read only as that function says. False, margin untouched, when a rate of the side asked (long for direction

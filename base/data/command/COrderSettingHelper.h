@@ -29,7 +29,9 @@ public:
     // type) and "12abc" 12, with no line. No read fails: nothing tells a damaged token from a 0. The four
     // switches (33, 35, 46, 50) are false unless present and not 0; value G (34) and value H (36) read as
     // DBL_MAX and the price-range bound (51) as 0 when their switch is off; flag 41 is always set. Tokens 54, 55
-    // and 58 go into the parameter document only when present; tokens past 58 are ignored.
+    // and 58 go into the parameter document only when present; orderSettingToString always writes 54
+    // and 55 (0 when absent), so a setting read back from its own text gains "dSingleOrderMoneyMin" 0 and
+    // "trade_style" 0 in m_params. Tokens past 58 are ignored.
     static COrderSetting stringToOrderSetting(const std::string& text);
 
     // Bit 0 of the single-order options word (position 57); the setter leaves the other bits.
