@@ -44,7 +44,7 @@ enum EPriceType : int {
     PRICE_TYPE_SZ_BEST5_FAK = 47,             // 最优五档即成剩撤
     PRICE_TYPE_FOK = 48,                      // 全额成交或撤销委托
     PRICE_TYPE_AFTER_HOURS_FIXED = 49,        // 盘后定价
-    PRICE_TYPE_PRE_SETTLEMENT = 60,           // 昨结算价
+    PRICE_TYPE_PRE_SETTLEMENT = 60,           // 昨结算价; a price token of it is invalid: use a field token, 54812
 };
 
 // Operation of an order (open long, buy a stock, an OTC fund business, ...), chosen by the order screen. Its
