@@ -164,8 +164,10 @@ def declared(call_text, index):
 def arguments(text, start):
     """The top-level arguments of the call whose opening parenthesis is at text[start]."""
     depth, args, current = 0, [], ""
-    for ch in text[start:]:
-        if ch in "(<[{":
+    for k, ch in enumerate(text[start:], start):
+        if ch == ">" and text[k - 1] == "-":
+            pass  # a member access ("store->getKey()"), not a closing bracket
+        elif ch in "(<[{":
             depth += 1
             if depth == 1:
                 continue
