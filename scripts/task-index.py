@@ -210,38 +210,57 @@ def escape(cell):
 def page_text():
     index = call_index()
     out = ["# Every task on one page", "",
-           "One row per task of the guide: the task, the call that does it (or \"none\"), what it needs first and what it",
-           "answers without it, the declared form of that call (the form the row names in the call index, with a link",
-           "to its header's entries), and where it is shown. Each row comes from a page's \"Tasks at a glance\" list:",
-           "read the call's entry in [the call index](calls.md) too before relying on a figure. The recipes of checked",
-           "code are listed at the top of [the cookbook](cookbook.md). This page is written by",
-           "`scripts/task-index.py` from those lists; edit them, not this page.", ""]
-    for page, title in PAGES:
-        text = (GUIDE / page).read_text(encoding="utf-8")
-        lines = section(text, TASKS_HEADING)
-        entries = bullet_entries(lines) + table_entries(lines)
-        out += [f"## {title}", "", f"From [{page}]({page}#{TASKS_ANCHOR}).", "",
-                "| task | call | needs first / answers without it | declared as | shown in |",
-                "| --- | --- | --- | --- | --- |"]
-        for task, call, needs, shown in entries:
-            out.append(f"| {escape(relink(task, page))} | {escape(calls_of(call))} | {escape(relink(needs, page))} | "
-                       f"{escape(declared(call, index))} | {relink(shown, page)} |")
-        out.append("")
+           "One entry per task of the guide. Its first line is the task, the call that does it and where it is shown;",
+           "under it, what the call needs first and what it answers without it, then its declared form (the form the",
+           "entry names in the call index, with a link to its header's entries). Grep this page for a word of the",
+           "task. Tasks that no call does come first: check them before looking for a call. Each entry comes from a",
+           "page's \"Tasks at a glance\" list: read the call's entry in [the call index](calls.md) too before relying",
+           "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
+           "is written by `scripts/task-index.py` from those lists; edit them, not this page.", ""]
+    sections = []
     host = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8")
     lines = host.split("\n")
     start = lines.index("**8. Not computed here: what the host does itself**") + 1
     end = next(k for k in range(start, len(lines)) if lines[k].startswith("## "))
-    out += ["## What the host does itself", "",
-            "From [Not computed here](../HostGuide.md#quick-reference-task--call): tasks no call does, each with the",
-            "nearest call.", "", "| task | nearest call | answers | shown in |", "| --- | --- | --- | --- |"]
+    body = ["From [Not computed here](../HostGuide.md#quick-reference-task--call): no call does these. Each says",
+            "\"none\", then the nearest call and what it answers.", ""]
     for task, call, needs, shown in bullet_entries(lines[start:end]):
         fixed = []
         for text in (needs, shown):
             text = re.sub(r"\]\(guide/", "](", text)
             fixed.append(re.sub(r"\]\(#", "](../HostGuide.md#", text))
-        out.append(f"| {escape(task)} | {escape(calls_of(call))} | {escape(fixed[0])} | {fixed[1]} |")
+        body += entry(task, calls_of(call), fixed[1], fixed[0], "", "the nearest call answers")
+    sections.append(("What the host does itself", body))
+    for page, title in PAGES:
+        text = (GUIDE / page).read_text(encoding="utf-8")
+        lines = section(text, TASKS_HEADING)
+        body = [f"From [{page}]({page}#{TASKS_ANCHOR}).", ""]
+        for task, call, needs, shown in bullet_entries(lines) + table_entries(lines):
+            body += entry(relink(task, page), calls_of(call), relink(shown, page), relink(needs, page),
+                          declared(call, index))
+        sections.append((title, body))
+    out.append("Sections: " + ", ".join(f"[{title}](#{anchor(title)})" for title, _ in sections) + ".")
     out.append("")
-    return "\n".join(out)
+    for title, body in sections:
+        out += [f"## {title}", ""] + body + [""]
+    return "\n".join(out[:-1]) + "\n"
+
+
+def anchor(title):
+    return re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")
+
+
+def entry(task, call, shown, needs, form, label="needs / without it"):
+    """A task's entry: its first line says what to call and where it is shown, the lines under it the rest."""
+    first = f"- **{task}**: {call or 'none'}"
+    if shown.strip():
+        first += f" · {shown.strip()}"
+    lines = [first]
+    if needs.strip() and needs.strip() != "—":
+        lines.append(f"  - {label}: {needs.strip()}")
+    if form.strip():
+        lines.append(f"  - declared: {form.strip()}")
+    return lines
 
 
 def main():

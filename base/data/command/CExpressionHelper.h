@@ -88,9 +88,10 @@ public:
     // m_tokens) and read each operand's m_nTokenType, m_strMarket, m_strCode, m_nPriceType, m_nFieldId.
     static bool parseInfix(const std::string& text, CCommandConditionTokenList& tokens,
                            const CCommandConditionVarMap& vars, std::string& error);
-    // Shunting-yard reordering; an empty token pointer ends the input. Operands are token types 2 to 11; an
-    // orderable-volume (12) or text (13) token, like an unbalanced parenthesis or an operator without operands,
-    // fails with "error format": put such tokens into an expression's postfix list by hand.
+    // Shunting-yard reordering; an empty token pointer ends the input. Operands are token types 2 to 11; a token
+    // of any other type (0, an orderable-volume 12 or text 13 token, an unknown type such as 99), like an
+    // unbalanced parenthesis or an operator without operands, fails with "error format", which names no token,
+    // and logs nothing: check the map's token types. Put 12 and 13 into an expression's postfix list by hand.
     static bool infix2postfix(const CCommandConditionTokenList& infix, CCommandConditionTokenList& postfix,
                               std::string& error);
 

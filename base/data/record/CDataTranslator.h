@@ -131,7 +131,10 @@ public:
     // Orders. `brokerKind` 3 (credit) makes a CCreditOrderDetail with the credit fields, and back reads them
     // from one (a plain version-2 order leaves them as they are). The insert date and time texts become seconds
     // since the epoch read at UTC+8, and come back as date and time numbers ("20240105", "93001"); the instrument
-    // name comes from the adapter; the remaining volume is total minus traded. The version-2 tag carries the
+    // name comes from the adapter; the remaining volume is total minus traded. The operation name is made anew by
+    // CStkDataHelper::getExOptName from the offset flag read as the side ('0' buy, '1' sell), the entrust type and
+    // the price type, not from m_nDirection: a record with offset '0' comes back "买入" whatever its direction,
+    // with entrust type '6' "融资买入". The version-2 tag carries the
     // local ids and type only (and the reference number, with an adapter): `withExTag` adds the extended tag with
     // the command id, task id, first task number, extra text and value, the number text (its leading number) and
     // the reference text. Every other field of the tag is lost either way: portfolio id and text, tag key, group,
@@ -147,7 +150,8 @@ public:
 
     // Deals, as orders; the credit form carries the credit text. The trading day and trade time become one moment
     // (m_nTradeTime, China time): a night deal keeps its trading day, so it lands at 21:05 of that day, not of the
-    // calendar evening before. Not carried: a made version-1 deal answers
+    // calendar evening before. The operation name is made anew as for orders, from the offset flag. The reference
+    // text comes back only with the extended tag (`withExTag`), else "". Not carried: a made version-1 deal answers
     // m_dReferenceRate DBL_MAX, m_dExtraAmount 0, hedge flag '1', close-today volume 0, no shareholder fields.
     void translate2V2(const CDealDetail& src, CDealDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<CDealDetailV2> translate2V2(const boost::shared_ptr<CDealDetail>& src, int brokerKind,
