@@ -213,7 +213,9 @@ def page_text():
            "One entry per task of the guide. Its first line is the task, the call that does it and where it is shown;",
            "under it, what the call needs first and what it answers without it, then its declared form (the form the",
            "entry names in the call index, with a link to its header's entries). Grep this page for a word of the",
-           "task. Tasks that no call does come first: check them before looking for a call. Each entry comes from a",
+           "task; for a user's phrase (\"good till cancelled\", \"daily change\", \"black list\") look in [the index by",
+           "word](../HostGuide.md#index-by-word) too. Tasks that no call does come first: check them before looking",
+           "for a call. A first program of ten tasks, one per subsystem: [Ten first tasks](first.md). Each entry comes from a",
            "page's \"Tasks at a glance\" list: read the call's entry in [the call index](calls.md) too before relying",
            "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
            "is written by `scripts/task-index.py` from those lists; edit them, not this page.", ""]

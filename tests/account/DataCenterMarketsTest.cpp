@@ -121,8 +121,8 @@ TEST_F(DataCenterMarketsTest, ACalendarAskedByTheCodeItWasGivenUnderNamesItsExch
     said.insert(said.end(), info.begin(), info.end());
     ASSERT_EQ(2u, said.size());
     for (const std::string& line : said) {
-        EXPECT_EQ("DataCenter::getTradeDates : no calendar under \"DF\", an empty list answered; the calendar given "
-                  "as \"DF\" is filed under \"DCE\" (the map form of setTradeDates files futures markets under their "
+        EXPECT_EQ("DataCenter::getTradeDates : no calendar under \"DF\", an empty list answered; this exchange's "
+                  "calendar is filed under \"DCE\" (the map form of setTradeDates files futures markets under their "
                   "exchange names): ask getTradeDates(\"DCE\")",
                   line);
     }

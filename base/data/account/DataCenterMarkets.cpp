@@ -115,8 +115,8 @@ std::vector<int> DataCenter::getTradeDates(const std::string& market)
     // The answer stays the exact text's; a calendar the map form filed under the exchange name is named.
     if (!filedAs.empty()) {
         QN_LOG_FMT(said->onceLevel(market, "DataCenter::getTradeDates :", "markets"),
-                   "DataCenter::getTradeDates : no calendar under \"{0}\", an empty list answered; the calendar given "
-                   "as \"{0}\" is filed under \"{1}\" (the map form of setTradeDates files futures markets under "
+                   "DataCenter::getTradeDates : no calendar under \"{0}\", an empty list answered; this exchange's "
+                   "calendar is filed under \"{1}\" (the map form of setTradeDates files futures markets under "
                    "their exchange names): ask getTradeDates(\"{1}\")",
                    market, filedAs);
     }
