@@ -49,7 +49,9 @@ public:
     // Adds or replaces each instrument under its market and code.
     virtual void updateInstruments(const std::vector<InstrumentPtr>& instruments) = 0;
 
-    // The instrument of the market and code, or empty for one the centre does not hold.
+    // The instrument of the market and code, or empty for one the centre does not hold. The market is matched as
+    // spelt: a futures instrument the loaders filed under "CZCE" is not found as "ZF" (nor "SHFE" as "SF"), and
+    // the centre writes no line; DataCenter::getInstrument says once which spelling holds it.
     virtual InstrumentPtr getInstrument(const std::string& market, const std::string& code) = 0;
     // The instrument of a code whatever its market (the centre decides which when several markets hold it), or
     // empty when none holds it.

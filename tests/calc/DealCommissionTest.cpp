@@ -184,6 +184,29 @@ TEST_F(CashDealCommissionTest, ADealWithoutItsTradeAmountIsSaidOncePerInstrument
     EXPECT_FALSE(capture.contains("m_dTradeAmount 0"));
 }
 
+// Price type 81 is the calculator's to charge: without one the 0 is said once for the process.
+TEST_F(CashDealCommissionTest, PriceType81WithoutACalculatorIsSaid)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto deal = cashDeal(2, "SH", "510300", '0', 4000000.0, 81);
+    deal->m_strDealID = "E81";
+    EXPECT_EQ(0.0, H::calcDealCommission(stockRates(), deal));
+    EXPECT_EQ(0.0, H::calcDealCommission(stockRates(), deal));
+    const std::string line = "COrderDetailHelper::calcDealCommission : a deal of broker price type 81 (E81 of "
+                             "[SH.510300]) is charged by the calculator (TraderCenter::setCalculator, "
+                             "ICalculator::calcDealCommission), and none is installed: 0 answered";
+    const std::size_t info = capture.countAt(log4cxx::Level::INFO_INT, line);
+    EXPECT_LE(info, 1u);
+    EXPECT_EQ(2u, info + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // With a calculator the answer is its figure and nothing is said.
+    capture.appender().clear();
+    const auto calculator = boost::make_shared<test::CRecordingCalculator>();
+    calculator->dealCommission = 3.25;
+    m_traderCenter->setCalculator(calculator);
+    EXPECT_EQ(3.25, H::calcDealCommission(stockRates(), deal));
+    EXPECT_FALSE(capture.contains("price type 81"));
+}
+
 boost::shared_ptr<CCustomHGTExchangeRateLimit> boundedOnlyRates()
 {
     const auto rates = boost::make_shared<CCustomHGTExchangeRateLimit>();

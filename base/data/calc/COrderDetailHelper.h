@@ -384,9 +384,10 @@ public:
     // ---- Fees of cash-market deals (COrderDetailHelperDealCommission.cpp) ----------------------------------
     // Commission of a stock, fund, bond or repo deal from the exchange's fee rates and the deal's traded amount
     // (m_dTradeAmount, not price x volume), the side taken from its offset flag ('0' buy, '1' sell; the direction
-    // is not read). Gold accounts: the reported commission; broker price type 81: the calculator's. 0 without
-    // rates. Not rounded; the total only: max(A x m_dCommissionRate, m_dMinCommission) + max(A x m_dTransFee,
-    // m_dMinTransFee) + A x stamp tax (m_dBidStampTax buy, m_dAskStampTax sell) are the parts, no call splits them.
+    // is not read). Gold accounts: the reported commission; broker price type 81: the calculator's (0 without one,
+    // INFO once for the process). 0 without rates. Not rounded; the total only: max(A x m_dCommissionRate,
+    // m_dMinCommission) + max(A x m_dTransFee, m_dMinTransFee) + A x stamp tax (m_dBidStampTax buy, m_dAskStampTax
+    // sell) are the parts, no call splits them.
     // Without an amount offsets '0' and '1' still pay m_dMinCommission + m_dMinTransFee.
     // Only broker price type 55 charges the sell commission alone; a reverse repo (SH 204, SZ 1318) of any other
     // price type pays the ordinary formula, transfer fee and stamp tax included. No ETF or fund exemption: an ETF

@@ -2,6 +2,7 @@
 // deals converted at their reference rate, and the ETF fee per unit of stock purchases.
 #include "calc/COrderDetailHelper.h"
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 
@@ -157,7 +158,17 @@ double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRate
     }
     if (priceType == 81) {
         const boost::shared_ptr<ICalculator> calculator = TraderCenter::instance()->getCalculator();
-        return calculator ? calculator->calcDealCommission(deal) : 0.0;
+        if (calculator) {
+            return calculator->calcDealCommission(deal);
+        }
+        // The 0 looks like a free deal: the missing calculator is said once for the process.
+        static std::atomic<bool> said{false};
+        QN_LOG_FMT(said.exchange(true) ? QN_LOG_DEBUG : QN_LOG_INFO,
+                   "COrderDetailHelper::calcDealCommission : a deal of broker price type 81 ({0} of [{1}.{2}]) is "
+                   "charged by the calculator (TraderCenter::setCalculator, ICalculator::calcDealCommission), and "
+                   "none is installed: 0 answered",
+                   deal->m_strDealID, deal->m_strExchangeID, deal->m_strInstrumentID);
+        return 0.0;
     }
     if (priceType == 90 || priceType == 107 || priceType == 112) {
         return 0.0;
