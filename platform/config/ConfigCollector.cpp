@@ -482,12 +482,37 @@ void ConfigCollector::setFlag(const std::string& name, bool on)
     setValue(name, "*", Value(on));
 }
 
+// The kinds name the value's alternatives in order: a value's index is its kind.
+static_assert(std::variant_size_v<ConfigCollector::Value> == static_cast<std::size_t>(EKind::eTextList) + 1,
+              "one kind per alternative");
+static_assert(std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(EKind::eInt), ConfigCollector::Value>,
+                             std::int64_t> &&
+                  std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(EKind::eText),
+                                                            ConfigCollector::Value>,
+                                 std::string>,
+              "kinds in the order of the alternatives");
+
 void ConfigCollector::setValue(const std::string& name, const std::string& key, Value value)
 {
-    std::unique_lock<std::shared_mutex> lock(m_mutex);
-    m_store.settings[name][key] = std::move(value);
-    if (name == "preOrderEnabled" || name == "preOrderEndTime") {
-        syncPreOrderLocked();
+    // A known setting given a value of another kind is kept as given, and its method then answers the default, a
+    // figure that looks configured ("100" as a text for "getTradeMinUnit" reads 1): said when it is set.
+    const auto known = knownSettings().find(name);
+    const std::size_t held = value.index();
+    const bool wrongKind = known != knownSettings().end() &&
+                           held != static_cast<std::size_t>(known->second) &&
+                           !(known->second == EKind::eDouble && std::holds_alternative<std::int64_t>(value));
+    {
+        std::unique_lock<std::shared_mutex> lock(m_mutex);
+        m_store.settings[name][key] = std::move(value);
+        if (name == "preOrderEnabled" || name == "preOrderEndTime") {
+            syncPreOrderLocked();
+        }
+    }
+    if (wrongKind) {
+        QN_LOG_FMT(QN_LOG_WARN,
+                   "ConfigCollector: setting \"{0}\" under \"{1}\" is set to {2}, not {3}: kept as given, and its "
+                   "method answers the default",
+                   name, key, kindName(static_cast<EKind>(held)), kindName(known->second));
     }
 }
 

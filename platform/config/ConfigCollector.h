@@ -46,10 +46,12 @@
 //
 // Types. Each known setting has one value type (below, with the method that reads it). In a JSON load, an entry
 // of the wrong type, a group member that is neither a number nor a text, or a section that is not an object is
-// left out with a WARN line, so its method answers the default. setSetting checks nothing and writes no line: a
-// value of another type is stored as given and its method answers the default, as it does for a global list
-// ("singleMarginProductGroups", ...) set under a key other than "*". Settings the store does not know are kept
-// when their values are booleans, integers, numbers or texts and can be read with the generic getters.
+// left out with a WARN line, so its method answers the default. setSetting stores a value of another type as
+// given and its method answers the default (as it does for a global list, "singleMarginProductGroups", ..., set
+// under a key other than "*"); for a known setting it writes WARN "ConfigCollector: setting "<name>" under
+// "<key>" is set to a text, not a 32-bit integer: kept as given, and its method answers the default". Settings
+// the store does not know are kept when their values are booleans, integers, numbers or texts and can be read
+// with the generic getters.
 
 #include <atomic>
 #include <cstdint>

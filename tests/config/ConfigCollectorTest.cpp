@@ -315,6 +315,30 @@ TEST(ConfigCollectorTest, WrongTypesAnswerDefaultsAndWarn)
     EXPECT_TRUE(capture.contains("setting \"useRegistRules\" is not a boolean, value left out, the default used"));
 }
 
+// setSetting keeps what it is given; a known setting of another kind is said, since its method answers the
+// default, a figure that looks configured.
+TEST(ConfigCollectorTest, SetSettingOfAnotherKindIsKeptAndWarns)
+{
+    ConfigCollector config;
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getWarn());
+    config.setSetting("getTradeMinUnit", "BJ", std::string("100"));
+    config.setSetting("useRegistRules", 1);
+    EXPECT_EQ(1, config.getTradeMinUnit("BJ", "430047", 18));
+    EXPECT_FALSE(config.useRegistRules());
+    EXPECT_EQ("100", config.getText("getTradeMinUnit", "BJ", ""));  // kept as given
+    EXPECT_TRUE(capture.contains("ConfigCollector: setting \"getTradeMinUnit\" under \"BJ\" is set to a text, not a "
+                                 "32-bit integer: kept as given, and its method answers the default"));
+    EXPECT_TRUE(capture.contains("setting \"useRegistRules\" under \"*\" is set to a 32-bit integer, not a boolean"));
+    // The right kind, an integer for a number, and a setting the store does not know say nothing.
+    capture.appender().clear();
+    config.setSetting("getTradeMinUnit", "BJ", 100);
+    config.setSetting("getSubFee", "IF", 2);
+    config.setSetting("hostOwnSetting", "x", std::string("text"));
+    EXPECT_EQ(100, config.getTradeMinUnit("BJ", "430047", 18));
+    EXPECT_DOUBLE_EQ(2.0, config.getSubFee("IF"));
+    EXPECT_TRUE(capture.entries().empty());
+}
+
 TEST(ConfigCollectorTest, TextThatIsNoJsonObjectKeepsTheStore)
 {
     ConfigCollector config;
