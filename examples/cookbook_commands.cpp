@@ -76,6 +76,8 @@ class CMapAdaptor : public IExpressionEvaluateAdaptor {
 public:
     std::map<std::string, boost::shared_ptr<CPriceData>> quotes;  // "SF.cu2405" to its quote
     std::map<std::string, int> statuses;                          // "SF.cu2405" to '2', '6', ...
+    double orderable = 0.0;                                       // what getOrderableVolume answers
+    std::string orderableParam;                                   // the token's m_strParam it was last asked
 
     boost::shared_ptr<IData> getInstrumentData(const std::string&, const std::string&) override { return {}; }
     boost::shared_ptr<CPriceData> getPriceData(const std::string& market, const std::string& code, int) override
@@ -93,10 +95,11 @@ public:
         if (it != statuses.end()) *status = it->second;  // else the evaluator's preset -1 stays
     }
     bool isExchangeStatusOf(const std::string&, const std::string&, const std::string&) override { return false; }
-    double getOrderableVolume(const std::string&, const std::string&, const std::string&, int, int,
+    double getOrderableVolume(const std::string&, const std::string&, const std::string& param, int, int,
                               std::string*) override
     {
-        return 0.0;
+        orderableParam = param;
+        return orderable;
     }
 };
 
@@ -215,6 +218,42 @@ bool evaluateStatusCondition(CMapAdaptor& adaptor)
     std::cout << "commands: " << text << ": " << steps << "\n";
     return check(unknownOk, "unwritten status: -1 == 50 is a valid false")
         && check(continuous == 1.0 && flags == 0, "status '2' (50) == 50 is true");
+}
+// end recipe
+
+// recipe: Evaluate a condition on an orderable volume, built token by token
+// The text parser refuses an orderable-volume token, so the host writes the expression's postfix list itself:
+// the operands, then their operator (the shared operator tokens of getOperatorToken). The evaluator hands the
+// token's market, code, m_strParam, m_nFieldId and m_nPriceType to the adaptor's getOrderableVolume and compares
+// what it answers: the library computes no orderable volume here.
+// needs: an adaptor whose `getOrderableVolume` answers the volume; the tokens in postfix order in `m_tokens`.
+// without it: `genExpr` of a text naming the token: an empty pointer, "error format" in `text`, no line; no
+// adaptor: invalid, the failure value with `EXPR_RESULT_INVALID`, INFO once "... no expression adaptor".
+// see: commands.md#condition-expressions
+bool evaluateOrderableVolumeCondition(CMapAdaptor& adaptor)
+{
+    const auto volume = CExpressionHelper::genToken(CMD_COND_TOKEN_ORDERABLE_VOLUME, static_cast<EPriceType>(-1),
+                                                    "SF", "cu2405");
+    volume->m_strParam = "open long";  // the host's own text, handed to the adaptor as it is
+    CCommandConditionVarMap vars{{'V', volume}};
+    std::string text;
+    const bool refused = !CExpressionHelperEx::genExpr("V >= 10", vars, text) && text == "error format";
+    CCommandConditionExpression atLeast10;  // V >= 10, in postfix order
+    atLeast10.m_tokens = {volume, CExpressionHelper::genConstToken(10),
+                          CExpressionHelper::getOperatorToken(CMD_COND_OP_GREATER_EQUAL)};
+    CExpressionEvaluateParam param(-1.0);
+    param.setAdaptor(&adaptor);
+    std::string steps;
+    int flags = -1;
+    adaptor.orderable = 15.0;
+    const double enough = CExpressionHelper::evaluateExpression(atLeast10, steps, param, &flags);
+    const bool enoughOk = enough == 1.0 && flags == 0 && adaptor.orderableParam == "open long";
+    adaptor.orderable = 8.0;
+    const double short8 = CExpressionHelper::evaluateExpression(atLeast10, steps, param, &flags);
+    std::cout << "commands: " << steps << "\n";
+    return check(refused, "genExpr refuses the orderable-volume token with \"error format\"")
+        && check(enoughOk, "15 orderable: 15 >= 10 is true, the adaptor asked with the token's text")
+        && check(short8 == 0.0 && flags == 0, "8 orderable: a valid false");
 }
 // end recipe
 
@@ -442,7 +481,7 @@ int main()
     configureLogging();
     CMapAdaptor adaptor;
     const bool succeeded = evaluatePriceCondition(adaptor) && showConditionTexts() && evaluateStatusCondition(adaptor)
-        && applySettingToTwoLegs() && operationSettingWord() && hedgeGroupRounds() && validityByTradeDay()
+        && evaluateOrderableVolumeCondition(adaptor) && applySettingToTwoLegs() && operationSettingWord() && hedgeGroupRounds() && validityByTradeDay()
         && subCommands() && extensionField();
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
     // Nothing here opened the database; close() then leaves nothing for a leak checker.
