@@ -96,8 +96,9 @@ public:
                                  const EEntrustBS& direction, const EHedge_Flag_Type& hedgeFlag,
                                  const double& price, const int& volume, double& margin);
     // Of the order's m_nVolumeRemain at its limit price (a futures option at settlement prices, as above); 0 and
-    // true for a completed order, a close, no fee record or a remaining volume of 0; false, margin untouched, no
-    // line, for a missing rate or when the fee record lacks m_accountInfo or m_instrumentDetail. Gold orders of
+    // true for a completed order, a close, no fee record or a remaining volume of 0; false, margin untouched, for a
+    // missing or unset rate (INFO once, "CInstrumentFeeHelper::calcMargin : the fee record of [<market>.<code>] has
+    // no ...", naming it) or when the fee record lacks m_accountInfo or m_instrumentDetail. Gold orders of
     // broker price types 113 and 114 get the ordinary margin here (as in the store form and getOrderFrozen):
     // call calcGoldDelMidFrozenMargin for them.
     static bool calcFrozenMargin(const COrderDetail& order, double& margin, boost::shared_ptr<CInstrumentFee> fee);

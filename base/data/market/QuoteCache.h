@@ -175,7 +175,9 @@ public:
     double getPriceVolatility(const std::string& market, const std::string& code, int startSecond, int endSecond,
                               bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
     // Volume-weighted average price between the two seconds: the change of m_dTotalAmount / 100 over the change
-    // of m_nVolume (m_dTotalAmount in money, m_nVolume in lots of 100, so the result is a price per share).
+    // of m_nVolume (m_dTotalAmount in money, m_nVolume in lots of 100, so the result is a price per share). The
+    // plain call leaves the span's first trade out, so a span whose one tick is the last one cached answers 0:
+    // pass the quote before the span as beginQuote to count that trade (below).
     // Stocks only: off SH, SZ and BJ a lot is a contract, and a futures answer is price x VolumeMultiple / 100
     // (rb at 3310, multiple 10: 331), said INFO once per instrument "[QuoteCache] getVWAPBetween : [<market>]
     // [<code>] is not on SH, SZ or BJ: ...".
