@@ -348,8 +348,9 @@ TEST_F(QuoteCacheTest, AnAverageOffTheStockExchangesIsSaidOncePerInstrument)
     EXPECT_DOUBLE_EQ(cache().getVWAPBetween("SF", code, 100, 160, {}, {}, {}, 0.0, false), 331.0);
     const std::string line = "[QuoteCache] getVWAPBetween : [SF] [" + code +
                              "] is not on SH, SZ or BJ: the average divides the amount by 100 per lot of volume as "
-                             "for shares, so a futures contract's answer is its price x VolumeMultiple / 100 "
-                             "(multiply by 100 / VolumeMultiple)";
+                             "for shares, so the answer for a futures contract, or a connect stock whose lot is its "
+                             "board lot of VolumeMultiple shares, is its price x VolumeMultiple / 100 (multiply by "
+                             "100 / VolumeMultiple)";
     EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
     cache().getVWAPBetween("SF", code, 100, 160, {}, {}, {}, 0.0, false);
     EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);

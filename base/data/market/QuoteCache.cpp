@@ -100,8 +100,9 @@ void noteNotCached(const char* call, const std::string& market, const std::strin
                call, market, code);
 }
 
-// The VWAP takes a volume in lots of 100 shares; off the stock exchanges a lot is a contract (or a unit) and the
-// figure is the price times its multiple over 100, which reads like a price. Said once per instrument.
+// The VWAP takes a volume in lots of 100 shares; off the stock exchanges a lot is a contract, a unit or a connect
+// stock's board lot, and the figure is the price times its multiple over 100, which reads like a price. Said once
+// per instrument.
 void noteNotPerShare(const std::string& market, const std::string& code)
 {
     // Never destroyed: the cache may be asked while the process's statics go.
@@ -109,8 +110,9 @@ void noteNotPerShare(const std::string& market, const std::string& code)
     QN_LOG_FMT(said->onceLevel(joinKeyParts({"getVWAPBetween per share", market, code}), "[QuoteCache]",
                                "instruments asked"),
                "[QuoteCache] getVWAPBetween : [{0}] [{1}] is not on SH, SZ or BJ: the average divides the amount by "
-               "100 per lot of volume as for shares, so a futures contract's answer is its price x VolumeMultiple / "
-               "100 (multiply by 100 / VolumeMultiple)",
+               "100 per lot of volume as for shares, so the answer for a futures contract, or a connect stock whose "
+               "lot is its board lot of VolumeMultiple shares, is its price x VolumeMultiple / 100 (multiply by 100 / "
+               "VolumeMultiple)",
                market, code);
 }
 

@@ -178,9 +178,10 @@ public:
     // of m_nVolume (m_dTotalAmount in money, m_nVolume in lots of 100, so the result is a price per share). The
     // plain call leaves the span's first trade out, so a span whose one tick is the last one cached answers 0:
     // pass the quote before the span as beginQuote to count that trade (below).
-    // Stocks only: off SH, SZ and BJ a lot is a contract, and a futures answer is price x VolumeMultiple / 100
-    // (rb at 3310, multiple 10: 331), said INFO once per instrument "[QuoteCache] getVWAPBetween : [<market>]
-    // [<code>] is not on SH, SZ or BJ: ...".
+    // SH, SZ and BJ only: elsewhere a lot is a contract or (HGT, SGT, HK) a board lot of VolumeMultiple shares, so
+    // the answer is price x VolumeMultiple / 100 (rb at 3310, multiple 10: 331; an HGT stock of board lot 400 at
+    // 61: 244): multiply by 100 / VolumeMultiple. Said INFO once per instrument "[QuoteCache] getVWAPBetween :
+    // [<market>] [<code>] is not on SH, SZ or BJ: ...".
     // The span runs between two sum samples: begin, that of the first tick at or after startSecond; end, that of
     // the first tick at or after endSecond, or the last tick when none is. Sum samples are taken after their
     // tick's trade, so the plain call (no quotes) takes the ticks after the begin tick up to and including the
