@@ -339,7 +339,8 @@ public:
     // nothing.
     virtual void setPriceDiff(int /*type*/, const PriceDiffTable& /*table*/, bool /*overwrite*/) {}
     // The price step at the price in the domestic table of the type: the step of the smallest bound not below the
-    // price; 0.01 when no bound covers it or no table is set.
+    // price; 0.01 when no bound covers it or no table is set (DataCenter says the missing table at INFO once per
+    // type: "DataCenter::getPriceDiff : no price-step table of type <n> filed ...").
     virtual double getPriceDiff(int /*type*/, double /*price*/) { return 0.0; }
     // The price step of an instrument at the price: on "HK", "HGT" and "SGT" by the table of its class code (the
     // ClassCode of getInstrument(market, code), so of the instrument centre's instrument; table 1 for an unknown

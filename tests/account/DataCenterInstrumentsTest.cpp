@@ -312,6 +312,26 @@ TEST_F(DataCenterInstrumentsTest, ATableOfATypeNoLookUpReadsIsSaidOnce)
     EXPECT_EQ(2u, capture.messagesAt(log4cxx::Level::INFO_INT, "DataCenter::set").size());
 }
 
+// A connect price asked before any price-step table is filed gets the default step, which looks like a tick.
+TEST_F(DataCenterInstrumentsTest, AConnectTickWithoutItsTableIsSaid)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    EXPECT_DOUBLE_EQ(0.01, m_dataCenter->getPriceDiff("HGT", "09988", 10.02));
+    EXPECT_DOUBLE_EQ(0.01, m_dataCenter->getPriceDiff(9, 10.02));  // read as table 1
+    const std::string line = "DataCenter::getPriceDiff : no price-step table of type 1 filed (setPriceDiff, or the "
+                             "quote server's price steps through InstrumentHelper): the default step 0.01 answered";
+    const std::size_t info = capture.countAt(log4cxx::Level::INFO_INT, line);
+    EXPECT_LE(info, 1u);
+    EXPECT_EQ(2u, info + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // With the table filed the exchange's step is answered and nothing is said.
+    capture.appender().clear();
+    m_dataCenter->setPriceDiff(1, {{9.99, 0.01}, {20.0, 0.02}}, true);
+    EXPECT_DOUBLE_EQ(0.02, m_dataCenter->getPriceDiff("HGT", "09988", 10.02));
+    EXPECT_FALSE(capture.contains("no price-step table"));
+}
+
 TEST_F(DataCenterInstrumentsTest, FirstTableStaysUnlessOverwrittenAndEmptyTablesAreIgnored)
 {
     m_dataCenter->setPriceDiff(4, {{5.0, 0.01}}, false);

@@ -86,6 +86,18 @@ void noteUnreadPriceDiffType(const char* setter, int type, const char* readTypes
                setter, type, readTypes);
 }
 
+// A Hong Kong or connect price asked while no price-step table of its type is filed answers the default step, a
+// tick that looks real (0.01 for 10.02, where the exchange's is 0.02). Said once per type.
+void noteNoPriceDiffTable(int type)
+{
+    // Never destroyed: a tick may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel("getPriceDiff|" + std::to_string(type), "DataCenter : price-step tables", "types"),
+               "DataCenter::getPriceDiff : no price-step table of type {0} filed (setPriceDiff, or the quote "
+               "server's price steps through InstrumentHelper): the default step {1} answered",
+               type, kDefaultPriceStep);
+}
+
 // The step of the smallest bound that is not below the price.
 double stepOf(const IDataCenter::PriceDiffTable& table, double price, double fallback)
 {
@@ -293,7 +305,9 @@ void DataCenter::setPriceDiff(int type, const PriceDiffTable& table, bool overwr
 
 double DataCenter::getPriceDiff(int type, double price)
 {
-    return stepOf(getMapPriceDiff(type), price, kDefaultPriceStep);
+    const PriceDiffTable table = getMapPriceDiff(type);
+    if (table.empty()) noteNoPriceDiffTable(normalisedPriceDiffType(type));
+    return stepOf(table, price, kDefaultPriceStep);
 }
 
 double DataCenter::getPriceDiff(const std::string& market, const std::string& code, double price)
