@@ -177,8 +177,9 @@ public:
     // m_dLastPrice on futures and outer accounts: with it 0 (a broker-reported detail) they answer the price 0
     // (5 lots at 69500, multiple 5: float profit -1737500), no line; splitPosition does so too. A futures or gold
     // holding of an earlier day with m_dLastSettlementPrice 0 (the record default) gets position cost 0 and the whole
-    // close amount as close profit: INFO once per account and instrument "CPositionDetailHelper::refreshBase :
-    // holding <market>.<code> of account <key> is of an earlier day ... counted from price 0 ...".
+    // close amount (its negative for a short) as close profit: INFO once per account and instrument
+    // "CPositionDetailHelper::refreshBase : holding <market>.<code> of account <key> is of an earlier day ...
+    // counted from price 0 ...".
     static void refreshBase(CPositionDetail& position, boost::shared_ptr<CInstrumentFee> fee,
                             boost::shared_ptr<CCalcInfo> settings);
     // Prices of the record onto the tick, repo and bond-interest rules, float profit, margin and profit rate,
