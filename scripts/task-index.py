@@ -203,10 +203,6 @@ def best_form(span, name, candidates):
     return max(candidates, key=score)
 
 
-def escape(cell):
-    return cell.replace("|", "\\|") if "\\|" not in cell else cell
-
-
 def page_text():
     index = call_index()
     out = ["# Every task on one page", "",
@@ -247,15 +243,13 @@ def page_text():
             body += entry(relink(task, page), calls_of(call), relink(shown, page), relink(needs, page),
                           declared(call, index))
         sections.append((title, body))
+    sys.path.insert(0, str(ROOT / "scripts"))
+    anchor = __import__("cookbook").anchor  # the heading anchors doc-links.py checks
     out.append("Sections: " + ", ".join(f"[{title}](#{anchor(title)})" for title, _ in sections) + ".")
     out.append("")
     for title, body in sections:
         out += [f"## {title}", ""] + body + [""]
     return "\n".join(out[:-1]) + "\n"
-
-
-def anchor(title):
-    return re.sub(r"[^a-z0-9 -]", "", title.lower()).replace(" ", "-")
 
 
 def entry(task, call, shown, needs, form, label="needs / without it"):

@@ -396,8 +396,6 @@ TEST_F(ExpressionEvaluate, ReferenceFieldsStatusesAndVolumes)
     EXPECT_EQ(description, "kept");
 }
 
-// The number texts of the steps, as hosts log and show them: results and constants with nine decimals at most and
-// trailing zeros cut, nothing for unset, non-finite and too large values; prices in their shortest form.
 // The highest and lowest tokens read the parameters' hook, not the adaptor's quote: without the hook each is
 // invalid, said at INFO once for the process (unless an earlier test of the process said it), DEBUG after.
 TEST_F(ExpressionEvaluate, AHighOrLowTokenWithoutItsHookIsInvalidAndSaid)
@@ -430,6 +428,8 @@ TEST_F(ExpressionEvaluate, AHighOrLowTokenWithoutItsHookIsInvalidAndSaid)
     EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
+// The number texts of the steps, as hosts log and show them: results and constants with nine decimals at most and
+// trailing zeros cut, nothing for unset, non-finite and too large values; prices in their shortest form.
 TEST_F(ExpressionEvaluate, NumberTextsOfTheSteps)
 {
     const double kNaN = std::numeric_limits<double>::quiet_NaN();
