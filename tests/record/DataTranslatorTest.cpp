@@ -802,6 +802,21 @@ TEST_F(DataTranslatorOrderTest, DealRoundTrip)
     EXPECT_EQ(back->m_strCreditText, "");
 }
 
+// Without the extended tag a deal's reference text still comes back through the adapter's number in its tag;
+// a deal with no tag comes back without it.
+TEST_F(DataTranslatorOrderTest, DealReferenceTextTravelsAsTheTagsNumber)
+{
+    const boost::shared_ptr<CDealDetail> deal = makeDeal(m_account);
+    const boost::shared_ptr<CDealDetailV2> v2 = m_translator.translate2V2(deal, 2, false);
+    ASSERT_TRUE(v2);
+    EXPECT_FALSE(v2->m_orderTagEx);
+    ASSERT_TRUE(v2->m_orderTag);
+    EXPECT_EQ(m_translator.translate2V1(v2, 2)->m_strOrderRef, "deal-ref");
+
+    deal->m_orderTag.reset();
+    EXPECT_EQ(m_translator.translate2V1(m_translator.translate2V2(deal, 2, false), 2)->m_strOrderRef, "");
+}
+
 TEST_F(DataTranslatorOrderTest, CreditDeals)
 {
     const boost::shared_ptr<CDealDetail> deal = makeDeal(makeAccount(3));

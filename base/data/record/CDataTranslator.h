@@ -151,7 +151,8 @@ public:
     // Deals, as orders; the credit form carries the credit text. The trading day and trade time become one moment
     // (m_nTradeTime, China time): a night deal keeps its trading day, so it lands at 21:05 of that day, not of the
     // calendar evening before. The operation name is made anew as for orders, from the offset flag. The reference
-    // text comes back only with the extended tag (`withExTag`), else "". Not carried: a made version-1 deal answers
+    // text comes back as for orders: in the extended tag (`withExTag`), else with an adapter through the tag's
+    // number (the deal needs an m_orderTag), else "". Not carried: a made version-1 deal answers
     // m_dReferenceRate DBL_MAX, m_dExtraAmount 0, hedge flag '1', close-today volume 0, no shareholder fields.
     void translate2V2(const CDealDetail& src, CDealDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<CDealDetailV2> translate2V2(const boost::shared_ptr<CDealDetail>& src, int brokerKind,
