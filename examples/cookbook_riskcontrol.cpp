@@ -209,7 +209,9 @@ bool stockAndFuturesAccount()
 // needs: the category infos naming every exempt category (`CCategoryInfo::m_strName`, UTF-8), and a switch of
 // `m_ratProofSetting` on (`m_bCheckReverse`, `m_bForbidKnock`, ...) or an exempt list filled.
 // without it: a category the infos lack shows the name registered under "qnservice::EKPRcCategoryID", else its
-// id ("7"); a setting with no switch and no list: no descriptor at all, not a placeholder; no line.
+// id ("7"); a setting with no switch and no list: no descriptor at all, not a placeholder; no line. Beside the
+// wash-trade rule the group answers an asset-rule placeholder (category 12, empty object name and text) while it
+// holds no asset rule: rules() skips it.
 // see: riskcontrol.md#what-the-entry-points-need
 bool accountGroupWashTrades()
 {

@@ -177,6 +177,7 @@ TEST(ExpressionParse, Failures)
     const std::string zeroMessage = std::string("[&") + '\0' + "] format error";
     const CErrorCase cases[] = {
         {"unary star", "A*-B", "error format", true},
+        {"minus after a comparison", "A<-5", "error format", true},
         {"two operands", "A B", "error token after 最新价[SH.600000]", true},
         {"constant before parenthesis", "2(3)", "error token after 2", true},
         {"open parenthesis", "(A+1", "error format", true},

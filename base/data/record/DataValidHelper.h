@@ -32,6 +32,8 @@ public:
     // set passes whatever the maximum trade day, as does any while no maximum trade day is set. There is no test for
     // orders, deals or positions: a host compares their trade date with the day itself. No time of day is read
     // (m_nStartTime, the legs' m_nValidStart / m_nValidEnd): a command answers true before its start time too.
+    // Nor is its status: an ended good-till-cancelled command (status 4, 5) stays valid; test
+    // COrderCommandHelper::isEnd as well.
     static bool isValid(const boost::shared_ptr<COrderCommand>& command);
     // By the trader type and trade date of the task's command, or the broker type of any of its legs.
     static bool isValid(const boost::shared_ptr<CTaskDetail>& task);
