@@ -24,7 +24,7 @@ class CCostDetail : public IData {
         (3002104, double, m_dTotalCost, "totalCost", 0.0)    // of the held volume
         (3002105, int, m_nVolume, "holdVolume", 2147483647)  // shares; contracts on an option account.
                                                              // 2147483647: unset (getCostDetail's new entry: 0)
-        (3002106, int, m_nESide, "eside", 0)
+        (3002106, int, m_nESide, "eside", '0')  // a host's new entry is a long holding's unless it says else
         (3002107, int64_t, m_nSecuAccount, "nSecuAccount", 0))  // 0 for none
 
 public:

@@ -175,6 +175,18 @@ TEST_F(CostDataTest, LookupReturnsStoredEntryOrAnUnstoredZeroedOne)
     EXPECT_NE(fresh, cost.getCostDetail("SZ", "600000", 5, SIDE_FLAG_OBLIGATION));
 }
 
+// A host that fills a new entry without naming its side writes a long holding's, which the long side's lookup finds.
+TEST_F(CostDataTest, AnEntryWithoutItsSideIsTheLongSides)
+{
+    CostData cost;
+    const boost::shared_ptr<CCostDetail> e = boost::make_shared<CCostDetail>();
+    e->m_strMarket = "SH";
+    e->m_strCode = "600000";
+    e->m_dTotalCost = 1000.0;
+    cost.updateCost(e);
+    EXPECT_EQ(1000.0, cost.getCostDetail("SH", "600000", 0, SIDE_FLAG_RIGHT)->m_dTotalCost);
+}
+
 TEST_F(CostDataTest, BeijingCodeFindsTheEntryStoredUnderTheOldCode)
 {
     const boost::shared_ptr<CInstrumentDataCenter> dataCenter = boost::make_shared<CInstrumentDataCenter>();

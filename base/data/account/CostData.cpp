@@ -370,6 +370,7 @@ bool CostData::loadCost()
         readBsonField(value, "totalCost", entry->m_dTotalCost);
         readBsonField(value, "singleCost", entry->m_dSingleCost);
         readBsonField(value, "volume", entry->m_nVolume);
+        entry->m_nESide = 0;  // the stored layout reads a missing side as 0, not as the record's default
         readBsonField(value, "eside", entry->m_nESide);
         readInt64Field(value, "nSecuAccount", entry->m_nSecuAccount);
         QN_LOG_FMT(QN_LOG_INFO, "[{0}-{1}] loadCost mak {2} code {3} single {4} eside {5} key {6}", info->m_nBrokerType,
