@@ -239,8 +239,9 @@ boost::shared_ptr<SubscHandler> subscribeTicks()
 // recipe: Read an instrument's ticks, traded volume and VWAP over a span
 // Ticks of SH.600000 after subscribeTicks: (09:30:03, 7.52, 300) and (09:30:06, 7.49, 200). The VWAP span
 // leaves the first tick's trade out unless the quote before it is handed over as beginQuote (with an endQuote) and
-// that tick falls after startSecond: a trade on startSecond itself (09:30:00) is never counted; start a second
-// earlier to count it.
+// that tick falls after startSecond. A trade on startSecond itself (09:30:00) is left out of a span that starts
+// there, and of one that starts a second earlier too (the begin sample is still that tick's): to count it, start the
+// span at the second of the last tick before it.
 // needs: the instrument subscribed, its handle still held, and its quotes filed (the wait of `pushAndWait`); every
 // span in seconds since the epoch, as the ticks' own.
 // without it: `calcEligibleMarketVol` and `getVWAPBetween` answer 0, `getPriceCache` leaves `ticks` as it was, INFO

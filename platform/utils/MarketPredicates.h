@@ -62,7 +62,8 @@
 //     guess: the SH repos 204xxx, bonds 019xxx and convertibles 110/113xxx answer "SZ".
 //   getPricePrecision: the default tick of a code: stock option markets 0.0001, HGT/SGT/HK 0.001, SHFI 0.001,
 //     BANK/OF/OTC 0.0001; on stock markets ETF, fund, loan, standard bond 0.001, repo SH 0.005 and SZ 0.001,
-//     anything else 0.01; every other market 0.01.
+//     anything else 0.01; every other market 0.01. DataHelper::getPriceTick on HGT and SGT reads the connect
+//     spread table instead (0.01 until it is loaded), not this.
 //   Board predicates (isShenzhenGemBoard, isShanghaiTechBoard, ...) classify codes only: no call gives a board's
 //     daily price-limit ratio; an instrument's limits are its loaded UpStopPrice and DownStopPrice.
 

@@ -136,14 +136,15 @@ public:
     // lastCosePrice, platformID:19999, ...". Only a seller (side flag '1') gets option margins: a right ('0') or a
     // covered ('2') holding keeps m_dOptionMargin and m_dRealHoldMargin as they were (DBL_MAX and 0 on a new
     // detail, while toPositionDetail_StockOption books 0 for a covered one).
-    // Other holdings: float profit = (price - m_dOpenPrice) x volume x VolumeMultiple, position profit from
-    // m_dOpenPrice (m_bIsToday) or m_dLastSettlementPrice (0, the record's default: the whole value, said at INFO
-    // once per account and instrument "CPositionDetailHelper::refresh : holding <market>.<code> of account <key> is
-    // of an earlier day ..."); m_dMarketValue = volume x price on stock and connect holdings, not written on
-    // futures or gold ones (read m_dInstrumentValue); m_dProfitRate = position profit / m_dOpenCost (0
-    // without it; platform 10002: price / m_dOpenPrice - 1). Futures and gold get m_dOpenCost = VolumeMultiple x
-    // m_dOpenPrice x volume; a stock keeps the host's: put a stock's fees into m_dOpenPrice and set m_dOpenCost =
-    // volume x m_dOpenPrice, else the profits leave the fee out while the rate divides by the cost with it.
+    // Other holdings: float profit = (price - m_dOpenPrice) x volume x VolumeMultiple and the position profit, both
+    // negated for a short (m_nDirection '1': 4 short IF lots from 3,900 at 3,850, multiple 300, +60,000); the position
+    // profit from m_dOpenPrice (m_bIsToday) or m_dLastSettlementPrice (0, the record's default: the whole value, said
+    // at INFO once per account and instrument "CPositionDetailHelper::refresh : holding <market>.<code> of account
+    // <key> is of an earlier day ..."); m_dMarketValue = volume x price on stock and connect holdings, not written on
+    // futures or gold ones (read m_dInstrumentValue); m_dProfitRate = position profit / m_dOpenCost (0 without it;
+    // platform 10002: price / m_dOpenPrice - 1). Futures and gold get m_dOpenCost = VolumeMultiple x m_dOpenPrice x
+    // volume; a stock keeps the host's: put a stock's fees into m_dOpenPrice and set m_dOpenCost = volume x
+    // m_dOpenPrice, else the profits leave the fee out while the rate divides by the cost with it.
     // The margin follows the margin price type (HostGuide "Margin price types"); a holding margined at a
     // m_dLastSettlementPrice of 0, the record's default (an earlier day's, or today's under type '1'), gets the
     // rates' by-volume part alone (not a futures option, margined from settlement prices of its own): INFO once

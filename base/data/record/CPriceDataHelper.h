@@ -32,8 +32,9 @@ public:
     // price, then the previous close. Limit price of an algorithmic order: the last price as it is; on DCE, GFEX
     // and CZCE futures and on foreign markets 0.0. A market-price type that the market accepts keeps the given
     // price when the code may carry one (688, 689 on SH and 300, 301 on SZ, by code; outside SZ also with
-    // "useRegistRules" a code the registration rules allow), else 0.0, no instrument needed; one it does not
-    // accept gets the last price. So the 最优五档 types 42 and 43 answer 0.0 on an SH main-board code ("600519")
+    // "useRegistRules" a code the registration rules allow; a given price of 0 or DBL_MAX falls back to the last
+    // price, then the previous close), else 0.0, no instrument needed; one it does not accept gets the last
+    // price. So the 最优五档 types 42 and 43 answer 0.0 on an SH main-board code ("600519")
     // and the last price on SZ; 47 answers 0.0 on an SZ main-board code and the last price on SH. The book levels
     // 0 to 4 and 6 to 10 are quote fields. Limit FOK (26): the last price; previous settlement (60): the quote's
     // m_dPreSettlementPrice, then the last price. After-hours
