@@ -1,6 +1,7 @@
 // Cookbook recipes of the data helper services: docs/guide/cookbook.md, "Data helper services". Each recipe
 // checks its own figures; the program exits non-zero when one is wrong.
 #include <account/CAccountData.h>
+#include <account/CostData.h>
 #include <account/DataCenter.h>
 #include <calc/COrderDetailHelper.h>
 #include <calc/DataListAs.h>
@@ -10,6 +11,7 @@
 #include <record/TradeEnums.h>
 #include <records/AccountInfo.h>
 #include <records/AccountRecords.h>
+#include <records/CostRecords.h>
 #include <records/DealRecords.h>
 #include <records/DealStaticsRecords.h>
 #include <records/OrderRecords.h>
@@ -304,6 +306,77 @@ void creditFigures()
 
 }  // namespace
 
+// recipe: Book two stock buys into a holding's cost and read its volume and average price
+// The cost store books a stock holding's cost from the deals of the store: 1000 SH.600000 bought at 10.00 and 500
+// at 10.60 are 1500 held at (10000 + 5300) / 1500 = 10.20, total 15300. The volume is the host's: push the holding
+// with the volume the deals leave; the cost store changes no volume.
+// needs: the store registered and `initCostData(day)` run; each deal with its own `m_strDealID`,
+// `m_strTradeTime`, offset flag and `m_dTradeAmount`; the position detail with `m_strOpenDate` = the cost day and
+// no trade id, and a position statistic of the same code with `m_bIsToday` true.
+// without it: a buy without `m_dTradeAmount` adds its volume at no cost (INFO once); no detail of the cost day:
+// the entry is booked and no detail gets its cost (INFO once); a statistic with `m_bIsToday` false keeps its
+// costs, no line; a futures store: false, INFO once.
+// see: calc.md#booking-stock-deals-into-a-position-statistic store.md#position-costs-and-their-persistence
+bool stockCostFromBuys()
+{
+    const boost::shared_ptr<CAccountInfo> account = stockAccount("");
+    account->m_strAccountID = "8002";  // a store of its own: the cost store books every deal of its store
+    const boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>();
+    store->setAccountInfo(account);
+    const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
+    dataCenter->addAccount(store->getKey(), store);
+    store->setInitialized(true, false);
+    store->initCostData("20240105");
+    const auto buy = [&](const char* id, const char* time, int volume, double amount) {
+        const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
+        deal->m_accountInfo = account;
+        deal->m_strExchangeID = "SH";
+        deal->m_strInstrumentID = "600000";
+        deal->m_strDealID = id;
+        deal->m_strTradingDay = "20240105";
+        deal->m_strTradeTime = time;
+        deal->m_nDirection = ENTRUST_BUY;
+        deal->m_nOffsetFlag = OFFSET_FLAG_OPEN;
+        deal->m_nVolume = volume;
+        deal->m_dTradeAmount = amount;
+        dataCenter->updateData(store->getKey(), deal);
+    };
+    buy("B1", "09:31:00", 1000, 10000.0);
+    buy("B2", "10:15:00", 500, 5300.0);
+    const boost::shared_ptr<CPositionDetail> detail = boost::make_shared<CPositionDetail>();
+    detail->m_accountInfo = account;
+    detail->m_strExchangeID = "SH";
+    detail->m_strInstrumentID = "600000";
+    detail->m_strOpenDate = "20240105";
+    detail->m_nVolume = 1500;
+    dataCenter->updateData(store->getKey(), detail);
+    const boost::shared_ptr<CPositionStatics> statistic = boost::make_shared<CPositionStatics>();
+    statistic->m_accountInfo = account;
+    statistic->m_strExchangeID = "SH";
+    statistic->m_strInstrumentID = "600000";
+    statistic->m_nVolume = 1500;
+    statistic->m_bIsToday = true;
+    dataCenter->updateData(store->getKey(), statistic);
+
+    const boost::shared_ptr<CostData> costs = store->getCostData();
+    const bool booked = costs->calcCostByDeal(store);
+    costs->refreshPosotion(store);
+    const boost::shared_ptr<CCostDetail> entry = costs->getCostDetail("SH", "600000", 0, SIDE_FLAG_RIGHT);
+    std::vector<boost::shared_ptr<CPositionStatics>> statistics;
+    getDataListAs<CPositionStatics>(store, RECORD_POSITION_STATICS, statistics);
+    const bool statisticCost = statistics.size() == 1 && near(statistics[0]->m_dSingleCost, 10.2)
+        && near(statistics[0]->m_dTotalCost, 15300.0);
+    std::cout << "cost: SH.600000 " << entry->m_nVolume << " held at " << entry->m_dSingleCost << ", total "
+              << entry->m_dTotalCost << "\n";
+    check(booked && entry->m_nVolume == 1500 && near(entry->m_dSingleCost, 10.2) && near(entry->m_dTotalCost, 15300.0),
+          "the cost entry of two buys: 1500 at 10.20, 15300");
+    check(near(store->getPositionDetail("SH", "600000")->m_dSingleCost, 10.2) && statisticCost,
+          "the detail and the statistic take the cost");
+    dataCenter->removeAccount(store->getKey());
+    return booked;
+}
+// end recipe
+
 int main()
 {
     char directory[] = "/tmp/varnel-cookbook-datahelper-XXXXXX";
@@ -317,6 +390,7 @@ int main()
     finalStatusesAndPlatforms();
     repoExpiry(store);
     creditFigures();
+    stockCostFromBuys();
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
     persist::CPersistService::instance()->close();
