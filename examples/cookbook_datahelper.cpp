@@ -327,22 +327,14 @@ bool stockCostFromBuys()
     dataCenter->addAccount(store->getKey(), store);
     store->setInitialized(true, false);
     store->initCostData("20240105");
-    const auto buy = [&](const char* id, const char* time, int volume, double amount) {
-        const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
-        deal->m_accountInfo = account;
-        deal->m_strExchangeID = "SH";
-        deal->m_strInstrumentID = "600000";
-        deal->m_strDealID = id;
-        deal->m_strTradingDay = "20240105";
-        deal->m_strTradeTime = time;
-        deal->m_nDirection = ENTRUST_BUY;
-        deal->m_nOffsetFlag = OFFSET_FLAG_OPEN;
-        deal->m_nVolume = volume;
-        deal->m_dTradeAmount = amount;
-        dataCenter->updateData(store->getKey(), deal);
+    const auto buy = [&](const char* id, const char* time, int volume, double price) {
+        const boost::shared_ptr<CDealDetail> record = deal(account, id, volume, price);  // its amount volume x price
+        record->m_strTradingDay = "20240105";
+        record->m_strTradeTime = time;  // the order the cost store applies the deals in
+        dataCenter->updateData(store->getKey(), record);
     };
-    buy("B1", "09:31:00", 1000, 10000.0);
-    buy("B2", "10:15:00", 500, 5300.0);
+    buy("B1", "09:31:00", 1000, 10.00);
+    buy("B2", "10:15:00", 500, 10.60);
     const boost::shared_ptr<CPositionDetail> detail = boost::make_shared<CPositionDetail>();
     detail->m_accountInfo = account;
     detail->m_strExchangeID = "SH";
