@@ -210,8 +210,10 @@ void bondAndRepoCommission()
 // needs: a fee record with `m_accountInfo`, `m_instrumentDetail` (its `VolumeMultiple`), margin rates of the hedge
 // flag (`m_vecMarginRates` from '1') by money and by volume; off SHFE and INE the close-today pair of a close.
 // without it: false, margin untouched, INFO once "CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume
-// unset" or "... : the fee record of [SF.rb2410] has no margin rates of that hedge flag"; a DCE close without the
-// close-today pair: false and 0, INFO once "CInstrumentFeeHelper::calcCommission : m_dCloseTodayRateByMoney unset".
+// unset" or "... : the fee record of [SF.rb2410] has no margin rates of that hedge flag"; a DCE close deal without
+// the close-today pair: the deal form (CDealDetailHelper::calcCommission) false and 0, INFO once
+// "CInstrumentFeeHelper::calcCommission : m_dCloseTodayRateByMoney unset" (the fee form with offset '1' reads only
+// the close rates).
 // see: calc.md#futures-holdings-from-deals HostGuide.md#a-fee-record-needs-every-rate-its-formula-takes
 void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 {

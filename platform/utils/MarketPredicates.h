@@ -58,7 +58,7 @@
 //     and the strike digits: m2405-C-3000, SR405C5000, IO2406-P-3500.
 //   isCallStockOption(name): the name holds "购" (call; puts hold "沽"), in UTF-8 or GBK.
 //   isAdjustStockOption(name): the name ends in a capital letter (adjusted contracts carry "A", "B", ...).
-//   getMarketByStockCode(code): 6 characters; 920 BJ, then first digit 6 5 9 SH, 0 1 2 3 SZ, 4 8 BJ; else "". A
+//   getMarketByStockCode(code): 6 characters; 920 BJ, then first digit 5 6 9 SH, 0 1 2 3 SZ, 4 8 BJ; else "". A
 //     guess: the SH repos 204xxx, bonds 019xxx and convertibles 110/113xxx answer "SZ".
 //   getPricePrecision: the default tick of a code: stock option markets 0.0001, HGT/SGT/HK 0.001, SHFI 0.001,
 //     BANK/OF/OTC 0.0001; on stock markets ETF, fund, loan, standard bond 0.001, repo SH 0.005 and SZ 0.001,
