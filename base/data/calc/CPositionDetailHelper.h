@@ -248,12 +248,12 @@ public:
     // Earlier days' holdings: m_dLastSettlementPrice, the holding's own (the store's setLastSettlement is not read:
     // copy it in); at 0, the record default, the margin is the rates' by-volume part alone, true, and an INFO line
     // "CPositionDetailHelper::calcMargin : holding ... has last settlement price (m_dLastSettlementPrice) 0 ..." says
-    // so once per account and instrument. Today's (m_bIsToday): without settings the last settlement
-    // price (the last price when that is unset or 0); by m_nMarginPriceType '1' (default) the last settlement
-    // price, '2' the settlement price, '3' the average close price (open price before a close), any other the
-    // open price. Gold accounts always the open price; a futures option under option price type '5' its
-    // settlement price (else last price), unless its broker is in "isFtOptionMarginUseDealPrice". An instrument of
-    // ProductClass "STK" is margined at price 0: a foreign stock (broker type 1002) gets 0, no line, while
+    // so once per account and instrument. Today's (m_bIsToday): without settings the last settlement price (the last
+    // price when that is unset or 0); by m_nMarginPriceType '1' (default) the last settlement price, '2' the settlement
+    // price (the last price when m_dSettlementPrice is unset or 0), '3' the average close price (open price before a
+    // close), any other the open price. Gold accounts always the open price; a futures option under option price type
+    // '5' its settlement price (else last price), unless its broker is in "isFtOptionMarginUseDealPrice". An instrument
+    // of ProductClass "STK" is margined at price 0: a foreign stock (broker type 1002) gets 0, no line, while
     // CInstrumentFeeHelper::calcMargin at the holding's price answers its whole value.
     static bool calcMargin(const CPositionDetail& position, double& margin, boost::shared_ptr<CInstrumentFee> fee,
                            boost::shared_ptr<CCalcInfo> settings);

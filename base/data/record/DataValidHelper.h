@@ -54,7 +54,8 @@ protected:
     static bool isValid(EKpTraderType traderType, const std::string& date);
 
 private:
-    // The tests against one reading of the maximum trade day.
+    // The tests against one reading of the maximum trade day: not callable by a host, which asks isValid after
+    // setMaxTradeDay.
     static bool isValidOn(EKpTraderType traderType, const std::string& date, const std::string& maxTradeDay);
     static bool isValidOn(const boost::shared_ptr<COrderCommand>& command, const std::string& maxTradeDay);
     static bool isValidOn(const boost::shared_ptr<CTaskDetail>& task, const std::string& maxTradeDay);
