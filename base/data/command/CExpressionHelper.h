@@ -98,8 +98,9 @@ public:
     // ---- Evaluation ----
     // The value of the expression, or the parameters' failure value; `flags` (may be null) receives the
     // EExpressionEvaluateFlag bits and `description` every step. An expression without tokens (a default
-    // CCommandConditionExpression, what a host holds when genExpr answered null) answers the failure value with
-    // flags 5 (EXPR_RESULT_INVALID | EXPR_RESULT_NOT_REDUCED), an empty description and no line. An operator met
+    // CCommandConditionExpression, what a host holds when genExpr answered null, or genExpr's answer to an empty
+    // text) answers the failure value with flags 5 (EXPR_RESULT_INVALID | EXPR_RESULT_NOT_REDUCED), an empty
+    // description and no line. An operator met
     // with fewer than two operands stacked (a hand-built list out of postfix order) answers the failure value at
     // once, `description` as it was, with only the bits gathered so far (0 when it is the first operator), so
     // EXPR_RESULT_INVALID does not tell it; DEBUG "[cmdcond] [exps] stack size < 2".

@@ -15,7 +15,9 @@ class CExpressionHelperEx {
 public:
     // The expression of an infix text (the grammar of CExpressionHelper::parseInfix: letters of `vars`, numbers,
     // "* / + - < <= > >= == && ||", parentheses), empty on failure with the message in `text`; on success `text`
-    // holds the expression's fully parenthesised infix text with the tokens' display names.
+    // holds the expression's fully parenthesised infix text with the tokens' display names. An empty or blank text
+    // is no failure: an expression with no tokens and an empty `text`, no line, which evaluates to the failure
+    // value with flags 5; a host that takes conditions from users tests m_tokens.empty() as well as the pointer.
     static boost::shared_ptr<CCommandConditionExpression> genExpr(const std::string& infix,
                                                                   const CCommandConditionVarMap& vars,
                                                                   std::string& text);
