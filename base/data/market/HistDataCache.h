@@ -90,7 +90,8 @@ public:
     // (loadFromString, or add a CHistStockData); the file's figures are whatever its producer wrote.
     // Throws std::runtime_error for a stock the cache does not hold (no line; the text names the code only).
     double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
-    // Appends the matching stocks; an empty market with a code is refused. The int is not read.
+    // Appends the matching stocks: an empty market and code every stock loaded, a market alone its stocks; an empty
+    // market with a code throws std::runtime_error (once a stock is loaded). The int is not read.
     void getData(std::vector<boost::shared_ptr<CHistStockData>>& out, int, const std::string& market,
                  const std::string& code);
     // `out` unchanged (and one INFO line) for a stock the cache does not hold.
