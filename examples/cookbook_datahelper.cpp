@@ -279,13 +279,19 @@ void repoExpiry(const boost::shared_ptr<CAccountData>& store)
 // creditTranslate copies the debts and the maintenance ratio as sent and computes only the net asset (total
 // asset less total debt): the total debt is not the sum of the two debts, and an unsent one stays DBL_MAX.
 // needs: a `CCreditAccountDetail` as the target (a plain `CAccountDetail` takes the common amounts only); the
-// broker's `m_dTotalAsset` and `m_dTotalDebt` sent; the data center installed for the detail's `m_strTradingDay`.
-// without it: on a plain `CAccountDetail` no debt, ratio or net asset written; an unsent total debt or asset leaves
-// the net asset `DBL_MAX`; no data center: the trading day kept; an empty pointer: nothing done; no line.
+// account and every amount on the broker's record (its `m_accountInfo` replaces the detail's, an empty one too,
+// and the detail's own amounts are overwritten); `m_dTotalAsset` and `m_dTotalDebt` sent; the data center
+// installed for the detail's `m_strTradingDay`.
+// without it: on a plain `CAccountDetail` no debt, ratio or net asset written; an unsent amount (the detail's own
+// included) `DBL_MAX`, so an unsent total debt or asset leaves the net asset `DBL_MAX`; no account on the broker's
+// record: the detail loses its own (its log text "[]"); no data center: the trading day kept; an empty pointer:
+// nothing done; no line.
 // see: calc.md#account-figures-the-broker-sends
 void creditFigures()
 {
     const boost::shared_ptr<CCreditDetail> broker = boost::make_shared<CCreditDetail>();
+    broker->m_accountInfo = stockAccount("");
+    broker->m_accountInfo->m_nBrokerType = BROKER_TYPE_CREDIT;  // the detail takes this account
     broker->m_dTotalAsset = 500000.0;
     broker->m_dFinDebt = 150000.0;
     broker->m_dSloDebt = 50000.0;  // total debt and ratio not sent
@@ -301,6 +307,7 @@ void creditFigures()
     check(near(detail->m_dTotalDebt, 200000.0) && near(detail->m_dNetAsset, 300000.0)
               && near(detail->m_dPerAssurescaleValue, 2.5),
           "total debt 200000, net asset 500000 - 200000 = 300000, ratio 2.5 as sent");
+    check(detail->m_accountInfo == broker->m_accountInfo, "the detail carries the broker record's account");
 }
 // end recipe
 
