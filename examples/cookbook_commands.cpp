@@ -481,7 +481,8 @@ int main()
     configureLogging();
     CMapAdaptor adaptor;
     const bool succeeded = evaluatePriceCondition(adaptor) && showConditionTexts() && evaluateStatusCondition(adaptor)
-        && evaluateOrderableVolumeCondition(adaptor) && applySettingToTwoLegs() && operationSettingWord() && hedgeGroupRounds() && validityByTradeDay()
+        && evaluateOrderableVolumeCondition(adaptor) && applySettingToTwoLegs() && operationSettingWord()
+        && hedgeGroupRounds() && validityByTradeDay()
         && subCommands() && extensionField();
     TraderCenter::instance()->setDataCenter(boost::shared_ptr<IDataCenter>());
     // Nothing here opened the database; close() then leaves nothing for a leak checker.

@@ -311,8 +311,6 @@ void creditFigures()
 }
 // end recipe
 
-}  // namespace
-
 // recipe: Book two stock buys into a holding's cost and read its volume and average price
 // The cost store books a stock holding's cost from the deals of the store: 1000 SH.600000 bought at 10.00 and 500
 // at 10.60 are 1500 held at (10000 + 5300) / 1500 = 10.20, total 15300. The volume is the host's: push the holding
@@ -324,7 +322,7 @@ void creditFigures()
 // the entry is booked and no detail gets its cost (INFO once); a statistic with `m_bIsToday` false keeps its
 // costs, no line; a futures store: false, INFO once.
 // see: calc.md#booking-stock-deals-into-a-position-statistic store.md#position-costs-and-their-persistence
-bool stockCostFromBuys()
+void stockCostFromBuys()
 {
     const boost::shared_ptr<CAccountInfo> account = stockAccount("");
     account->m_strAccountID = "8002";  // a store of its own: the cost store books every deal of its store
@@ -372,9 +370,10 @@ bool stockCostFromBuys()
     check(near(store->getPositionDetail("SH", "600000")->m_dSingleCost, 10.2) && statisticCost,
           "the detail and the statistic take the cost");
     dataCenter->removeAccount(store->getKey());
-    return booked;
 }
 // end recipe
+
+}  // namespace
 
 int main()
 {
