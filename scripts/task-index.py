@@ -222,8 +222,9 @@ def page_text():
            "SH and SZ stock options are \"SHO\" and \"SZO\" (their fee records, instruments and option strategies",
            "are filed there, not under \"SH\"), gold \"SHGE\", inter-bank \"BANK\". Flags are characters:",
            "direction, offset, hedge and side flags are '0', '1', '2' ... (48, 49, 50 as numbers), never the",
-           "numbers 0, 1, 2.", "",
-           "Each entry comes from a",
+           "numbers 0, 1, 2.", ""]
+    out += quiet_most()
+    out += ["Each entry comes from a",
            "page's \"Tasks at a glance\" list: read the call's entry in [the call index](calls.md) too before relying",
            "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
            "is written by `scripts/task-index.py` from those lists; edit them, not this page.", ""]
@@ -256,6 +257,15 @@ def page_text():
     for title, body in sections:
         out += [f"## {title}", ""] + body + [""]
     return "\n".join(out[:-1]) + "\n"
+
+
+def quiet_most():
+    """The host guide's list of the quiet answers met most, copied with its links made to work from here."""
+    lines = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8").split("\n")
+    start = lines.index("**The quiet answers met most.** Each answers a plausible figure; the link says what to pass instead.")
+    end = lines.index("", start)
+    body = [re.sub(r"\]\(#", "](../HostGuide.md#", re.sub(r"\]\(guide/", "](", line)) for line in lines[start:end]]
+    return body + [""]
 
 
 def entry(task, call, shown, needs, form, label="needs / without it"):
