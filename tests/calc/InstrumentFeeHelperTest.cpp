@@ -657,6 +657,49 @@ TEST_F(InstrumentFeeHelperTest, AMultipleOfZeroAnswersThePartByVolumeAndIsSaidOn
     EXPECT_FALSE(capture.contains("has VolumeMultiple 0"));
 }
 
+// A direction given as a number rather than a flag character keeps its figure (the short rates) and says why. The
+// number 0 may have been said by another test of this binary, so both levels are read for it; the once rule is shown
+// with a value of this test's own.
+TEST_F(InstrumentFeeHelperTest, ADirectionThatIsNoFlagCharacterIsPricedShortAndSaid)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    // Hedge '1' rates of makeFee: long 0.1 + 5.0, short 0.2 + 7.0 a lot.
+    const boost::shared_ptr<CInstrumentFee> fee = makeFee(1, "IF", "IC2966", 10);
+    fee->m_instrumentDetail->LongMarginRatio = 0.12;
+    fee->m_instrumentDetail->ShortMarginRatio = 0.14;
+    const auto said = [&capture](const std::string& line) {
+        return capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line);
+    };
+    double margin = kUntouched;
+    ASSERT_TRUE(CInstrumentFeeHelper::calcMargin(fee, 0, '1', 100.0, 2, margin));
+    EXPECT_DOUBLE_EQ(2 * (100.0 * 10 * 0.2 + 7.0), margin) << "the short side's figure, as before";
+    EXPECT_EQ(1u, said("CInstrumentFeeHelper::calcMargin : direction 0 is neither '0' (48, long) nor '1' (49, "
+                       "short): priced at the short rates"));
+    double rate = kUntouched;
+    ASSERT_TRUE(CInstrumentFeeHelper::getMarginRateByMoney(fee, 1, '1', rate));
+    EXPECT_DOUBLE_EQ(0.2, rate);
+    EXPECT_EQ(1u, said("CInstrumentFeeHelper::getMarginRateByMoney : direction 1 is neither '0' (48, long) nor '1' "
+                       "(49, short): priced at the short rates"));
+
+    const std::string own = "CInstrumentFeeHelper::calcExchMargin : direction 7 is neither '0' (48, long) nor '1' "
+                            "(49, short): priced at the short rates";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(CInstrumentFeeHelper::calcExchMargin(fee, 7, '1', 100.0, 2, margin));
+        EXPECT_DOUBLE_EQ(2 * 100.0 * 10 * 0.14, margin);
+    }
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, own));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, own));
+
+    capture.appender().clear();
+    for (const int direction : {static_cast<int>(ENTRUST_BUY), static_cast<int>(ENTRUST_SELL)}) {
+        EXPECT_TRUE(CInstrumentFeeHelper::calcMargin(fee, direction, '1', 100.0, 2, margin));
+        EXPECT_TRUE(CInstrumentFeeHelper::calcExchMargin(fee, direction, '1', 100.0, 2, margin));
+    }
+    EXPECT_FALSE(capture.contains("is neither '0'"));
+}
+
 TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePerCallAndInstrument)
 {
     CLogCenterGuard logCenter;

@@ -103,6 +103,22 @@ void noteMissingPart(const char* function, const char* part, const CInstrumentFe
                function, market, code, part);
 }
 
+// A direction passed as a number (0, 1) rather than a flag character ('0', '1') prices at the short rates, a
+// plausible figure; said once per function and value.
+void noteDirection(const char* function, int direction)
+{
+    if (direction == ENTRUST_BUY || direction == ENTRUST_SELL) {
+        return;
+    }
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, std::to_string(direction)}), "CInstrumentFeeHelper :",
+                               "directions"),
+               "CInstrumentFeeHelper::{0} : direction {1} is neither '0' (48, long) nor '1' (49, short): priced at "
+               "the short rates",
+               function, direction);
+}
+
 // A contract multiple of 0 (the record's default: an instrument filed without it) makes the part by money 0 while
 // the call answers true. Said once per function and instrument; a set multiple costs one comparison.
 void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, double byMoney)
@@ -329,6 +345,7 @@ bool CInstrumentFeeHelper::getMarginRateByMoney(const boost::shared_ptr<CInstrum
     if (!rates) {
         return false;
     }
+    noteDirection("getMarginRateByMoney", direction);
     rate = direction == ENTRUST_BUY ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
     return true;
 }
@@ -340,6 +357,7 @@ bool CInstrumentFeeHelper::getMarginRateByVolume(const boost::shared_ptr<CInstru
     if (!rates) {
         return false;
     }
+    noteDirection("getMarginRateByVolume", direction);
     rate = direction == ENTRUST_BUY ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
     return true;
 }
@@ -368,6 +386,7 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
     if (ftOptionInstrument && fee->m_accountInfo && fee->m_instrumentDetail) {
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
+    noteDirection("calcMargin", direction);
     const bool isLong = direction == ENTRUST_BUY;
     const double byMoney = isLong ? rates->m_dLongMarginRatioByMoney : rates->m_dShortMarginRatioByMoney;
     const double byVolume = isLong ? rates->m_dLongMarginRatioByVolume : rates->m_dShortMarginRatioByVolume;
@@ -426,6 +445,7 @@ bool CInstrumentFeeHelper::calcExchMargin(const boost::shared_ptr<CInstrumentFee
         && CFtOptionDataHelper::isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
         return calcExchFtOptionMargin(fee, direction, hedgeFlag, price, volume, margin, false);
     }
+    noteDirection("calcExchMargin", direction);
     const double ratio = direction == ENTRUST_BUY ? instrument.LongMarginRatio : instrument.ShortMarginRatio;
     // An unset or non-finite ratio or price has no margin, as for the account's margin.
     if (!isUsableRate("calcExchMargin", {ratio, direction == ENTRUST_BUY ? "LongMarginRatio" : "ShortMarginRatio"},

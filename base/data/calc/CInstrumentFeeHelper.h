@@ -61,7 +61,10 @@ public:
     // VolumeMultiple x by-money rate + volume x by-volume rate. A VolumeMultiple of 0 (the record default, on an
     // instrument filed without it) answers true with the by-volume part alone (0 for the foreign stock): INFO once
     // per function and instrument "CInstrumentFeeHelper::calcMargin : instrument <market>.<code> has VolumeMultiple 0
-    // (the record default): ..."; calcExchMargin and calcCommission say the same with their names.
+    // (the record default): ..."; calcExchMargin and calcCommission say the same with their names. A direction
+    // that is neither '0' nor '1' (the number 0, say) takes the short rates, said at INFO once per function and value
+    // (calcExchMargin and the getMarginRateBy... calls likewise): "CInstrumentFeeHelper::calcMargin : direction 0
+    // is neither '0' (48, long) nor '1' (49, short): priced at the short rates".
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
     // The same with the futures-option test of the fee record's instrument (CFtOptionDataHelper::
