@@ -140,7 +140,8 @@ boost::shared_ptr<CDealDetail> stockDeal(const std::string& market, const std::s
 // `m_nOffsetFlag` '0' or '1' (the side is read from it, not from `m_nDirection`).
 // without it: no rates: 0, DEBUG "CInstrumentFeeHelper::calcCommission : commissionRate is NULL"; no amount: the
 // two minima, INFO once for a deal with a volume "COrderDetailHelper::calcDealCommission : deal <id> of
-// [<market>.<code>] has volume <n> and m_dTradeAmount 0"; an offset flag other than '0' or '1': 0, no line.
+// [<market>.<code>] has volume <n> and m_dTradeAmount 0"; another offset flag: 0, and for a number such as 0
+// (below '0') INFO once "... has offset flag 0, neither '0' (48, buy) nor '1' (49, sell): 0 answered".
 // see: calc.md#frozen-amounts-of-an-order
 void stockDealCommission()
 {

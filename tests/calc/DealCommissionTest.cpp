@@ -184,6 +184,39 @@ TEST_F(CashDealCommissionTest, ADealWithoutItsTradeAmountIsSaidOncePerInstrument
     EXPECT_FALSE(capture.contains("m_dTradeAmount 0"));
 }
 
+boost::shared_ptr<CCustomHGTExchangeRateLimit> boundedOnlyRates();
+
+// An offset flag given as a number, not a flag character, is charged nothing: the 0 stays and its cause is said once
+// per account, instrument and value; the flag characters, those charged nothing by rule ('Q', '3') too, say
+// nothing. The codes are this test's own.
+TEST_F(CashDealCommissionTest, AnOffsetFlagThatIsNoFlagCharacterIsSaidOnce)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto deal = cashDeal(2, "SH", "609876", 0, 10000.0);
+    deal->m_strDealID = "D76";
+    EXPECT_DOUBLE_EQ(0.0, H::calcDealCommission(stockRates(), deal));
+    EXPECT_DOUBLE_EQ(0.0, H::calcDealCommission(stockRates(), deal));
+    const std::string line = "COrderDetailHelper::calcDealCommission : deal D76 of [SH.609876] has offset flag 0, "
+                             "neither '0' (48, buy) nor '1' (49, sell): 0 answered";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    const auto connect = cashDeal(7, "HGT", "09876", 1, 100000.0);
+    connect->m_strDealID = "D77";
+    connect->m_dReferenceRate = 0.9;
+    EXPECT_DOUBLE_EQ(0.0, H::calcDealCommission(boundedOnlyRates(), connect));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "COrderDetailHelper::calcDealCommission : deal D77 of [HGT.09876] has offset flag 1, "
+                                  "neither '0' (48, buy) nor '1' (49, sell): 0 answered"));
+
+    capture.appender().clear();
+    const int flags[] = {OFFSET_FLAG_OPEN, OFFSET_FLAG_CLOSE, 'Q', '3'};
+    for (const int offset : flags) {
+        H::calcDealCommission(stockRates(), cashDeal(2, "SH", "609877", offset, 10000.0));
+    }
+    EXPECT_FALSE(capture.contains("neither '0'"));
+}
+
 // Price type 81 is the calculator's to charge: without one the 0 is said once for the process.
 TEST_F(CashDealCommissionTest, PriceType81WithoutACalculatorIsSaid)
 {

@@ -389,7 +389,10 @@ public:
     // INFO once for the process). 0 without rates. Not rounded; the total only: max(A x m_dCommissionRate,
     // m_dMinCommission) + max(A x m_dTransFee, m_dMinTransFee) + A x stamp tax (m_dBidStampTax buy, m_dAskStampTax
     // sell) are the parts, no call splits them.
-    // Without an amount offsets '0' and '1' still pay m_dMinCommission + m_dMinTransFee.
+    // Without an amount offsets '0' and '1' still pay m_dMinCommission + m_dMinTransFee. Another offset flag
+    // answers 0; one below '0' (a number such as 0 or 1, not a flag character) says at INFO once per account,
+    // instrument and value "COrderDetailHelper::calcDealCommission : deal <id> of [<market>.<code>] has offset
+    // flag 0, neither '0' (48, buy) nor '1' (49, sell): 0 answered" (the connect forms likewise).
     // Only broker price type 55 charges the sell commission alone; a reverse repo (SH 204, SZ 1318) of any other
     // price type pays the ordinary formula, transfer fee and stamp tax included. No ETF or fund exemption: an ETF
     // deal pays stamp tax whenever the rates carry it. The fee centre keeps rates per account and instrument code,
@@ -401,8 +404,9 @@ public:
     // (HKD) x m_dReferenceRate, a buy ('0') costs max(C x m_dCommissionRate, m_dMinCommission) + (m_dBidStampTax +
     // m_dBidRate1 + m_dBidRate2) x C
     // + m_dBidFixedFee + C x m_dBidBoundedRate held between m_dBoundedMin and m_dBoundedMax; a sell ('1') the
-    // Ask rates with the same floor and cap; other offsets 0. m_dTransFee, m_dMinTransFee and m_dTransactionLevy
-    // are not charged. The deal's m_dReferenceRate is read as it is (CDealDetailHelper::getDealRate fills it).
+    // Ask rates with the same floor and cap; other offsets 0 (one below '0' said as the stock form says it).
+    // m_dTransFee, m_dMinTransFee and m_dTransactionLevy are not charged. The deal's m_dReferenceRate is read as
+    // it is (CDealDetailHelper::getDealRate fills it).
     // 0, with a WARN line, without rates, volume or a usable reference rate. Not rounded; the total only (no
     // per-fee parts). Only the stamp taxes are named: which fee each further rate holds is the host's schedule.
     static double calcDealCommission(boost::shared_ptr<CCustomHGTExchangeRateLimit> rates,

@@ -48,6 +48,21 @@ void noteNoTradeAmount(const CDealDetail& deal)
                deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, deal.m_nVolume);
 }
 
+// A deal's offset flag given as a number (0, 1: below every flag character) rather than '0' (buy) or '1' (sell)
+// is charged nothing, a figure that looks like a free deal. Said once per account, instrument and value.
+void noteOffsetNotFlag(const CDealDetail& deal)
+{
+    // Never destroyed: a deal may be charged from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = deal.m_accountInfo ? deal.m_accountInfo->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, deal.m_strExchangeID, deal.m_strInstrumentID,
+                                             std::to_string(deal.m_nOffsetFlag)}),
+                               "COrderDetailHelper::calcDealCommission :", "offset flags"),
+               "COrderDetailHelper::calcDealCommission : deal {0} of [{1}.{2}] has offset flag {3}, neither '0' (48, "
+               "buy) nor '1' (49, sell): 0 answered",
+               deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, deal.m_nOffsetFlag);
+}
+
 // Connect rates held by a stock-rate pointer (as the fee record's m_stkExchangeRateLimit holds them) pick the stock
 // form: the HKD amount is charged as it is, with no exchange rate, a figure that looks right. Said once per
 // account and instrument.
@@ -90,6 +105,9 @@ double connectDealCommission(const CCustomHGTExchangeRateLimit* rates, const CDe
         return fee > rates->m_dBoundedMax ? rates->m_dBoundedMax : atLeast(fee, rates->m_dBoundedMin);
     };
     const double commission = atLeast(converted * rates->m_dCommissionRate, rates->m_dMinCommission);
+    if (deal.m_nOffsetFlag < OFFSET_FLAG_OPEN) {
+        noteOffsetNotFlag(deal);
+    }
     double c = 0.0;
     if (deal.m_nOffsetFlag == OFFSET_FLAG_OPEN) {
         c = bounded(converted * rates->m_dBidBoundedRate) +
@@ -175,6 +193,9 @@ double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRate
     }
     if (!hasAmount(amount) && deal->m_nVolume != 0 && (offset == OFFSET_FLAG_OPEN || offset == OFFSET_FLAG_CLOSE)) {
         noteNoTradeAmount(*deal);
+    }
+    if (offset < OFFSET_FLAG_OPEN) {
+        noteOffsetNotFlag(*deal);
     }
     const double transFee = atLeast(amount * rates->m_dTransFee, rates->m_dMinTransFee);
     if (offset == OFFSET_FLAG_OPEN) {

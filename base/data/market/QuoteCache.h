@@ -195,7 +195,8 @@ public:
     // pass as startSecond the second of the last tick before the span and as endSecond that of the span's last
     // tick. 0, with `sum` untouched, for an instrument that is not cached, has no tick, or when both bounds fall
     // on one sample position, so a span without ticks (inside the midday break) answers 0 like an instrument not
-    // cached; 0 when the volume did not change. The last two parameters are not read.
+    // cached; that test comes before the quotes are read, so a quote given for such a span changes nothing. 0
+    // when the volume did not change. The last two parameters are not read.
     double getVWAPBetween(const std::string& market, const std::string& code, int startSecond, int endSecond,
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);
