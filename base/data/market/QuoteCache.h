@@ -21,6 +21,9 @@
 // volume) the next tick counts from it, so that span's volume is counted twice (1300, 1200, 1500 give 300 and 300).
 // Seconds are appended in arrival order and the queries assume they never decrease: the host drops a quote older
 // than the last one it handed over (by update time or cumulative volume); getVWAPBetween (cumulative sums) stays right.
+// A series runs on across days: a new day's first quote is compared with the day before's last, so one above it
+// books the difference as a tick of the new day (1500 at the close, 2000 at the next open: a 500-lot tick). Release
+// the handle after the close and subscribe again before the open to start each day anew.
 //
 // Observers run on the quote thread while the cache is locked exclusively, for every quote of a cached
 // instrument just before it is filed: they must not subscribe, query or release a handle of the cache. A query
