@@ -59,7 +59,8 @@
 //   isCallStockOption(name): the name holds "购" (call; puts hold "沽"), in UTF-8 or GBK.
 //   isAdjustStockOption(name): the name ends in a capital letter (adjusted contracts carry "A", "B", ...).
 //   getMarketByStockCode(code): 6 characters; 920 BJ, then first digit 5 6 9 SH, 0 1 2 3 SZ, 4 8 BJ; else "". A
-//     guess: the SH repos 204xxx, bonds 019xxx and convertibles 110/113xxx answer "SZ".
+//     guess: every SH code starting 0, 1 or 2 answers "SZ" (the bonds 010xxx and 019xxx, the convertibles
+//     110/113xxx, the repos 204xxx).
 //   getPricePrecision: the default tick of a code: stock option markets 0.0001, HGT/SGT/HK 0.001, SHFI 0.001,
 //     BANK/OF/OTC 0.0001; on stock markets ETF, fund, loan, standard bond 0.001, repo SH 0.005 and SZ 0.001,
 //     anything else 0.01; every other market 0.01. DataHelper::getPriceTick on HGT and SGT reads the connect
@@ -248,8 +249,8 @@ bool isCallStockOption(const std::string& instrumentName);
 bool isAdjustStockOption(const std::string& instrumentName);
 // The market of a 6-character code by its first digits: 920 BJ, then 5 6 9 SH, 0 1 2 3 SZ, 4 8 BJ; empty for any
 // other first character or length. A guess from the code alone: answers "SZ" for the Shanghai bonds, repos and
-// convertibles whose codes start 0, 1 or 2 (110/113/118xxx as "113050", 019547, the repos 204xxx as "204001");
-// use the market of the record or instrument when there is one.
+// convertibles whose codes start 0, 1 or 2 (110/113/118xxx as "113050", 010107 and 019547, the repos 204xxx as
+// "204001"); use the market of the record or instrument when there is one.
 std::string getMarketByStockCode(const std::string& code);
 // The default price tick of a code: 0.0001 on SHO, SZO, BANK, OF and OTC; 0.001 on HGT, SGT, HK and SHFI; on SH,
 // SZ and BJ 0.005 for a SH repo, 0.001 for a SZ repo, ETF, fund, bond or standard bond; 0.01 otherwise.
