@@ -93,7 +93,9 @@ public:
     // Level, issuing-method and guarantee texts of those of `markets` that are SZ, SH or BANK (table 2006; any other
     // market of the set is skipped, and one of the three left out of the set is not asked), one table for all, kept
     // per bond code (an issuer's bonds are the host's: CMemoryInstrumentCenter::setCBondSameIssuer), stored only
-    // when every market loaded. The callback gets each market's reply. Entries are keyed by the bare code (column
+    // when every market loaded (a failed request fails the load). A market whose reply holds no rows loaded too:
+    // true, none of its bonds added, no line; when no market gave a row the data center's table stays as it was.
+    // The callback gets each market's reply. Entries are keyed by the bare code (column
     // "0", no market): a code in two markets keeps the row of the market loaded last, in text order ("SZ" over "SH").
     static bool getBondLevelInfo(const QuoteRequestFunction& request, std::set<std::string> markets,
                                  QuoteReplyCallback callback);

@@ -155,8 +155,9 @@ public:
     // the last quote all the same (see Ticks above): hand quotes over in time order.
     void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
 
-    // The ticks from fromSecond on (seconds since the epoch): `out` replaced, empty when the instrument has no
-    // tick there; `out` unchanged for an instrument that is not cached. The first tick is found by a binary search
+    // The ticks from fromSecond on (seconds since the epoch; a second of the day such as 93004 lies before every
+    // tick, so every tick is answered): `out` replaced, empty when the instrument has no tick there; `out`
+    // unchanged for an instrument that is not cached. The first tick is found by a binary search
     // that takes the ticks to be in time order: after a quote handed over out of order the cut may fall elsewhere
     // (ticks at +5, +3, +8 asked from +4 give the +8 tick only), while calcEligibleMarketVol reads every tick.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
