@@ -161,7 +161,8 @@ bool evaluatePriceCondition(CMapAdaptor& adaptor)
 // recipe: Show a compound condition's text, in full and brief
 // Operands read by their Chinese names, never the letters given to genExpr. toString parenthesises every operation
 // and keeps "&&"; toStringCN leaves comparisons bare and words "&&" as "且" (and "||" as "或"), keeping every
-// comparison's symbol; brief drops each last-price operand, so keep it for conditions on the last price alone.
+// comparison's symbol; brief drops each last-price operand with its instrument, so show it only beside the
+// instrument's name.
 // needs: only an expression `genExpr` parsed (not null: every letter of the text in `vars`); no adaptor, quote
 // or locale: the names ("最新价", "且") are the library's own UTF-8 texts.
 // without it: `genExpr` answers an empty pointer, the reason in `text` ("[X] not in var dict", "error format"),

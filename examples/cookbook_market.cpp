@@ -373,8 +373,9 @@ bool priceSteps(CFakeQuoteServer& server, DataCenter& dataCenter)
 // 2023 with the steps the rows name, or DataHelper::getPriceTick answers 0.01.
 // needs: the calendar and list tables of "HGT"; the rows filed with `setInstrumentDetail({"HGT"}, ...)`; the
 // price-step tables (2023) the rows' "114" name (ids 1, 3, 4 or 5), loaded before asking a tick.
-// without it: no step table: `getPriceTick` 0.01 whatever the row's "18", no line; a row without "33" (or unlike
-// "0") is dropped and named at INFO; no call rounds an order volume to the board lot.
+// without it: no step table: `getPriceTick` 0.01 whatever the row's "18", INFO once per table type
+// "DataCenter::getPriceDiff : no price-step table of type 1 filed (...)"; a row without "33" (or unlike "0") is
+// dropped and named at INFO; no call rounds an order volume to the board lot.
 // see: market.md#loaders-of-the-quote-server market.md#quiet-answers
 bool connectStockList(CFakeQuoteServer& server, DataCenter& dataCenter)
 {

@@ -455,7 +455,8 @@ bool hkdRates()
 // needs: the instrument filed in the instrument centre with `PriceTick` and `VolumeMultiple`; on HGT and SGT the
 // spread tables loaded (`getPriceRangeInfo`) for `getPriceTick`.
 // without it: `getPriceTick` the code's default step, INFO "DataHelper::getPriceTick : no instrument record of" once
-// per instrument; HGT without a spread table: 0.01, no line; `toRealVolume` on HGT: the lots as sent, no line.
+// per instrument; HGT without a spread table: 0.01, INFO once per table type "DataCenter::getPriceDiff : no
+// price-step table of type 1 filed (...)"; `toRealVolume` on HGT: the lots as sent, no line.
 // see: datahelper.md#numbers-platforms-and-flags records.md#quote-prices
 bool ticksAndUnits()
 {

@@ -657,10 +657,10 @@ TEST_F(InstrumentFeeHelperTest, AMultipleOfZeroAnswersThePartByVolumeAndIsSaidOn
     EXPECT_FALSE(capture.contains("has VolumeMultiple 0"));
 }
 
-// A direction given as a number rather than a flag character keeps its figure (the short rates) and says why. The
-// number 0 may have been said by another test of this binary, so both levels are read for it; the once rule is shown
-// with a value of this test's own.
-TEST_F(InstrumentFeeHelperTest, ADirectionThatIsNoFlagCharacterIsPricedShortAndSaid)
+// A direction given as a number rather than a flag character keeps its figure (the short rates) and says why, and a
+// hedge flag given as a number names why no rates were found. The number 0 may have been said by another test of this
+// binary, so both levels are read for it; the once rule is shown with a value of this test's own.
+TEST_F(InstrumentFeeHelperTest, ADirectionOrHedgeFlagThatIsNoFlagCharacterIsSaid)
 {
     CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
@@ -692,12 +692,20 @@ TEST_F(InstrumentFeeHelperTest, ADirectionThatIsNoFlagCharacterIsPricedShortAndS
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, own));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, own));
 
+    // A hedge flag given as a number finds no rates: false as before, and the cause is named.
+    margin = kUntouched;
+    EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(fee, ENTRUST_BUY, 1, 100.0, 2, margin));
+    EXPECT_EQ(kUntouched, margin);
+    EXPECT_EQ(1u, said("CInstrumentFeeHelper::calcMargin : hedge flag 1 is a number, not a flag character ('1' (49) "
+                       "speculation, '2' arbitrage, '3' hedging): no margin rates read"));
+
     capture.appender().clear();
     for (const int direction : {static_cast<int>(ENTRUST_BUY), static_cast<int>(ENTRUST_SELL)}) {
         EXPECT_TRUE(CInstrumentFeeHelper::calcMargin(fee, direction, '1', 100.0, 2, margin));
         EXPECT_TRUE(CInstrumentFeeHelper::calcExchMargin(fee, direction, '1', 100.0, 2, margin));
     }
     EXPECT_FALSE(capture.contains("is neither '0'"));
+    EXPECT_FALSE(capture.contains("is a number, not a flag character"));
 }
 
 TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePerCallAndInstrument)

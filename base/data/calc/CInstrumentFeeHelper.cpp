@@ -119,6 +119,22 @@ void noteDirection(const char* function, int direction)
                function, direction);
 }
 
+// A hedge flag passed as a number (1, 2, 3) rather than a character finds no margin rates; the line that says so
+// names the rates, so this one names the cause. Said once per function and value.
+void noteHedgeFlagNumber(const char* function, int hedgeFlag)
+{
+    if (hedgeFlag >= '0') {
+        return;
+    }
+    // Never destroyed: a fee may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, std::to_string(hedgeFlag)}), "CInstrumentFeeHelper :",
+                               "hedge flags"),
+               "CInstrumentFeeHelper::{0} : hedge flag {1} is a number, not a flag character ('1' (49) speculation, "
+               "'2' arbitrage, '3' hedging): no margin rates read",
+               function, hedgeFlag);
+}
+
 // A contract multiple of 0 (the record's default: an instrument filed without it) makes the part by money 0 while
 // the call answers true. Said once per function and instrument; a set multiple costs one comparison.
 void noteNoMultiple(const char* function, const CInstrumentDetail& instrument, double byMoney)
@@ -376,6 +392,7 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
     const boost::shared_ptr<CMarginRateDetail>* const rateSlot = fee ? marginRateOf(*fee, hedgeFlag) : nullptr;
     const CMarginRateDetail* const rates = rateSlot ? rateSlot->get() : nullptr;
     if (fee && !rates) {
+        noteHedgeFlagNumber("calcMargin", hedgeFlag);
         noteMissingPart("calcMargin", "margin rates of that hedge flag (m_vecMarginRates, hedge flag '1' first)",
                         *fee);
     }

@@ -64,7 +64,9 @@ public:
     // (the record default): ..."; calcExchMargin and calcCommission say the same with their names. A direction
     // that is neither '0' nor '1' (the number 0, say) takes the short rates, said at INFO once per function and value
     // (calcExchMargin and the getMarginRateBy... calls likewise): "CInstrumentFeeHelper::calcMargin : direction 0
-    // is neither '0' (48, long) nor '1' (49, short): priced at the short rates".
+    // is neither '0' (48, long) nor '1' (49, short): priced at the short rates". A hedge flag below '0' (the
+    // number 1, say) finds no rates: false, and INFO once per value "CInstrumentFeeHelper::calcMargin : hedge flag 1
+    // is a number, not a flag character (...): no margin rates read" beside the missing-rates line.
     static bool calcMargin(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int hedgeFlag, double price,
                            int volume, double& margin);
     // The same with the futures-option test of the fee record's instrument (CFtOptionDataHelper::
