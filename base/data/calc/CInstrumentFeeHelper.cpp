@@ -103,36 +103,34 @@ void noteMissingPart(const char* function, const char* part, const CInstrumentFe
                function, market, code, part);
 }
 
-// A direction passed as a number (0, 1) rather than a flag character ('0', '1') prices at the short rates, a
-// plausible figure; said once per function and value.
-void noteDirection(const char* function, int direction)
+// A flag passed as a number (0, 1, 2) rather than a flag character ('0', '1', ...) answers a plausible figure: the
+// short rates for a direction, no rates for a hedge flag. Said once per function, flag and value; `what` is the
+// text after "<flag> <value> ".
+void noteFlagAsNumber(const char* function, const char* flag, int value, const char* what)
 {
-    if (direction == ENTRUST_BUY || direction == ENTRUST_SELL) {
-        return;
-    }
     // Never destroyed: a fee may be computed from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, std::to_string(direction)}), "CInstrumentFeeHelper :",
-                               "directions"),
-               "CInstrumentFeeHelper::{0} : direction {1} is neither '0' (48, long) nor '1' (49, short): priced at "
-               "the short rates",
-               function, direction);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, flag, std::to_string(value)}), "CInstrumentFeeHelper :",
+                               "flags given as numbers"),
+               "CInstrumentFeeHelper::{0} : {1} {2} {3}", function, flag, value, what);
 }
 
-// A hedge flag passed as a number (1, 2, 3) rather than a character finds no margin rates; the line that says so
-// names the rates, so this one names the cause. Said once per function and value.
+void noteDirection(const char* function, int direction)
+{
+    if (direction != ENTRUST_BUY && direction != ENTRUST_SELL) {
+        noteFlagAsNumber(function, "direction", direction,
+                         "is neither '0' (48, long) nor '1' (49, short): priced at the short rates");
+    }
+}
+
+// The missing-rates line names the rates; this one names the cause.
 void noteHedgeFlagNumber(const char* function, int hedgeFlag)
 {
-    if (hedgeFlag >= '0') {
-        return;
+    if (hedgeFlag < '0') {
+        noteFlagAsNumber(function, "hedge flag", hedgeFlag,
+                         "is a number, not a flag character ('1' (49) speculation, '2' arbitrage, '3' hedging): no "
+                         "margin rates read");
     }
-    // Never destroyed: a fee may be computed from a static destructor at exit.
-    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, std::to_string(hedgeFlag)}), "CInstrumentFeeHelper :",
-                               "hedge flags"),
-               "CInstrumentFeeHelper::{0} : hedge flag {1} is a number, not a flag character ('1' (49) speculation, "
-               "'2' arbitrage, '3' hedging): no margin rates read",
-               function, hedgeFlag);
 }
 
 // A contract multiple of 0 (the record's default: an instrument filed without it) makes the part by money 0 while
