@@ -394,10 +394,11 @@ public:
     // The products left out of the single-side margin rules, the global list "singleMarginExcludedProducts";
     // default empty.
     TextList getSingleMarginExcludedProducts() const;
-    // The integer "getTradeMinUnit", looked up under "market/code/operation" (e.g. "SH/688001/18"), then
-    // "market/code", "market" and "*"; 1 when none is set (or the first key found holds no integer), for every
-    // market. One number: it cannot hold a minimum with a smaller step (a STAR buy's 200 shares, then 1 share), and
-    // no call rounds or checks an order volume by it, on STAR or elsewhere.
+    // The integer "getTradeMinUnit", looked up under "market/code/operation" (e.g. "SH/688001/18"), then "market/code",
+    // "market" and "*"; 1 when none is set (or the first key found holds no integer), for every market, with no line:
+    // no exchange's board lot is built in (SH 100, a connect stock's VolumeMultiple). One number: it cannot hold a
+    // minimum with a smaller step (a STAR buy's 200 shares, then 1 share), and no call rounds or checks an order volume
+    // by it, on STAR or elsewhere.
     int getTradeMinUnit(const std::string& market, const std::string& code, int operationType) const;
 
     // Pre-market orders: read directly by the callers. A load or a setSetting of the same names sets them;
