@@ -312,7 +312,8 @@ public:
     // PriceTick is unset this answers 0 and that 0.001. On HGT and SGT the connect spread table at that price
     // (with a data center; the table named by the instrument's ClassCode, column "114", read as 1 unless 3, 4 or
     // 5, and table 1 for a code never filed; never the instrument's PriceTick, and 0.01 until the table is
-    // loaded: read PriceTick itself for the listed step), else the instrument centre's PriceTick as it
+    // loaded: read PriceTick itself for the listed step), else (every other market, "HK" included: the HK step
+    // tables are IDataCenter::getPriceDiff's) the instrument centre's PriceTick as it
     // is (0 or DBL_MAX when the record leaves it unset: callers that step by it test it first), else, without a
     // record, the default precision of the code (0.01 for a futures code too; an INFO line once per instrument
     // "DataHelper::getPriceTick : no instrument record of [<market>.<code>] ..."). On the foreign markets ("WP"
