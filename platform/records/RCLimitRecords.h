@@ -328,7 +328,8 @@ class CAccountMoneyLimit : public IData {
         (3327725, bool, m_bNetValueRatio, "netValueRatio", false)
         (3327726, double, m_dNetValueRatio, "netValueRatioValue", 0.0)
         (3327727, bool, m_bNetValueRatioNoBlock, "netValueRatioNoBlock", false)
-        // One stock's day buy amount: "限制单股当日最大买入金额" amount "元;" (no exemptions).
+        // One stock's day buy amount: "限制单股当日最大买入金额" amount "元;" (no exemptions). It caps each stock
+        // alike: no field names a code, so no money limit is of one named stock (600519 alone).
         (3327728, bool, m_bStockBuy, "stockBuy", false)
         (3327729, double, m_dStockBuy, "stockBuyValue", 0.0)
         (3327730, bool, m_bOnlyWarn, "onlyWarn", false))  // warn only: " 只告警不禁止 " at the end
