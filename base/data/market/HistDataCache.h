@@ -82,7 +82,9 @@ public:
     double getTargetRate(const std::string& market, const std::string& code, int startSecond, int endSecond,
                          int atSecond);
     // The total volume the stock's loaded profile expects between the two seconds of the day (APV: the volume of
-    // the span, in the unit of the periods' volumes as loaded); not per minute, not an average over days.
+    // the span, in the unit of the periods' volumes as loaded); not per minute, not an average over days. Seconds
+    // of the day, 34200 for 09:30 (toDaySecond(93000)): a time written as hhmmss (93000) lies past every period,
+    // so the span answers 0 with no line (getTargetRate likewise answers 0 or the whole share).
     // Per period: volume x share elapsed at endSecond, cut to a whole number, less the same at startSecond; periods
     // from endSecond on are not read (09:30-10:00 30000, 10:00-10:30 20000; 09:45 to 10:10: 15000 + 6666 = 21666).
     // Across days it computes nothing: the cache keeps one profile per stock and a later load replaces it. To
