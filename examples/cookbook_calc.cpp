@@ -206,8 +206,9 @@ void bondAndRepoCommission()
 // takes the close rates whatever m_nCloseTodayVolume says, only offset '3' the close-today rates. On CFFEX, DCE,
 // CZCE and GFEX the flag is not read: m_nCloseTodayVolume lots pay the close-today rates, the rest the close rates,
 // and the close-today rates must be set for every closing deal there, even one without close-today lots: unset
-// (DBL_MAX), the call answers false and writes 0 (set 0 where the exchange charges none). Every commission is
-// rounded to cents, half a cent up (17.375 gives 17.38), on every market.
+// (DBL_MAX), the call answers false and writes 0 (set 0 where the exchange charges none). Every futures
+// commission is rounded to cents, half a cent up (17.375 gives 17.38), on every futures exchange (a stock or bond
+// commission is not rounded).
 // needs: a fee record with `m_accountInfo`, `m_instrumentDetail` (its `VolumeMultiple`), margin rates of the hedge
 // flag (`m_vecMarginRates` from '1') by money and by volume; off SHFE and INE the close-today pair of a close.
 // without it: false, margin untouched, INFO once "CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume

@@ -299,7 +299,8 @@ bool remainingDaysRule()
 
 // Loads SZ's calendar (days in ms, 00:00 at UTC+8) from the stand-in quote server and finds the day after Friday
 // 20240105: Monday 20240108. Caveat: the rows sit in one "C" array; sent as top-level elements they read as no
-// calendar: false, `days` untouched, ERROR "... market SZ, size 0" (a good load is logged at ERROR too).
+// calendar: false, `days` untouched, ERROR "loading tradedate list of market market SZ, size 0" (a good load is
+// logged at ERROR too, with its size).
 bool nextTradeDay()
 {
     bson::BSONArrayBuilder rows;

@@ -264,7 +264,10 @@ def quiet_most():
     lines = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8").split("\n")
     start = lines.index("**The quiet answers met most.** Each answers a plausible figure; the link says what to pass instead.")
     end = lines.index("", start)
-    body = [re.sub(r"\]\(#", "](../HostGuide.md#", re.sub(r"\]\(guide/", "](", line)) for line in lines[start:end]]
+    card = lines.index("**Units and conventions, on one screen.** What the numbers the calls take and answer are counted in:")
+    card_end = lines.index("", lines.index("", card) + 1)  # the paragraph, then its table
+    shown = lines[start:end] + [""] + lines[card:card_end]
+    body = [re.sub(r"\]\(#", "](../HostGuide.md#", re.sub(r"\]\(guide/", "](", line)) for line in shown]
     return body + [""]
 
 
