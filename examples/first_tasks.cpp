@@ -98,6 +98,8 @@ bool storeOrder()
     const boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>();
     store->setAccountInfo(account(BROKER_TYPE_STOCK, 10001, "8001"));
     dataCenter->addAccount(store->getKey(), store);
+    // Writes INFO "[AccountData][account|<key>] remove meta:546": the deal statistics (type 546) are dropped to be
+    // rebuilt from the stored deals; nothing is lost.
     store->setInitialized(true, false);
     int received = 0;
     auto handle = dataCenter->subscribe(store->getKey(), RECORD_ORDER_DETAIL, std::string(),

@@ -118,7 +118,10 @@ struct QuoteEntry {
     boost::shared_ptr<SubscHandler> m_spHandle;   // the entry's own, forced handle
 };
 
-// Filled by the interval queries; a query overwrites the fields it writes and leaves the others.
+// Filled by the interval queries; a query overwrites the fields it writes and leaves the others: getPriceVolatility
+// writes the high, low, last tick and the span's seconds only; getVWAPBetween those and the interval volume and
+// the two samples. So the interval volume of a volatility query is the one a VWAP query left there (0 on a fresh
+// sum): read a span's volume from calcEligibleMarketVol.
 struct QuoteIntervalSum {
     double m_dHigh = 0.0;
     double m_dLow = 0.0;
