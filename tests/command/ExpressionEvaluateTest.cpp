@@ -1,6 +1,7 @@
 // Evaluation of expressions: operators and tolerance, flags, every operand kind with a fake adaptor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -426,6 +427,55 @@ TEST_F(ExpressionEvaluate, AHighOrLowTokenWithoutItsHookIsInvalidAndSaid)
                                                                              PRICE_TYPE_LATEST, "SH", "600000"),
                                                 description, 0, param));
     EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
+// A price type that reads no quote field (60, the previous settlement) makes the token invalid whatever the quote
+// holds; the flag bits alone would not say why, so the log names the type once, and the field token reads it.
+TEST_F(ExpressionEvaluate, APriceTypeWithoutAQuoteFieldIsInvalidAndSaidOncePerType)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    auto quote = makeQuote("SF", "rb2610", 3600.0);
+    quote->m_dPreSettlementPrice = 3580.0;
+    m_adaptor.prices[{"SF", "rb2610"}] = quote;
+    const auto said = [&capture](const std::string& line) {
+        return std::make_pair(capture.countAt(log4cxx::Level::INFO_INT, line),
+                              capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    };
+    const std::string priceLine = "CExpressionHelper::getPrice : price type 60 reads no quote field (a price token "
+                                  "reads 0 to 10 the book and last price, 16 the previous close, 40 and 41 the "
+                                  "limits, 64 the high, 65 the low): the token is invalid; read the field with a "
+                                  "field token (CMD_COND_TOKEN_FIELD and its m_nFieldId)";
+    const std::string volumeLine = "CExpressionHelper::getVolume : price type 60 reads no quote field (a volume "
+                                   "token reads 0 to 10, the book levels and 5 the day's volume): the token is "
+                                   "invalid; read the field with a field token (CMD_COND_TOKEN_FIELD and its "
+                                   "m_nFieldId)";
+    const auto preSettlement = static_cast<EPriceType>(60);
+    for (int round = 0; round < 2; ++round) {
+        for (auto tokenType : {CMD_COND_TOKEN_PRICE, CMD_COND_TOKEN_VOLUME}) {
+            const auto a = CExpressionHelper::genToken(tokenType, preSettlement, "SF", "rb2610");
+            int flags = 0;
+            EXPECT_EQ(-7.0, evaluate({a, c(3000), op(CMD_COND_OP_GREATER)}, &flags)) << tokenType;
+            EXPECT_EQ(3, flags) << tokenType;
+        }
+    }
+    EXPECT_EQ(said(priceLine), std::make_pair(std::size_t{1}, std::size_t{1}));
+    EXPECT_EQ(said(volumeLine), std::make_pair(std::size_t{1}, std::size_t{1}));
+
+    // The types that read a field, an empty quote and the field token say nothing.
+    auto field = CExpressionHelper::genToken(CMD_COND_TOKEN_FIELD, static_cast<EPriceType>(-1), "SF", "rb2610");
+    field->m_nFieldId = 54812;
+    int flags = -1;
+    EXPECT_EQ(1.0, evaluate({field, c(3000), op(CMD_COND_OP_GREATER)}, &flags));
+    EXPECT_EQ(0, flags);
+    EXPECT_EQ(3600.0, CExpressionHelper::getPrice(quote, PRICE_TYPE_LATEST, nullptr));
+    EXPECT_EQ(DBL_MAX, CExpressionHelper::getPrice(boost::shared_ptr<CPriceData>(), preSettlement, nullptr));
+    EXPECT_EQ(DBL_MAX, CExpressionHelper::getVolume(boost::shared_ptr<CPriceData>(), preSettlement, nullptr));
+    const auto messages = capture.messages();
+    EXPECT_EQ(4, std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
+                  return message.find("reads no quote field") != std::string::npos;
+              }));
 }
 
 // The number texts of the steps, as hosts log and show them: results and constants with nine decimals at most and

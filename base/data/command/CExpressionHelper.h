@@ -46,7 +46,8 @@ public:
     // A null market or code counts as the empty text. The time and exchange-status tokens read no price type:
     // pass static_cast<EPriceType>(-1); the time token reads no market or code either. A price token reads the
     // quote fields of getPrice below only: of another type (60, the pre-settlement price, and 11 to 14 among them)
-    // it is always invalid, no line; read such a field with a field token (CMD_COND_TOKEN_FIELD, m_nFieldId 54812
+    // it is always invalid (INFO once per type "CExpressionHelper::getPrice : price type 60 reads no quote
+    // field ..."); read such a field with a field token (CMD_COND_TOKEN_FIELD, m_nFieldId 54812
     // m_dPreSettlementPrice, 54810 m_dSettlementPrice).
     static boost::shared_ptr<CCommandConditionToken> genToken(ECommandConditionTokenType type, EPriceType priceType,
                                                               const char* market, const char* code);
@@ -112,14 +113,14 @@ public:
     // The quote's field of a price type, no fallback: 0 to 4 m_dAskPrice[4] to [0] (ask 5 to ask 1), 5
     // m_dLastPrice, 6 to 10 m_dBidPrice[0] to [4], 16 m_dPreClosePrice, 40 m_dUpperLimitPrice, 41
     // m_dLowerLimitPrice, 64 m_dHighPrice, 65 m_dLowPrice. DBL_MAX for an empty quote, another type (11 to 14, 60,
-    // ...) or an unset field (DBL_MAX), and for a price not above 0.00001 ("price <= 0 use Nan" into a non-null
-    // `note`).
+    // ...: INFO once per type, then DEBUG) or an unset field (DBL_MAX), and for a price not above 0.00001 ("price
+    // <= 0 use Nan" into a non-null `note`).
     static double getPrice(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
     // The quote's volume of a price type (CPriceDataHelper::getRawVolume: the latest price reads m_nVolume, the
     // book levels their m_nBidVolume / m_nAskVolume entries), in shares on SH, SZ and BJ (lots x 10 for bonds
     // and repos, x 100 else; other markets as filed);
-    // DBL_MAX for an empty quote, another type or a volume not above 0 ("volume <= 0 use nan" into a non-null
-    // `note`).
+    // DBL_MAX for an empty quote, another type (outside 0 to 10: INFO once per type, then DEBUG) or a volume not
+    // above 0 ("volume <= 0 use nan" into a non-null `note`).
     static double getVolume(const boost::shared_ptr<CPriceData>& price, EPriceType priceType, std::string* note);
 
     // ---- Texts of an expression ----

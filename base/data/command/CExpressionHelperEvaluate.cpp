@@ -21,6 +21,7 @@
 #include "command/CExpressionEvaluateParam.h"
 #include "command/CExpressionHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "record/CPriceDataHelper.h"
 #include "record/ClassicNumberText.h"
 #include "utils/DateTime.h"
@@ -524,6 +525,19 @@ bool isSharedOperator(const CCommandConditionToken& token)
     return op >= 0 && op <= CMD_COND_OP_RIGHT_PAREN && s_shared[static_cast<std::size_t>(op)] == &token;
 }
 
+// A price or volume token of a type that reads no quote field is invalid whatever the quote holds: a host that
+// picked such a type (60, the pre-settlement price) sees only the flag bits, so the log names it once per type.
+void noteTypeWithoutField(const char* function, int priceType, const char* types)
+{
+    // Never destroyed: a condition may be evaluated from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, std::to_string(priceType)}), "CExpressionHelper :",
+                               "price types without a quote field"),
+               "CExpressionHelper::{0} : price type {1} reads no quote field ({2}): the token is invalid; read "
+               "the field with a field token (CMD_COND_TOKEN_FIELD and its m_nFieldId)",
+               function, priceType, types);
+}
+
 }  // namespace
 
 double CExpressionHelper::getValue(const CCommandConditionToken& token, std::string& description, int64_t flags,
@@ -704,7 +718,11 @@ double CExpressionHelper::getPrice(const boost::shared_ptr<CPriceData>& price, E
     case PRICE_TYPE_LOWER_LIMIT: value = quote.m_dLowerLimitPrice; break;
     case 64: value = quote.m_dHighPrice; break;
     case 65: value = quote.m_dLowPrice; break;
-    default: return DBL_MAX;
+    default:
+        noteTypeWithoutField("getPrice", static_cast<int>(priceType),
+                             "a price token reads 0 to 10 the book and last price, 16 the previous close, 40 and "
+                             "41 the limits, 64 the high, 65 the low");
+        return DBL_MAX;
     }
     if (value > 0.00001) {
         return value;
@@ -720,6 +738,10 @@ double CExpressionHelper::getVolume(const boost::shared_ptr<CPriceData>& price, 
 {
     const int64_t raw = CPriceDataHelper::getRawVolume(price, priceType);
     if (raw == std::numeric_limits<int64_t>::max()) {
+        if (price && (static_cast<int>(priceType) < PRICE_TYPE_ASK5 || static_cast<int>(priceType) > PRICE_TYPE_BID5)) {
+            noteTypeWithoutField("getVolume", static_cast<int>(priceType),
+                                 "a volume token reads 0 to 10, the book levels and 5 the day's volume");
+        }
         return DBL_MAX;
     }
     const double volume = static_cast<double>(raw);
