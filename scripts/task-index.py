@@ -211,19 +211,10 @@ def page_text():
            "entry names in the call index, with a link to its header's entries). Grep this page for a word of the",
            "task; for a user's phrase (\"good till cancelled\", \"daily change\", \"black list\") look in [the index by",
            "word](../HostGuide.md#index-by-word) too. Tasks that no call does come first: check them before looking",
-           "for a call. A first program of ten tasks, one per subsystem: [Ten first tasks](first.md).", "",
-           "Market spellings, the trap of most futures tasks: records (orders, deals, positions, fee records) carry the",
-           "market code, \"SF\" (SHFE), \"DF\" (DCE), \"ZF\" (CZCE), \"IF\" (CFFEX), \"GF\" (GFEX), \"INE\"; the quote-server",
-           "instrument loaders file instruments under the exchange name (\"SHFE\", \"DCE\", ...), the calendar loaders",
-           "key a calendar by the spelling they asked (the merged ones \"IF\", \"SF\", ...) and the data center's",
-           "`setTradeDates(map)` files a futures calendar under its exchange name; a Hong Kong",
-           "volume profile is filed under \"HGT\" and \"SGT\", never \"HK\". Which spelling each call takes: [one",
-           "table](../HostGuide.md#which-spelling-of-a-futures-exchange-each-call-takes). The other markets: the",
-           "SH and SZ stock options are \"SHO\" and \"SZO\" (their fee records, instruments and option strategies",
-           "are filed there, not under \"SH\"), gold \"SHGE\", inter-bank \"BANK\". Flags are characters:",
-           "direction, offset, hedge and side flags are '0', '1', '2' ... (48, 49, 50 as numbers), never the",
-           "numbers 0, 1, 2.", ""]
-    out += quiet_most()
+           "for a call. A first program of ten tasks, one per subsystem: [Ten first tasks](first.md). Read once, before",
+           "the entries: [the units and conventions](#units-and-conventions) every call takes (market spellings, flags as",
+           "characters, quote lots, seconds or milliseconds) and [the quiet answers met most](#the-quiet-answers-met-most),",
+           "both at the end of this page.", ""]
     out += ["Each entry comes from a",
            "page's \"Tasks at a glance\" list: read the call's entry in [the call index](calls.md) too before relying",
            "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
@@ -256,19 +247,29 @@ def page_text():
     out.append("")
     for title, body in sections:
         out += [f"## {title}", ""] + body + [""]
+    quiet, card = quiet_most()
+    out += ["## Units and conventions", ""] + card + [""]
+    out += ["## The quiet answers met most", ""] + quiet + [""]
     return "\n".join(out[:-1]) + "\n"
 
 
 def quiet_most():
-    """The host guide's list of the quiet answers met most, copied with its links made to work from here."""
+    """The host guide's list of the quiet answers met most and its units table, copied with their links made to work
+    from here."""
     lines = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8").split("\n")
     start = lines.index("**The quiet answers met most.** Each answers a plausible figure; the link says what to pass instead.")
     end = lines.index("", start)
     card = lines.index("**Units and conventions, on one screen.** What the numbers the calls take and answer are counted in:")
     card_end = lines.index("", lines.index("", card) + 1)  # the paragraph, then its table
-    shown = lines[start:end] + [""] + lines[card:card_end]
-    body = [re.sub(r"\]\(#", "](../HostGuide.md#", re.sub(r"\]\(guide/", "](", line)) for line in shown]
-    return body + [""]
+
+    def fixed(part):
+        return [re.sub(r"\]\(#", "](../HostGuide.md#", re.sub(r"\]\(guide/", "](", line)) for line in part]
+
+    quiet = ["Each answers a plausible figure; the link says what to pass instead (from [the host",
+             "guide](../HostGuide.md#start-here-the-first-hour)).", ""] + fixed(lines[start + 1:end])
+    card_lines = ["What the numbers the calls take and answer are counted in (from [the host",
+                  "guide](../HostGuide.md#start-here-the-first-hour)).", ""] + fixed(lines[lines.index("", card) + 1:card_end])
+    return quiet, card_lines
 
 
 def entry(task, call, shown, needs, form, label="needs / without it"):

@@ -288,6 +288,31 @@ TEST_F(SingleMarginTest, AnotherPlatformSumsBothSidesAndIsSaidOncePerPlatform)
     EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
+// A holding without its product id is paired with the others without one, never with its product: both sides
+// count in full, and the log names the instrument once, for holdings and opening orders alike.
+TEST_F(SingleMarginTest, AHoldingWithoutItsProductIdIsSaidOncePerInstrument)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto holdings = positions<CPositionDetail>(
+        {{"SHFE", "rb", "rb2610", '0', 3600.0}, {"SHFE", "", "rb2701", '1', 3650.0}});
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(7250.0, run<CPositionDetail>(holdings, orders({{"SHFE", "", "rb2701", '1', 10.0}}), 20001)
+                                     .first);
+    }
+    const std::string line = "DataHelper::calcSingleMargin : [SHFE.rb2701] has no m_strProductID: its side is summed "
+                             "with the other records without one, not with its product's (set m_strProductID, \"rb\" "
+                             "for rb2601)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // With the product id both legs pair: the larger side alone, and nothing said.
+    EXPECT_DOUBLE_EQ(3650.0, run<CPositionDetail>(positions<CPositionDetail>({{"SHFE", "rb", "rb2610", '0', 3600.0},
+                                                                            {"SHFE", "rb", "rb2701", '1', 3650.0}}),
+                                                  {}, 20001).first);
+    EXPECT_EQ(4u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_FALSE(capture.contains("[SHFE.rb2610] has no m_strProductID"));
+}
+
 TEST_F(SingleMarginTest, EmptyListsAndSkippedElements)
 {
     const std::vector<boost::shared_ptr<IData> > junk = {boost::shared_ptr<IData>(),

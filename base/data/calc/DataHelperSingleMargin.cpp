@@ -270,6 +270,19 @@ struct CMarginState {
     }
 };
 
+// A record without a product id is paired with every other one without, not with its own product's: a long
+// "rb" holding against a short one without "rb" counts both sides in full. Said once per instrument.
+void noteNoProduct(const std::string& market, const std::string& code)
+{
+    // Never destroyed: margins may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::calcSingleMargin :",
+                               "instruments without a product id"),
+               "DataHelper::calcSingleMargin : [{0}.{1}] has no m_strProductID: its side is summed with the other "
+               "records without one, not with its product's (set m_strProductID, \"rb\" for rb2601)",
+               market, code);
+}
+
 // SHFE, CFFEX and INE: an exempt instrument is charged in full (into `whole`), others add to their side of the
 // product; a direction that is neither long nor short adds nothing.
 template <typename R, typename Rec>
@@ -278,7 +291,12 @@ void addToProductSide(CMarginState<R>& state, const Rec& record, double amount, 
 {
     if (state.exempt.count(record.m_strInstrumentID) != 0) {
         whole += amount;
-    } else if (record.m_nDirection == ENTRUST_BUY) {
+        return;
+    }
+    if (record.m_strProductID.empty() && (record.m_nDirection == ENTRUST_BUY || record.m_nDirection == ENTRUST_SELL)) {
+        noteNoProduct(record.m_strExchangeID, record.m_strInstrumentID);
+    }
+    if (record.m_nDirection == ENTRUST_BUY) {
         state.products[record.m_nHedgeFlag][record.m_strProductID].*longSide += amount;
     } else if (record.m_nDirection == ENTRUST_SELL) {
         state.products[record.m_nHedgeFlag][record.m_strProductID].*shortSide += amount;

@@ -819,7 +819,9 @@ public:
     // full, both sides summed (an INFO line says so once per id). With 20001: on
     // SHFE, CFFEX and INE the side larger by positions plus opening orders (short on a tie) is charged as it
     // stands, its positions into margin and its orders into frozen, so an order that makes the other side the
-    // larger one moves the charge from margin to frozen. On DCE earlier days' holdings are paired: first by the
+    // larger one moves the charge from margin to frozen. A product is one m_strProductID text: records without
+    // one pair only with each other (INFO once per instrument "... [SHFE.rb2701] has no m_strProductID ...").
+    // On DCE earlier days' holdings are paired: first by the
     // instrument centre's pair lists (empty until CMemoryInstrumentCenter::setDCEPairLists fills them; while both
     // are, holdings of two contracts on opposite sides are said at INFO once per account), then long
     // against short of one instrument, which needs no list. Stores the position total without futures options as the
