@@ -279,8 +279,10 @@ bool decodeRuleKey()
 // (50) "套利", '3' (51) "套保", in list order, glued with no separator: "股指期货的全部投机套保持仓保证金 * (1.00)".
 // Other categories, and one the infos lack, show none whatever "hedgeFlags" holds.
 // Each level is a ratio range written around the formula: a lower bound before it, type 1 "10.000000% < [...]" (the
-// ratio above 10 %), type 0 "10.000000% > [...]", the opposite; an upper bound after it ("[...]  <= 30.000000%", two
-// blanks before the operator). m_vecDetails
+// ratio above 10 %), type 0 "10.000000% > [...]", the opposite; an upper bound after it, type 3 "[...]  <=
+// 30.000000%" (two blanks before the operator; type 1 " < ", 0 " > ", 2 " >= ", 4 " != "; how each reads:
+// riskcontrol.md#units). Whether a range is what the rule allows or what it flags is the risk server's reading:
+// no field or text of the library says. m_vecDetails
 // holds one line per level, the description the first level's. A level's "fieldId" is read only with "condition" true:
 // it names the field of the level's conditionRange (0: "单位净值", another id its name registered under
 // "qnservice::EKPRcFieldID").

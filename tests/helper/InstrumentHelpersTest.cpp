@@ -144,13 +144,26 @@ TEST_F(InstrumentHelpersTest, TheDefaultStepOfAnUnlistedCodeIsSaidOncePerInstrum
                              "read)";
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
-    // A listed code says nothing.
+    // A listed code with its tick says nothing; one filed without it is answered as it is, said once.
     capture.appender().clear();
     const auto listed = instrument("SF", "rb2988");
     listed->PriceTick = 1.0;
-    m_scope.instCenter()->updateInstruments({listed});
+    const auto unset = instrument("SZ", "159989");
+    const auto maxTick = instrument("SZ", "159988");
+    maxTick->PriceTick = DBL_MAX;
+    m_scope.instCenter()->updateInstruments({listed, unset, maxTick});
     EXPECT_DOUBLE_EQ(1.0, DataHelper::getPriceTick("SF", "rb2988", 3500.0));
     EXPECT_FALSE(capture.contains("no instrument record"));
+    EXPECT_FALSE(capture.contains("DataHelper::getPriceTick :"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(0.0, DataHelper::getPriceTick("SZ", "159989", 1.234));
+        EXPECT_EQ(DBL_MAX, DataHelper::getPriceTick("SZ", "159988", 1.234));
+    }
+    const std::string unsetLine = "DataHelper::getPriceTick : the instrument record of [SZ.159989] has PriceTick 0 "
+                                  "(unset): answered as it is (set its PriceTick)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, unsetLine));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, unsetLine));
+    EXPECT_TRUE(capture.contains("[SZ.159988] has PriceTick 1.7976931348623157e+308 (unset)"));
 }
 
 TEST_F(InstrumentHelpersTest, ForeignStockFeesAndContractType)

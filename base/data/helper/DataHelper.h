@@ -314,7 +314,9 @@ public:
     // 5, and table 1 for a code never filed; never the instrument's PriceTick, and 0.01 until the table is
     // loaded: read PriceTick itself for the listed step), else (every other market, "HK" included: the HK step
     // tables are IDataCenter::getPriceDiff's) the instrument centre's PriceTick as it
-    // is (0 or DBL_MAX when the record leaves it unset: callers that step by it test it first), else, without a
+    // is (0 or DBL_MAX when the record leaves it unset, INFO once per instrument "DataHelper::getPriceTick : the
+    // instrument record of [<market>.<code>] has PriceTick 0 (unset) ...": callers that step by it test it first),
+    // else, without a
     // record, the default precision of the code (0.01 for a futures code too; an INFO line once per instrument
     // "DataHelper::getPriceTick : no instrument record of [<market>.<code>] ..."). On the foreign markets ("WP"
     // ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.

@@ -1,6 +1,7 @@
 #include "helper/DataHelper.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "account/CAccountData.h"
 #include "calc/CFtOptionDataHelper.h"
@@ -46,6 +47,18 @@ void noteUnlistedTick(const std::string& market, const std::string& code, double
     QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::getPriceTick :", "instruments"),
                "DataHelper::getPriceTick : no instrument record of [{0}.{1}] in the instrument centre: the default "
                "step of its code, {2} (file the instrument, whose PriceTick is read)",
+               market, code, tick);
+}
+
+// A filed instrument's unset PriceTick (0, DBL_MAX) is answered as it is, and a host stepping a price by it moves
+// nothing or overflows; said once per instrument.
+void noteUnsetTick(const std::string& market, const std::string& code, double tick)
+{
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::getPriceTick :", "unset ticks"),
+               "DataHelper::getPriceTick : the instrument record of [{0}.{1}] has PriceTick {2} (unset): answered as "
+               "it is (set its PriceTick)",
                market, code, tick);
 }
 
@@ -136,7 +149,11 @@ double DataHelper::getPriceTick(const std::string& market, const std::string& co
     }
     const boost::shared_ptr<CInstrumentDetail> listed = instrument ? instrument : instrumentOf(market, code);
     if (listed) {
-        return listed->PriceTick;
+        const double listedTick = listed->PriceTick;
+        if (!(listedTick > 0.0) || listedTick == DBL_MAX) {
+            noteUnsetTick(market, code, listedTick);
+        }
+        return listedTick;
     }
     const double tick = getPricePrecision(market, code);
     noteUnlistedTick(market, code, tick);
