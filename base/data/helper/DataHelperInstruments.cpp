@@ -38,28 +38,26 @@ boost::shared_ptr<CInstrumentDetail> instrumentOf(const std::string& market, con
     return center ? center->getInstrument(market, code) : boost::shared_ptr<CInstrumentDetail>();
 }
 
-// An instrument the centre does not hold gets the default step of its code (0.01 for most), a plausible step that a
-// futures contract's is not. Said once per instrument.
-void noteUnlistedTick(const std::string& market, const std::string& code, double tick)
+// A tick that is not the instrument's own, said once per instrument: an instrument the centre does not hold gets
+// the default step of its code (0.01 for most), a plausible step that a futures contract's is not; a filed one whose
+// PriceTick is unset (0, DBL_MAX) is answered as it is, and a host stepping a price by it moves nothing or overflows.
+void noteTickNotListed(bool filed, const std::string& market, const std::string& code, double tick)
 {
     // Never destroyed: a price may be rounded from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::getPriceTick :", "instruments"),
-               "DataHelper::getPriceTick : no instrument record of [{0}.{1}] in the instrument centre: the default "
-               "step of its code, {2} (file the instrument, whose PriceTick is read)",
-               market, code, tick);
-}
-
-// A filed instrument's unset PriceTick (0, DBL_MAX) is answered as it is, and a host stepping a price by it moves
-// nothing or overflows; said once per instrument.
-void noteUnsetTick(const std::string& market, const std::string& code, double tick)
-{
-    // Never destroyed, as above.
-    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::getPriceTick :", "unset ticks"),
-               "DataHelper::getPriceTick : the instrument record of [{0}.{1}] has PriceTick {2} (unset): answered as "
-               "it is (set its PriceTick)",
-               market, code, tick);
+    const int level = said->onceLevel(joinKeyParts({filed ? "filed" : "unlisted", market, code}),
+                                      "DataHelper::getPriceTick :", "instruments");
+    if (filed) {
+        QN_LOG_FMT(level,
+                   "DataHelper::getPriceTick : the instrument record of [{0}.{1}] has PriceTick {2} (unset): answered "
+                   "as it is (set its PriceTick)",
+                   market, code, tick);
+    } else {
+        QN_LOG_FMT(level,
+                   "DataHelper::getPriceTick : no instrument record of [{0}.{1}] in the instrument centre: the "
+                   "default step of its code, {2} (file the instrument, whose PriceTick is read)",
+                   market, code, tick);
+    }
 }
 
 void fillIfEmpty(std::string& member, const std::string& value)
@@ -151,12 +149,12 @@ double DataHelper::getPriceTick(const std::string& market, const std::string& co
     if (listed) {
         const double listedTick = listed->PriceTick;
         if (!(listedTick > 0.0) || listedTick == DBL_MAX) {
-            noteUnsetTick(market, code, listedTick);
+            noteTickNotListed(true, market, code, listedTick);
         }
         return listedTick;
     }
     const double tick = getPricePrecision(market, code);
-    noteUnlistedTick(market, code, tick);
+    noteTickNotListed(false, market, code, tick);
     return tick;
 }
 
