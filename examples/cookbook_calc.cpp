@@ -258,7 +258,8 @@ void futuresMarginAndCloseToday(const boost::shared_ptr<CAccountData>& store)
 // (only outer-market stores, broker types 1001 and 1002, write a live order's frozen commission at setInitialized).
 // Sell to open 1 lot of SF.cu2405 at 68000: margin 68000 x 5 x 0.1 = 34000, commission 68000 x 5 x 0.00005 = 17.
 // needs: the order's fee record in the fee centre under the store's account and the order's market and code;
-// `m_nVolumeRemain` set for `calcFrozenMargin` / `calcFrozenCommission` (`getOrderFrozen` takes total - traded).
+// `m_nVolumeRemain` set for `calcFrozenMargin` / `calcFrozenCommission` (`getOrderFrozen` takes total minus the
+// traded lots whose deals are in).
 // without it: remain 0: true and 0, INFO once "COrderDetailHelper::calcFrozenMargin : an order of SF.cu2405 for
 // account <key> has remaining volume (m_nVolumeRemain) 0"; no fee record: margin 0, the commission (and both of
 // `getOrderFrozen`) left as given, INFO once "COrderDetailHelper::<call> : no fee record of SF.cu2405 for account".

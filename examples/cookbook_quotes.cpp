@@ -246,7 +246,8 @@ boost::shared_ptr<SubscHandler> subscribeTicks()
 // span in seconds since the epoch, as the ticks' own.
 // without it: `calcEligibleMarketVol` and `getVWAPBetween` answer 0, `getPriceCache` leaves `ticks` as it was, INFO
 // "[QuoteCache] calcEligibleMarketVol : [SH] [600000] is not cached ..." once per call and instrument; a span in
-// seconds of the day (34200 for 09:30) finds no tick: 0, no line.
+// seconds of the day (34200 for 09:30) finds no tick: 0, INFO once per call and instrument "... span [34200,
+// 37800) ends before every tick ...".
 // see: market.md#quote-tick-cache
 bool readTicks()
 {

@@ -216,7 +216,8 @@ bool futuresFrozen()
     order->m_nEntrustStatus = ENTRUST_STATUS_REPORTED;
     double margin = -1.0, commission = -1.0;
     int volume = 0;
-    // Total minus traded lots: the order forms calcFrozenMargin / calcFrozenCommission price m_nVolumeRemain.
+    // Total minus the traded lots whose deals the store holds (traded lots without deals count as open); the order
+    // forms calcFrozenMargin / calcFrozenCommission price m_nVolumeRemain.
     COrderDetailHelper::getOrderFrozen(store, order, margin, commission, volume);
     return check(volume == 1 && near(margin, 34000.0) && near(commission, 17.0), "34000 and 17");
 }

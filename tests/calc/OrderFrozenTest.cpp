@@ -125,6 +125,20 @@ protected:
 
     static void complete(COrderDetail& order) { order.m_nEntrustStatus = ENTRUST_STATUS_CANCELED; }
 
+    // Files a buy deal D1 of `volume` lots of the order into the store.
+    void pushDeal(const std::string& market, const std::string& code, const std::string& orderId, int volume)
+    {
+        const auto deal = boost::make_shared<CDealDetail>();
+        deal->m_accountInfo = m_account;
+        deal->m_strExchangeID = market;
+        deal->m_strInstrumentID = code;
+        deal->m_strOrderSysID = orderId;
+        deal->m_strDealID = "D1";
+        deal->m_nDirection = ENTRUST_BUY;
+        deal->m_nVolume = volume;
+        m_store->updateData(deal, false);
+    }
+
     CTraderCenterScope m_traderCenter;
     boost::shared_ptr<CAccountInfo> m_account;
     boost::shared_ptr<CAccountData> m_store;
@@ -560,15 +574,7 @@ TEST_F(OrderFrozenTest, APartlyFilledLiveOrdersChangeIsSaidOnce)
     partly->m_nVolumeTraded = 2;
     partly->m_nVolumeRemain = 3;
     partly->m_nEntrustStatus = ENTRUST_STATUS_PART_SUCC;
-    const auto deal = boost::make_shared<CDealDetail>();
-    deal->m_accountInfo = m_account;
-    deal->m_strExchangeID = "DF";
-    deal->m_strInstrumentID = "m2976";
-    deal->m_strOrderSysID = "P1";
-    deal->m_strDealID = "D1";
-    deal->m_nDirection = ENTRUST_BUY;
-    deal->m_nVolume = 2;
-    m_store->updateData(deal, false);
+    pushDeal("DF", "m2976", "P1", 2);
     ASSERT_EQ(0, m_store->getUnRevDealVolume(partly));
     for (int i = 0; i < 2; ++i) {
         double margin = kUntouched;
@@ -585,6 +591,40 @@ TEST_F(OrderFrozenTest, APartlyFilledLiveOrdersChangeIsSaidOnce)
                              "calcFrozenMargin and calcFrozenCommission of the new version less those of the old)";
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
+// Traded lots whose deals have not come in are priced as open: a host reading total minus traded sees more, so
+// the first such answer per store and instrument says why. The codes are this test's own.
+TEST_F(OrderFrozenTest, TradedLotsWithoutTheirDealsAreSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    addFee("DF", "m2977", 10);
+    const boost::shared_ptr<COrderDetail> order = makeOrder("DF", "m2977");
+    order->m_strOrderSysID = "Q1";
+    order->m_nVolumeTraded = 2;
+    double margin = kUntouched;
+    double commission = kUntouched;
+    int volume = -1;
+    for (int i = 0; i < 2; ++i) {
+        COrderDetailHelper::getOrderFrozen(m_store, order, margin, commission, volume);
+        EXPECT_EQ(volume, 5);
+        EXPECT_DOUBLE_EQ(margin, longMargin(3600.0, 5, 10));
+    }
+    const std::string line = "COrderDetailHelper::getOrderFrozen : order Q1 of DF.m2977 for account " +
+                             m_account->getKey() +
+                             ": 2 traded lots have no deal in the store yet and are priced with its open lots (push "
+                             "the deals)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // With the deal in, the three open lots alone, and nothing more said.
+    pushDeal("DF", "m2977", "Q1", 2);
+    COrderDetailHelper::getOrderFrozen(m_store, order, margin, commission, volume);
+    EXPECT_EQ(volume, 3);
+    EXPECT_DOUBLE_EQ(margin, longMargin(3600.0, 3, 10));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
 }
 
 // A spread order's legs take its remaining volume too: left 0 on a live order, the store form answers 0 and says

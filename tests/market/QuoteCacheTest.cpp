@@ -479,6 +479,40 @@ TEST_F(QuoteCacheTest, UnknownInstrumentsAnswerEmptyResults)
     EXPECT_FALSE(capture.contains("[" + kMarket + "] [" + kCode + "] is not cached"));
 }
 
+// Ticks carry seconds since the epoch; a span in seconds of the day or as hhmmss ends before every one of them and
+// answers 0 as a quiet market would, so each such question is said once per call and instrument. A span on the
+// ticks' scale says nothing. The code is this test's own.
+TEST_F(QuoteCacheTest, ASpanInSecondsOfTheDayIsSaidOncePerCallAndInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string code = "600977";
+    const int open = 1704418200;  // 2024-01-05 09:30:00 at UTC+8
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, code);
+    pushAll({makeQuote(code, open, 10.0, 100, 100000.0), makeQuote(code, open + 10, 10.1, 300, 302000.0),
+             makeQuote(code, open + 20, 10.2, 600, 608000.0)});
+    const auto sum = boost::make_shared<QuoteIntervalSum>();
+    EXPECT_EQ(500, cache().calcEligibleMarketVol(kMarket, code, 1e9, open, open + 60, true));
+    EXPECT_FALSE(capture.contains("ends before every tick"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(0, cache().calcEligibleMarketVol(kMarket, code, 1e9, 34200, 37800, true));
+        EXPECT_EQ(0.0, cache().getPriceVolatility(kMarket, code, 93000, 100000, true, sum));
+        EXPECT_EQ(0.0, cache().getVWAPBetween(kMarket, code, 34200, 37800, sum, {}, {}, 0.0, false));
+    }
+    const std::string tail = " ends before every tick (the first at 1704418210): its seconds are since the epoch, "
+                             "not of the day nor hhmmss";
+    const std::vector<std::string> lines = {
+        "[QuoteCache] calcEligibleMarketVol : [SH] [600977] span [34200, 37800)" + tail,
+        "[QuoteCache] getPriceVolatility : [SH] [600977] span [93000, 100000)" + tail,
+        "[QuoteCache] getVWAPBetween : [SH] [600977] span [34200, 37800)" + tail,
+    };
+    for (const std::string& line : lines) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
+    }
+}
+
 // A quote of an instrument without an entry (nobody subscribed it, or its last handle went before the quote was
 // filed) is dropped: said at INFO once per instrument, at DEBUG for every further quote. The codes are this test's
 // own: the memory of what was said lasts for the process.

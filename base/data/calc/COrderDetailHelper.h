@@ -80,7 +80,8 @@ public:
     // valued leg by leg with each leg's fee record by the account-store forms; getOrderFrozen looks the combined
     // code up instead. The order forms price m_nVolumeRemain as the record carries it
     // (the broker's figure): an order the host built has 0 there and answers true and 0 until it is set;
-    // getOrderFrozen prices total minus traded instead. None of these reads m_dCancelVolume: a live order with
+    // getOrderFrozen prices total minus the traded lots whose deals the store holds instead. None of these reads
+    // m_dCancelVolume: a live order with
     // cancelled lots (3 total, 1 cancelled, 0 traded, m_nVolumeRemain 2) is priced on 2 lots by the
     // m_nVolumeRemain forms and on 3 by getOrderFrozen, which so over-freezes it; for such an order pass the
     // remaining volume (m_nVolumeRemain, or total - cancelled - traded) to the volume form below. None of them
@@ -141,7 +142,9 @@ public:
     // buy.
     static bool isFrozenMoney(const COrderDetail& order);
     // Totals over the order's open volume (total minus traded; none once the order is completed) and the traded
-    // volume whose deals the store has not received. m_dCancelVolume is not subtracted: a live order with 1 of 3
+    // volume whose deals the store has not received (INFO once per store and instrument "... <n> traded lots have
+    // no deal in the store yet ...": 5 lots, 2 traded, no deal pushed: 5 priced). m_dCancelVolume is not
+    // subtracted: a live order with 1 of 3
     // lots cancelled is priced on 3 lots (over-frozen); price its remaining volume with the volume form of
     // calcFrozenMargin and CInstrumentFeeHelper::calcCommission instead. `volume` is always written (0 for an empty order); margin and
     // commission only when the account has a fee record of the order's instrument and its rates are set, else

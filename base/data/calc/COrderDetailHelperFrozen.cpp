@@ -404,6 +404,16 @@ void COrderDetailHelper::getOrderFrozen(boost::shared_ptr<CAccountData> account,
         return;
     }
     int64_t open = account ? account->getUnRevDealVolume(order) : 0;
+    if (open > 0) {
+        // Traded lots whose deals have not come in still hold money back; a host that expects total minus traded
+        // reads a larger figure, so say why once.
+        QN_LOG_FMT(frozenOnceLevel("getOrderFrozen", 'p', storeKeyOf(account), order->m_strExchangeID,
+                                   order->m_strInstrumentID),
+                   "COrderDetailHelper::getOrderFrozen : order {0} of {1}.{2} for account {3}: {4} traded lots have "
+                   "no deal in the store yet and are priced with its open lots (push the deals)",
+                   order->m_strOrderSysID, order->m_strExchangeID, order->m_strInstrumentID, storeKeyOf(account),
+                   open);
+    }
     if (!completed(*order)) {
         open += static_cast<int64_t>(order->m_nVolumeTotal) - order->m_nVolumeTraded;
     }

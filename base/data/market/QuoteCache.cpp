@@ -100,6 +100,25 @@ void noteNotCached(const char* call, const std::string& market, const std::strin
                call, market, code);
 }
 
+// Spans are seconds since the epoch, as the ticks'; a span given in seconds of the day (34200) or as hhmmss
+// (93000) ends before every tick and answers 0, which reads like a quiet market. Said once per call and
+// instrument while its ticks are on the epoch's scale; the answer is left as the span gives it.
+constexpr int kEpochSecondsFloor = 1000000;
+
+void noteSpanBeforeTicks(const char* call, const std::string& market, const std::string& code, int startSecond,
+                         int endSecond, const QuoteSeries& ticks)
+{
+    if (endSecond >= kEpochSecondsFloor || ticks.empty() || ticks.front().first < kEpochSecondsFloor) {
+        return;
+    }
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, market, code}), "[QuoteCache]", "spans before the ticks"),
+               "[QuoteCache] {0} : [{1}] [{2}] span [{3}, {4}) ends before every tick (the first at {5}): its "
+               "seconds are since the epoch, not of the day nor hhmmss",
+               call, market, code, startSecond, endSecond, ticks.front().first);
+}
+
 // The VWAP takes a volume in lots of 100 shares; off the stock exchanges a lot is a contract, a unit or a connect
 // stock's board lot, and the figure is the price times its multiple over 100, which reads like a price. Said once
 // per instrument.
@@ -482,6 +501,7 @@ long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std
         noteNotCached("calcEligibleMarketVol", market, code);
         return 0;
     }
+    noteSpanBeforeTicks("calcEligibleMarketVol", market, code, startSecond, endSecond, entry->m_vecTicks);
     long long volume = 0;
     for (const QuoteSample& tick : entry->m_vecTicks) {
         if (tick.first < startSecond || tick.first >= endSecond) {
@@ -506,6 +526,7 @@ double QuoteCache::getPriceVolatility(const std::string& market, const std::stri
         noteNotCached("getPriceVolatility", market, code);
         return 0.0;
     }
+    noteSpanBeforeTicks("getPriceVolatility", market, code, startSecond, endSecond, entry->m_vecTicks);
     if (entry->m_vecTicks.empty()) {
         return 0.0;
     }
@@ -544,6 +565,7 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
         noteNotCached("getVWAPBetween", market, code);
         return 0.0;
     }
+    noteSpanBeforeTicks("getVWAPBetween", market, code, startSecond, endSecond, entry->m_vecTicks);
     if (entry->m_vecTicks.empty() || entry->m_vecSums.empty()) {
         return 0.0;
     }

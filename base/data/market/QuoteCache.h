@@ -165,7 +165,8 @@ public:
     // (ticks at +5, +3, +8 asked from +4 give the +8 tick only), while calcEligibleMarketVol reads every tick.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
     // Every second below is a moment in seconds since the epoch, as the ticks' own (a second of the day, or one
-    // counted from the window's start, finds no tick: 0, with no line while the instrument is cached).
+    // counted from the window's start, finds no tick: 0; a span ending below 1000000 says so at INFO once per call
+    // and instrument, "[QuoteCache] <call> : [<market>] [<code>] span [34200, 37800) ends before every tick ...").
     // Volume of the ticks whose second lies in [startSecond, endSecond) (a tick at startSecond counts, one at
     // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5); the whole span's traded
     // volume, with no price filter, at a price above every tick's (1e9, atOrBelow true). 0 also for an instrument that
