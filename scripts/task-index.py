@@ -212,9 +212,9 @@ def page_text():
            "task; for a user's phrase (\"good till cancelled\", \"daily change\", \"black list\") look in [the index by",
            "word](../HostGuide.md#index-by-word) too. Tasks that no call does come first: check them before looking",
            "for a call. A first program of ten tasks, one per subsystem: [Ten first tasks](first.md). Read once, before",
-           "the entries: [the units and conventions](#units-and-conventions) every call takes (market spellings, flags as",
-           "characters, quote lots, seconds or milliseconds) and [the quiet answers met most](#the-quiet-answers-met-most),",
-           "both at the end of this page.", ""]
+           "the entries: [the units and conventions](../HostGuide.md#units-and-conventions) every call takes (market",
+           "spellings, flags as characters, quote lots, seconds or milliseconds, the numbers with no name) and [the quiet",
+           "answers met most](../HostGuide.md#the-quiet-answers-met-most).", ""]
     out += ["Each entry comes from a",
            "page's \"Tasks at a glance\" list: read the call's entry in [the call index](calls.md) too before relying",
            "on a figure. The recipes of checked code are listed at the top of [the cookbook](cookbook.md). This page",
@@ -247,29 +247,7 @@ def page_text():
     out.append("")
     for title, body in sections:
         out += [f"## {title}", ""] + body + [""]
-    quiet, card = quiet_most()
-    out += ["## Units and conventions", ""] + card + [""]
-    out += ["## The quiet answers met most", ""] + quiet + [""]
     return "\n".join(out[:-1]) + "\n"
-
-
-def quiet_most():
-    """The host guide's list of the quiet answers met most and its units table, copied with their links made to work
-    from here."""
-    lines = (ROOT / "docs" / "HostGuide.md").read_text(encoding="utf-8").split("\n")
-    start = lines.index("**The quiet answers met most.** Each answers a plausible figure; the link says what to pass instead.")
-    end = lines.index("", start)
-    card = lines.index("**Units and conventions, on one screen.** What the numbers the calls take and answer are counted in:")
-    card_end = lines.index("", lines.index("", card) + 1)  # the paragraph, then its table
-
-    def fixed(part):
-        return [re.sub(r"\]\(#", "](../HostGuide.md#", re.sub(r"\]\(guide/", "](", line)) for line in part]
-
-    quiet = ["Each answers a plausible figure; the link says what to pass instead (from [the host",
-             "guide](../HostGuide.md#start-here-the-first-hour)).", ""] + fixed(lines[start + 1:end])
-    card_lines = ["What the numbers the calls take and answer are counted in (from [the host",
-                  "guide](../HostGuide.md#start-here-the-first-hour)).", ""] + fixed(lines[lines.index("", card) + 1:card_end])
-    return quiet, card_lines
 
 
 def entry(task, call, shown, needs, form, label="needs / without it"):

@@ -160,7 +160,7 @@ class COrderCommand : public IData {
         (53503, int, m_nTraderType, "ttype", 0)
         (53504, int, m_nHedgeType, "hdg", 0)          // EKpHedgeType
         (53505, int, m_nTradeMode, "tradeMode", 0)    // 6: the one mode in which an OTC command can be outside centralized trading (COtcParamHelper::isCentralizedTrade)
-        (53506, int, m_nValidKind, "validKind", 0)    // 1 or 2: good till cancelled
+        (53506, int, m_nValidKind, "validKind", 0)    // 1 or 2: good till cancelled (read alike); else by trade date
         (53507, int, m_nStatus, "status", 0)          // EOrderCommandStatus
         (53508, int, m_nProductId, "pid", 0)
         (53509, int, m_nWorkflowId, "wkid", 0)

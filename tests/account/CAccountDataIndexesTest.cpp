@@ -21,7 +21,9 @@
 #include "records/OrderRecords.h"
 #include "records/PositionRecords.h"
 #include "support/AccountStoreTestRecords.h"
+#include "support/CapturingAppender.h"
 #include "support/TraderCenterScope.h"
+#include "utils/LogCenter.h"
 
 namespace qnservice {
 namespace test {
@@ -166,6 +168,64 @@ TEST_F(CAccountDataIndexesTest, OrderDetailByInstrumentAppendsTheOrdersOfThatMar
     OrderVector none;
     m_store->getOrderDetail(none, "SH", "000001");
     EXPECT_TRUE(none.empty());
+}
+
+// Futures records carry the market code ("SF"); asked by the exchange name ("SHFE") the look-ups by market find
+// nothing, as for a store without the record, so each says once per store and market where the records are.
+TEST_F(CAccountDataIndexesTest, LookUpsByTheOtherSpellingOfAFuturesMarketAreSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto futures = testAccount(BROKER_TYPE_FUTURE, "8800077");
+    const auto store = newStore();
+    store->setAccountInfo(futures);
+    store->updateData(order(futures, "1", "SF", "rb2610"), false);
+    const auto position = boost::make_shared<CPositionDetail>();
+    position->m_accountInfo = futures;
+    position->m_strExchangeID = "SF";
+    position->m_strInstrumentID = "rb2610";
+    position->m_nVolume = 2;
+    store->updateData(position, false);
+    const auto statistic = boost::make_shared<CPositionStatics>();
+    statistic->m_accountInfo = futures;
+    statistic->m_strExchangeID = "SF";
+    statistic->m_strInstrumentID = "rb2610";
+    store->updateData(statistic, false);
+
+    for (int i = 0; i < 2; ++i) {
+        OrderVector orders;
+        store->getOrderDetail(orders, "SHFE", "rb2610");
+        EXPECT_TRUE(orders.empty());
+        EXPECT_FALSE(store->getPositionDetail("SHFE", "rb2610"));
+        EXPECT_FALSE(store->getPositionStatic("SHFE", "rb2610"));
+    }
+    const std::string key = store->getKey();
+    const std::vector<std::string> lines = {
+        "CAccountData::getOrderDetail : account " + key + " has no order of [SHFE.rb2610] under \"SHFE\"; its orders "
+            "of rb2610 are filed under \"SF\": none answered, records are found by the market they carry; ask with "
+            "\"SF\"",
+        "CAccountData::getPositionDetail : account " + key + " has no position of [SHFE.rb2610] under \"SHFE\"; its "
+            "positions of rb2610 are filed under \"SF\": none answered, records are found by the market they carry; "
+            "ask with \"SF\"",
+        "CAccountData::getPositionStatic : account " + key + " has no position statistic of [SHFE.rb2610] under "
+            "\"SHFE\"; its position statistics of rb2610 are filed under \"SF\": none answered, records are found "
+            "by the market they carry; ask with \"SF\"",
+    };
+    for (const std::string& line : lines) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
+    }
+
+    // Asked as filed, or for a code filed under neither spelling, nothing is said.
+    capture.appender().clear();
+    OrderVector orders;
+    store->getOrderDetail(orders, "SF", "rb2610");
+    EXPECT_EQ(1u, orders.size());
+    EXPECT_EQ(position, store->getPositionDetail("SF", "rb2610"));
+    EXPECT_EQ(statistic, store->getPositionStatic("SF", "rb2610"));
+    EXPECT_FALSE(store->getPositionDetail("SHFE", "cu2609"));
+    EXPECT_FALSE(capture.contains("CAccountData::get"));
 }
 
 // ---- Deals ------------------------------------------------------------------------------------------------------

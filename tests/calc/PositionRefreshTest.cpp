@@ -275,6 +275,39 @@ TEST_F(PositionRefreshTest, ClosedMarketAndNightTradingKeepTheProfits)
     EXPECT_DOUBLE_EQ(10000.0, night.m_dFloatProfit);
 }
 
+// A direction given as the number 1 (not '1') is neither side, and the figures take it for one or the other with
+// no error: said once per call and value; the flag characters say nothing.
+TEST_F(PositionRefreshTest, ADirectionThatIsNoFlagCharacterIsSaidOncePerCall)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    list("SF", "cu2997", 10, 1.0);  // this test's own code
+    registerStore(holding(1, "SF", "cu2997", 1, 0), "20240105", "20240105");
+    CPositionDetail number = holding(1, "SF", "cu2997", 2, 100.0);
+    number.m_nDirection = 1;
+    const auto price = quote("SF", "cu2997", 90.0);
+    for (int round = 0; round < 2; ++round) {
+        H::refresh(number, price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+        H::refreshBase(number, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>());
+        H::refreshByPrice(number, price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+    }
+    for (const char* call : {"refresh", "refreshBase", "refreshByPrice"}) {
+        const std::string line = std::string("CPositionDetailHelper::") + call +
+                                 " : holding SF.cu2997 has direction 1, neither '0' (48, long) nor '1' (49, short): "
+                                 "each figure takes it for one side or the other (set the flag character)";
+        EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u) << call;
+        EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u) << call;
+    }
+    capture.appender().clear();
+    for (int direction : {'0', '1'}) {
+        CPositionDetail flagged = holding(1, "SF", "cu2997", 2, 100.0);
+        flagged.m_nDirection = direction;
+        H::refresh(flagged, price, boost::shared_ptr<CInstrumentFee>(), boost::shared_ptr<CCalcInfo>(), false);
+    }
+    EXPECT_FALSE(capture.contains("neither '0' (48, long)"));
+}
+
 TEST_F(PositionRefreshTest, ShortHoldingsChangeSign)
 {
     list("SF", "cu2405", 10, 1.0);

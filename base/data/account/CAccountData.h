@@ -282,7 +282,8 @@ public:
     // Every stored order of the instrument, in ascending hash-key order of the record keys: neither push nor time
     // order. No field holds a submission sequence; m_strInsertTime is the text as pushed (the version-1
     // translation writes "93001", no colons, no leading zero, which sorts after "100000" as text): for
-    // submission order sort by m_strInsertDate, then the time with colons removed, read as a number.
+    // submission order sort by m_strInsertDate, then the time with colons removed, read as a number. The market
+    // as the orders carry it: none under "SHFE" while they are filed under "SF" (INFO once per store and market).
     void getOrderDetail(OrderVector& orders, const std::string& market, const std::string& code);
     // Deals received for an order, on the order's market, appended in ascending hash-key order of their record
     // keys: neither push nor trade-time order. For time order sort by m_strTradingDay, then m_strTradeTime
@@ -444,7 +445,9 @@ public:
     // One refresh tick: the buffered prices that changed against the applied ones go to the calculator in one
     // batch. Also called by the host; only the store's own timer tick also asks calcPositionStatics.
     void updatePrice();
-    // First stored position detail / statistics of the instrument in key order, or empty.
+    // First stored position detail of the instrument in key order, or empty. The market is matched as the records
+    // carry it: asked "SHFE" for positions filed under "SF" (or the other way) it answers empty, and says so at INFO
+    // once per store and market ("... its positions of rb2610 are filed under \"SF\" ..."); so does the next call.
     boost::shared_ptr<CPositionDetail> getPositionDetail(const std::string& market, const std::string& code);
     // First stored position statistics of the instrument in key order, or empty.
     boost::shared_ptr<CPositionStatics> getPositionStatic(const std::string& market, const std::string& code);

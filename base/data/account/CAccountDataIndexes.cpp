@@ -5,6 +5,7 @@
 // reader holding CAccountData::Lock sees them agree with the maps.
 
 #include "account/CAccountData.h"
+#include "account/FutureExchangeNames.h"
 
 #include <type_traits>
 #include <typeinfo>
@@ -248,16 +249,29 @@ boost::shared_ptr<COrderDetail> CAccountData::getOrderDetail(const std::string&,
 void CAccountData::getOrderDetail(OrderVector& orders, const std::string& market, const std::string& code)
 {
     orders.reserve(orders.size() + kQueryReserve);
-    RecordGuard guard(m_mtxData);
-    const TypeDataMap::const_iterator stored = m_mapDatas.find(RECORD_ORDER_DETAIL);
-    if (stored == m_mapDatas.end()) {
-        return;
-    }
-    for (const HashDataMap::value_type& record : stored->second) {
-        const boost::shared_ptr<COrderDetail> order = asOrder(record.second);
-        if (order && order->m_strExchangeID == market && order->m_strInstrumentID == code) {
-            orders.push_back(order);
+    const std::string other = otherFuturesSpelling(market);
+    bool found = false;
+    bool underOther = false;
+    {
+        RecordGuard guard(m_mtxData);
+        const TypeDataMap::const_iterator stored = m_mapDatas.find(RECORD_ORDER_DETAIL);
+        if (stored == m_mapDatas.end()) {
+            return;
         }
+        for (const HashDataMap::value_type& record : stored->second) {
+            const boost::shared_ptr<COrderDetail> order = asOrder(record.second);
+            if (order && order->m_strInstrumentID == code) {
+                if (order->m_strExchangeID == market) {
+                    orders.push_back(order);
+                    found = true;
+                } else if (!other.empty() && order->m_strExchangeID == other) {
+                    underOther = true;
+                }
+            }
+        }
+    }
+    if (underOther && !found) {
+        noteFiledUnderOtherSpelling("getOrderDetail", getKey(), market, code, other, "order");
     }
 }
 

@@ -10,6 +10,7 @@
 // callback may be waiting for the record lock.
 
 #include "account/CAccountData.h"
+#include "account/FutureExchangeNames.h"
 
 #include <cfloat>
 #include <climits>
@@ -449,34 +450,61 @@ void CAccountData::armTimer(int milliseconds)
 
 // ---- Positions, gold storage and account position --------------------------------------------------------------
 
-boost::shared_ptr<CPositionDetail> CAccountData::getPositionDetail(const std::string& market, const std::string& code)
+namespace {
+
+// The first record of the type with the market and code, and whether one is filed under `other` instead.
+template <typename R>
+boost::shared_ptr<R> firstOf(const HashDataMap* records, const std::string& market, const std::string& code,
+                             const std::string& other, bool& underOther)
 {
-    Guard guard(m_mtxData);
-    const HashDataMap* positions = findMap(m_mapDatas, RECORD_POSITION_DETAIL);
-    if (positions) {
-        for (const HashDataMap::value_type& entry : *positions) {
-            const boost::shared_ptr<CPositionDetail> position = boost::dynamic_pointer_cast<CPositionDetail>(entry.second);
-            if (position && position->m_strExchangeID == market && position->m_strInstrumentID == code) {
-                return position;
+    underOther = false;
+    if (!records) {
+        return boost::shared_ptr<R>();
+    }
+    for (const HashDataMap::value_type& entry : *records) {
+        const boost::shared_ptr<R> record = boost::dynamic_pointer_cast<R>(entry.second);
+        if (record && record->m_strInstrumentID == code) {
+            if (record->m_strExchangeID == market) {
+                underOther = false;
+                return record;
             }
+            underOther = underOther || (!other.empty() && record->m_strExchangeID == other);
         }
     }
-    return boost::shared_ptr<CPositionDetail>();
+    return boost::shared_ptr<R>();
+}
+
+// The first record of the type under the store's lock; asked by the other spelling of a futures market, said once.
+template <typename R>
+boost::shared_ptr<R> firstOfMarket(const CAccountData& store, boost::recursive_mutex& mutex, const TypeDataMap& datas,
+                                   int typeId, const std::string& market, const std::string& code, const char* call,
+                                   const char* what)
+{
+    const std::string other = otherFuturesSpelling(market);
+    bool underOther = false;
+    boost::shared_ptr<R> found;
+    {
+        Guard guard(mutex);
+        found = firstOf<R>(findMap(datas, typeId), market, code, other, underOther);
+    }
+    if (underOther) {
+        noteFiledUnderOtherSpelling(call, store.getKey(), market, code, other, what);
+    }
+    return found;
+}
+
+}  // namespace
+
+boost::shared_ptr<CPositionDetail> CAccountData::getPositionDetail(const std::string& market, const std::string& code)
+{
+    return firstOfMarket<CPositionDetail>(*this, m_mtxData, m_mapDatas, RECORD_POSITION_DETAIL, market, code,
+                                          "getPositionDetail", "position");
 }
 
 boost::shared_ptr<CPositionStatics> CAccountData::getPositionStatic(const std::string& market, const std::string& code)
 {
-    Guard guard(m_mtxData);
-    const HashDataMap* statics = findMap(m_mapDatas, RECORD_POSITION_STATICS);
-    if (statics) {
-        for (const HashDataMap::value_type& entry : *statics) {
-            const boost::shared_ptr<CPositionStatics> stat = boost::dynamic_pointer_cast<CPositionStatics>(entry.second);
-            if (stat && stat->m_strExchangeID == market && stat->m_strInstrumentID == code) {
-                return stat;
-            }
-        }
-    }
-    return boost::shared_ptr<CPositionStatics>();
+    return firstOfMarket<CPositionStatics>(*this, m_mtxData, m_mapDatas, RECORD_POSITION_STATICS, market, code,
+                                           "getPositionStatic", "position statistic");
 }
 
 boost::shared_ptr<CPositionDetail> CAccountData::getPosDetail(const std::string& market, const std::string& code,

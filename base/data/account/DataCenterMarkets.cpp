@@ -78,6 +78,18 @@ std::string otherFuturesSpelling(const std::string& market)
     return other == market || other == "WP" ? std::string() : other;
 }
 
+void noteFiledUnderOtherSpelling(const char* call, const std::string& storeKey, const std::string& market,
+                                 const std::string& code, const std::string& other, const char* what)
+{
+    // Never destroyed: a store may be asked while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, storeKey, market}), "CAccountData : look-ups by market of",
+                               "markets"),
+               "CAccountData::{0} : account {1} has no {2} of [{3}.{4}] under \"{3}\"; its {2}s of {4} are filed "
+               "under \"{5}\": none answered, records are found by the market they carry; ask with \"{5}\"",
+               call, storeKey, what, market, code, other);
+}
+
 // ---- Trade dates -------------------------------------------------------------------------------------------------
 
 void DataCenter::setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates)

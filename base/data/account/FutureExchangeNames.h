@@ -14,4 +14,10 @@ std::string normalizeFutureMarket(const std::string& market);
 // ("SHFE" gives "SF"); empty for a market with no other spelling.
 std::string otherFuturesSpelling(const std::string& market);
 
+// A store's look-up by market matches the market as the records carry it; asked under the other spelling ("SHFE"
+// for records of "SF") it answers nothing, like a store without the record. Says once per store, call and market
+// that the records are filed under `other`.
+void noteFiledUnderOtherSpelling(const char* call, const std::string& storeKey, const std::string& market,
+                                 const std::string& code, const std::string& other, const char* what);
+
 }  // namespace qnservice

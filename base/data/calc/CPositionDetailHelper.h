@@ -163,7 +163,8 @@ public:
     // this refresh (the code's default precision is used).
     // A detail without m_accountInfo is left as it was (refresh, refreshBase and refreshByPrice alike): INFO once
     // per call and instrument "CPositionDetailHelper::refresh : holding <market>.<code> has no account
-    // (m_accountInfo empty): not valued, ...".
+    // (m_accountInfo empty): not valued, ...". A direction that is no flag character (the number 1 for '1') is
+    // valued as one side by some figures and the other by the rest: INFO once per call and value.
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);

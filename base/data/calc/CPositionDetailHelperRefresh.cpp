@@ -36,6 +36,23 @@ void noteNoAccount(const char* call, const CPositionDetail& position)
                call, position.m_strExchangeID, position.m_strInstrumentID);
 }
 
+// A direction given as a number (1 for '1') is neither side: each figure takes it for the side its own test leaves,
+// so the holding may be valued half one way and half the other. Said once per call and value.
+void noteDirectionNotFlag(const char* call, const CPositionDetail& position)
+{
+    const int direction = position.m_nDirection;
+    if (direction == ENTRUST_BUY || direction == ENTRUST_SELL) {
+        return;
+    }
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, std::to_string(direction)}), "CPositionDetailHelper :",
+                               "directions"),
+               "CPositionDetailHelper::{0} : holding {1}.{2} has direction {3}, neither '0' (48, long) nor '1' (49, "
+               "short): each figure takes it for one side or the other (set the flag character)",
+               call, position.m_strExchangeID, position.m_strInstrumentID, direction);
+}
+
 }  // namespace
 
 void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
@@ -46,6 +63,7 @@ void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr
         noteNoAccount("refresh", position);
         return;
     }
+    noteDirectionNotFlag("refresh", position);
     // One look-up serves both steps: the base step changes neither market nor code.
     CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
     if (found.instrument) {
@@ -61,6 +79,7 @@ void CPositionDetailHelper::refreshBase(CPositionDetail& position, boost::shared
         noteNoAccount("refreshBase", position);
         return;
     }
+    noteDirectionNotFlag("refreshBase", position);
     CValuedInstrument found = findInstrument(position.m_strExchangeID, position.m_strInstrumentID, fee);
     if (found.instrument) {
         refreshBaseWith(position, fee, settings, found);
@@ -111,6 +130,7 @@ void CPositionDetailHelper::refreshByPrice(CPositionDetail& position, boost::sha
         noteNoAccount("refreshByPrice", position);
         return;
     }
+    noteDirectionNotFlag("refreshByPrice", position);
     refreshByPriceWith(position, price, fee, settings, useSettlementPrice, nullptr);
 }
 
