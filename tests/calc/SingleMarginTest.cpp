@@ -301,7 +301,7 @@ TEST_F(SingleMarginTest, AHoldingWithoutItsProductIdIsSaidOncePerInstrument)
     }
     const std::string line = "DataHelper::calcSingleMargin : [SHFE.rb2701] has no m_strProductID: its side is summed "
                              "with the other records without one, not with its product's (set m_strProductID, \"rb\" "
-                             "for rb2601)";
+                             "for rb2701)";
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
     EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 

@@ -164,6 +164,18 @@ TEST_F(InstrumentHelpersTest, TheDefaultStepOfAnUnlistedCodeIsSaidOncePerInstrum
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, unsetLine));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, unsetLine));
     EXPECT_TRUE(capture.contains("[SZ.159988] has PriceTick 1.7976931348623157e+308 (unset)"));
+
+    // A futures contract filed under its exchange name, asked by the market code the records carry: the line names
+    // the spelling it is filed under.
+    const auto loaded = instrument("SHFE", "rb2989");
+    loaded->PriceTick = 1.0;
+    m_scope.instCenter()->updateInstruments({loaded});
+    EXPECT_DOUBLE_EQ(0.01, DataHelper::getPriceTick("SF", "rb2989", 3500.0));
+    EXPECT_DOUBLE_EQ(1.0, DataHelper::getPriceTick("SHFE", "rb2989", 3500.0));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "DataHelper::getPriceTick : no instrument record of [SF.rb2989] in the instrument "
+                                  "centre, while [SHFE.rb2989] is filed: the default step of its code, 0.01 (ask with "
+                                  "\"SHFE\", the spelling it is filed under)"));
 }
 
 TEST_F(InstrumentHelpersTest, ForeignStockFeesAndContractType)

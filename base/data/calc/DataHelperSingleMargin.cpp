@@ -1,8 +1,10 @@
 // Single-side futures margin of an account, with the pairing of DCE holdings opened before today.
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include <boost/make_shared.hpp>
+#include <fmt/format.h>
 
 #include "account/CAccountData.h"
 #include "calc/CFtOptionDataHelper.h"
@@ -276,11 +278,20 @@ void noteNoProduct(const std::string& market, const std::string& code)
 {
     // Never destroyed: margins may be computed from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    // The product of a domestic futures code is its leading letters ("rb" of rb2701).
+    std::string product;
+    for (const char c : code) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            break;
+        }
+        product += c;
+    }
+    const std::string hint = product.empty() ? std::string() : fmt::format(", \"{}\" for {}", product, code);
     QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "DataHelper::calcSingleMargin :",
                                "instruments without a product id"),
                "DataHelper::calcSingleMargin : [{0}.{1}] has no m_strProductID: its side is summed with the other "
-               "records without one, not with its product's (set m_strProductID, \"rb\" for rb2601)",
-               market, code);
+               "records without one, not with its product's (set m_strProductID{2})",
+               market, code, hint);
 }
 
 // SHFE, CFFEX and INE: an exempt instrument is charged in full (into `whole`), others add to their side of the

@@ -318,8 +318,9 @@ public:
     // instrument record of [<market>.<code>] has PriceTick 0 (unset) ...": callers that step by it test it first),
     // else, without a
     // record, the default precision of the code (0.01 for a futures code too; an INFO line once per instrument
-    // "DataHelper::getPriceTick : no instrument record of [<market>.<code>] ..."). On the foreign markets ("WP"
-    // ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
+    // "DataHelper::getPriceTick : no instrument record of [<market>.<code>] ...", which names the other spelling of
+    // a futures exchange when the instrument is filed under it: "SF" asked, "SHFE" loaded). On the foreign
+    // markets ("WP" ...) too the instrument's PriceTick: the foreign step table is IDataCenter::getOutterPriceDiff.
     static double getPriceTick(const std::string& market, const std::string& code, double price);
     // The same with the instrument of (market, code) already at hand (empty: it is looked up); on HGT and SGT
     // with a data center it is not read.

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "account/CAccountData.h"
+#include "account/FutureExchangeNames.h"
 #include "calc/CFtOptionDataHelper.h"
 #include "calc/StockOptionFeeDataHelper.h"
 #include "config/ConfigCollector.h"
@@ -41,7 +42,8 @@ boost::shared_ptr<CInstrumentDetail> instrumentOf(const std::string& market, con
 // A tick that is not the instrument's own, said once per instrument: an instrument the centre does not hold gets
 // the default step of its code (0.01 for most), a plausible step that a futures contract's is not; a filed one whose
 // PriceTick is unset (0, DBL_MAX) is answered as it is, and a host stepping a price by it moves nothing or overflows.
-void noteTickNotListed(bool filed, const std::string& market, const std::string& code, double tick)
+void noteTickNotListed(bool filed, const std::string& market, const std::string& code, double tick,
+                       const std::string& filedUnder = std::string())
 {
     // Never destroyed: a price may be rounded from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
@@ -52,11 +54,18 @@ void noteTickNotListed(bool filed, const std::string& market, const std::string&
                    "DataHelper::getPriceTick : the instrument record of [{0}.{1}] has PriceTick {2} (unset): answered "
                    "as it is (set its PriceTick)",
                    market, code, tick);
-    } else {
+    } else if (filedUnder.empty()) {
         QN_LOG_FMT(level,
                    "DataHelper::getPriceTick : no instrument record of [{0}.{1}] in the instrument centre: the "
                    "default step of its code, {2} (file the instrument, whose PriceTick is read)",
                    market, code, tick);
+    } else {
+        // The loaders file futures under the exchange name, the records carry the market code.
+        QN_LOG_FMT(level,
+                   "DataHelper::getPriceTick : no instrument record of [{0}.{1}] in the instrument centre, while "
+                   "[{3}.{1}] is filed: the default step of its code, {2} (ask with \"{3}\", the spelling it is filed "
+                   "under)",
+                   market, code, tick, filedUnder);
     }
 }
 
@@ -154,7 +163,8 @@ double DataHelper::getPriceTick(const std::string& market, const std::string& co
         return listedTick;
     }
     const double tick = getPricePrecision(market, code);
-    noteTickNotListed(false, market, code, tick);
+    const std::string other = otherFuturesSpelling(market);
+    noteTickNotListed(false, market, code, tick, !other.empty() && instrumentOf(other, code) ? other : std::string());
     return tick;
 }
 
