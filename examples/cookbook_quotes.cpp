@@ -412,7 +412,8 @@ bool truncatedProfile()
 // A market whose currency the data center does not know (not HK, HGT, SGT, NYSE, NASDAQ) answers a rate of 1.0.
 // needs: the exchange-rate centre holding an ("HKD", "CNY") record with buy and sell rates; the account's store
 // registered in the data center (`addAccount`) under the key asked.
-// without it: 1.0, and the amount at 1.0, no line; a record with `m_dExchangeRate` alone: middle rate `DBL_MAX`, so
+// without it: 1.0, and the amount at 1.0, INFO once "getExchangeRate : no HKD to CNY rate ..."; a record with
+// `m_dExchangeRate` alone: middle rate `DBL_MAX`, so
 // `getMoneyByExchangeRate` answers the amount unchanged, no line.
 // see: market.md#quiet-answers records.md#account-detail-texts-and-money market.md#loaders-of-the-quote-server
 bool hkdRates()

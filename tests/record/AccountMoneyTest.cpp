@@ -263,10 +263,21 @@ TEST_F(AccountMoneyTest, ExchangeRateOfTheAccountByKind)
     EXPECT_NEAR(0.909, getExchangeRate(key, MONEY_RATE_BUY, "HGT"), 1e-12);
     EXPECT_NEAR(0.9108, getExchangeRate(key, MONEY_RATE_SELL, "HGT"), 1e-12);
 
-    // No store for the key, or no rate for the pair: 1.0.
+    // No store for the key, or no rate for the pair: 1.0, and an amount left as given; said once per key and market.
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    EXPECT_FALSE(capture.contains("getExchangeRate : no HKD to CNY rate"));
     EXPECT_DOUBLE_EQ(1.0, getExchangeRate("unknown", MONEY_RATE_BUY, "HGT"));
     m_traderCenter.exchangeRateCenter()->clear();
-    EXPECT_DOUBLE_EQ(1.0, getExchangeRate(key, MONEY_RATE_BUY, "HGT"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(1.0, getExchangeRate(key, MONEY_RATE_BUY, "HGT"));
+        EXPECT_DOUBLE_EQ(5000.0, getMoneyByExchangeRate(5000.0, key, MONEY_RATE_BUY, EMoneyType('0'), false, "HGT"));
+    }
+    const std::string line = "getExchangeRate : no HKD to CNY rate for account \"" + key + "\" on \"HGT\" (the "
+                             "exchange-rate centre's for the account of a registered store; without a centre, the "
+                             "data center's of the key): 1.0 answered, an amount converted stays as given";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(capture.contains("no HKD to CNY rate for account \"unknown\" on \"HGT\""));
 }
 
 // A market of US dollars still gets the HKD rate: said once per market; the connect markets say nothing.

@@ -167,7 +167,9 @@ public:
     // Every second below is a moment in seconds since the epoch, as the ticks' own (a second of the day, or one
     // counted from the window's start, finds no tick: 0; a span ending below 1000000 says so at INFO once per call
     // and instrument, "[QuoteCache] <call> : [<market>] [<code>] span [34200, 37800) ends before every tick ...").
-    // Volume of the ticks whose second lies in [startSecond, endSecond) (a tick at startSecond counts, one at
+    // Volume, in quote lots (the unit of the quotes' m_nVolume: 100 shares on SH, SZ and BJ, 10 for their bonds;
+    // CPriceDataHelper::toRealVolume's factors), of the ticks whose second lies in [startSecond, endSecond) (a
+    // tick at startSecond counts, one at
     // endSecond does not) priced at or below (atOrBelow) or at or above `price` (within 1e-5); the whole span's traded
     // volume, with no price filter, at a price above every tick's (1e9, atOrBelow true). 0 also for an instrument that
     // is not cached or has no tick: getPriceCache tells them apart. Every question about an instrument that is not

@@ -125,6 +125,19 @@ void noteDollarMarket(const std::string& market)
                market);
 }
 
+// Without a rate the answer is 1.0 and a converted amount stays as given, which reads like a rate of one to one.
+// Said once per account key and market.
+void noteNoRate(const std::string& accountKey, const std::string& market)
+{
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({accountKey, market}), "getExchangeRate :", "accounts"),
+               "getExchangeRate : no HKD to CNY rate for account \"{0}\" on \"{1}\" (the exchange-rate centre's for "
+               "the account of a registered store; without a centre, the data center's of the key): 1.0 answered, "
+               "an amount converted stays as given",
+               accountKey, market);
+}
+
 boost::shared_ptr<CInstrumentDetail> lookupInstrument(const std::string& market, const std::string& code)
 {
     const boost::shared_ptr<IDataCenter> dataCenter = TraderCenter::instance()->getDataCenter();
@@ -302,6 +315,7 @@ double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::stri
 {
     const boost::shared_ptr<CExchangeRateInfo> record = accountRateRecord(accountKey, market);
     if (!record) {
+        noteNoRate(accountKey, market);
         return 1.0;
     }
     noteDollarMarket(market);

@@ -94,7 +94,8 @@ bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int type
 // account's own. The rate is read from
 // the installed exchange-rate centre, pair ("HKD", "CNY") of the account found by its store under accountKey
 // (IDataCenter::getExchangeRateInfo(accountKey) when no centre is installed). After a failed or missing rate load
-// it answers 1.0 with no line (the loader's ERROR line "[getExchangeRate]:..." is the only sign). To tell "no
+// it answers 1.0, INFO once per account key and market "getExchangeRate : no HKD to CNY rate for account ...".
+// To tell "no
 // rate" from a real 1.0, ask that source itself: IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY")
 // (or IDataCenter::getExchangeRateInfo(accountKey)) answers empty when no rate is filed. A deal's rate is read
 // from the data center instead (CDealDetailHelper::getDealRate): file an account's rate in both sources so an
