@@ -600,8 +600,8 @@ TEST_F(OrderFrozenTest, TradedLotsWithoutTheirDealsAreSaidOnce)
     test::CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
-    addFee("DF", "m2977", 10);
-    const boost::shared_ptr<COrderDetail> order = makeOrder("DF", "m2977");
+    addFee("DF", "m2981", 10);
+    const boost::shared_ptr<COrderDetail> order = makeOrder("DF", "m2981");
     order->m_strOrderSysID = "Q1";
     order->m_nVolumeTraded = 2;
     double margin = kUntouched;
@@ -612,7 +612,7 @@ TEST_F(OrderFrozenTest, TradedLotsWithoutTheirDealsAreSaidOnce)
         EXPECT_EQ(volume, 5);
         EXPECT_DOUBLE_EQ(margin, longMargin(3600.0, 5, 10));
     }
-    const std::string line = "COrderDetailHelper::getOrderFrozen : order Q1 of DF.m2977 for account " +
+    const std::string line = "COrderDetailHelper::getOrderFrozen : order Q1 of DF.m2981 for account " +
                              m_account->getKey() +
                              ": 2 traded lots have no deal in the store yet and are priced with its open lots (push "
                              "the deals)";
@@ -620,7 +620,7 @@ TEST_F(OrderFrozenTest, TradedLotsWithoutTheirDealsAreSaidOnce)
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
 
     // With the deal in, the three open lots alone, and nothing more said.
-    pushDeal("DF", "m2977", "Q1", 2);
+    pushDeal("DF", "m2981", "Q1", 2);
     COrderDetailHelper::getOrderFrozen(m_store, order, margin, commission, volume);
     EXPECT_EQ(volume, 3);
     EXPECT_DOUBLE_EQ(margin, longMargin(3600.0, 3, 10));
@@ -671,19 +671,36 @@ TEST_F(OrderFrozenTest, AMarketOrdersCommissionByMoneyIsSaidOnce)
     double margin = kUntouched;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenMargin(*order, margin, fee));
     EXPECT_DOUBLE_EQ(5 * 10 * 4000.0 * kLongRate + 5 * kLongPerLot, margin);  // at UpStopPrice
-    const std::string line = "COrderDetailHelper::calcFrozenCommission : a market order (m_dLimitPrice 0) of "
-                             "DF.m2977 for account " + m_account->getKey() +
-                             " is charged at price 0: only rates by volume count in its frozen commission (the "
-                             "margin takes the side's limit price, the commission does not; pass a price of your "
-                             "own to CInstrumentFeeHelper::calcCommission)";
+    const auto saidBy = [this](const std::string& call) {
+        return "COrderDetailHelper::" + call + " : a market order (m_dLimitPrice 0) of DF.m2977 for account " +
+               m_account->getKey() +
+               " is charged at price 0: only rates by volume count in its frozen commission (the margin takes the "
+               "side's limit price, the commission does not; pass a price of your own to "
+               "CInstrumentFeeHelper::calcCommission)";
+    };
+    const std::string line = saidBy("calcFrozenCommission");
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // getOrderFrozen prices the commission at the order's price too, and says so under its own name.
+    int volume = -1;
+    for (int i = 0; i < 2; ++i) {
+        COrderDetailHelper::getOrderFrozen(m_store, order, margin, commission, volume);
+        EXPECT_EQ(5, volume);
+        EXPECT_DOUBLE_EQ(5 * 1.0, commission);
+    }
+    const std::string totals = saidBy("getOrderFrozen");
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, totals));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, totals));
 
     // An order with a price says nothing.
     order->m_dLimitPrice = 3600.0;
     EXPECT_TRUE(COrderDetailHelper::calcFrozenCommission(*order, commission, fee));
+    COrderDetailHelper::getOrderFrozen(m_store, order, margin, commission, volume);
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_EQ(2u,
+              capture.countAt(log4cxx::Level::INFO_INT, totals) + capture.countAt(log4cxx::Level::DEBUG_INT, totals));
 }
 
 // ---- Quiet answers -------------------------------------------------------------------------------------------

@@ -121,9 +121,9 @@ void noteNoRemainingVolume(const char* function, const COrderDetail& order, cons
 
 // A market order (price 0) has its commission priced at its own price: the part by money is 0, which reads like a
 // free close. The margin takes the side's limit price; the commission does not.
-void noteMarketOrderCommission(const char* function, const COrderDetail& order)
+void noteMarketOrderCommission(const char* function, const COrderDetail& order, int64_t volume)
 {
-    if (std::fabs(order.m_dLimitPrice) > kDoubleTolerance || order.m_nVolumeRemain == 0) {
+    if (std::fabs(order.m_dLimitPrice) > kDoubleTolerance || volume == 0) {
         return;
     }
     const std::string storeKey = storeKeyOf(order.m_accountInfo);
@@ -293,7 +293,7 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
         return true;
     }
     noteNoRemainingVolume("calcFrozenCommission", order, "its frozen commission");
-    noteMarketOrderCommission("calcFrozenCommission", order);
+    noteMarketOrderCommission("calcFrozenCommission", order, order.m_nVolumeRemain);
     return CInstrumentFeeHelper::calcCommission(fee, order.m_nDirection, order.m_nOffsetFlag, order.m_nHedgeFlag,
                                                 order.m_dLimitPrice, order.m_nVolumeRemain, commission);
 }
@@ -312,7 +312,7 @@ bool COrderDetailHelper::calcFrozenCommission(const COrderDetail& order, double&
     const std::string& code = order.m_strInstrumentID;
     noteNoRemainingVolume("calcFrozenCommission", order, "its frozen commission");
     if (!DataHelper::isArbitrage(code)) {
-        noteMarketOrderCommission("calcFrozenCommission", order);
+        noteMarketOrderCommission("calcFrozenCommission", order, order.m_nVolumeRemain);
         const boost::shared_ptr<CInstrumentFee> fee = CInstrumentFeeHelper::getAccountFee(account, market, code);
         if (order.m_nOperationType == kExerciseOperation && order.m_accountInfo
             && order.m_accountInfo->m_nBrokerType == BROKER_TYPE_FUTURE_OPTION) {
@@ -407,7 +407,7 @@ void COrderDetailHelper::getOrderFrozen(boost::shared_ptr<CAccountData> account,
     if (open > 0) {
         // Traded lots whose deals have not come in still hold money back; a host that expects total minus traded
         // reads a larger figure, so say why once.
-        QN_LOG_FMT(frozenOnceLevel("getOrderFrozen", 'p', storeKeyOf(account), order->m_strExchangeID,
+        QN_LOG_FMT(frozenOnceLevel("getOrderFrozen", 'u', storeKeyOf(account), order->m_strExchangeID,
                                    order->m_strInstrumentID),
                    "COrderDetailHelper::getOrderFrozen : order {0} of {1}.{2} for account {3}: {4} traded lots have "
                    "no deal in the store yet and are priced with its open lots (push the deals)",
@@ -433,6 +433,7 @@ void COrderDetailHelper::getOrderFrozen(boost::shared_ptr<CAccountData> account,
                           static_cast<EHedge_Flag_Type>(order->m_nHedgeFlag), order->m_dLimitPrice, volume, margin)) {
         noteUnsetRate("getOrderFrozen", storeKeyOf(account), market, code, "frozen margin left as given");
     }
+    noteMarketOrderCommission("getOrderFrozen", *order, volume);
     if (!CInstrumentFeeHelper::calcCommission(account, market, code, order->m_nDirection, order->m_nOffsetFlag,
                                               order->m_nHedgeFlag, order->m_dLimitPrice, volume, commission)) {
         noteUnsetRate("getOrderFrozen", storeKeyOf(account), market, code, "frozen commission left as given");
