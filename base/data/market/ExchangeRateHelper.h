@@ -35,7 +35,8 @@ public:
     // data center's rate map is replaced only once the whole table was read. Without a data center or an
     // exchange-rate centre nothing is asked, after one ERROR line. An error reply logs "[getExchangeRate]:<error
     // JSON>"; the call returns nothing, and after a failed load the AccountMoneyHelper conversions answer rate
-    // 1.0 with no line: IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY") empty says no rate is filed.
+    // 1.0 (INFO once per account key and market "getExchangeRate : no HKD to CNY rate for account ..."):
+    // IExchangeRateCenter::getExchangeRateInfo(account, "HKD", "CNY") empty says no rate is filed.
     static void getExchangeRate(const QuoteRequestFunction& request, const std::string& market);
     // Files the rates of a table the caller holds (rows as above), without the HK rate and the callback, logging
     // every rate at INFO under the loader's tag "[getExchangeRate] CODE = ...".
