@@ -105,19 +105,53 @@ void noteNotCached(const char* call, const std::string& market, const std::strin
 // instrument while its ticks are on the epoch's scale; the answer is left as the span gives it.
 constexpr int kEpochSecondsFloor = 1000000;
 
-void noteSpanBeforeTicks(const char* call, const std::string& market, const std::string& code, int startSecond,
-                         int endSecond, const QuoteSeries& ticks)
-{
-    if (endSecond >= kEpochSecondsFloor || ticks.empty() || ticks.front().first < kEpochSecondsFloor) {
-        return;
+// Like the other notes, said with the cache's lock released: declared before the query's lock, it is told the
+// ticks under the lock and speaks when it goes, after the lock has.
+class CSpanBeforeTicksNote {
+public:
+    CSpanBeforeTicksNote(const char* call, const std::string& market, const std::string& code, int startSecond,
+                         int endSecond)
+        : m_call(call), m_market(market), m_code(code), m_startSecond(startSecond), m_endSecond(endSecond)
+    {
     }
-    // Never destroyed, as above.
-    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, market, code}), "[QuoteCache]", "spans before the ticks"),
-               "[QuoteCache] {0} : [{1}] [{2}] span [{3}, {4}) ends before every tick (the first at {5}): its "
-               "seconds are since the epoch, not of the day nor hhmmss",
-               call, market, code, startSecond, endSecond, ticks.front().first);
-}
+    CSpanBeforeTicksNote(const CSpanBeforeTicksNote&) = delete;
+    CSpanBeforeTicksNote& operator=(const CSpanBeforeTicksNote&) = delete;
+    ~CSpanBeforeTicksNote()
+    {
+        if (!m_said) {
+            return;
+        }
+        try {
+            // Never destroyed, as above.
+            static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+            QN_LOG_FMT(said->onceLevel(joinKeyParts({m_call, m_market, m_code}), "[QuoteCache]",
+                                       "spans before the ticks"),
+                       "[QuoteCache] {0} : [{1}] [{2}] span [{3}, {4}) ends before every tick (the first at {5}): its "
+                       "seconds are since the epoch, not of the day nor hhmmss",
+                       m_call, m_market, m_code, m_startSecond, m_endSecond, m_firstTick);
+        } catch (...) {
+            // A log line that cannot be written changes no answer.
+        }
+    }
+
+    // Under the query's lock: whether the span ends before ticks that are on the epoch's scale.
+    void check(const QuoteSeries& ticks)
+    {
+        if (m_endSecond < kEpochSecondsFloor && !ticks.empty() && ticks.front().first >= kEpochSecondsFloor) {
+            m_said = true;
+            m_firstTick = ticks.front().first;
+        }
+    }
+
+private:
+    const char* const m_call;
+    const std::string& m_market;
+    const std::string& m_code;
+    const int m_startSecond;
+    const int m_endSecond;
+    bool m_said = false;
+    int m_firstTick = 0;
+};
 
 // The VWAP takes a volume in lots of 100 shares; off the stock exchanges a lot is a contract, a unit or a connect
 // stock's board lot, and the figure is the price times its multiple over 100, which reads like a price. Said once
@@ -494,6 +528,7 @@ void QuoteCache::getPriceCache(QuoteSeries& out, const std::string& market, cons
 long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std::string& code, double price,
                                             int startSecond, int endSecond, bool atOrBelow)
 {
+    CSpanBeforeTicksNote spanNote("calcEligibleMarketVol", market, code, startSecond, endSecond);
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
     if (entry == nullptr) {
@@ -501,7 +536,7 @@ long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std
         noteNotCached("calcEligibleMarketVol", market, code);
         return 0;
     }
-    noteSpanBeforeTicks("calcEligibleMarketVol", market, code, startSecond, endSecond, entry->m_vecTicks);
+    spanNote.check(entry->m_vecTicks);
     long long volume = 0;
     for (const QuoteSample& tick : entry->m_vecTicks) {
         if (tick.first < startSecond || tick.first >= endSecond) {
@@ -519,6 +554,7 @@ long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std
 double QuoteCache::getPriceVolatility(const std::string& market, const std::string& code, int startSecond,
                                       int endSecond, bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum)
 {
+    CSpanBeforeTicksNote spanNote("getPriceVolatility", market, code, startSecond, endSecond);
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
     if (entry == nullptr) {
@@ -526,7 +562,7 @@ double QuoteCache::getPriceVolatility(const std::string& market, const std::stri
         noteNotCached("getPriceVolatility", market, code);
         return 0.0;
     }
-    noteSpanBeforeTicks("getPriceVolatility", market, code, startSecond, endSecond, entry->m_vecTicks);
+    spanNote.check(entry->m_vecTicks);
     if (entry->m_vecTicks.empty()) {
         return 0.0;
     }
@@ -558,6 +594,7 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
                                   const boost::shared_ptr<CPriceData>& beginQuote,
                                   const boost::shared_ptr<CPriceData>& endQuote, double, bool)
 {
+    CSpanBeforeTicksNote spanNote("getVWAPBetween", market, code, startSecond, endSecond);
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
     if (entry == nullptr) {
@@ -565,7 +602,7 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
         noteNotCached("getVWAPBetween", market, code);
         return 0.0;
     }
-    noteSpanBeforeTicks("getVWAPBetween", market, code, startSecond, endSecond, entry->m_vecTicks);
+    spanNote.check(entry->m_vecTicks);
     if (entry->m_vecTicks.empty() || entry->m_vecSums.empty()) {
         return 0.0;
     }
