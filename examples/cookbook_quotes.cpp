@@ -196,7 +196,9 @@ boost::shared_ptr<CPriceData> tickQuote(const char* code, int hhmmss, double pri
 // needs: a quote primitive (the default `CMemoryPrimitive`); `subsc` made before the first push; the quotes'
 // `m_nPlatformId` equal to `subsc`'s `type`.
 // without it: no primitive: `subsc` throws `std::runtime_error` "object for subscribe is not init"; a quote pushed
-// before `subsc` or under another id is dropped, no line, and the wait ends false after 60 s.
+// before `subsc` is dropped, no line; one under another id is dropped with INFO once per id and instrument
+// "[primitive] pushPrice : the quote of SH.600000 under platform 10002 reaches no subscription: SH.600000 is
+// subscribed under platform 10001 (set the quote's m_nPlatformId to it)"; either way the wait ends false after 60 s.
 // see: market.md#quote-tick-cache market.md#quiet-answers
 bool pushAndWait(const char* code, const std::vector<boost::shared_ptr<CPriceData>>& quotes)
 {

@@ -350,7 +350,8 @@ boost::shared_ptr<CPriceData> tickQuote(int second, double price, long long volu
 
 // Subscribes SH.600000 in the tick cache, hands over three quotes (ticks of 300 at 7.52 and 200 at 7.49; the
 // first makes none) and waits until they are filed: 300 at or above 7.50, VWAP 7.49. Caveat: subsc comes before
-// the first quote, under the quotes' m_nPlatformId: a quote before it or of another id is dropped, no line.
+// the first quote, under the quotes' m_nPlatformId: a quote before it is dropped, no line; one of another id is
+// dropped with an INFO line naming the id subscribed.
 bool tickCache()
 {
     QuoteCache* const cache = QuoteCache::instance();

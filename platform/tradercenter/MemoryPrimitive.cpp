@@ -102,6 +102,11 @@ struct CMemoryPrimitive::Hub {
     std::map<QuoteKey, boost::shared_ptr<CPriceData>> prices;
     // Key to subscriptions in subscription order.
     std::map<QuoteKey, std::map<uint64_t, SubscriptionPtr>> subscriptions;
+    // (market, code) to the platform ids subscribed and their subscription counts: a push under an id nobody
+    // subscribed can name the id that was.
+    std::map<std::pair<std::string, std::string>, std::map<int, std::size_t>> platformsOf;
+    // Keys whose push under an unsubscribed platform id was said at INFO.
+    std::set<QuoteKey> unsubscribedPlatformSaid;
     uint64_t nextSerial = 1;
     // Subscriptions made by id.
     std::map<int64_t, std::pair<QuoteKey, boost::shared_ptr<CQuoteRequest>>> idRequests;
@@ -119,9 +124,18 @@ struct CMemoryPrimitive::Hub {
         if (found == subscriptions.end()) {
             return;
         }
-        found->second.erase(serial);
+        if (found->second.erase(serial) == 0) {
+            return;
+        }
         if (found->second.empty()) {
             subscriptions.erase(found);
+        }
+        auto platforms = platformsOf.find(std::make_pair(std::get<1>(key), std::get<2>(key)));
+        if (platforms != platformsOf.end() && --platforms->second[std::get<0>(key)] == 0) {
+            platforms->second.erase(std::get<0>(key));
+            if (platforms->second.empty()) {
+                platformsOf.erase(platforms);
+            }
         }
     }
 };
@@ -162,6 +176,7 @@ boost::shared_ptr<CQuoteRequest> CMemoryPrimitive::subQuote(int platformId, cons
         std::lock_guard<std::mutex> lock(m_hub->mutex);
         serial = m_hub->nextSerial++;
         m_hub->subscriptions[key][serial] = subscription;
+        ++m_hub->platformsOf[std::make_pair(market, code)][platformId];
     }
     const boost::weak_ptr<Hub> weakHub(m_hub);
     return boost::shared_ptr<CQuoteRequest>(new CQuoteRequest(
@@ -237,6 +252,9 @@ bool CMemoryPrimitive::pushPrice(const boost::shared_ptr<CPriceData>& price)
     }
     const QuoteKey key(price->m_nPlatformId, price->m_strExchangeID, price->m_strInstrumentID);
     std::vector<SubscriptionPtr> targets;
+    int subscribedPlatform = 0;
+    bool otherPlatformSubscribed = false;
+    bool firstSaying = false;
     {
         std::lock_guard<std::mutex> lock(m_hub->mutex);
         m_hub->prices[key] = price;
@@ -246,7 +264,21 @@ bool CMemoryPrimitive::pushPrice(const boost::shared_ptr<CPriceData>& price)
             for (const auto& entry : found->second) {
                 targets.push_back(entry.second);
             }
+        } else {
+            auto platforms = m_hub->platformsOf.find(std::make_pair(price->m_strExchangeID, price->m_strInstrumentID));
+            if (platforms != m_hub->platformsOf.end() && !platforms->second.empty()) {
+                otherPlatformSubscribed = true;
+                subscribedPlatform = platforms->second.begin()->first;
+                firstSaying = m_hub->unsubscribedPlatformSaid.insert(key).second;
+            }
         }
+    }
+    if (otherPlatformSubscribed) {
+        // A quote under the wrong m_nPlatformId is otherwise dropped without a trace.
+        QN_LOG_FMT(firstSaying ? QN_LOG_INFO : QN_LOG_DEBUG,
+                   "[primitive] pushPrice : the quote of {0}.{1} under platform {2} reaches no subscription: {0}.{1} "
+                   "is subscribed under platform {3} (set the quote's m_nPlatformId to it)",
+                   price->m_strExchangeID, price->m_strInstrumentID, price->m_nPlatformId, subscribedPlatform);
     }
     // Outside the hub's lock: a callback may subscribe, release or push again.
     for (const SubscriptionPtr& subscription : targets) {

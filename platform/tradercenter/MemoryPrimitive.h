@@ -42,7 +42,8 @@ public:
     std::string getLinkedAccountKey(const std::string& accountKey) override;
 
     // Host side. An empty price is ignored (false). A callback that throws is logged; the others still get the
-    // price.
+    // price. A price under a platform id nobody subscribed, while its instrument is subscribed under another id,
+    // reaches no callback and writes INFO once per key (then DEBUG) naming the id subscribed.
     bool pushPrice(const boost::shared_ptr<CPriceData>& price);
     // Forgets every stored price (subscriptions stay).
     void clearPrices();

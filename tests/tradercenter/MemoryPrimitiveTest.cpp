@@ -14,7 +14,10 @@
 #include <boost/weak_ptr.hpp>
 
 #include "records/Records.h"
+#include "support/CapturingAppender.h"
 #include "tradercenter/MemoryPrimitive.h"
+#include "utils/LogCenter.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 namespace {
@@ -69,6 +72,35 @@ TEST(MemoryPrimitiveDelivery, ReachesEveryLiveSubscriptionOfTheKeyOnly)
     EXPECT_EQ(a->getPlatformId(), 10000);
     EXPECT_EQ(a->getMarket(), "SH");
     EXPECT_EQ(a->getCode(), "600000");
+}
+
+// A quote under a platform id nobody subscribed, while its instrument is subscribed under another, names that id
+// once per key; a key nobody subscribed under any id, or a delivered quote, says nothing.
+TEST(MemoryPrimitiveDelivery, AQuoteUnderAnUnsubscribedPlatformNamesTheSubscribedOneOncePerKey)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    CMemoryPrimitive primitive;
+    CCollector collector;
+    auto handle = primitive.subQuote(10001, "SH", "600000", collector.callback());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(primitive.pushPrice(makePrice(10002, "SH", "600000", 10.0)));
+        EXPECT_TRUE(primitive.pushPrice(makePrice(10001, "SH", "600000", 10.5)));
+        EXPECT_TRUE(primitive.pushPrice(makePrice(10002, "SH", "600036", 30.0)));
+    }
+    EXPECT_EQ((std::vector<double>{10.5, 10.5}), collector.received());
+    const std::string line = "[primitive] pushPrice : the quote of SH.600000 under platform 10002 reaches no "
+                             "subscription: SH.600000 is subscribed under platform 10001 (set the quote's "
+                             "m_nPlatformId to it)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_EQ(2u, capture.messages().size());
+
+    // Once the subscription is released nothing is subscribed: nothing to name.
+    handle.reset();
+    EXPECT_TRUE(primitive.pushPrice(makePrice(10003, "SH", "600000", 10.0)));
+    EXPECT_EQ(2u, capture.messages().size());
 }
 
 TEST(MemoryPrimitiveDelivery, StoresTheLatestPriceOfEachKey)

@@ -154,8 +154,9 @@ public:
     boost::shared_ptr<SubscHandler> subsc(int type, const std::string& market, const std::string& code);
 
     // The primitive's callback: hands the quote to the quote thread and returns. A host may call it itself; a
-    // quote of an instrument that is not cached is dropped on the quote thread. An out-of-order quote is filed as
-    // the last quote all the same (see Ticks above): hand quotes over in time order.
+    // quote of an instrument that is not cached is dropped on the quote thread. The quote's m_nPlatformId is not
+    // read: the primitive matches it to the subscription, so a quote handed over here is filed whatever its id. An
+    // out-of-order quote is filed as the last quote all the same (see Ticks above): hand quotes over in time order.
     void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
 
     // The ticks from fromSecond on (seconds since the epoch; a second of the day such as 93004 lies before every

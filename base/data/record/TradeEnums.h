@@ -324,7 +324,8 @@ enum EBROKER_LOGIN_STATUS : int {
 };
 
 // Trade way of a holding, one per operation type; a holding's allowed ways are a bit set (bit 0 way 1, bit 1
-// way 2).
+// way 2). Way 1 covers the block trades, way 2 the ordinary buys and sells: a way is no direction, a buy and a
+// sell share way 2 (CSharesHodingHelper::getWayByOpt).
 enum EKpTradeWayType : int {
     KP_TRADE_WAY_1 = 1,
     KP_TRADE_WAY_2 = 2,
