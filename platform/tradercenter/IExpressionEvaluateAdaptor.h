@@ -19,7 +19,8 @@ public:
     // The instrument's quote, or empty. The evaluator passes 0 as `flags` and no platform id: an adaptor over the
     // quotes the host pushes into the installed primitive answers
     // TraderCenter::instance()->getPrimitive()->getPriceData(platformId, market, code) with the platform id its
-    // quotes carry (20001 for futures, say).
+    // quotes carry (20001 for futures, say). An empty answer makes the instrument's price and volume tokens
+    // invalid, said at INFO once per instrument ("... no quote of [<market>.<code>] from the expression adaptor ...").
     virtual boost::shared_ptr<CPriceData> getPriceData(const std::string& market, const std::string& code,
                                                        int flags) = 0;
     // Whether the quote may be used; otherwise false with the reason in `reason` (when given).

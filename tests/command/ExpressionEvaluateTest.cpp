@@ -478,6 +478,44 @@ TEST_F(ExpressionEvaluate, APriceTypeWithoutAQuoteFieldIsInvalidAndSaidOncePerTy
               }));
 }
 
+// An instrument the adaptor has no quote of, or missing from the parameters' own price map, is named once per
+// instrument and source; an instrument with a quote says nothing.
+TEST_F(ExpressionEvaluate, AnInstrumentWithoutAQuoteIsSaidOncePerInstrumentAndSource)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_adaptor.prices[{"SH", "600970"}] = makeQuote("SH", "600970", 10.5);
+    const auto quoted = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_LATEST, "SH", "600970");
+    const auto missing = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_LATEST, "SH", "600971");
+    const auto missingVolume = CExpressionHelper::genToken(CMD_COND_TOKEN_VOLUME, PRICE_TYPE_LATEST, "SH", "600971");
+    for (int round = 0; round < 2; ++round) {
+        int flags = 0;
+        EXPECT_EQ(1.0, evaluate({quoted, c(10), op(CMD_COND_OP_GREATER)}, &flags));
+        EXPECT_EQ(0, flags);
+        EXPECT_EQ(-7.0, evaluate({missing, c(10), op(CMD_COND_OP_GREATER)}, &flags));
+        EXPECT_EQ(3, flags);
+        EXPECT_EQ(-7.0, evaluate({missingVolume, c(10), op(CMD_COND_OP_GREATER)}, &flags));
+        EXPECT_EQ(3, flags);
+    }
+    const std::string adaptorLine = "CExpressionHelper::evaluateExpression : no quote of [SH.600971] from the "
+                                    "expression adaptor (its getPriceData answered empty): its price and volume "
+                                    "tokens are invalid (flags 3)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, adaptorLine));
+    EXPECT_EQ(3u, capture.countAt(log4cxx::Level::DEBUG_INT, adaptorLine));
+    EXPECT_EQ(4u, capture.messages().size());
+
+    // The price map is a source of its own: the quoted instrument is missing there.
+    m_param.setUsePriceMap(true);
+    int flags = 0;
+    EXPECT_EQ(-7.0, evaluate({quoted, c(10), op(CMD_COND_OP_GREATER)}, &flags));
+    EXPECT_EQ(3, flags);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "CExpressionHelper::evaluateExpression : no quote of [SH.600970] in the parameters' "
+                                  "price map (setPrice, as EXPR_EVAL_PRICE_MAP is set): its price and volume tokens "
+                                  "are invalid (flags 3)"));
+}
+
 // The number texts of the steps, as hosts log and show them: results and constants with nine decimals at most and
 // trailing zeros cut, nothing for unset, non-finite and too large values; prices in their shortest form.
 TEST_F(ExpressionEvaluate, NumberTextsOfTheSteps)

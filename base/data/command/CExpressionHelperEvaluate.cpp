@@ -291,6 +291,21 @@ double operate(int op, double l, double r, double t, int& flags)
 
 // The value of one operand, its description appended to `out`; `described` false when the token's kind has
 // no value and so no description.
+// A price or volume token whose instrument has no quote makes the condition invalid with only the flag bits to
+// show for it: the log names the instrument and where the quote was looked for, once per instrument.
+void noteNoQuote(const CCommandConditionToken& token, bool fromPriceMap)
+{
+    // Never destroyed: a condition may be evaluated from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(1024);
+    const std::string key = keyOf(token);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({key, fromPriceMap ? "map" : "adaptor"}), "CExpressionHelper :",
+                               "instruments without a quote"),
+               "CExpressionHelper::evaluateExpression : no quote of [{0}] {1}: its price and volume tokens are "
+               "invalid (flags 3)",
+               key, fromPriceMap ? "in the parameters' price map (setPrice, as EXPR_EVAL_PRICE_MAP is set)"
+                                 : "from the expression adaptor (its getPriceData answered empty)");
+}
+
 double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t flags,
                    const CExpressionEvaluateParam& param, bool& described)
 {
@@ -341,6 +356,9 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
         const CName name = quoteNameOf(price, token.m_nPriceType);
         const boost::shared_ptr<CPriceData> record = param.getPrice(token.m_strMarket, token.m_strCode);
         std::string note;
+        if (!record) {
+            noteNoQuote(token, param.hasOption(EXPR_EVAL_PRICE_MAP));
+        }
         if (!record || !adaptor->checkPriceData(record, adaptorFlags, &note)) {
             putNamedKey(out, name, token);
             out.put(" nan ");

@@ -107,8 +107,8 @@ double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::stri
 // converted; read its rate from the exchange-rate centre and convert it yourself. '0' times the rate, '1' and
 // '2' divided by it (a zero rate leaves the amount); other types, an unset rate and an unset result give the
 // amount. The flag does not change it.
-// Without a filed rate (a failed rate load included) the rate is 1.0, so the amount comes back unchanged, no line:
-// check for the rate as getExchangeRate says.
+// Without a filed rate (a failed rate load included) the rate is 1.0, so the amount comes back unchanged, with
+// getExchangeRate's INFO line (once per account and market): check for the rate as getExchangeRate says.
 double getMoneyByExchangeRate(double amount, const std::string& accountKey, EMoneyRate rate, EMoneyType moneyType,
                               bool flag, std::string market);
 
