@@ -453,6 +453,36 @@ TEST_F(DataCenterMarketsTest, ExchangeStatusesFormOneTableOfLatestRecords)
     EXPECT_FALSE(m_dataCenter->isAnyMarketTrading());
 }
 
+// A futures exchange asked by the spelling its statuses do not carry answers false, as before, and says which
+// spelling they carry, once per market; a market with statuses of its own, or no statuses at all, says nothing.
+TEST_F(DataCenterMarketsTest, AMarketAskedByTheOtherFuturesSpellingIsSaidOncePerMarket)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_dataCenter->updateExchangeStatus(exchangeStatus("SF", "", "", '2'));
+    m_dataCenter->updateExchangeStatus(exchangeStatus("DCE", "", "", '2'));
+    m_dataCenter->updateExchangeStatus(exchangeStatus("ZF", "", "", '6'));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(m_dataCenter->isMarketTrading("SF"));
+        EXPECT_FALSE(m_dataCenter->isMarketTrading("SHFE"));
+        EXPECT_FALSE(m_dataCenter->isMarketTrading("DF"));
+        EXPECT_FALSE(m_dataCenter->isMarketTrading("ZF"));    // filed, not trading: nothing to name
+        EXPECT_FALSE(m_dataCenter->isMarketTrading("IF"));    // no status of CFFEX under either spelling
+        EXPECT_FALSE(m_dataCenter->isMarketTrading("SZ"));
+    }
+    const std::string shfe = "DataCenter::isMarketTrading : no exchange status is filed under \"SHFE\"; this "
+                             "exchange's statuses are filed under \"SF\": false answered, a status is found by the "
+                             "ExchangeID it carries; ask with \"SF\"";
+    const std::string dce = "DataCenter::isMarketTrading : no exchange status is filed under \"DF\"; this "
+                            "exchange's statuses are filed under \"DCE\": false answered, a status is found by the "
+                            "ExchangeID it carries; ask with \"DCE\"";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, shfe));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, shfe));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dce));
+    EXPECT_EQ(4u, capture.messages().size());
+}
+
 // ---- K-lines -----------------------------------------------------------------------------------------------------
 
 TEST_F(DataCenterMarketsTest, KLineTableIsReplacedWholeAndReadByMarketAndCode)

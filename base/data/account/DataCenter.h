@@ -134,7 +134,8 @@ public:
     void updateExchangeStatus(boost::shared_ptr<CExchangeStatus> status) override;
     // Some exchange-level status (empty product and instrument) is '2', continuous trading.
     bool isAnyMarketTrading() override;
-    // The exchange-level status of the market, spelt as filed, is '2'.
+    // The exchange-level status of the market, spelt as filed, is '2'. Asked "SHFE" while the statuses carry "SF"
+    // (or the other way), false, said at INFO once per market naming the spelling filed.
     bool isMarketTrading(const std::string& market) override;
     bool isMarketAuctionTrading(const std::string& market, const std::string& product,
                                 const std::string& code) override;

@@ -333,9 +333,31 @@ bool DataCenter::isAnyMarketTrading()
 
 bool DataCenter::isMarketTrading(const std::string& market)
 {
-    RecursiveGuard guard(m_mtxExchangeStatuses);
-    for (const auto& entry : m_mapExchangeStatusByKey) {
-        if (entry.second && entry.second->ExchangeID == market && isMarketLevelTrading(entry.second)) return true;
+    const std::string other = otherFuturesSpelling(market);
+    bool filedUnderOther = false;
+    {
+        RecursiveGuard guard(m_mtxExchangeStatuses);
+        bool filed = false;
+        for (const auto& entry : m_mapExchangeStatusByKey) {
+            if (!entry.second) continue;
+            if (entry.second->ExchangeID == market) {
+                if (isMarketLevelTrading(entry.second)) return true;
+                filed = true;
+            } else if (!other.empty() && entry.second->ExchangeID == other) {
+                filedUnderOther = true;
+            }
+        }
+        filedUnderOther = filedUnderOther && !filed;
+    }
+    if (filedUnderOther) {
+        // Statuses are matched by the exact ExchangeID they carry: a futures exchange asked by its other
+        // spelling answers false with nothing else to show for it.
+        static CLogOnceKeys* const said = new CLogOnceKeys(256);
+        QN_LOG_FMT(said->onceLevel(market, "DataCenter::isMarketTrading :", "markets"),
+                   "DataCenter::isMarketTrading : no exchange status is filed under \"{0}\"; this exchange's "
+                   "statuses are filed under \"{1}\": false answered, a status is found by the ExchangeID it carries; "
+                   "ask with \"{1}\"",
+                   market, other);
     }
     return false;
 }

@@ -93,6 +93,8 @@ public:
     // a call's unit is (P + max(S x r, S x v - max(K - S, 0))) x m, a put's m x min(P + max(K x r, S x v -
     // max(S - K, 0)), K). A rate of 1e-5 or less, or unset, takes its default (extra 0.2, v 0.12, r 0.07).
     // Without the fee record or its instrument the unit is 10000, so 12000 per contract with the default rate.
+    // A call is told by the instrument's InstrumentName (isCallContract: "购", else the letter "C"): a name that
+    // holds neither, an empty one included, is priced as a put, with no line.
     static double calcRealMargin(const boost::shared_ptr<CInstrumentFee>& fee, int volume, double contractPrice,
                                  double underlyingPrice);
 
