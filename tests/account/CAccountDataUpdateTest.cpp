@@ -303,6 +303,35 @@ TEST_F(CRegisteredStoreTest, ADealPushedAfterInitialisationIsSaidOncePerStore)
     EXPECT_EQ(3u, m_store->getVector(RECORD_DEAL_DETAIL).size());
 }
 
+// Deals of one order and direction without a deal id share one key: the second replaces the first, as filed, and
+// the store says so once, naming the first such deal; deals with ids say nothing.
+TEST_F(CRegisteredStoreTest, ADealWithoutItsIdIsSaidOncePerStore)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
+    const auto deal = [this](const std::string& id, int volume) {
+        const boost::shared_ptr<CDealDetail> record = boost::make_shared<CDealDetail>();
+        record->m_accountInfo = m_account;
+        record->m_strExchangeID = "SH";
+        record->m_strInstrumentID = "600000";
+        record->m_strDealID = id;
+        record->m_strOrderSysID = "1001";
+        record->m_nVolume = volume;
+        return record;
+    };
+    const std::string line = "[AccountData][account|" + m_account->getKey() + "] deal of [SH.600000] for order 1001 "
+                             "has no m_strDealID: deals of one order and direction without an id share one key, each "
+                             "replacing the one before (set the deal id)";
+    m_store->updateData(deal("D1", 100), false);
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    m_store->updateData(deal("", 1000), false);
+    m_store->updateData(deal("", 500), false);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    const std::vector<boost::shared_ptr<IData>> deals = m_store->getVector(RECORD_DEAL_DETAIL);
+    ASSERT_EQ(2u, deals.size());   // D1 and the last deal without an id
+}
+
 // Such a record is filed, published and signalled like any other, under a key without the account's part, and
 // the look-ups by id cannot find it: the store says so once.
 TEST_F(CRegisteredStoreTest, ARecordWithoutAccountInfoIsFiledWithoutTheAccountAndSaidOnceAtInfo)

@@ -513,6 +513,28 @@ TEST_F(QuoteCacheTest, ASpanInSecondsOfTheDayIsSaidOncePerCallAndInstrument)
     }
 }
 
+// A move asked over a span past the last tick leaves that tick out, as before, and says so once per instrument; a
+// span ending at or before the last tick says nothing.
+TEST_F(QuoteCacheTest, ASpanPastTheLastTickIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string code = "600978";
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, code);
+    pushAll({makeQuote(code, 1, 9.0, 1), makeQuote(code, 10, 10.0, 2), makeQuote(code, 20, 12.0, 3),
+             makeQuote(code, 30, 11.0, 4)});
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, code, 10, 30, true, {}), (11.0 - 10.0) / 10.0);
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, code, 10, 31, true, {}), (12.0 - 10.0) / 10.0);
+    EXPECT_DOUBLE_EQ(cache().getPriceVolatility(kMarket, code, 10, 100, true, {}), (12.0 - 10.0) / 10.0);
+    const std::string tail = " runs past the last tick (at 30): that tick is left out of the high, the low and the "
+                             "last price (end the span at or before 30)";
+    const std::string head = "[QuoteCache] getPriceVolatility : [SH] [600978] span ";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, head + "[10, 31)" + tail));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, head + "[10, 100)" + tail));
+    EXPECT_EQ(2u, capture.messages().size());
+}
+
 // A quote of an instrument without an entry (nobody subscribed it, or its last handle went before the quote was
 // filed) is dropped: said at INFO once per instrument, at DEBUG for every further quote. The codes are this test's
 // own: the memory of what was said lasts for the process.

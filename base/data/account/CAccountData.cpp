@@ -633,6 +633,9 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
     if (typeId == RECORD_DEAL_DETAIL && initialisedAtEntry) {
         noteLateDeal(*data);
     }
+    if (typeId == RECORD_DEAL_DETAIL && !m_bDealWithoutIdLogged.load(std::memory_order_relaxed)) {
+        noteDealWithoutId(*data);
+    }
 
     if (!m_bInitialized) {
         // Once per store: a host listening to the signal before the store is initialised would wait in silence.
@@ -720,6 +723,20 @@ void CAccountData::noteLateDeal(const IData& deal)
                "(RECORD_DEAL_STATICS) are built from the deals at setInitialized only; add later deals with "
                "DataHelper::tryDealDetailtoDealStatic",
                getKey(), detail ? detail->m_strDealID : std::string());
+}
+
+void CAccountData::noteDealWithoutId(const IData& deal)
+{
+    const CDealDetail* const detail = dynamic_cast<const CDealDetail*>(&deal);
+    if (detail == nullptr || !detail->m_strDealID.empty() || m_bDealWithoutIdLogged.exchange(true)) {
+        return;
+    }
+    // The deal id is a part of the deal's key: a second deal of the order without one replaces the first with
+    // nothing else to show for it.
+    QN_LOG_FMT(QN_LOG_INFO,
+               "[AccountData][account|{0}] deal of [{1}.{2}] for order {3} has no m_strDealID: deals of one order and "
+               "direction without an id share one key, each replacing the one before (set the deal id)",
+               getKey(), detail->m_strExchangeID, detail->m_strInstrumentID, detail->m_strOrderSysID);
 }
 
 boost::shared_ptr<CAccountData::SubRequest> CAccountData::subscribe(int typeId, const std::string& key,

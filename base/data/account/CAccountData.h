@@ -518,6 +518,9 @@ private:
     void noteRecordWithoutAccount(int typeId, const IData& data, const std::string& recordKey);
     // Says once per store that a deal pushed after setInitialized leaves the deal statistics as they are.
     void noteLateDeal(const IData& deal);
+    // Says once per store that a deal without m_strDealID was filed: such deals of one order and direction share
+    // one key, each replacing the one before.
+    void noteDealWithoutId(const IData& deal);
     // getExchangeStatus's search for one spelling of the market; the caller holds m_mtxData.
     boost::shared_ptr<CExchangeStatus> searchExchangeStatus(const std::string& market, const std::string& code);
 
@@ -576,6 +579,8 @@ private:
     std::atomic<bool> m_bUninitialisedSignalLogged{false};
     // Set by the first deal pushed into the initialised store, which the deal statistics do not take.
     std::atomic<bool> m_bLateDealLogged{false};
+    // Set by the first deal filed without a deal id.
+    std::atomic<bool> m_bDealWithoutIdLogged{false};
     // Set by the first initialisation with the start flag in new-calculation mode.
     std::atomic<bool> m_bNewCalcStartLogged{false};
     // Set by the first volume question without IAccountCalculatorMgr, and without ICalculator.

@@ -153,6 +153,51 @@ private:
     int m_firstTick = 0;
 };
 
+// getPriceVolatility over a span that runs past the last tick ends before that tick, so the move leaves out the
+// latest price with nothing to show for it: said once per instrument, after the query's lock is released.
+class CFinalTickLeftOutNote {
+public:
+    CFinalTickLeftOutNote(const std::string& market, const std::string& code, int startSecond, int endSecond)
+        : m_market(market), m_code(code), m_startSecond(startSecond), m_endSecond(endSecond)
+    {
+    }
+    CFinalTickLeftOutNote(const CFinalTickLeftOutNote&) = delete;
+    CFinalTickLeftOutNote& operator=(const CFinalTickLeftOutNote&) = delete;
+    ~CFinalTickLeftOutNote()
+    {
+        if (!m_said) {
+            return;
+        }
+        try {
+            // Never destroyed, as above.
+            static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+            QN_LOG_FMT(said->onceLevel(joinKeyParts({m_market, m_code}), "[QuoteCache]",
+                                       "spans past the last tick"),
+                       "[QuoteCache] getPriceVolatility : [{0}] [{1}] span [{2}, {3}) runs past the last tick "
+                       "(at {4}): that tick is left out of the high, the low and the last price (end the span at or "
+                       "before {4})",
+                       m_market, m_code, m_startSecond, m_endSecond, m_lastTick);
+        } catch (...) {
+            // A log line that cannot be written changes no answer.
+        }
+    }
+
+    // Under the query's lock.
+    void leftOut(int lastTick)
+    {
+        m_said = true;
+        m_lastTick = lastTick;
+    }
+
+private:
+    const std::string& m_market;
+    const std::string& m_code;
+    const int m_startSecond;
+    const int m_endSecond;
+    bool m_said = false;
+    int m_lastTick = 0;
+};
+
 // The VWAP takes a volume in lots of 100 shares; off the stock exchanges a lot is a contract, a unit or a connect
 // stock's board lot, and the figure is the price times its multiple over 100, which reads like a price. Said once
 // per instrument.
@@ -555,6 +600,7 @@ double QuoteCache::getPriceVolatility(const std::string& market, const std::stri
                                       int endSecond, bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum)
 {
     CSpanBeforeTicksNote spanNote("getPriceVolatility", market, code, startSecond, endSecond);
+    CFinalTickLeftOutNote finalTickNote(market, code, startSecond, endSecond);
     ReadLock lock(m_quoteMutex);
     const QuoteEntry* entry = findEntry(market, code);
     if (entry == nullptr) {
@@ -575,6 +621,7 @@ double QuoteCache::getPriceVolatility(const std::string& market, const std::stri
     }
     if (j == n) {
         j = n - 1;
+        finalTickNote.leftOut(ticks[j].first);
     }
     if (ticks[j].first == endSecond) {
         ++j;

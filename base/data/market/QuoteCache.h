@@ -182,7 +182,9 @@ public:
     // a fraction of 0 or more. High, low and last (the price of the latest of them) are those of the ticks from the
     // first at or after startSecond up to the first at or after endSecond, that one counted only when it falls on
     // endSecond; with no tick at or after endSecond the final tick is left out too (a span running past the last tick
-    // ends before it). 0, with `sum` untouched, for an instrument that is not cached, has no tick or none in the span.
+    // ends before it; said at INFO once per instrument, "[QuoteCache] getPriceVolatility : ... runs past the last
+    // tick (at <second>) ..."). 0, with `sum` untouched, for an instrument that is not cached, has no tick or none
+    // in the span.
     double getPriceVolatility(const std::string& market, const std::string& code, int startSecond, int endSecond,
                               bool fromLow, boost::shared_ptr<QuoteIntervalSum> sum);
     // Volume-weighted average price between the two seconds: the change of m_dTotalAmount / 100 over the change
