@@ -63,6 +63,19 @@ protected:
         m_store->setCloseInitiaized(true);
     }
 
+    // A deal of order 1001 of SH 600000 in the store's account.
+    boost::shared_ptr<CDealDetail> deal(const std::string& id, int volume = 100) const
+    {
+        const boost::shared_ptr<CDealDetail> record = boost::make_shared<CDealDetail>();
+        record->m_accountInfo = m_account;
+        record->m_strExchangeID = "SH";
+        record->m_strInstrumentID = "600000";
+        record->m_strDealID = id;
+        record->m_strOrderSysID = "1001";
+        record->m_nVolume = volume;
+        return record;
+    }
+
     CDataCenterScope m_dataCenter;
     boost::shared_ptr<CAccountInfo> m_account;
     boost::shared_ptr<CAccountData> m_store;
@@ -277,16 +290,6 @@ TEST_F(CRegisteredStoreTest, ADealPushedAfterInitialisationIsSaidOncePerStore)
     CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
-    const auto deal = [this](const std::string& id) {
-        const boost::shared_ptr<CDealDetail> record = boost::make_shared<CDealDetail>();
-        record->m_accountInfo = m_account;
-        record->m_strExchangeID = "SH";
-        record->m_strInstrumentID = "600000";
-        record->m_strDealID = id;
-        record->m_strOrderSysID = "1001";
-        record->m_nVolume = 100;
-        return record;
-    };
     const std::string prefix = "[AccountData][account|" + m_account->getKey() + "] deal ";
     m_store->setCloseInitiaized(false);
     m_store->updateData(deal("D0"), false);  // counted at setInitialized: no line
@@ -310,16 +313,6 @@ TEST_F(CRegisteredStoreTest, ADealWithoutItsIdIsSaidOncePerStore)
     CLogCenterGuard logCenter;
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     CLogCapture capture(g_QNStdLogger, log4cxx::Level::getInfo());
-    const auto deal = [this](const std::string& id, int volume) {
-        const boost::shared_ptr<CDealDetail> record = boost::make_shared<CDealDetail>();
-        record->m_accountInfo = m_account;
-        record->m_strExchangeID = "SH";
-        record->m_strInstrumentID = "600000";
-        record->m_strDealID = id;
-        record->m_strOrderSysID = "1001";
-        record->m_nVolume = volume;
-        return record;
-    };
     const std::string line = "[AccountData][account|" + m_account->getKey() + "] deal of [SH.600000] for order 1001 "
                              "has no m_strDealID: deals of one order and direction without an id share one key, each "
                              "replacing the one before (set the deal id)";
