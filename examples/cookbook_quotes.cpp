@@ -276,6 +276,34 @@ bool readTicks()
 }
 // end recipe
 
+// recipe: Compute the exact VWAP of the trades in a clock span from the ticks
+// The plain getVWAPBetween on the clock bounds [09:30:00, 09:31:00) leaves the span's first trade out (7.49 above);
+// the ticks themselves give every trade of the span: the sum of price x lots over the ticks whose second lies in
+// [start, end), over their lots. A tick's price is the last price of the quote that made it.
+// needs: the instrument's ticks (subscribed, handle held, quotes filed); the bounds in seconds since the epoch.
+// without it: no tick in the span: no lots, so no VWAP (the host's own 0 here); a span in seconds of the day finds
+// no tick, as above.
+// see: market.md#quote-tick-cache
+bool exactVwap()
+{
+    const int start = static_cast<int>(utils::timeToSeconds(20240103, 93000));
+    const int end = start + 60;
+    QuoteSeries ticks;
+    QuoteCache::instance()->getPriceCache(ticks, "SH", "600000", start);
+    double amount = 0.0;
+    long long lots = 0;
+    for (const QuoteSample& tick : ticks) {
+        if (tick.first >= start && tick.first < end) {
+            amount += tick.second.first * static_cast<double>(tick.second.second);
+            lots += tick.second.second;
+        }
+    }
+    const double vwap = lots == 0 ? 0.0 : amount / static_cast<double>(lots);
+    // (7.52 x 300 + 7.49 x 200) / 500 = 3754 / 500 = 7.508.
+    return check(lots == 500 && near(vwap, 7.508), "exact VWAP 7.508 of 09:30:00 to 09:31:00");
+}
+// end recipe
+
 // recipe: Tell an instrument without ticks from one with no such trade, and release the handles
 // Volume 0 answers alike for no trade at that price, no tick and no cache entry: getPriceCache with a marker
 // sample tells them apart (emptied: cached, no tick; unchanged: not cached). Releasing an instrument's last
@@ -523,7 +551,8 @@ int main()
     bool ok = check(static_cast<bool>(primitive()), "the default quote primitive");
     ok = ok && lastPrice() && orderPrices();
     boost::shared_ptr<SubscHandler> handle = ok ? subscribeTicks() : boost::shared_ptr<SubscHandler>();
-    ok = ok && check(static_cast<bool>(handle), "subscribed") && readTicks() && noTicks(handle);
+    ok = ok && check(static_cast<bool>(handle), "subscribed") && readTicks() && exactVwap()
+        && noTicks(handle);
     ok = ok && compressedProfile() && truncatedProfile() && hkdRates() && ticksAndUnits() && priceBand();
     handle.reset();
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);
