@@ -1,5 +1,5 @@
 #pragma once
-// Text and number helpers.
+// Text and number helpers, every one in namespace utils (utils::formatDoubleNumber, utils::CFormatNumberFlags).
 
 #include <cstdint>
 #include <cstring>

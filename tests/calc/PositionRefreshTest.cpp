@@ -698,6 +698,40 @@ TEST_F(PositionRefreshTest, AMarginAtALastSettlementPriceOfZeroIsSaidOncePerInst
                       capture.messagesAt(log4cxx::Level::DEBUG_INT, "CPositionDetailHelper::calcMargin :").size());
 }
 
+// Asked directly with settings whose price the holding leaves unset, the margin is false and untouched, as
+// before, and the call names the price once per account and instrument; no settings price it at the last price.
+TEST_F(PositionRefreshTest, AMarginAtAnUnsetPriceIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard centre;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto rb = list("SF", "rb2979", 10, 1.0);
+    CPositionDetail p = holding(1, "SF", "rb2979", 2, 3500.0);
+    p.m_bIsToday = true;
+    p.m_dLastSettlementPrice = DBL_MAX;
+    p.m_dSettlementPrice = DBL_MAX;
+    p.m_dLastPrice = 3520.0;
+    const auto f = fee(rb, p.m_accountInfo);
+    const auto settings = boost::make_shared<CCalcInfo>();  // margin price type '1'
+    for (int i = 0; i < 2; ++i) {
+        double margin = -1.0;
+        EXPECT_FALSE(H::calcMargin(p, margin, f, settings));
+        EXPECT_DOUBLE_EQ(-1.0, margin);
+    }
+    const std::string prefix = "CPositionDetailHelper::calcMargin : holding SF.rb2979 of account " +
+                               p.m_accountInfo->getKey() + " is margined at ";
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT, prefix);
+    ASSERT_EQ(1u, info.size());
+    const std::string tail = ", which is unset (DBL_MAX): false, the margin untouched (set it, or pass no settings: "
+                             "the last settlement price, else the last price)";
+    EXPECT_NE(std::string::npos, info[0].find(tail)) << info[0];
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix).size());
+
+    double margin = -1.0;
+    EXPECT_TRUE(H::calcMargin(p, margin, f, boost::shared_ptr<CCalcInfo>()));
+    EXPECT_DOUBLE_EQ(3520.0 * 2 * 10 * 0.1, margin);
+}
+
 TEST_F(PositionRefreshTest, AnEarlierDaysProfitFromALastSettlementPriceOfZeroIsSaidOncePerInstrument)
 {
     test::CLogCenterGuard centre;

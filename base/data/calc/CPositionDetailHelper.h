@@ -245,7 +245,9 @@ public:
     // The price the position is valued at: futures and outer accounts the last price, others the settlement
     // price when usable, else the last price.
     static double getSettlementPrice(const CPositionDetail& position);
-    // Margin of the holding at the price its settings choose; false for a null fee or an unset margin price.
+    // Margin of the holding at the price its settings choose; false for a null fee or an unset margin price (the
+    // price named at INFO once per account and instrument: with default settings and both settlement prices
+    // unset that is false, where no settings fall back to the last price).
     // Earlier days' holdings: m_dLastSettlementPrice, the holding's own (the store's setLastSettlement is not read:
     // copy it in); at 0, the record default, the margin is the rates' by-volume part alone, true, and an INFO line
     // "CPositionDetailHelper::calcMargin : holding ... has last settlement price (m_dLastSettlementPrice) 0 ..." says

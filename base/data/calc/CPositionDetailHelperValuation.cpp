@@ -137,6 +137,35 @@ void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFe
                caller);
 }
 
+// A direct margin question whose settings choose a price the holding leaves unset (DBL_MAX) answers false with the
+// margin untouched: says which price, once per account and instrument.
+void noteUnsetMarginPrice(const CPositionDetail& position, const CInstrumentFee& fee,
+                          const boost::shared_ptr<CCalcInfo>& settings)
+{
+    const CMarginPrice rule = marginPriceOf(position, fee, settings.get(), nullptr);
+    if (rule.price != DBL_MAX && std::isfinite(rule.price)) {
+        return;
+    }
+    const char* field = "the margin price";
+    switch (rule.from) {
+    case EMarginPrice::Open: field = "the open price (m_dOpenPrice)"; break;
+    case EMarginPrice::LastSettlement: field = "the last settlement price (m_dLastSettlementPrice)"; break;
+    case EMarginPrice::Settlement: field = "the settlement price (m_dSettlementPrice)"; break;
+    case EMarginPrice::Last: field = "the last price (m_dLastPrice)"; break;
+    case EMarginPrice::CloseAverage: field = "the average price of the closes"; break;
+    default: break;
+    }
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
+               "CPositionDetailHelper::calcMargin : holding {0}.{1} of account {2} is margined at {3}, which is unset "
+               "(DBL_MAX): false, the margin untouched (set it{4})",
+               position.m_strExchangeID, position.m_strInstrumentID, account, field,
+               settings ? ", or pass no settings: the last settlement price, else the last price" : "");
+}
+
 // A holding of an earlier day whose last settlement price is 0 (the record's default, never set): its position
 // profit is its whole value. Says so once per account and instrument.
 void noteZeroProfitBase(const CPositionDetail& position)
@@ -461,6 +490,8 @@ bool CPositionDetailHelper::calcMargin(const CPositionDetail& position, double& 
     const bool priced = marginOf(position, margin, fee, settings, nullptr);
     if (priced) {
         noteZeroLastSettlement(position, *fee, settings, nullptr, "CPositionDetailHelper::calcMargin");
+    } else if (fee) {
+        noteUnsetMarginPrice(position, *fee, settings);
     }
     return priced;
 }
