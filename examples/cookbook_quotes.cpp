@@ -22,6 +22,7 @@
 #include <utils/Compression.h>
 #include <utils/DateTime.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <clocale>
@@ -304,6 +305,44 @@ bool exactVwap()
 }
 // end recipe
 
+// recipe: Fold the ticks of one minute into a bar (open, high, low, close, lots)
+// The library keeps no bars: fold the ticks whose second lies in the minute. Which minute a label means is the
+// host's choice: here the bar of 09:30 is [09:30:00, 09:31:00); a client that labels a bar by its closing minute
+// calls that one 09:31. A tick's price is the last price of the quote that made it, so the bar's high and low are
+// of those last prices, not of every trade between two quotes; and the first quote after subscribing makes no
+// tick, so hand over a quote before the minute starts for its first trade to count.
+// needs: the instrument's ticks (subscribed, handle held, quotes filed); the minute in seconds since the epoch.
+// without it: no tick in the minute: no bar (nothing traded, or nothing filed); a minute in seconds of the day
+// finds no tick, as above.
+// see: market.md#quote-tick-cache
+bool minuteBar()
+{
+    const int start = static_cast<int>(utils::timeToSeconds(20240103, 93000));
+    QuoteSeries ticks;
+    QuoteCache::instance()->getPriceCache(ticks, "SH", "600000", start);
+    double open = 0.0, high = 0.0, low = 0.0, close = 0.0;
+    long long lots = 0;
+    bool any = false;
+    for (const QuoteSample& tick : ticks) {
+        if (tick.first < start || tick.first >= start + 60) {
+            continue;
+        }
+        const double price = tick.second.first;
+        if (!any) {
+            open = high = low = price;
+            any = true;
+        }
+        high = std::max(high, price);
+        low = std::min(low, price);
+        close = price;
+        lots += tick.second.second;
+    }
+    // Ticks (09:30:03, 7.52, 300) and (09:30:06, 7.49, 200).
+    return check(any && lots == 500 && near(open, 7.52) && near(high, 7.52) && near(low, 7.49) && near(close, 7.49),
+                 "bar of 09:30: open 7.52, high 7.52, low 7.49, close 7.49, 500 lots");
+}
+// end recipe
+
 // recipe: Tell an instrument without ticks from one with no such trade, and release the handles
 // Volume 0 answers alike for no trade at that price, no tick and no cache entry: getPriceCache with a marker
 // sample tells them apart (emptied: cached, no tick; unchanged: not cached). Releasing an instrument's last
@@ -552,7 +591,7 @@ int main()
     ok = ok && lastPrice() && orderPrices();
     boost::shared_ptr<SubscHandler> handle = ok ? subscribeTicks() : boost::shared_ptr<SubscHandler>();
     ok = ok && check(static_cast<bool>(handle), "subscribed") && readTicks() && exactVwap()
-        && noTicks(handle);
+        && minuteBar() && noTicks(handle);
     ok = ok && compressedProfile() && truncatedProfile() && hkdRates() && ticksAndUnits() && priceBand();
     handle.reset();
     ConfigCollector::instance()->setFlag("quoteServerStopRetry", true);

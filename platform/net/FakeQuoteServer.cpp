@@ -1,5 +1,6 @@
 #include "net/FakeQuoteServer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -380,32 +381,60 @@ bool CFakeQuoteServer::waitForRequests(std::size_t count, std::chrono::milliseco
 
 bson::BSONObj CFakeQuoteServer::answer(const std::string& method, const bson::BSONObj& document)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_requests.push_back(CRecordedRequest{method, document.getOwned()});
-    m_requested.notify_all();
-    if (m_failCount > 0) {
-        --m_failCount;
-        throw m_failError;
-    }
-    if (method == CONNECT_FUNC) {
-        return bson::BSONObj();
-    }
-    // A misspelt method must not pass for an empty table.
-    if (method != "requestByCount" && method != "requestByDaily") {
-        throw rpcErrorDocument(RPC_ERROR_UNKNOWN_METHOD, "unknown method " + method);
-    }
     const bson::BSONElement metaId = document.getField("metaId");
     const bson::BSONElement market = document.getField("market");
     const Key key(method, metaId.isNumber() ? metaId.numberInt() : -1,
                   market.type() == bson::kString ? market.String() : std::string());
-    const auto found = m_tables.find(key);
-    if (found == m_tables.end()) {
-        return bson::BSONObj();
+    std::vector<std::string> filedMarkets;
+    bool firstSaying = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_requests.push_back(CRecordedRequest{method, document.getOwned()});
+        m_requested.notify_all();
+        if (m_failCount > 0) {
+            --m_failCount;
+            throw m_failError;
+        }
+        if (method == CONNECT_FUNC) {
+            return bson::BSONObj();
+        }
+        // A misspelt method must not pass for an empty table.
+        if (method != "requestByCount" && method != "requestByDaily") {
+            throw rpcErrorDocument(RPC_ERROR_UNKNOWN_METHOD, "unknown method " + method);
+        }
+        const auto found = m_tables.find(key);
+        if (found != m_tables.end()) {
+            if (!found->second.error.isEmpty()) {
+                throw found->second.error;
+            }
+            return found->second.reply;
+        }
+        // Tables are keyed by the market text exactly; "CFFEX" does not find one filed under "IF".
+        for (auto it = m_tables.lower_bound(Key(method, std::get<1>(key), std::string()));
+             it != m_tables.end() && std::get<0>(it->first) == method && std::get<1>(it->first) == std::get<1>(key) &&
+             filedMarkets.size() <= 8;
+             ++it) {
+            filedMarkets.push_back(std::get<2>(it->first));
+        }
+        if (!filedMarkets.empty()) {
+            firstSaying = m_missesSaid.insert(key).second;
+        }
     }
-    if (!found->second.error.isEmpty()) {
-        throw found->second.error;
+    if (!filedMarkets.empty()) {
+        const std::size_t shown = std::min<std::size_t>(filedMarkets.size(), 8);
+        std::string names;
+        for (std::size_t i = 0; i < shown; ++i) {
+            names += (i ? ", \"" : "\"") + filedMarkets[i] + "\"";
+        }
+        if (shown < filedMarkets.size()) {
+            names += ", ...";
+        }
+        QN_LOG_FMT(firstSaying ? QN_LOG_INFO : QN_LOG_DEBUG,
+                   "[quote server] {} metaId {} market \"{}\": no table is filed, an empty document answered; tables "
+                   "of this metaId are filed under {} (a table is found by the request's market text exactly)",
+                   method, std::get<1>(key), std::get<2>(key), names);
     }
-    return found->second.reply;
+    return bson::BSONObj();
 }
 
 CFakeQuoteServer::RequestFunction CFakeQuoteServer::requestFunction(const std::string& method)

@@ -7,7 +7,9 @@
 // client's entry only: the addresses of other client names and the "*" default stay.
 //
 // It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and "market" of
-// the request, each in a chosen form; an unknown table answers an empty document, the connect request (CONNECT_FUNC)
+// the request, each in a chosen form; an unknown table answers an empty document (and, when tables of the same
+// method and "metaId" are filed under other markets, an INFO line naming them, once per method, metaId and market;
+// DEBUG after), the connect request (CONNECT_FUNC)
 // an empty document, any other method the error document of RPC_ERROR_UNKNOWN_METHOD (message "unknown method
 // <name>"), which RPCClient::request throws. A request without a "market" text (the k-line request of
 // DataHelper::getKlineDataFromNet, whose markets are in "codeparam") matches only tables and errors of market "".
@@ -21,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -133,6 +136,7 @@ private:
     mutable std::condition_variable m_requested;
     std::map<Key, CEntry> m_tables;
     std::vector<CRecordedRequest> m_requests;
+    std::set<Key> m_missesSaid;   // requests that found no table while others of their metaId were filed
     int m_failCount = 0;
     bson::BSONObj m_failError;
 

@@ -90,9 +90,13 @@ TEST_F(TradeCalendarTest, RepliesWithoutRowsLeaveTheDays)
         Days days = {7, 8};
         EXPECT_FALSE(InstrumentHelper::getTradeDateListFromNetByMarket(market, days, m_request));
         EXPECT_EQ(days, (Days{7, 8}));
-        EXPECT_EQ(m_log.messages(),
-                  std::vector<std::string>{std::string("loading tradedate list of market market ") + market +
-                                           ", size 0"});
+        std::vector<std::string> said{std::string("loading tradedate list of market market ") + market + ", size 0"};
+        if (std::string(market) == "BJ") {   // the stand-in names the markets it holds calendars for
+            said.insert(said.begin(), "[quote server] requestByCount metaId 2 market \"BJ\": no table is filed, an "
+                                      "empty document answered; tables of this metaId are filed under \"SH\", \"SZ\" "
+                                      "(a table is found by the request's market text exactly)");
+        }
+        EXPECT_EQ(m_log.messages(), said);
     }
 }
 

@@ -343,4 +343,28 @@ TEST_F(RPCClientTest, QueuedCallersKeepTheirOwnDeadline)
     }
 }
 
+// A request under a market the host filed no table for, while tables of its metaId are filed under other markets,
+// names them: "CFFEX" does not find a calendar filed under "IF".
+TEST_F(RPCClientTest, AMissUnderAnotherMarketNamesTheFiledMarketsOncePerKey)
+{
+    CFakeQuoteServer server;
+    server.setTable("requestByCount", 2, "IF", table(1));
+    server.setTable("requestByCount", 2, "SH", table(1));
+    server.setTable("requestByCount", 9, "CFFEX", table(1));   // another metaId: not named
+    const std::string line = "[quote server] requestByCount metaId 2 market \"CFFEX\": no table is filed, an empty "
+                             "document answered; tables of this metaId are filed under \"IF\", \"SH\" (a table is "
+                             "found by the request's market text exactly)";
+    qnservice::test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(server.answer("requestByCount", BSON("metaId" << 2 << "market" << "CFFEX")).isEmpty());
+    }
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+    // A table found, or a metaId with nothing filed under any market, says nothing.
+    EXPECT_FALSE(server.answer("requestByCount", BSON("metaId" << 2 << "market" << "IF")).isEmpty());
+    EXPECT_TRUE(server.answer("requestByCount", BSON("metaId" << 5 << "market" << "IF")).isEmpty());
+    EXPECT_TRUE(server.answer("requestByDaily", BSON("metaId" << 2 << "market" << "IF")).isEmpty());
+    EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, "[quote server]").size(), 1u);
+}
+
 }  // namespace

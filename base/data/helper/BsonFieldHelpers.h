@@ -87,7 +87,9 @@ bool readRecordFromBsonField(bson::BSONObj document, IData& record);
 // The record's fields as JSON text in the BSON library's strict form (an empty record pointer gives "{}"). The
 // record's own "_typeId" is left out; sub-records keep theirs, so that those held as plain records read back.
 // DBL_MAX reads back as DBL_MAX, and GBK texts come out as UTF-8. A value JSON cannot hold (NaN, infinity)
-// raises the BSON library's error.
+// raises the BSON library's error. Other doubles have the BSON library's 16 significant digits: one that needs 17
+// (0.1 + 0.2) reads back as its 16-digit neighbour, and the record is then not isEqual to the first; BSON bytes
+// read back exactly.
 std::string recordToJsonText(const boost::shared_ptr<IData>& record);
 
 // ---- Array element loops -------------------------------------------------------------------------------------

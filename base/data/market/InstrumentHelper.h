@@ -59,8 +59,8 @@ public:
     static void getTradeDateListAll(std::map<std::string, std::vector<long long> >& byMarket,
                                     std::map<int, std::vector<long long> >& byBrokerType,
                                     const QuoteRequestFunction& request);
-    // The first non-empty calendar of SHFE, CFFEX, DCE, CZCE, GFEX, CFFEX, SH, SZ, BJ; `days` unchanged when
-    // none answers.
+    // The first non-empty calendar of SHFE, CFFEX, DCE, CZCE, GFEX, CFFEX, SH, SZ, BJ (CFFEX is asked twice: not
+    // a misprint); `days` unchanged when none answers.
     static void getTradeDateListFromNet(std::vector<long long>& days, const QuoteRequestFunction& request);
 
     // ---- Exchange list (InstrumentHelperExchanges.cpp) -----------------------------------------------------
