@@ -793,8 +793,26 @@ ConfigCollector::TextList ConfigCollector::getSingleMarginExcludedProducts() con
 
 int ConfigCollector::getTradeMinUnit(const std::string& market, const std::string& code, int operationType) const
 {
-    return static_cast<int>(
-        getInt("getTradeMinUnit", market + "/" + code + "/" + std::to_string(operationType), 1));
+    const std::string key = market + "/" + code + "/" + std::to_string(operationType);
+    {
+        std::shared_lock<std::shared_mutex> lock(m_mutex);
+        const Value* value = findLocked("getTradeMinUnit", key);
+        if (value != nullptr) {
+            return std::holds_alternative<std::int64_t>(*value) ? static_cast<int>(std::get<std::int64_t>(*value)) : 1;
+        }
+    }
+    // A unit of 1 looks like a real board lot; say once per market that none is set. The markets come from the
+    // host, so only a few are kept.
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(m_unitSaidMutex);
+        first = m_unitMarketsSaid.size() < 64 && m_unitMarketsSaid.insert(market).second;
+    }
+    QN_LOG_FMT(first ? QN_LOG_INFO : QN_LOG_DEBUG,
+               "ConfigCollector::getTradeMinUnit : no \"getTradeMinUnit\" setting for {0} (nor {1}/{2}, {1} or *): 1 "
+               "answered, no board lot is built in (set it, e.g. setSetting(\"getTradeMinUnit\", \"{1}\", 100))",
+               key, market, code);
+    return 1;
 }
 
 namespace qnservice {

@@ -56,6 +56,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <shared_mutex>
 #include <string>
@@ -395,8 +396,11 @@ public:
     // default empty.
     TextList getSingleMarginExcludedProducts() const;
     // The integer "getTradeMinUnit", looked up under "market/code/operation" (e.g. "SH/688001/18"), then "market/code",
-    // "market" and "*"; 1 when none is set (or the first key found holds no integer), for every market, with no line:
-    // no exchange's board lot is built in (SH 100, a connect stock's VolumeMultiple). One number: it cannot hold a
+    // "market" and "*"; 1 when none is set (or the first key found holds no integer), for every market: no exchange's
+    // board lot is built in (SH 100, a connect stock's VolumeMultiple). When none of the keys is set, INFO once per
+    // market (DEBUG after): "ConfigCollector::getTradeMinUnit : no "getTradeMinUnit" setting for SH/688981/18 (nor
+    // SH/688981, SH or *): 1 answered, no board lot is built in (set it, e.g. setSetting("getTradeMinUnit", "SH",
+    // 100))". One number: it cannot hold a
     // minimum with a smaller step (a STAR buy's 200 shares, then 1 share), and no call rounds or checks an order volume
     // by it, on STAR or elsewhere.
     int getTradeMinUnit(const std::string& market, const std::string& code, int operationType) const;
@@ -452,6 +456,8 @@ private:
 
     mutable std::shared_mutex m_mutex;
     CStore m_store;
+    mutable std::mutex m_unitSaidMutex;
+    mutable std::unordered_set<std::string> m_unitMarketsSaid;   // markets told that no trade unit is set
     std::atomic<unsigned> m_hotGroups{0};
     std::vector<std::string> m_loadProblems;
 };

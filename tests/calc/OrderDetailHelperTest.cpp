@@ -6,10 +6,14 @@
 
 #include <boost/make_shared.hpp>
 
+#include "support/CapturingAppender.h"
 #include "calc/COrderDetailHelper.h"
+#include "calc/OrderCompletion.h"
 #include "records/CreditRecords.h"
 #include "records/OrderRecords.h"
 #include "tessor/KeySplitter.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -92,6 +96,35 @@ TEST(OrderDetailHelperCompletion, ByBrokerTypeAndStatus)
         order.m_nVolumeTotal = c.total;
         EXPECT_EQ(COrderDetailHelper::completed(order), c.completed) << c.label;
     }
+}
+
+// A cancelled order without its account counts as live, so it freezes and is charged: the call names that once
+// per instrument. A live order without one, and the store's quiet form, write nothing.
+TEST(OrderDetailHelperCompletion, AFinalOrderWithoutAnAccountIsNamedOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    COrderDetail order;
+    order.m_strExchangeID = "SH";
+    order.m_strInstrumentID = "600971";
+    order.m_nVolumeTotal = 10;
+    order.m_nEntrustStatus = ENTRUST_STATUS_REPORTED;
+    EXPECT_FALSE(COrderDetailHelper::completed(order));   // live: false is right, nothing said
+    EXPECT_TRUE(capture.messages().empty());
+    order.m_nEntrustStatus = ENTRUST_STATUS_CANCELED;
+    EXPECT_FALSE(orderCompletedQuietly(order));
+    EXPECT_TRUE(capture.messages().empty());
+    EXPECT_FALSE(COrderDetailHelper::completed(order));
+    EXPECT_FALSE(COrderDetailHelper::completed(order));
+    const std::string line = "COrderDetailHelper::completed : an order of SH.600971 carries no account "
+                             "(m_accountInfo): false answered, though its statuses say final (entrust status '6', "
+                             "order status '0'); without its account an order counts as live (set m_accountInfo)";
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+    order.m_accountInfo = account(BROKER_TYPE_STOCK);
+    EXPECT_TRUE(COrderDetailHelper::completed(order));
+    EXPECT_EQ(capture.messages().size(), 2u);
 }
 
 TEST(OrderDetailHelperCompletion, OrderRequestByCompletionAmount)

@@ -91,6 +91,35 @@ TEST(StockOptionMarginTest, AMarginPerContractOfZeroIsSaidOncePerInstrument)
     EXPECT_FALSE(capture.contains("MarginPerContract 0"));
 }
 
+// A surcharge of 0 still adds 20 %: each rate replaced by its default is named, once per instrument; a record
+// whose three rates are set says nothing.
+TEST(StockOptionMarginTest, RatesTakenAsTheirDefaultsAreNamedOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto fee = optionFee(kCallName, 2.8);
+    fee->m_instrumentDetail->InstrumentID = "10009872";
+    fee->m_stockOptionFeeRate->m_dExtraRate = 0.0;
+    fee->m_stockOptionFeeRate->m_dVirMarginRate = DBL_MAX;
+    fee->m_stockOptionFeeRate->m_dMarginRate = 0.07;
+    // (0.15 + max(2.9 x 0.07, 2.9 x 0.12 - 0)) x 10000 x 1.2 = 5976.
+    EXPECT_NEAR(5976.0, H::calcRealMargin(fee, 1, 0.15, 2.9), 1e-6);
+    EXPECT_NEAR(5976.0, H::calcRealMargin(fee, 1, 0.15, 2.9), 1e-6);
+    const std::string line = "StockOptionFeeDataHelper::calcRealMargin : the stock option rates of SHO.10009872 have "
+                             "m_dExtraRate 0 (default 0.2 used), m_dVirMarginRate unset (default 0.12 used): a rate of "
+                             "1e-5 or less is taken as unset (set each rate; an exchange-only margin, with no "
+                             "surcharge, is calcUnitMargin4CallOption or calcUnitMargin4PutOption x volume)";
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+    capture.appender().clear();
+    fee->m_instrumentDetail->InstrumentID = "10009873";
+    fee->m_stockOptionFeeRate->m_dExtraRate = 0.1;
+    fee->m_stockOptionFeeRate->m_dVirMarginRate = 0.12;
+    EXPECT_NEAR((0.15 + 0.348) * 10000 * 1.1, H::calcRealMargin(fee, 1, 0.15, 2.9), 1e-6);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "StockOptionFeeDataHelper::calcRealMargin").empty());
+}
+
 TEST(StockOptionMarginTest, CallContractByName)
 {
     EXPECT_TRUE(H::isCallContract(kCallName));

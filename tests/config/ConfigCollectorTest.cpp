@@ -315,6 +315,23 @@ TEST(ConfigCollectorTest, WrongTypesAnswerDefaultsAndWarn)
     EXPECT_TRUE(capture.contains("setting \"useRegistRules\" is not a boolean, value left out, the default used"));
 }
 
+// A trade unit of 1 from no setting looks like a board lot: said once per market, not for a market with one set.
+TEST(ConfigCollectorTest, ATradeUnitFromNoSettingIsSaidOncePerMarket)
+{
+    ConfigCollector config;
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    config.setSetting("getTradeMinUnit", "SZ", 100);
+    EXPECT_EQ(1, config.getTradeMinUnit("SH", "688981", 18));
+    EXPECT_EQ(1, config.getTradeMinUnit("SH", "600000", 18));
+    EXPECT_EQ(100, config.getTradeMinUnit("SZ", "000001", 18));
+    const std::vector<std::string> info = capture.messagesAt(log4cxx::Level::INFO_INT);
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0], "ConfigCollector::getTradeMinUnit : no \"getTradeMinUnit\" setting for SH/688981/18 (nor "
+                       "SH/688981, SH or *): 1 answered, no board lot is built in (set it, e.g. "
+                       "setSetting(\"getTradeMinUnit\", \"SH\", 100))");
+    EXPECT_EQ(capture.messagesAt(log4cxx::Level::DEBUG_INT, "ConfigCollector::getTradeMinUnit").size(), 1u);
+}
+
 // setSetting keeps what it is given; a known setting of another kind is said, since its method answers the
 // default, a figure that looks configured.
 TEST(ConfigCollectorTest, SetSettingOfAnotherKindIsKeptAndWarns)

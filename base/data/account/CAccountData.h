@@ -329,8 +329,9 @@ public:
     // -1 before the first account detail, then 0 while the latest one is trusted and 1 while it is not
     // (isAccountDetailTrustable with the account's m_nAccountType; a detail without m_accountInfo leaves the
     // state). Each pushed detail replaces the one before, trusted or not: a later futures detail without
-    // m_dBalance (DBL_MAX) is what getAccountDetail() answers and the state turns from 0 to 1, no line. Read the
-    // state before showing the detail, and keep the last trusted one yourself.
+    // m_dBalance (DBL_MAX) is what getAccountDetail() answers and the state turns from 0 to 1 (the INFO line
+    // "CAccountData : account detail of <key> ... is not trusted ..." names what the broker type needs, once per
+    // account, DEBUG after). Read the state before showing the detail, and keep the last trusted one yourself.
     int getAccountDetailState() const;
     // The trading status that applies to the instrument: the most specific of the stored statuses, down to
     // the market's own; empty when not even that is stored. Records are found by their key (ExchangeID,

@@ -13,6 +13,7 @@
 #include <boost/thread/lock_guard.hpp>
 
 #include "calc/COrderDetailHelper.h"
+#include "calc/OrderCompletion.h"
 #include "record/TradeEnums.h"
 #include "records/CreditRecords.h"
 #include "records/DealRecords.h"
@@ -385,7 +386,7 @@ void CAccountData::getUnDealVolume(const std::string& code, int& buyVolume, int&
             continue;
         }
         // A final order that traded nothing is left out; one that traded in part still counts its unfilled rest.
-        if (COrderDetailHelper::completed(*order) && order->m_nVolumeTraded == 0) {
+        if (orderCompletedQuietly(*order) && order->m_nVolumeTraded == 0) {
             continue;
         }
         const int rest = order->m_nVolumeTotal - order->m_nVolumeTraded;

@@ -26,6 +26,7 @@
 #include "account/CostData.h"
 #include "calc/CInstrumentFeeHelper.h"
 #include "calc/COrderDetailHelper.h"
+#include "calc/OrderCompletion.h"
 #include "calc/CPositionDetailHelper.h"
 #include "helper/DataHelper.h"
 #include "records/CommandRecords.h"
@@ -161,7 +162,7 @@ void CAccountData::rebuildLocked(bool initialized, bool start,
             if (order) {
                 const boost::shared_ptr<CInstrumentFee> fee =
                     feeCenter->getInstrumentFee(info, order->m_strExchangeID, order->m_strInstrumentID);
-                if (fee && !COrderDetailHelper::completed(*order)) {
+                if (fee && !orderCompletedQuietly(*order)) {
                     double commission = 0.0;
                     CInstrumentFeeHelper::calcCommission(fee, order->m_nDirection, order->m_nOffsetFlag,
                                                          order->m_nHedgeFlag, order->m_dLimitPrice,

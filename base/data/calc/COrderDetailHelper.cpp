@@ -1,10 +1,16 @@
 #include "calc/COrderDetailHelper.h"
 
 #include <sstream>
+#include <string>
 
+#include <fmt/format.h>
+
+#include "calc/OrderCompletion.h"
+#include "helper/LogOnceKeys.h"
 #include "record/NumberHelper.h"
 #include "records/CreditRecords.h"
 #include "records/OrderRecords.h"
+#include "records/RecordKey.h"
 #include "tessor/KeySplitter.h"
 #include "utils/QNLog.h"
 
@@ -68,7 +74,7 @@ std::string COrderDetailHelper::key(const std::string& accountKey, int first, in
     return os.str();
 }
 
-bool COrderDetailHelper::completed(const COrderDetail& order)
+bool orderCompletedQuietly(const COrderDetail& order)
 {
     if (!order.m_accountInfo) {
         return false;
@@ -88,6 +94,28 @@ bool COrderDetailHelper::completed(const COrderDetail& order)
         return true;
     }
     return status == ENTRUST_STATUS_JUNK;
+}
+
+bool COrderDetailHelper::completed(const COrderDetail& order)
+{
+    if (!order.m_accountInfo
+        && (isFinalEntrustStatus(order.m_nEntrustStatus) || order.m_nOrderStatus >= kFinalSubmitStatus)) {
+        // Without its account a cancelled or filled order counts as live: it freezes and is charged as one.
+        static CLogOnceKeys* const said = new CLogOnceKeys(4096);   // never destroyed: used from exit paths too
+        const auto shown = [](int status) {
+            return status > ' ' && status < 127 ? fmt::format("'{}'", static_cast<char>(status))
+                                                : std::to_string(status);
+        };
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({order.m_strExchangeID, order.m_strInstrumentID}),
+                                   "COrderDetailHelper::completed :", "instruments"),
+                   "COrderDetailHelper::completed : an order of {}.{} carries no account (m_accountInfo): false "
+                   "answered, though its statuses say final (entrust status {}, order status {}); without its "
+                   "account an order counts as live (set m_accountInfo)",
+                   order.m_strExchangeID, order.m_strInstrumentID, shown(order.m_nEntrustStatus),
+                   shown(order.m_nOrderStatus));
+        return false;
+    }
+    return orderCompletedQuietly(order);
 }
 
 bool COrderDetailHelper::completed(const COrderInfo& order)

@@ -46,7 +46,10 @@ public:
     // (broker types 2, 3, 10, 7, 11) go by the entrust status (m_nEntrustStatus '5', '6', '8', '9') alone: a
     // cancel written only into m_nOrderStatus leaves such an order live (it still freezes), no line. Other
     // accounts, Hong Kong connect (8) included, also by the submit status (m_nOrderStatus '4' and above) and by a
-    // fully traded volume. False without an account.
+    // fully traded volume. False without an account (m_accountInfo), so such an order counts as live wherever this
+    // decides (frozen amounts, charges); one whose statuses say final is named at INFO once per instrument:
+    // "COrderDetailHelper::completed : an order of SH.600000 carries no account (m_accountInfo): false answered,
+    // though its statuses say final (entrust status '6', order status '0'); ...".
     static bool completed(const COrderDetail& order);
     // An order request is completed once its completion amount is above the tolerance.
     static bool completed(const COrderInfo& order);

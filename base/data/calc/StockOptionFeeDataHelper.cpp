@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "account/CAccountData.h"
 #include "calc/PositionValuationRules.h"
 #include "config/ConfigCollector.h"
@@ -49,6 +51,41 @@ void noteNoMarginPerContract(const CInstrumentDetail& instrument)
                instrument.ExchangeID, instrument.InstrumentID);
 }
 
+bool isUsableRate(double rate)
+{
+    return rate > 1e-5 && rate != DBL_MAX;
+}
+
+// A rate of the fee record that is 0 (or unset) takes its default in calcRealMargin: a 0 surcharge still adds 20 %,
+// which reads like the broker's figure. Said once per instrument, naming each rate replaced.
+void noteDefaultedMarginRates(const CInstrumentDetail* instrument, const CStockOptionFeeRate& rates)
+{
+    std::string replaced;
+    const auto add = [&replaced](const char* name, double rate, double used) {
+        if (isUsableRate(rate)) {
+            return;
+        }
+        replaced += fmt::format("{}{} {} (default {} used)", replaced.empty() ? "" : ", ", name,
+                                rate == DBL_MAX ? std::string("unset") : fmt::format("{}", rate), used);
+    };
+    add("m_dExtraRate", rates.m_dExtraRate, kDefaultExtraRate);
+    add("m_dVirMarginRate", rates.m_dVirMarginRate, kDefaultVirMarginRate);
+    add("m_dMarginRate", rates.m_dMarginRate, kDefaultMarginRate);
+    if (replaced.empty()) {
+        return;
+    }
+    const std::string market = instrument ? instrument->ExchangeID : std::string();
+    const std::string code = instrument ? instrument->InstrumentID : std::string();
+    // Never destroyed: a margin may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}),
+                               "StockOptionFeeDataHelper::calcRealMargin :", "instruments"),
+               "StockOptionFeeDataHelper::calcRealMargin : the stock option rates of {0}.{1} have {2}: a rate of 1e-5 "
+               "or less is taken as unset (set each rate; an exchange-only margin, with no surcharge, is "
+               "calcUnitMargin4CallOption or calcUnitMargin4PutOption x volume)",
+               market, code, replaced);
+}
+
 // The item key of getOptionFeeItem: the underlying's kind ('0' an ETF, '1' a stock), the offset flag, then the side
 // except for an exercise.
 std::string feeItemKey(const CInstrumentDetail& option, EOffset_Flag_Type offsetFlag, EEntrustBS bs)
@@ -78,11 +115,6 @@ void noteNoFeeItem(const CInstrumentFee& fee, const std::string& key)
                "so its first character is '{5}': '0' for an ETF, '1' for a stock) among m_mapFeeItems {6}: fee 0",
                key, option.ExchangeID, option.InstrumentID, option.UnderlyingMarket, option.UnderlyingCode, key[0],
                filed);
-}
-
-bool isUsableRate(double rate)
-{
-    return rate > 1e-5 && rate != DBL_MAX;
 }
 
 boost::shared_ptr<CInstrumentDetail> underlyingOf(const CInstrumentDetail& option)
@@ -297,6 +329,7 @@ double StockOptionFeeDataHelper::calcRealMargin(const boost::shared_ptr<CInstrum
         if (isUsableRate(rates.m_dExtraRate)) extraRate = rates.m_dExtraRate;
         if (isUsableRate(rates.m_dVirMarginRate)) virMarginRate = rates.m_dVirMarginRate;
         if (isUsableRate(rates.m_dMarginRate)) marginRate = rates.m_dMarginRate;
+        noteDefaultedMarginRates(fee->m_instrumentDetail.get(), rates);
     }
     const boost::shared_ptr<CInstrumentDetail>& instrument = fee->m_instrumentDetail;
     if (!instrument) {

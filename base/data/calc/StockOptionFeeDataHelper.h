@@ -91,7 +91,9 @@ public:
     // extra rate 0 gets 1 x its margin per contract from calcMargin and 1.2 x its unit from this call. With
     // K the exercise price (OptionPrice), m the VolumeMultiple, r the minimum and v the out-of-the-money rate:
     // a call's unit is (P + max(S x r, S x v - max(K - S, 0))) x m, a put's m x min(P + max(K x r, S x v -
-    // max(S - K, 0)), K). A rate of 1e-5 or less, or unset, takes its default (extra 0.2, v 0.12, r 0.07).
+    // max(S - K, 0)), K). A rate of 1e-5 or less, or unset, takes its default (extra 0.2, v 0.12, r 0.07), named
+    // at INFO once per instrument ("StockOptionFeeDataHelper::calcRealMargin : the stock option rates of
+    // SHO.10005001 have m_dExtraRate 0 (default 0.2 used): ...").
     // Without the fee record or its instrument the unit is 10000, so 12000 per contract with the default rate.
     // A call is told by the instrument's InstrumentName (isCallContract: "购", else the letter "C"): a name that
     // holds neither, an empty one included, is priced as a put, with no line.
