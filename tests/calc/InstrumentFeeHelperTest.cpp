@@ -648,6 +648,17 @@ TEST_F(InstrumentFeeHelperTest, AMultipleOfZeroAnswersThePartByVolumeAndIsSaidOn
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
     }
+    // A futures option's premium is all by money: 0 and true.
+    const boost::shared_ptr<CInstrumentFee> option = makeFee(1, "DFO", "m2987-C-3000", 0);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(CInstrumentFeeHelper::calcRoyalty(option, '0', '0', 85.0, 2, out));
+        EXPECT_DOUBLE_EQ(0.0, out);
+    }
+    const std::string premiumLine = "CInstrumentFeeHelper::calcRoyalty : instrument DFO.m2987-C-3000 has "
+                                    "VolumeMultiple 0 (the record default): the part by money is 0; set the contract "
+                                    "multiple on the instrument";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, premiumLine));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, premiumLine));
     capture.appender().clear();
 
     const boost::shared_ptr<CInstrumentFee> connect = makeFee(7, "HGT", "00988", 0);

@@ -671,6 +671,7 @@ bool CInstrumentFeeHelper::calcRoyalty(const boost::shared_ptr<CInstrumentFee>& 
     if (!CFtOptionDataHelper::isFtOptionInstrument(instrument.ExchangeID, instrument.InstrumentID)) {
         return false;
     }
+    noteNoMultiple("calcRoyalty", instrument, price * volume);   // the premium is all by money
     const double premium = static_cast<double>(instrument.VolumeMultiple) * volume * price;
     royalty = direction == ENTRUST_BUY ? premium : -premium;
     return true;

@@ -147,6 +147,8 @@ public:
     // Premium ("royalty") of a futures-option trade: VolumeMultiple of the fee record's instrument (the option's own,
     // not its underlying future's) x volume x price, positive for a buy ('0') and negative otherwise. Starts at 0;
     // false without a fee record or for an instrument that is no futures option. The third argument is not read.
+    // A VolumeMultiple of 0 (the record default) gives 0 and true, with an INFO line once per instrument
+    // ("CInstrumentFeeHelper::calcRoyalty : instrument DFO.m2609-C-3000 has VolumeMultiple 0 ...").
     static bool calcRoyalty(const boost::shared_ptr<CInstrumentFee>& fee, int direction, int unused,
                             const double& price, const int& volume, double& royalty);
     // The same with the account's fee record of the market and code.
