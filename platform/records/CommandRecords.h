@@ -71,7 +71,7 @@ class CCodeOrderParam : public IData {
         (53207, int, m_nHedgeFlag, "hedgeFlag", '1')
         (53208, int, m_nPriceType, "ptp", -1)  // EPriceType
         (53209, double, m_dPrice, "prz", 0.0)
-        (53210, double, m_dQuantity, "quantity", 0.0)  // price x quantity is the amount
+        (53210, double, m_dQuantity, "quantity", 0.0)  // fund legs' shares or amount; an ordinary leg's is m_nVolume
         (53211, double, m_dAmount, "amount", 0.0)
         (53212, int64_t, m_nVolume, "num", 0)
         (53213, int64_t, m_nBizVolume, "biz", 0)
