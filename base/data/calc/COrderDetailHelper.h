@@ -151,8 +151,9 @@ public:
     // lots cancelled is priced on 3 lots (over-frozen); price its remaining volume with the volume form of
     // calcFrozenMargin and CInstrumentFeeHelper::calcCommission instead. `volume` is always written (0 for an empty order); margin and
     // commission only when the account has a fee record of the order's instrument and its rates are set, else
-    // they are left as the caller set them (INFO once per store and instrument, but no line while `volume` is 0, as
-    // for a completed order: start them at 0). An arbitrage code is looked up whole: answers margin and commission
+    // they are left as the caller set them (INFO once per store and instrument; without a fee record no line while
+    // `volume` is 0, as for a completed order, while a record lacking a rate is named whatever the volume: start
+    // them at 0). An arbitrage code is looked up whole: answers margin and commission
     // untouched while no fee record is filed under the combined code, whatever the legs' records; with one, the
     // margin is that record's at the limit price and the commission the legs' (CInstrumentFeeHelper's store form).
     static void getOrderFrozen(boost::shared_ptr<CAccountData> account, boost::shared_ptr<COrderDetail> order,
