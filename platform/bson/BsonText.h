@@ -28,7 +28,8 @@ bool documentDepthWithin(const BSONObj& document, int maxDepth);
 // As the driver writes them: doubles with 16 significant digits, so an unset DBL_MAX reads
 // "1.797693134862316e+308", which lies above DBL_MAX: lenient JSON readers take it as infinity, strict ones
 // (jsoncpp) refuse the whole text; in Strict form a 64-bit integer field as
-// { "$numberLong" : "7" }, a 32-bit one as a plain number. It is a text for people: carry records as BSON.
+// { "$numberLong" : "7" }, a 32-bit one as a plain number. Texts are written as their bytes are: a GBK text stays
+// GBK (not valid UTF-8; recordToJsonText converts it). It is a text for people: carry records as BSON.
 std::string jsonText(const BSONObj& document, JsonStringFormat format = Strict);
 
 // What stands in the text for a value nested deeper than kMaxDocumentDepth.

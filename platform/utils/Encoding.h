@@ -1,5 +1,7 @@
 #pragma once
-// Text encodings: the client's records carry GBK texts, documents and the quote server UTF-8.
+// Text encodings: the client's records carry GBK texts, the quote server's documents UTF-8. A record's toBson()
+// keeps its texts' bytes as they are (a GBK name stays GBK in the document), and so does bson::jsonText;
+// recordToJsonText turns GBK into UTF-8.
 //
 // The "safe" converters work in place and never damage a text: when a text does not convert whole (invalid
 // input, or a character the target cannot hold) it is left exactly as it was and the result is -1; 0 means
