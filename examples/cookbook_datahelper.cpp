@@ -81,7 +81,7 @@ boost::shared_ptr<CAccountData> setUp(const std::string& path)
     const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
     root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
         std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
-    root->setLevel(log4cxx::Level::getWarn());
+    root->setLevel(log4cxx::Level::getWarn());  // checked runs stay quiet; develop at INFO (precondition lines)
     check(persist::CPersistService::instance()->open(path), "the persistence file opened");
     TraderCenter::instance()->setDataCenter(boost::make_shared<DataCenter>());
     const boost::shared_ptr<CAccountData> store = boost::make_shared<CAccountData>();

@@ -60,6 +60,7 @@ void configureLogging()
     }
     log4cxx::Logger::getRootLogger()->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
         std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
+    // Checked runs stay quiet; develop at INFO, the level of the missing-precondition lines.
     log4cxx::Logger::getRootLogger()->setLevel(log4cxx::Level::getWarn());
 }
 

@@ -80,7 +80,7 @@ void setUp()
     const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
     root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
         std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
-    root->setLevel(log4cxx::Level::getWarn());
+    root->setLevel(log4cxx::Level::getWarn());  // checked runs stay quiet; develop at INFO (precondition lines)
     TraderCenter::instance()->setDataCenter(boost::make_shared<DataCenter>());
     TraderCenter::instance()->setInstCenter(boost::make_shared<CMemoryInstrumentCenter>());
     TraderCenter::instance()->setExchangeRateCenter(boost::make_shared<CMemoryExchangeRateCenter>());

@@ -72,7 +72,7 @@ void configureLogging()
     const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
     root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(
         std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"))));
-    root->setLevel(log4cxx::Level::getWarn());
+    root->setLevel(log4cxx::Level::getWarn());  // checked runs stay quiet; develop at INFO (precondition lines)
 }
 
 boost::shared_ptr<CAccountInfo> stockAccount()

@@ -52,7 +52,7 @@ void configureLogging()
         std::make_shared<log4cxx::PatternLayout>(LOG4CXX_STR("%d{HH:mm:ss.SSS} %-5p %c - %m%n"));
     const log4cxx::LoggerPtr root = log4cxx::Logger::getRootLogger();
     root->addAppender(std::make_shared<log4cxx::ConsoleAppender>(layout));
-    root->setLevel(log4cxx::Level::getWarn());
+    root->setLevel(log4cxx::Level::getWarn());  // checked runs stay quiet; develop at INFO (precondition lines)
 }
 
 bool check(bool ok, const char* what)
