@@ -127,7 +127,8 @@ boost::shared_ptr<CPriceData> quote(const char* market, const char* code, double
 // before the `CExpressionEvaluateParam` is made; a quote of each instrument named, its field above 0.00001.
 // without it: no adaptor: every price token invalid, the failure value with `EXPR_RESULT_INVALID`, INFO once
 // "CExpressionHelper::evaluateExpression : no expression adaptor" (then DEBUG); no quote: the same answer, "nan"
-// in `steps`, no line; a letter `vars` lacks: `genExpr` null, "[B] not in var dict" in `text`, no line.
+// in `steps`, INFO once per instrument "... no quote of [SH.600000] from the expression adaptor ..."; a letter
+// `vars` lacks: `genExpr` null, "[B] not in var dict" in `text`, no line.
 // see: commands.md#condition-expressions HostGuide.md#conditions-on-prices-need-an-expression-adaptor
 bool evaluatePriceCondition(CMapAdaptor& adaptor)
 {
