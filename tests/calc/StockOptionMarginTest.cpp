@@ -120,6 +120,27 @@ TEST(StockOptionMarginTest, RatesTakenAsTheirDefaultsAreNamedOncePerInstrument)
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "StockOptionFeeDataHelper::calcRealMargin").empty());
 }
 
+// A premium at a contract multiple of 0 is 0, which reads like an option given away: named once per instrument.
+TEST(StockOptionMarginTest, APremiumAtAMultipleOfZeroIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto fee = optionFee(kPutName, 4.0);
+    fee->m_instrumentDetail->InstrumentID = "10009874";
+    fee->m_instrumentDetail->VolumeMultiple = 0;
+    EXPECT_DOUBLE_EQ(0.0, H::calcPremium(0.042, 3, fee));
+    EXPECT_DOUBLE_EQ(0.0, H::calcPremium(0.042, 3, fee));
+    const std::string line = "StockOptionFeeDataHelper::calcPremium : instrument SHO.10009874 has VolumeMultiple 0 "
+                             "(the record default): premium 0 (set the contract unit, 10000, on the instrument)";
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
+    capture.appender().clear();
+    fee->m_instrumentDetail->VolumeMultiple = 10000;
+    EXPECT_DOUBLE_EQ(1260.0, H::calcPremium(0.042, 3, fee));
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "StockOptionFeeDataHelper::calcPremium").empty());
+}
+
 TEST(StockOptionMarginTest, CallContractByName)
 {
     EXPECT_TRUE(H::isCallContract(kCallName));

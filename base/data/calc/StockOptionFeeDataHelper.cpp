@@ -38,17 +38,16 @@ using valuation::saturatingAdd;
 using valuation::saturatingSub;
 using valuation::toFeeVolume;
 
-// No loader fills MarginPerContract, so an instrument the host did not give one answers a margin of 0, which reads
-// like a position that needs none. Said once per instrument.
-void noteNoMarginPerContract(const CInstrumentDetail& instrument)
+// A field the instrument record leaves at its default 0 makes a figure 0 that reads as real (a margin that needs
+// none, an option given away). Said once per call and instrument.
+void noteZeroInstrumentField(const char* call, const CInstrumentDetail& instrument, const char* consequence)
 {
-    // Never destroyed: a margin may be computed from a static destructor at exit.
+    // Never destroyed: a fee may be computed from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({instrument.ExchangeID, instrument.InstrumentID}),
-                               "StockOptionFeeDataHelper::calcMargin :", "instruments"),
-               "StockOptionFeeDataHelper::calcMargin : instrument {0}.{1} has MarginPerContract 0 (the record default; "
-               "no loader fills it): margin 0 (set it on the instrument, or price by calcRealMargin)",
-               instrument.ExchangeID, instrument.InstrumentID);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({call, instrument.ExchangeID, instrument.InstrumentID}),
+                               "StockOptionFeeDataHelper :", "instruments"),
+               "StockOptionFeeDataHelper::{0} : instrument {1}.{2} has {3}", call, instrument.ExchangeID,
+               instrument.InstrumentID, consequence);
 }
 
 bool isUsableRate(double rate)
@@ -296,7 +295,9 @@ double StockOptionFeeDataHelper::calcMargin(int volume, const boost::shared_ptr<
         return calcMargin(volume, kDefaultMarginPerContract, kDefaultExtraRate);
     }
     if (fee->m_instrumentDetail->MarginPerContract == 0.0 && volume != 0) {
-        noteNoMarginPerContract(*fee->m_instrumentDetail);
+        noteZeroInstrumentField("calcMargin", *fee->m_instrumentDetail,
+                                "MarginPerContract 0 (the record default; no loader fills it): margin 0 (set it on the "
+                                "instrument, or price by calcRealMargin)");
     }
     return calcMargin(volume, fee->m_instrumentDetail->MarginPerContract, fee->m_stockOptionFeeRate->m_dExtraRate);
 }
@@ -418,6 +419,11 @@ double StockOptionFeeDataHelper::calcPremium(const double& price, int volume,
     double multiple = kDefaultVolumeMultiple;
     if (fee && fee->m_instrumentDetail) {
         multiple = fee->m_instrumentDetail->VolumeMultiple;
+        if (fee->m_instrumentDetail->VolumeMultiple == 0 && volume != 0 && price != 0.0) {
+            noteZeroInstrumentField("calcPremium", *fee->m_instrumentDetail,
+                                    "VolumeMultiple 0 (the record default): premium 0 (set the contract unit, 10000, "
+                                    "on the instrument)");
+        }
     } else {
         QN_LOG_PF(QN_LOG_WARN, "instrument fee is null in calc premium of stock option");
     }

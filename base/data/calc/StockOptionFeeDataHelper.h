@@ -114,7 +114,8 @@ public:
     static double calcExec(int volume, const boost::shared_ptr<CInstrumentFee>& fee);
     // Premium of a purchase (or a sale), in yuan: volume x price x VolumeMultiple (not MultipleValue); without the
     // fee record or its instrument a multiple of 10000, with the WARN line "instrument fee is null in calc
-    // premium of stock option". A VolumeMultiple left at 0 answers 0, without a line.
+    // premium of stock option". A VolumeMultiple left at 0 answers 0, with an INFO line once per instrument
+    // ("StockOptionFeeDataHelper::calcPremium : instrument SHO.10005001 has VolumeMultiple 0 ...").
     static double calcPremium(const double& price, int volume, const boost::shared_ptr<CInstrumentFee>& fee);
 };
 
