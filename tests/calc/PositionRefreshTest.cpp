@@ -242,11 +242,20 @@ TEST_F(PositionRefreshTest, ClosedMarketAndNightTradingKeepTheProfits)
     base.m_dMargin = 0.0;
     const auto f = fee(instrument, base.m_accountInfo);
 
-    // Closed exchange: profits stand still, an unset one becomes 0, a zero margin is computed.
+    // Closed exchange: profits stand still, an unset one becomes 0, a zero margin is computed; said once.
     const auto store = registerStore(base, "20240105", "20240105");
     setStatus(store, "SF", '6');
     CPositionDetail closed = base;
-    H::refreshDynamic(closed, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+    {
+        test::CLogCenterGuard logCenter;
+        utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+        test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+        H::refreshDynamic(closed, f, boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CInstrumentDetail>());
+        const std::vector<std::string> said =
+            capture.messagesAt(log4cxx::Level::INFO_INT, "CPositionDetailHelper::refresh : holding SF.cu2405 of");
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("counts as out of its trading session"), std::string::npos) << said[0];
+    }
     EXPECT_DOUBLE_EQ(125.0, closed.m_dFloatProfit);
     EXPECT_DOUBLE_EQ(0.0, closed.m_dPositionProfit);
     double expectedMargin = 0.0;

@@ -164,7 +164,12 @@ public:
     // A detail without m_accountInfo is left as it was (refresh, refreshBase and refreshByPrice alike): INFO once
     // per call and instrument "CPositionDetailHelper::refresh : holding <market>.<code> has no account
     // (m_accountInfo empty): not valued, ...". A direction that is no flag character (the number 1 for '1') is
-    // valued as one side by some figures and the other by the rest: INFO once per call and value.
+    // valued as one side by some figures and the other by the rest: INFO once per call and value. A futures
+    // holding out of its session (the data center's "SF" and "IF" trade days differ and the instrument has no
+    // NightTrading, or its exchange status is '6') keeps its position profit, not revalued (0 on a new detail of
+    // today), the float profit and margin following the quote: INFO once per account and instrument
+    // "CPositionDetailHelper::refresh : holding <market>.<code> of account <key> counts as out of its trading
+    // session ...".
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);

@@ -137,6 +137,22 @@ void noteZeroLastSettlement(const CPositionDetail& position, const CInstrumentFe
                caller);
 }
 
+// A futures holding counted out of its session is not revalued at the quote, so a holding of today can keep a
+// position profit of 0 while its quote moves. Says so once per account and instrument.
+void noteClosedSession(const CPositionDetail& position)
+{
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
+               "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} counts as out of its trading session "
+               "(the data center's trade days of \"SF\" and \"IF\" differ and the instrument has no NightTrading, or "
+               "its exchange status is closed): its profits are kept, not revalued at the quote (file the exchange "
+               "records of both with one trade day for the day session)",
+               position.m_strExchangeID, position.m_strInstrumentID, account);
+}
+
 // A direct margin question whose settings choose a price the holding leaves unset (DBL_MAX) answers false with the
 // margin untouched: says which price, once per account and instrument.
 void noteUnsetMarginPrice(const CPositionDetail& position, const CInstrumentFee& fee,
@@ -343,6 +359,7 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
     } else {
         if (!holdingMarketOpen(position, *instrument, found)) {
             // A closed market keeps the day's profits; only what was never computed is filled in.
+            noteClosedSession(position);
             if (position.m_dFloatProfit == DBL_MAX) position.m_dFloatProfit = 0.0;
             if (position.m_dPositionProfit == DBL_MAX) position.m_dPositionProfit = 0.0;
             if ((absWithin(position.m_dMargin) || position.m_dMargin == DBL_MAX) &&
