@@ -375,6 +375,8 @@ public:
     // Whether some market-level status (empty product and instrument) is '2', continuous trading.
     virtual bool isAnyMarketTrading() { return false; }
     // Whether the market-level status of the market, its exchange code spelt as filed, is '2', continuous trading.
+    // DataCenter says at INFO once per market when no status at all is filed for it (false, as for a market not
+    // trading), or when only the other spelling of a futures exchange has statuses.
     virtual bool isMarketTrading(const std::string& /*market*/) { return false; }
     // Whether the status filed for market + product is '3', '4' or '5' (a call auction); false for '?' (the
     // closing auction of EExchangeStatus), for any other status and for nothing filed; the code is not used.

@@ -480,7 +480,15 @@ TEST_F(DataCenterMarketsTest, AMarketAskedByTheOtherFuturesSpellingIsSaidOncePer
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, shfe));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, shfe));
     EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, dce));
-    EXPECT_EQ(4u, capture.messages().size());
+    // A market with no status under either spelling answers as one not trading: said once per market.
+    for (const char* market : {"IF", "SZ"}) {
+        const std::string none = std::string("DataCenter::isMarketTrading : no exchange status is filed for \"") +
+                                 market + "\" (updateExchangeStatus): false answered, as for a market that is not "
+                                          "trading";
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, none)) << market;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, none)) << market;
+    }
+    EXPECT_EQ(8u, capture.messages().size());
 }
 
 // ---- K-lines -----------------------------------------------------------------------------------------------------

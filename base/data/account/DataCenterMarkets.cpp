@@ -335,9 +335,9 @@ bool DataCenter::isMarketTrading(const std::string& market)
 {
     const std::string other = otherFuturesSpelling(market);
     bool filedUnderOther = false;
+    bool filed = false;
     {
         RecursiveGuard guard(m_mtxExchangeStatuses);
-        bool filed = false;
         for (const auto& entry : m_mapExchangeStatusByKey) {
             if (!entry.second) continue;
             if (entry.second->ExchangeID == market) {
@@ -349,10 +349,18 @@ bool DataCenter::isMarketTrading(const std::string& market)
         }
         filedUnderOther = filedUnderOther && !filed;
     }
+    // Never destroyed: a market may be asked from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    if (!filed && !filedUnderOther) {
+        // A market with no status filed answers as one that is not trading: the two look alike to the host.
+        QN_LOG_FMT(said->onceLevel("none" + market, "DataCenter::isMarketTrading :", "markets"),
+                   "DataCenter::isMarketTrading : no exchange status is filed for \"{0}\" (updateExchangeStatus): "
+                   "false answered, as for a market that is not trading",
+                   market);
+    }
     if (filedUnderOther) {
         // Statuses are matched by the exact ExchangeID they carry: a futures exchange asked by its other
         // spelling answers false with nothing else to show for it.
-        static CLogOnceKeys* const said = new CLogOnceKeys(256);
         QN_LOG_FMT(said->onceLevel(market, "DataCenter::isMarketTrading :", "markets"),
                    "DataCenter::isMarketTrading : no exchange status is filed under \"{0}\"; this exchange's "
                    "statuses are filed under \"{1}\": false answered, a status is found by the ExchangeID it carries; "
