@@ -398,10 +398,10 @@ public:
     // The integer "getTradeMinUnit", looked up under "market/code/operation" (e.g. "SH/688001/18"), then "market/code",
     // "market" and "*"; 1 when none is set (or the first key found holds no integer), for every market: no exchange's
     // board lot is built in (SH 100, a connect stock's VolumeMultiple). When none of the keys is set, INFO once per
-    // market (DEBUG after): "ConfigCollector::getTradeMinUnit : no "getTradeMinUnit" setting for SH/688981/18 (nor
-    // SH/688981, SH or *): 1 answered, no board lot is built in (set it, e.g. setSetting("getTradeMinUnit", "SH",
-    // 100))". One number: it cannot hold a
-    // minimum with a smaller step (a STAR buy's 200 shares, then 1 share), and no call rounds or checks an order volume
+    // market for the first 64 markets (DEBUG after, and for any further market): "ConfigCollector::getTradeMinUnit :
+    // no "getTradeMinUnit" setting for SH/688981/18 (nor SH/688981, SH or *): 1 answered, no board lot is built in
+    // (set it, e.g. setSetting("getTradeMinUnit", "SH", 100))". One number: it cannot hold a minimum with a smaller
+    // step (a STAR buy's 200 shares, then 1 share), and no call rounds or checks an order volume
     // by it, on STAR or elsewhere.
     int getTradeMinUnit(const std::string& market, const std::string& code, int operationType) const;
 

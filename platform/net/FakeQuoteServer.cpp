@@ -416,7 +416,8 @@ bson::BSONObj CFakeQuoteServer::answer(const std::string& method, const bson::BS
              ++it) {
             filedMarkets.push_back(std::get<2>(it->first));
         }
-        if (!filedMarkets.empty()) {
+        // The markets come from the requests, so only a few keys are kept; past that every miss is said at DEBUG.
+        if (!filedMarkets.empty() && m_missesSaid.size() < kMissesSaidCapacity) {
             firstSaying = m_missesSaid.insert(key).second;
         }
     }

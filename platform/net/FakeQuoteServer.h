@@ -8,8 +8,8 @@
 //
 // It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and "market" of
 // the request, each in a chosen form; an unknown table answers an empty document (and, when tables of the same
-// method and "metaId" are filed under other markets, an INFO line naming them, once per method, metaId and market;
-// DEBUG after), the connect request (CONNECT_FUNC)
+// method and "metaId" are filed under other markets, an INFO line naming them, once per method, metaId and market,
+// for the first 256 such keys; DEBUG after), the connect request (CONNECT_FUNC)
 // an empty document, any other method the error document of RPC_ERROR_UNKNOWN_METHOD (message "unknown method
 // <name>"), which RPCClient::request throws. A request without a "market" text (the k-line request of
 // DataHelper::getKlineDataFromNet, whose markets are in "codeparam") matches only tables and errors of market "".
@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -136,6 +137,7 @@ private:
     mutable std::condition_variable m_requested;
     std::map<Key, CEntry> m_tables;
     std::vector<CRecordedRequest> m_requests;
+    static constexpr std::size_t kMissesSaidCapacity = 256;
     std::set<Key> m_missesSaid;   // requests that found no table while others of their metaId were filed
     int m_failCount = 0;
     bson::BSONObj m_failError;
