@@ -478,6 +478,68 @@ TEST_F(ExpressionEvaluate, APriceTypeWithoutAQuoteFieldIsInvalidAndSaidOncePerTy
               }));
 }
 
+// A field token's "nan" has several causes; the description alone does not say which, so the log names it once
+// per instrument and field, DEBUG after. A field that reads a value says nothing.
+TEST_F(ExpressionEvaluate, AnInvalidFieldTokenSaysWhyOncePerInstrumentAndField)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    auto quote = makeQuote("SF", "ru2611", 15000.0);  // m_dSettlementPrice left unset
+    m_adaptor.prices[{"SF", "ru2611"}] = quote;
+    m_adaptor.instrumentData[{"SF", "ru2611"}] = boost::make_shared<CInstrumentDetail>();
+    const auto field = [](const char* code, int id) {
+        auto t = CExpressionHelper::genToken(CMD_COND_TOKEN_FIELD, static_cast<EPriceType>(-1), "SF", code);
+        t->m_nFieldId = id;
+        return t;
+    };
+    const std::string head = "CExpressionHelper::evaluateExpression : field token ";
+    struct CCase {
+        const char* code;
+        int fieldId;
+        std::string line;
+    };
+    const CCase cases[] = {
+        {"ru2611", 54810, head + "54810 of [SF.ru2611] is invalid (flags 3): its field settlementPrice is unset "
+                                 "(1.79769e+308, the record's default: the source did not fill it)"},
+        {"ru2612", 54810, head + "54810 of [SF.ru2612] is invalid (flags 3): no quote of it from the expression "
+                                 "adaptor (its getPriceData answered empty)"},
+        {"ru2611", 54802, head + "54802 of [SF.ru2611] is invalid (flags 3): its field " +
+                              quote->getFieldDes(54802)->m_strName + " is not a number"},
+        {"ru2611", 56000, head + "56000 of [SF.ru2611] is invalid (flags 3): its id is neither a quote field "
+                                 "(54800 to 54899, CPriceData) nor an instrument field (55000 to 55099)"},
+        {"ru2612", 55038, head + "55038 of [SF.ru2612] is invalid (flags 3): no instrument record of it (the "
+                                 "adaptor's getInstrumentData answered empty)"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const CCase& k : cases) {
+            int flags = 0;
+            EXPECT_EQ(-7.0, evaluate({field(k.code, k.fieldId), c(1), op(CMD_COND_OP_GREATER)}, &flags)) << k.line;
+            EXPECT_EQ(3, flags) << k.line;
+        }
+    }
+    for (const CCase& k : cases) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, k.line)) << k.line;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, k.line)) << k.line;
+    }
+
+    // A refused quote names the adaptor's reason; a field read says nothing.
+    m_adaptor.priceUsable = false;
+    m_adaptor.priceReason = "stale";
+    int flags = 0;
+    evaluate({field("ru2611", 54809), c(1), op(CMD_COND_OP_GREATER)}, &flags);
+    EXPECT_EQ(3, flags);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  head + "54809 of [SF.ru2611] is invalid (flags 3): the adaptor's checkPriceData "
+                                         "refused the quote (stale)"));
+    m_adaptor.priceUsable = true;
+    capture.appender().clear();
+    EXPECT_EQ(1.0, evaluate({field("ru2611", 54809), c(1), op(CMD_COND_OP_GREATER)}, &flags));
+    EXPECT_EQ(0, flags);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, head).empty());
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::DEBUG_INT, head).empty());
+}
+
 // An instrument the adaptor has no quote of, or missing from the parameters' own price map, is named once per
 // instrument and source; an instrument with a quote says nothing.
 TEST_F(ExpressionEvaluate, AnInstrumentWithoutAQuoteIsSaidOncePerInstrumentAndSource)

@@ -306,6 +306,35 @@ void noteNoQuote(const CCommandConditionToken& token, bool fromPriceMap)
                                  : "from the expression adaptor (its getPriceData answered empty)");
 }
 
+// A field token answers "nan" in the description alone for several causes (no quote, an id outside the ranges, a
+// field the feed left unset): the log names the cause once per instrument and field.
+void noteInvalidField(const CCommandConditionToken& token, const IData* record, bool idInRange,
+                      const std::string& note)
+{
+    std::string cause = note;
+    if (!idInRange) {
+        cause = "its id is neither a quote field (54800 to 54899, CPriceData) nor an instrument field (55000 to "
+                "55099)";
+    } else if (record != nullptr) {
+        const CFieldDes* des = record->getFieldDes(token.m_nFieldId);
+        if (des == nullptr) {
+            cause = fmt::format("its record (type {}) has no field of this id", record->getStructDes().first);
+        } else if (des->m_eType != FIELD_TYPE_DOUBLE) {
+            cause = fmt::format("its field {} is not a number", des->m_strName);
+        } else {
+            cause = fmt::format("its field {} is unset (1.79769e+308, the record's default: the source did not "
+                                "fill it)", des->m_strName);
+        }
+    }
+    // Never destroyed: a condition may be evaluated from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(1024);
+    const std::string key = keyOf(token);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({key, std::to_string(token.m_nFieldId)}), "CExpressionHelper :",
+                               "field tokens"),
+               "CExpressionHelper::evaluateExpression : field token {0} of [{1}] is invalid (flags 3): {2}",
+               token.m_nFieldId, key, cause);
+}
+
 double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t flags,
                    const CExpressionEvaluateParam& param, bool& described)
 {
@@ -398,19 +427,32 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
     }
     case CMD_COND_TOKEN_FIELD: {
         const int fieldId = token.m_nFieldId;
-        if (fieldId >= kQuoteFieldFirst && fieldId <= kQuoteFieldLast) {
-            const boost::shared_ptr<CPriceData> record = param.getPrice(token.m_strMarket, token.m_strCode);
-            std::string note;
-            if (record && adaptor->checkPriceData(record, adaptorFlags, &note)) {
-                value = fieldValue(*record, fieldId);
+        const bool quoteField = fieldId >= kQuoteFieldFirst && fieldId <= kQuoteFieldLast;
+        const bool instrumentField = fieldId >= kInstrumentFieldFirst && fieldId <= kInstrumentFieldLast;
+        boost::shared_ptr<IData> record;
+        std::string note;
+        if (quoteField) {
+            boost::shared_ptr<CPriceData> quote = param.getPrice(token.m_strMarket, token.m_strCode);
+            if (quote && adaptor->checkPriceData(quote, adaptorFlags, &note)) {
+                record = std::move(quote);
+            } else if (quote) {
+                note = "the adaptor's checkPriceData refused the quote" + (note.empty() ? note : " (" + note + ")");
+            } else {
+                note = param.hasOption(EXPR_EVAL_PRICE_MAP)
+                           ? "no quote of it in the parameters' price map (setPrice, as EXPR_EVAL_PRICE_MAP is set)"
+                           : "no quote of it from the expression adaptor (its getPriceData answered empty)";
             }
-        } else if (fieldId >= kInstrumentFieldFirst && fieldId <= kInstrumentFieldLast) {
-            const boost::shared_ptr<IData> record = adaptor->getInstrumentData(token.m_strMarket, token.m_strCode);
-            if (record) {
-                value = fieldValue(*record, fieldId);
+        } else if (instrumentField) {
+            record = adaptor->getInstrumentData(token.m_strMarket, token.m_strCode);
+            if (!record) {
+                note = "no instrument record of it (the adaptor's getInstrumentData answered empty)";
             }
         }
+        if (record) {
+            value = fieldValue(*record, fieldId);
+        }
         if (value == DBL_MAX) {
+            noteInvalidField(token, record.get(), quoteField || instrumentField, note);
             APPENDF(text, "fieldid[{} {} nan]", keyOf(token), fieldId);
         } else {
             APPENDF(text, "fieldid[{} {} {}]", keyOf(token), fieldId, value);
