@@ -538,6 +538,20 @@ TEST_F(ExpressionEvaluate, AnInvalidFieldTokenSaysWhyOncePerInstrumentAndField)
     EXPECT_EQ(0, flags);
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, head).empty());
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::DEBUG_INT, head).empty());
+
+    // Open interest defaults to 0, a valid operand: on a stock market, which never carries it, that is said; the
+    // value stays as read. A futures quote's 0 is a figure and says nothing.
+    m_adaptor.prices[{"SZ", "000858"}] = makeQuote("SZ", "000858", 120.0);
+    auto openInterest = field("ru2611", 54827);
+    openInterest->m_strMarket = "SZ";
+    openInterest->m_strCode = "000858";
+    EXPECT_EQ(0.0, evaluate({openInterest, c(100000), op(CMD_COND_OP_GREATER)}, &flags));
+    EXPECT_EQ(0, flags);
+    EXPECT_EQ(0.0, evaluate({field("ru2611", 54827), c(100000), op(CMD_COND_OP_GREATER)}, &flags));
+    const auto lines = capture.messagesAt(log4cxx::Level::INFO_INT, head);
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(lines[0], head + "54827 of [SZ.000858] reads openInterest, which a quote of a stock market does not "
+                               "carry: its 0 is the record's default, a valid operand, not a figure of the market");
 }
 
 // An instrument the adaptor has no quote of, or missing from the parameters' own price map, is named once per

@@ -596,6 +596,39 @@ TEST_F(QuoteCacheTest, OneShotObservers)
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{-1, 10}, {10, 11}}));
 }
 
+// A key in the "SH.600000" form is kept but never called by a quote: said at INFO once per key, DEBUG after.
+TEST_F(QuoteCacheTest, AnObserverKeyWithADotIsSaidAndNeverCalled)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);
+    int dotted = 0;
+    int joined = 0;
+    for (int k = 0; k < 2; ++k) {
+        cache().addObserverOnceQuote(kMarket + "." + kCode, [&](const boost::shared_ptr<CPriceData>&,
+                                                                const boost::shared_ptr<CPriceData>&) {
+            ++dotted;
+            return false;
+        });
+    }
+    cache().addObserverOnceQuote(kMarket + kCode, [&](const boost::shared_ptr<CPriceData>&,
+                                                      const boost::shared_ptr<CPriceData>&) {
+        ++joined;
+        return false;
+    });
+    pushAll({makeQuote(kCode, 10, 5.0, 100)});
+    EXPECT_EQ(0, dotted);
+    EXPECT_EQ(1, joined);
+    const std::string line = "[QuoteCache] addObserverOnceQuote : key \"SH.600000\" holds a '.': a quote calls the "
+                             "observers of its market and code joined with nothing (\"SH600000\"); the observer is "
+                             "kept under \"SH.600000\"";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "[QuoteCache] addObserverOnceQuote : key \"SH600000")
+                    .empty());
+}
+
 TEST_F(QuoteCacheTest, FailingQuoteEndsOnlyItsOwnProcessing)
 {
     test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getError());

@@ -37,6 +37,8 @@ const int kQuoteFieldFirst = 54800;
 const int kQuoteFieldLast = 54899;
 const int kInstrumentFieldFirst = 55000;
 const int kInstrumentFieldLast = 55099;
+// m_dOpenInterest: its default is 0.0, not DBL_MAX, so a quote that never carries it reads as a valid 0.
+const int kOpenInterestField = 54827;
 
 // Price types 0 to 65 have names of their own.
 const int kNamedPriceTypes = 66;
@@ -335,6 +337,25 @@ void noteInvalidField(const CCommandConditionToken& token, const IData* record, 
                token.m_nFieldId, key, cause);
 }
 
+// Stock and Hong Kong markets have no open interest.
+bool carriesNoOpenInterest(const std::string& market)
+{
+    return isStockMarket(market) || isNew3BoardMarket(market) || isHGTMarket(market) || isSGTMarket(market) ||
+           isHKMarket(market);
+}
+
+void noteFieldNotCarried(const CCommandConditionToken& token)
+{
+    // Never destroyed: a condition may be evaluated from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(1024);
+    const std::string key = keyOf(token);
+    QN_LOG_FMT(said->onceLevel(key, "CExpressionHelper :", "open-interest tokens of stock markets"),
+               "CExpressionHelper::evaluateExpression : field token 54827 of [{0}] reads openInterest, which a "
+               "quote of a stock market does not carry: its 0 is the record's default, a valid operand, not a "
+               "figure of the market",
+               key);
+}
+
 double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t flags,
                    const CExpressionEvaluateParam& param, bool& described)
 {
@@ -450,6 +471,9 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
         }
         if (record) {
             value = fieldValue(*record, fieldId);
+            if (fieldId == kOpenInterestField && value == 0.0 && carriesNoOpenInterest(token.m_strMarket)) {
+                noteFieldNotCarried(token);
+            }
         }
         if (value == DBL_MAX) {
             noteInvalidField(token, record.get(), quoteField || instrumentField, note);

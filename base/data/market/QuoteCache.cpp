@@ -88,6 +88,20 @@ void noteUnsubscribedQuote(const std::string& market, const std::string& code)
               code);
 }
 
+// Quotes call the observers of their market and code joined with nothing; "SZ.000001", the form of other texts,
+// is kept as given and never called by a quote. Said at INFO once per key, DEBUG after.
+void noteDottedObserverKey(const std::string& key)
+{
+    // Never destroyed: observers may be added while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    std::string joined = key;
+    joined.erase(joined.find('.'), 1);
+    QN_LOG_FMT(said->onceLevel(key, "[QuoteCache]", "observer keys"),
+               "[QuoteCache] addObserverOnceQuote : key \"{0}\" holds a '.': a quote calls the observers of its "
+               "market and code joined with nothing (\"{1}\"); the observer is kept under \"{0}\"",
+               key, joined);
+}
+
 // A question about an instrument without an entry answers 0 (or leaves the output as it was), which reads like a
 // quiet market. Said at INFO once per call and instrument, DEBUG after.
 void noteNotCached(const char* call, const std::string& market, const std::string& code)
@@ -725,6 +739,9 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
 
 void QuoteCache::addObserverOnceQuote(const std::string& key, const QuoteObserver& observer)
 {
+    if (key.find('.') != std::string::npos) {
+        noteDottedObserverKey(key);
+    }
     boost::lock_guard<boost::recursive_mutex> lock(m_observerMutex);
     m_observers[key].push_back(observer);
 }

@@ -214,7 +214,8 @@ public:
                           boost::shared_ptr<QuoteIntervalSum> sum, const boost::shared_ptr<CPriceData>& beginQuote,
                           const boost::shared_ptr<CPriceData>& endQuote, double, bool);
 
-    // `key` is the market code followed by the instrument code. The cache calls observers only for quotes of subscribed
+    // `key` is the market code followed by the instrument code ("SH600000"; a key holding a '.', "SH.600000", is kept
+    // but never called by a quote, said at INFO once per key). The cache calls observers only for quotes of subscribed
     // instruments, so an observer of an instrument nobody subscribed is never called by a quote (the host's own
     // notifyObserver calls it all the same) and stays registered: there is no removal call; it goes when it answers
     // true (after a later subsc of the instrument) or with the cache. The host cannot remove an observer from outside:
