@@ -417,11 +417,16 @@ bson::BSONObj CFakeQuoteServer::answer(const std::string& method, const bson::BS
             filedMarkets.push_back(std::get<2>(it->first));
         }
         // The markets come from the requests, so only a few keys are kept; past that every miss is said at DEBUG.
-        if (!filedMarkets.empty() && m_missesSaid.size() < kMissesSaidCapacity) {
+        if (m_missesSaid.size() < kMissesSaidCapacity) {
             firstSaying = m_missesSaid.insert(key).second;
         }
     }
-    if (!filedMarkets.empty()) {
+    if (filedMarkets.empty()) {
+        QN_LOG_FMT(firstSaying ? QN_LOG_INFO : QN_LOG_DEBUG,
+                   "[quote server] {} metaId {} market \"{}\": no table is filed, an empty document answered; no "
+                   "table of this method and metaId is filed under any market (setTable files one)",
+                   method, std::get<1>(key), std::get<2>(key));
+    } else {
         const std::size_t shown = std::min<std::size_t>(filedMarkets.size(), 8);
         std::string names;
         for (std::size_t i = 0; i < shown; ++i) {

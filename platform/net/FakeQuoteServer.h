@@ -7,9 +7,9 @@
 // client's entry only: the addresses of other client names and the "*" default stay.
 //
 // It answers the methods "requestByCount" and "requestByDaily" from tables set per method, "metaId" and "market" of
-// the request, each in a chosen form; an unknown table answers an empty document (and, when tables of the same
-// method and "metaId" are filed under other markets, an INFO line naming them, once per method, metaId and market,
-// for the first 256 such keys; DEBUG after), the connect request (CONNECT_FUNC)
+// the request, each in a chosen form; an unknown table answers an empty document (and an INFO line, once per
+// method, metaId and market, for the first 256 such keys, DEBUG after, naming the markets tables of the same method
+// and "metaId" are filed under, or saying none is filed under any), the connect request (CONNECT_FUNC)
 // an empty document, any other method the error document of RPC_ERROR_UNKNOWN_METHOD (message "unknown method
 // <name>"), which RPCClient::request throws. A request without a "market" text (the k-line request of
 // DataHelper::getKlineDataFromNet, whose markets are in "codeparam") matches only tables and errors of market "".

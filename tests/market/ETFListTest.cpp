@@ -63,7 +63,17 @@ protected:
         }
         return markets;
     }
-    std::vector<std::string> lines(int level) const { return m_log.messagesAt(level); }
+    // The loader's lines; the stand-in server's own (a table not filed) are left out.
+    std::vector<std::string> lines(int level) const
+    {
+        std::vector<std::string> kept;
+        for (std::string& line : m_log.messagesAt(level)) {
+            if (line.rfind("[quote server]", 0) != 0) {
+                kept.push_back(std::move(line));
+            }
+        }
+        return kept;
+    }
     static std::vector<std::string> fundCodes(const FundList& funds)
     {
         std::vector<std::string> codes;

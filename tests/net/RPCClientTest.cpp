@@ -360,11 +360,18 @@ TEST_F(RPCClientTest, AMissUnderAnotherMarketNamesTheFiledMarketsOncePerKey)
     }
     EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, line), 1u);
     EXPECT_EQ(capture.countAt(log4cxx::Level::DEBUG_INT, line), 1u);
-    // A table found, or a metaId with nothing filed under any market, says nothing.
+    // A table found says nothing; a metaId (or method) with nothing filed under any market says so.
     EXPECT_FALSE(server.answer("requestByCount", BSON("metaId" << 2 << "market" << "IF")).isEmpty());
+    EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, "[quote server]").size(), 1u);
     EXPECT_TRUE(server.answer("requestByCount", BSON("metaId" << 5 << "market" << "IF")).isEmpty());
     EXPECT_TRUE(server.answer("requestByDaily", BSON("metaId" << 2 << "market" << "IF")).isEmpty());
-    EXPECT_EQ(capture.messagesAt(log4cxx::Level::INFO_INT, "[quote server]").size(), 1u);
+    const auto none = [](const char* method, int metaId) {
+        return std::string("[quote server] ") + method + " metaId " + std::to_string(metaId) +
+               " market \"IF\": no table is filed, an empty document answered; no table of this method and metaId "
+               "is filed under any market (setTable files one)";
+    };
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, none("requestByCount", 5)), 1u);
+    EXPECT_EQ(capture.countAt(log4cxx::Level::INFO_INT, none("requestByDaily", 2)), 1u);
 }
 
 }  // namespace
