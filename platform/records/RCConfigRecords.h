@@ -252,7 +252,8 @@ class COperationRC;
 //                    code and m_nHedgeFlags in decimal (kind 0, "rb", flags 1: "0rb1", rule id 1542609);
 //                    equal kind, code and hedge flags give one rule id, the later element alone is kept
 //   m_nHedgeFlags    bits of EKPRCHedgeFlagType: 1 speculation "投机", 2 arbitrage "套利", 4 hedging "套保",
-//                    joined by "+" (3: " 投机+套利")
+//                    joined by "+" (3: " 投机+套利"); other bits name nothing (a character '1' is 49, read as
+//                    1: said at INFO once per value)
 //   levels           each a warning and a forbidding level, above 0 when set; a set level reads "<n>手报警 " /
 //                    "<n>手禁止" in lots (cancels: "<n>次报警 " / "<n>次禁止" in counts), in the sections
 //                    " 开仓: " (open), " 合约开仓: " (contract open), " 撤单: " (cancels), " 持仓: " (position),

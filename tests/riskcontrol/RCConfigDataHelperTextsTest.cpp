@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
+#include "support/CapturingAppender.h"
+#include "utils/LogCenter.h"
 #include "utils/DateTime.h"
 #include "utils/StringUtils.h"
 
@@ -141,6 +143,24 @@ TEST(RCConfigDataHelperTexts, ConditionTextsAndHedgeKinds)
         {0x100, " "}, {0x106, " 套利+套保"}, {8, " "},
     };
     for (const auto& c : cases) EXPECT_EQ(c.text, Peer::hedgeTypeToString(EKPRCHedgeFlagType(c.flags))) << c.flags;
+}
+
+// Flags written as a character ('1', 49) still read their low bits; the bits that name nothing are said once per
+// value, DEBUG after; flags of known bits only say nothing.
+TEST(RCConfigDataHelperTexts, HedgeFlagsWithUnknownBitsAreSaidOncePerValue)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(" 投机", Peer::hedgeTypeToString(EKPRCHedgeFlagType('1')));
+        EXPECT_EQ(" 投机+套利", Peer::hedgeTypeToString(EKPRCHedgeFlagType(3)));
+    }
+    const std::string line = "RCConfigDataHelper::hedgeTypeToString : hedge flags 49 hold bits outside 1 (投机), 2 "
+                             "(套利) and 4 (套保), which name nothing (the flags are bits, not a character: '1' is 49)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_EQ(2u, capture.messages().size()) << "flags 3 say nothing";
 }
 
 TEST(RCConfigDataHelperTexts, TradeParams)

@@ -8,7 +8,9 @@
 #include <boost/algorithm/string/join.hpp>
 #include <boost/format.hpp>
 
+#include "helper/LogOnceKeys.h"
 #include "utils/DateTime.h"
+#include "utils/QNLog.h"
 #include "utils/StringUtils.h"
 
 namespace qnservice {
@@ -130,7 +132,16 @@ std::string RCConfigDataHelper::genConditionText(const EKPRCConditionType& type,
 
 std::string RCConfigDataHelper::hedgeTypeToString(const EKPRCHedgeFlagType& flags)
 {
-    const int lowByte = static_cast<int>(flags) & 0xFF;
+    const int value = static_cast<int>(flags);
+    if ((value & ~(RC_HEDGE_FLAG_SPECULATION | RC_HEDGE_FLAG_ARBITRAGE | RC_HEDGE_FLAG_HEDGE)) != 0) {
+        // A character written for the flags ('1' is 49) still names a hedge type by its low bits: say it once.
+        static CLogOnceKeys* const said = new CLogOnceKeys(256);
+        QN_LOG_FMT(said->onceLevel(std::to_string(value), "RCConfigDataHelper :", "hedge flags"),
+                   "RCConfigDataHelper::hedgeTypeToString : hedge flags {0} hold bits outside 1 (投机), 2 (套利) and "
+                   "4 (套保), which name nothing (the flags are bits, not a character: '1' is 49)",
+                   value);
+    }
+    const int lowByte = value & 0xFF;
     std::vector<std::string> names;
     for (const auto& hedge : kHedgeNames)
         if (lowByte & hedge.flag) names.push_back(hedge.name);
