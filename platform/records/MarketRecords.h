@@ -225,7 +225,7 @@ class CExchangeStatus : public IData {
         (57003, std::string, InstrumentID, "InstrumentID", {})
         // '0' before trading, '1' no trading, '2' continuous trading, '3' opening call auction, '?' closing call
         // auction, '6' closed (EExchangeStatus). DataCenter::isMarketAuctionTrading counts '3', '4' and '5' as a
-        // call auction, not '?'.
+        // call auction, not '?'. A number 0 to 9 is no status (updateExchangeStatus says so at INFO).
         (57004, int, Status, "Status", '0')
         (57005, std::string, EnterTime, "EnterTime", {})
         (57006, int, EnterReason, "EnterReason", 0))

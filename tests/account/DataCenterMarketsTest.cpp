@@ -491,6 +491,28 @@ TEST_F(DataCenterMarketsTest, AMarketAskedByTheOtherFuturesSpellingIsSaidOncePer
     EXPECT_EQ(8u, capture.messages().size());
 }
 
+// A status written as a number (2) where the character ('2') is meant is filed as it is and answers not trading:
+// said when filed, once per market and value, DEBUG after; a character status says nothing.
+TEST_F(DataCenterMarketsTest, AStatusFiledAsANumberIsSaidOncePerMarketAndValue)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int round = 0; round < 2; ++round) {
+        m_dataCenter->updateExchangeStatus(exchangeStatus("NEEQ", "", "", 2));
+        EXPECT_FALSE(m_dataCenter->isMarketTrading("NEEQ"));
+    }
+    const std::string line = "DataCenter::updateExchangeStatus : status 2 of \"NEEQ\" is the number 2, not the "
+                             "character '2' (50) statuses are: filed as it is, and isMarketTrading counts only '2' "
+                             "(50) as trading";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    capture.appender().clear();
+    m_dataCenter->updateExchangeStatus(exchangeStatus("NEEQ", "", "", '2'));
+    EXPECT_TRUE(m_dataCenter->isMarketTrading("NEEQ"));
+    EXPECT_TRUE(capture.messages().empty());
+}
+
 // ---- K-lines -----------------------------------------------------------------------------------------------------
 
 TEST_F(DataCenterMarketsTest, KLineTableIsReplacedWholeAndReadByMarketAndCode)

@@ -544,8 +544,8 @@ TEST_F(QuoteCacheTest, QuotesOfUnsubscribedInstrumentsAreSaidOncePerInstrument)
     utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
     test::CLogCapture capture(g_QNStdLogger);
     const auto dropped = [](const std::string& code) {
-        return "[QuoteCache] quotes of [" + kMarket + "] [" + code + "] dropped: nobody subscribed the instrument "
-               "(subsc first)";
+        return "[QuoteCache] quotes of [" + kMarket + "] [" + code + "] dropped: nobody subscribed the instrument, "
+               "or its last handle went before they were filed (subsc first)";
     };
     boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, "609001");
     for (int i = 0; i < 3; ++i) {

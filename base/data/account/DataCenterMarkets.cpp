@@ -316,6 +316,15 @@ int64_t DataCenter::getMarketTime(const std::string& market)
 void DataCenter::updateExchangeStatus(boost::shared_ptr<CExchangeStatus> status)
 {
     if (!status) return;
+    if (status->Status >= 0 && status->Status <= 9) {
+        // Statuses are characters ('2' is 50): a number 0 to 9 is filed as it is and counts as no known status.
+        static CLogOnceKeys* const said = new CLogOnceKeys(256);
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({status->ExchangeID, std::to_string(status->Status)}),
+                                   "DataCenter::updateExchangeStatus :", "statuses"),
+                   "DataCenter::updateExchangeStatus : status {1} of \"{0}\" is the number {1}, not the character "
+                   "'{1}' ({2}) statuses are: filed as it is, and isMarketTrading counts only '2' (50) as trading",
+                   status->ExchangeID, status->Status, status->Status + '0');
+    }
     const std::string key = status->getKey();
     RecursiveGuard guard(m_mtxExchangeStatuses);
     m_mapExchangeStatusByKey[key] = status;

@@ -84,8 +84,9 @@ void noteUnsubscribedQuote(const std::string& market, const std::string& code)
     // Never destroyed: quotes may still be filed while the process's statics go.
     static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
     QN_LOG_BF(said->onceLevel(joinKeyParts({market, code}), "[QuoteCache]", "instruments"),
-              "[QuoteCache] quotes of [%1%] [%2%] dropped: nobody subscribed the instrument (subsc first)", market,
-              code);
+              "[QuoteCache] quotes of [%1%] [%2%] dropped: nobody subscribed the instrument, or its last handle "
+              "went before they were filed (subsc first)",
+              market, code);
 }
 
 // Quotes call the observers of their market and code joined with nothing; "SZ.000001", the form of other texts,
