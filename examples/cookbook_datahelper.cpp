@@ -320,7 +320,9 @@ void creditFigures()
 // no trade id, and a position statistic of the same code with `m_bIsToday` true.
 // without it: a buy without `m_dTradeAmount` adds its volume at no cost (INFO once); no detail of the cost day:
 // the entry is booked and no detail gets its cost (INFO once); a statistic with `m_bIsToday` false keeps its
-// costs, no line; a futures store: false, INFO once.
+// costs, no line; a futures store: false, INFO once. The booked cost fills `m_dSingleCost` and `m_dTotalCost`, not
+// `m_dOpenPrice`: valuing the detail with `CPositionDetailHelper::refresh` takes its floating profit from the open
+// price, so copy the cost across first (an open price of 0 makes the profit the whole value, INFO once).
 // see: calc.md#booking-stock-deals-into-a-position-statistic store.md#position-costs-and-their-persistence
 void stockCostFromBuys()
 {

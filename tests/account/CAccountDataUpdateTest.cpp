@@ -239,7 +239,7 @@ TEST_F(CRegisteredStoreTest, AStoreSaysOnceThatItRaisesNoSignalBeforeItIsInitial
     const auto linesOf = [&capture](const std::string& accountKey) {
         const std::string line = "[AccountData][account|" + accountKey
             + "] not initialised: onDataUpdate/onDatasUpdate not raised until setInitialized, subscriptions still "
-              "receive the records";
+              "receive the records (those made since the last clear)";
         const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT);
         return std::count(infos.begin(), infos.end(), line);
     };

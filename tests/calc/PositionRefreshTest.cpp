@@ -232,6 +232,38 @@ TEST_F(PositionRefreshTest, ReposAndBondsWithoutInterest)
     EXPECT_DOUBLE_EQ(0.0, standard.m_dPositionProfit);
 }
 
+// The floating profit is taken from the open price: a holding whose cost was booked only into m_dSingleCost (the
+// cost store) shows its whole value as profit; said once per account and instrument, DEBUG after.
+TEST_F(PositionRefreshTest, AHoldingWithOpenPriceZeroSaysItsProfitIsItsWholeValue)
+{
+    list("SH", "603288", 1, 0.01);
+    CPositionDetail p = holding(2, "SH", "603288", 1500, 0.0);
+    p.m_dSingleCost = 1520.0;
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int round = 0; round < 2; ++round) {
+        H::refreshByPrice(p, quote("SH", "603288", 1540.0), boost::shared_ptr<CInstrumentFee>(),
+                          boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_DOUBLE_EQ(1540.0 * 1500, p.m_dFloatProfit);
+    }
+    const std::string line = "CPositionDetailHelper::refresh : holding SH.603288 of account " +
+                             p.m_accountInfo->getKey() +
+                             " has open price (m_dOpenPrice) 0: its floating profit is its whole value at the price "
+                             "(set m_dOpenPrice, or m_dOpenCost from which refreshBase derives it; the cost store's "
+                             "m_dSingleCost is not copied to it)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // With the open price set, the profit is against it and nothing is said.
+    capture.appender().clear();
+    p.m_dOpenPrice = 1520.0;
+    H::refreshByPrice(p, quote("SH", "603288", 1540.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(20.0 * 1500, p.m_dFloatProfit);
+    EXPECT_EQ(0u, capture.countAt(log4cxx::Level::INFO_INT, line) + capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(PositionRefreshTest, ClosedMarketAndNightTradingKeepTheProfits)
 {
     const auto instrument = list("SF", "cu2405", 5, 10.0);

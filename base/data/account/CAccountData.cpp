@@ -643,7 +643,7 @@ void CAccountData::updateData(const boost::shared_ptr<IData>& data, bool batch)
             && !m_bUninitialisedSignalLogged.exchange(true)) {
             QN_LOG_FMT(QN_LOG_INFO,
                        "[AccountData][account|{0}] not initialised: onDataUpdate/onDatasUpdate not raised until "
-                       "setInitialized, subscriptions still receive the records",
+                       "setInitialized, subscriptions still receive the records (those made since the last clear)",
                        getKey());
         }
         return;

@@ -153,6 +153,22 @@ void noteClosedSession(const CPositionDetail& position)
                position.m_strExchangeID, position.m_strInstrumentID, account);
 }
 
+// The floating profit is taken from the open price alone: a holding whose cost was booked elsewhere (the cost
+// store's m_dSingleCost) and whose open price stayed 0 shows its whole value as profit. Said once per account and
+// instrument.
+void noteZeroOpenPrice(const CPositionDetail& position)
+{
+    // Never destroyed: a holding may be valued from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    std::string account;
+    const int level = holdingOnceLevel(*said, position, account);
+    QN_LOG_FMT(level,
+               "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} has open price (m_dOpenPrice) 0: its "
+               "floating profit is its whole value at the price (set m_dOpenPrice, or m_dOpenCost from which "
+               "refreshBase derives it; the cost store's m_dSingleCost is not copied to it)",
+               position.m_strExchangeID, position.m_strInstrumentID, account);
+}
+
 // A direct margin question whose settings choose a price the holding leaves unset (DBL_MAX) answers false with the
 // margin untouched: says which price, once per account and instrument.
 void noteUnsetMarginPrice(const CPositionDetail& position, const CInstrumentFee& fee,
@@ -401,6 +417,9 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
 
     const bool connectAccount = isConnectGroup(brokerType);
     const double profitPrice = connectAccount ? price * position.m_dExchangeRate : price;
+    if (position.m_dOpenPrice == 0.0 && volume != 0 && price != 0.0 && !standardBond && !moneyFund) {
+        noteZeroOpenPrice(position);
+    }
     position.m_dFloatProfit = (profitPrice - position.m_dOpenPrice) * volume * multiple;
 
     if (brokerType == BROKER_TYPE_STOCK_OPTION) {
