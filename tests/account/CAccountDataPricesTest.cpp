@@ -506,8 +506,10 @@ TEST_F(CAccountDataPricesTest, ANewCalculationStoreStartedSaysOnceThatTheHostPro
         return std::count(infos.begin(), infos.end(), line);
     };
     const auto stock = store(5, ACCOUNT_STARTUP_NORMAL, 2);
+    stock->setInitialized(false, false);
+    EXPECT_EQ(0, linesOf(stock, 2)) << "a store left uninitialised says nothing";
     stock->setInitialized(true, false);
-    EXPECT_EQ(0, linesOf(stock, 2)) << "without the start flag nothing is asked of the store";
+    EXPECT_EQ(1, linesOf(stock, 2)) << "without the start flag quotes are not applied either";
     stock->setInitialized(true, true);
     stock->setInitialized(false, true);
     stock->setInitialized(true, true);

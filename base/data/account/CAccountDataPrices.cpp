@@ -190,9 +190,9 @@ void CAccountData::rebuildLocked(bool initialized, bool start,
         DataHelper::tryDealDetailtoDealStatic(self, false, std::string());
     }
     if (m_bNewCalcMode) {
-        // The start flag asks for what this mode leaves to the host; a host that expects valued positions would
-        // otherwise wait in silence.
-        if (start && !m_bNewCalcStartLogged.load(std::memory_order_relaxed) && !m_bNewCalcStartLogged.exchange(true)) {
+        // A host that expects valued positions (a quote pushed, a holding revalued) would otherwise wait in silence,
+        // with the start flag or without it.
+        if (!m_bNewCalcStartLogged.load(std::memory_order_relaxed) && !m_bNewCalcStartLogged.exchange(true)) {
             QN_LOG_FMT(QN_LOG_INFO,
                        "[AccountData][account|{0}] new-calculation mode (broker type {1}): no quote subscription and "
                        "no price refresh timer; positions, position statistics and their values come from the host",
