@@ -210,7 +210,7 @@ void bondAndRepoCommission()
 // commission is rounded to cents, half a cent up (17.375 gives 17.38), on every futures exchange (a stock or bond
 // commission is not rounded).
 // needs: a fee record with `m_accountInfo`, `m_instrumentDetail` (its `VolumeMultiple`), margin rates of the hedge
-// flag (`m_vecMarginRates` from '1') by money and by volume; off SHFE and INE the close-today pair of a close.
+// flag (`m_vecMarginRates` from '1') by money and by volume; outside SHFE and INE the close-today pair of a close.
 // without it: false, margin untouched, INFO once "CInstrumentFeeHelper::calcMargin : m_dLongMarginRatioByVolume
 // unset" or "... : the fee record of [SF.rb2410] has no margin rates of that hedge flag"; a DCE close deal without
 // the close-today pair: the deal form (CDealDetailHelper::calcCommission) false and 0, INFO once
@@ -304,7 +304,8 @@ boost::shared_ptr<COrderDetail> orderFrozenAmounts(const boost::shared_ptr<CAcco
 // 2 lots long (69000) and 1 short (34500) of copper with the order above: platform 20001 charges only the larger
 // side (69000, the short order freezes nothing), any other platform both sides (103500) plus the order's own
 // m_dFrozenMargin, which counts 0 while DBL_MAX. Records carry "SF"; the single-side rules also read "SHFE" as
-// SHFE, but the fee centre finds a fee record only under its instrument's ExchangeID.
+// SHFE, but the fee centre finds a fee record only under its instrument's ExchangeID. On DCE ("DF") long and short
+// of one instrument pair with no pair list: 4 long (12000) and 6 short (18000) of m2609 count 18000.
 // needs: platform id 20001 passed; the holdings' `m_dMargin` and each live order's `m_dFrozenMargin` written (the
 // store never fills an order's); the exchange spelt "SF" or "SHFE"; fee records asked for under "SF", as filed.
 // without it: another platform id: both sides in full, INFO once "DataHelper::calcSingleMargin : platformId 20002
@@ -313,17 +314,21 @@ boost::shared_ptr<COrderDetail> orderFrozenAmounts(const boost::shared_ptr<CAcco
 // see: calc.md#single-side-margin-of-a-futures-account HostGuide.md#ids-and-codes-a-host-meets-first
 void singleSideMargin(const boost::shared_ptr<CAccountData>& store, const boost::shared_ptr<COrderDetail>& order)
 {
-    const auto holding = [&store](const std::string& exchange, int direction, int volume, double margin) {
+    const auto holdingOf = [&store](const std::string& exchange, const std::string& product, const std::string& code,
+                                    int direction, int volume, double margin) {
         const boost::shared_ptr<CPositionDetail> position = boost::make_shared<CPositionDetail>();
         position->m_accountInfo = store->getAccountInfo();
         position->m_strExchangeID = exchange;
-        position->m_strProductID = "cu";
-        position->m_strInstrumentID = "cu2405";
+        position->m_strProductID = product;
+        position->m_strInstrumentID = code;
         position->m_strTradeID = direction == ENTRUST_BUY ? "P1" : "P2";
         position->m_nDirection = direction;
         position->m_nVolume = volume;
         position->m_dMargin = margin;
         return boost::shared_ptr<IData>(position);
+    };
+    const auto holding = [&holdingOf](const std::string& exchange, int direction, int volume, double margin) {
+        return holdingOf(exchange, "cu", "cu2405", direction, volume, margin);
     };
     std::vector<boost::shared_ptr<IData>> positions = {holding("SF", ENTRUST_BUY, 2, 69000.0),
                                                        holding("SF", ENTRUST_SELL, 1, 34500.0)};
@@ -345,6 +350,12 @@ void singleSideMargin(const boost::shared_ptr<CAccountData>& store, const boost:
     check(CInstrumentFeeHelper::getAccountFee(store, "SF", "cu2405") != nullptr
               && CInstrumentFeeHelper::getAccountFee(store, "SHFE", "cu2405") == nullptr,
           "the fee record found under \"SF\" only");
+
+    // DCE: one instrument's long and short pair lot by lot, the larger side counted: max(12000, 18000).
+    positions = {holdingOf("DF", "m", "m2609", ENTRUST_BUY, 4, 12000.0),
+                 holdingOf("DF", "m", "m2609", ENTRUST_SELL, 6, 18000.0)};
+    DataHelper::calcSingleMargin(positions, {}, requests, frozen, margin, 20001, store);
+    check(near(margin, 18000.0) && frozen == 0.0, "DCE m2609: 4 long and 6 short count 18000");
 }
 // end recipe
 

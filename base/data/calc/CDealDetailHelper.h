@@ -57,7 +57,7 @@ public:
     // Futures commission of a deal from its fee record, in yuan, rounded to cents with half a cent up (17.375
     // gives 17.38) on every market: CInstrumentFeeHelper::calcCommission rounds each part, and a split deal sums
     // its two rounded parts. A closing deal of a futures or futures-option account
-    // off SHFE and INE is charged as a close of today's holdings for its close-today volume (0 to its volume)
+    // outside SHFE and INE is charged as a close of today's holdings for its close-today volume (0 to its volume)
     // and as a close of older holdings for the rest, the close-today part first: the older part is priced only
     // when the close-today part succeeded, so a fee record without close-today rates answers false and writes 0
     // even for a close-today volume of 0. The sum of the parts priced is always written; true when both
@@ -65,7 +65,7 @@ public:
     // whole volume, m_nCloseTodayVolume unread; only '3' takes the close-today rates. False, commission
     // untouched, without a fee record, and (an INFO line once) without the fee record's own m_accountInfo, whose
     // broker type picks the formula (the fee centre hands a record for every account out carrying the asking
-    // account; a record built by the host needs one): untouched there too, but for a closing deal off SHFE and
+    // account; a record built by the host needs one): untouched there too, but for a closing deal outside SHFE and
     // INE, whose split writes the sum of its parts, 0. Off SHFE and INE the offset flag of a close is not read: a
     // close-today deal ('3') with m_nCloseTodayVolume left 0 answers true at the close rates (an INFO line says so
     // once per account and instrument); set it to the volume.

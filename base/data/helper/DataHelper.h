@@ -876,7 +876,7 @@ public:
 
     // Commission frozen by the live orders: the sum of each order's own m_dFrozenCommission, which is 0 (or unset,
     // counted 0) until the host writes it: the store fills it only for outer-market orders in setInitialized.
-    // COrderDetailHelper::calcFrozenCommission computes an order's. Closing arbitrage orders off SHFE are priced
+    // COrderDetailHelper::calcFrozenCommission computes an order's. Closing arbitrage orders outside SHFE are priced
     // leg by leg at the leg's upper limit price: the part that today's holdings (positions opened today, consumed order by order) can
     // take as a close today, the rest as a close of older holdings; a leg without such holdings adds nothing.
     static void calcFrozenCommission(boost::shared_ptr<CAccountData> account,
