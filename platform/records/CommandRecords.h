@@ -74,7 +74,7 @@ class CCodeOrderParam : public IData {
         (53210, double, m_dQuantity, "quantity", 0.0)  // fund legs' shares or amount; an ordinary leg's is m_nVolume
         (53211, double, m_dAmount, "amount", 0.0)
         (53212, int64_t, m_nVolume, "num", 0)
-        (53213, int64_t, m_nBizVolume, "biz", 0)
+        (53213, int64_t, m_nBizVolume, "biz", 0)  // the leg's traded volume, as the host or server writes it
         (53214, double, m_dFrozen, "frozen", 0.0)
         (53215, int, m_nExtraParamFlags, "exparam", 0)  // OR of the extra types present (0x10 spread limit, ...)
         (53216, bson::BSONObj, m_extraParams, "params", {})

@@ -228,6 +228,36 @@ TEST_F(PositionsTest, TheAccountPositionFillsOnlyTheVolumesWhoseStatisticsExistA
     EXPECT_EQ("p1 try get rb2405 direc 48 today 12 yest -1", lines[0]);
 }
 
+// Flags are characters: a number 0 to 9 keys no statistic, so the volumes stay as they were; the call says why once
+// per pair of values, at DEBUG after.
+TEST_F(PositionsTest, TheAccountPositionAskedWithNumberFlagsSaysSoOncePerPair)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto account = store(1);
+    account->setData(statistic(account->getAccountInfo(), "SF", "rb2407", '0', true, 3));
+    for (int round = 0; round < 2; ++round) {
+        int todayVolume = 0;
+        int yesterdayVolume = 0;
+        account->getAccountPosition("SF", "rb2407", '0', 1, 0, todayVolume, yesterdayVolume, 0);
+        EXPECT_EQ(0, todayVolume);
+    }
+    const std::string line = "CAccountData::getAccountPosition : direction 48 and hedge flag 1: a number 0 to 9 is no "
+                             "flag character ('0' is 48, '1' 49): no position statistic is keyed by it, so none is "
+                             "found";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // The characters find it and say nothing of the kind.
+    capture.appender().clear();
+    int todayVolume = 0;
+    int yesterdayVolume = 0;
+    account->getAccountPosition("SF", "rb2407", '0', '1', 0, todayVolume, yesterdayVolume, 0);
+    EXPECT_EQ(3, todayVolume);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CAccountData::getAccountPosition").empty());
+}
+
 // ---- gold storage -----------------------------------------------------------------------------------------
 
 TEST_F(PositionsTest, GoldStorageKeepsOneQuoteSubscriptionPerHeldVariety)

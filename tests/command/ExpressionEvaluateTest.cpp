@@ -478,6 +478,30 @@ TEST_F(ExpressionEvaluate, APriceTypeWithoutAQuoteFieldIsInvalidAndSaidOncePerTy
               }));
 }
 
+// A price token of a type that reads a quote field the quote leaves unset (or at 0) is invalid with "nan" in the
+// steps only: said once per instrument and price type, DEBUG after; a price read says nothing.
+TEST_F(ExpressionEvaluate, APriceTokenOfAnUnsetQuoteFieldIsSaidOncePerInstrumentAndType)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_adaptor.prices[{"SH", "600019"}] = makeQuote("SH", "600019", 7.5);  // no limits set
+    const auto upper = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_UPPER_LIMIT, "SH", "600019");
+    const auto last = CExpressionHelper::genToken(CMD_COND_TOKEN_PRICE, PRICE_TYPE_LATEST, "SH", "600019");
+    for (int round = 0; round < 2; ++round) {
+        int flags = 0;
+        EXPECT_EQ(-7.0, evaluate({last, upper, op(CMD_COND_OP_GREATER_EQUAL)}, &flags));
+        EXPECT_EQ(3, flags);
+    }
+    const std::string line = "CExpressionHelper::evaluateExpression : price token of price type 40 of [SH.600019] is "
+                             "invalid (flags 3): the quote leaves its price unset (1.79769e+308) or not above 0";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CExpressionHelper::evaluateExpression : price token "
+                                                             "of price type 5 ")
+                    .empty());
+}
+
 // A field token's "nan" has several causes; the description alone does not say which, so the log names it once
 // per instrument and field, DEBUG after. A field that reads a value says nothing.
 TEST_F(ExpressionEvaluate, AnInvalidFieldTokenSaysWhyOncePerInstrumentAndField)

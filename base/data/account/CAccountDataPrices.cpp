@@ -29,6 +29,7 @@
 #include "calc/OrderCompletion.h"
 #include "calc/CPositionDetailHelper.h"
 #include "helper/DataHelper.h"
+#include "helper/LogOnceKeys.h"
 #include "records/CommandRecords.h"
 #include "records/FeeRecords.h"
 #include "records/MarketRecords.h"
@@ -567,6 +568,15 @@ void CAccountData::getAccountPosition(const std::string& market, const std::stri
     }
     QN_LOG_BF(QN_LOG_INFO, "%1% try get %2% direc %3% today %4% yest %5%", info ? info->m_strAccountID : std::string(),
               code, direction, todayVolume, yesterdayVolume);
+    if ((direction >= 0 && direction <= 9) || (hedgeFlag >= 0 && hedgeFlag <= 9)) {
+        // The statistics are keyed by the flag characters: a number 0 to 9 finds none, and the line above shows 0.
+        static CLogOnceKeys* const said = new CLogOnceKeys(256);
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({std::to_string(direction), std::to_string(hedgeFlag)}),
+                                   "CAccountData::getAccountPosition :", "flag pairs"),
+                   "CAccountData::getAccountPosition : direction {0} and hedge flag {1}: a number 0 to 9 is no flag "
+                   "character ('0' is 48, '1' 49): no position statistic is keyed by it, so none is found",
+                   direction, hedgeFlag);
+    }
 }
 
 void CAccountData::initCostData(const std::string& date)

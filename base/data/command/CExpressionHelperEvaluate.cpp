@@ -308,6 +308,28 @@ void noteNoQuote(const CCommandConditionToken& token, bool fromPriceMap)
                                  : "from the expression adaptor (its getPriceData answered empty)");
 }
 
+// The price types a price token reads a quote field for (getPrice's table).
+bool readsQuotePrice(int priceType)
+{
+    return (priceType >= PRICE_TYPE_ASK5 && priceType <= PRICE_TYPE_BID5) || priceType == PRICE_TYPE_PRE_CLOSE ||
+           priceType == PRICE_TYPE_UPPER_LIMIT || priceType == PRICE_TYPE_LOWER_LIMIT || priceType == 64 ||
+           priceType == 65;
+}
+
+// A price token whose quote leaves its field unset or at 0 is invalid with only "nan" in the steps: said once per
+// instrument and price type.
+void notePriceUnset(const CCommandConditionToken& token)
+{
+    // Never destroyed: a condition may be evaluated from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(1024);
+    const std::string key = keyOf(token);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({key, std::to_string(token.m_nPriceType)}), "CExpressionHelper :",
+                               "price tokens"),
+               "CExpressionHelper::evaluateExpression : price token of price type {0} of [{1}] is invalid (flags "
+               "3): the quote leaves its price unset (1.79769e+308) or not above 0",
+               token.m_nPriceType, key);
+}
+
 // A field token answers "nan" in the description alone for several causes (no quote, an id outside the ranges, a
 // field the feed left unset): the log names the cause once per instrument and field.
 void noteInvalidField(const CCommandConditionToken& token, const IData* record, bool idInRange,
@@ -420,6 +442,9 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
         const EPriceType priceType = static_cast<EPriceType>(token.m_nPriceType);
         const double value = price ? CExpressionHelper::getPrice(record, priceType, &note2)
                                    : CExpressionHelper::getVolume(record, priceType, &note2);
+        if (price && value == DBL_MAX && readsQuotePrice(token.m_nPriceType)) {
+            notePriceUnset(token);
+        }
         putNamedKey(out, name, token);
         out.putChar(' ');
         putShortest(out, value);
