@@ -156,7 +156,8 @@ void noteClosedSession(const CPositionDetail& position)
 // The floating profit is taken from the open price alone: a holding whose cost was booked elsewhere (the cost
 // store's m_dSingleCost) and whose open price stayed 0 shows its whole value as profit. Said once per account and
 // instrument.
-void noteZeroOpenPrice(const CPositionDetail& position)
+// Out of line: the valuation runs for every holding on each tick, and the note is almost never written.
+[[gnu::cold, gnu::noinline]] void noteZeroOpenPrice(const CPositionDetail& position)
 {
     // Never destroyed: a holding may be valued from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
@@ -417,7 +418,8 @@ void CPositionDetailHelper::valueDynamic(CPositionDetail& position, const boost:
 
     const bool connectAccount = isConnectGroup(brokerType);
     const double profitPrice = connectAccount ? price * position.m_dExchangeRate : price;
-    if (position.m_dOpenPrice == 0.0 && volume != 0 && price != 0.0 && !standardBond && !moneyFund) {
+    if (__builtin_expect(position.m_dOpenPrice == 0.0, 0) && volume != 0 && price != 0.0 && !standardBond &&
+        !moneyFund) {
         noteZeroOpenPrice(position);
     }
     position.m_dFloatProfit = (profitPrice - position.m_dOpenPrice) * volume * multiple;
