@@ -138,7 +138,7 @@ private:
     std::map<Key, CEntry> m_tables;
     std::vector<CRecordedRequest> m_requests;
     static constexpr std::size_t kMissesSaidCapacity = 256;
-    std::set<Key> m_missesSaid;   // requests that found no table while others of their metaId were filed
+    std::set<Key> m_missesSaid;   // requests that found no table, said at INFO once each
     int m_failCount = 0;
     bson::BSONObj m_failError;
 

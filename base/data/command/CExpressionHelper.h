@@ -109,7 +109,8 @@ public:
                                      const CExpressionEvaluateParam& param, int* flags);
     // The value of one operand token and its description; DBL_MAX when it cannot be obtained. A field token's
     // "nan" (no quote or record, an id outside 54800-54899 and 55000-55099, a field not a number or left unset) is
-    // said at INFO once per instrument and field: "... field token 54810 of [SF.rb2610] is invalid (flags 3): ...".
+    // said at INFO once per instrument and field: "... field token 54810 of [SF.rb2610] is invalid (flags 3): ...";
+    // a price token whose quote leaves its price unset or at 0, once per instrument and price type.
     static double getValue(const CCommandConditionToken& token, std::string& description, int64_t flags,
                            const CExpressionEvaluateParam& param);
     // The quote's field of a price type, no fallback: 0 to 4 m_dAskPrice[4] to [0] (ask 5 to ask 1), 5

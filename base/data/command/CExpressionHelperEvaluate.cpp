@@ -308,12 +308,28 @@ void noteNoQuote(const CCommandConditionToken& token, bool fromPriceMap)
                                  : "from the expression adaptor (its getPriceData answered empty)");
 }
 
-// The price types a price token reads a quote field for (getPrice's table).
-bool readsQuotePrice(int priceType)
+// The quote field a price token of the type reads, or null for a type that reads none.
+const double* quotePriceField(const CPriceData& quote, int priceType)
 {
-    return (priceType >= PRICE_TYPE_ASK5 && priceType <= PRICE_TYPE_BID5) || priceType == PRICE_TYPE_PRE_CLOSE ||
-           priceType == PRICE_TYPE_UPPER_LIMIT || priceType == PRICE_TYPE_LOWER_LIMIT || priceType == 64 ||
-           priceType == 65;
+    switch (priceType) {
+    case PRICE_TYPE_ASK5:
+    case PRICE_TYPE_ASK4:
+    case PRICE_TYPE_ASK3:
+    case PRICE_TYPE_ASK2:
+    case PRICE_TYPE_ASK1: return &quote.m_dAskPrice[PRICE_TYPE_ASK1 - priceType];
+    case PRICE_TYPE_LATEST: return &quote.m_dLastPrice;
+    case PRICE_TYPE_BID1:
+    case PRICE_TYPE_BID2:
+    case PRICE_TYPE_BID3:
+    case PRICE_TYPE_BID4:
+    case PRICE_TYPE_BID5: return &quote.m_dBidPrice[priceType - PRICE_TYPE_BID1];
+    case PRICE_TYPE_PRE_CLOSE: return &quote.m_dPreClosePrice;
+    case PRICE_TYPE_UPPER_LIMIT: return &quote.m_dUpperLimitPrice;
+    case PRICE_TYPE_LOWER_LIMIT: return &quote.m_dLowerLimitPrice;
+    case 64: return &quote.m_dHighPrice;
+    case 65: return &quote.m_dLowPrice;
+    default: return nullptr;
+    }
 }
 
 // A price token whose quote leaves its field unset or at 0 is invalid with only "nan" in the steps: said once per
@@ -442,7 +458,7 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
         const EPriceType priceType = static_cast<EPriceType>(token.m_nPriceType);
         const double value = price ? CExpressionHelper::getPrice(record, priceType, &note2)
                                    : CExpressionHelper::getVolume(record, priceType, &note2);
-        if (price && value == DBL_MAX && readsQuotePrice(token.m_nPriceType)) {
+        if (price && value == DBL_MAX && quotePriceField(*record, token.m_nPriceType) != nullptr) {
             notePriceUnset(token);
         }
         putNamedKey(out, name, token);
@@ -808,31 +824,14 @@ double CExpressionHelper::getPrice(const boost::shared_ptr<CPriceData>& price, E
     if (!price) {
         return DBL_MAX;
     }
-    const CPriceData& quote = *price;
-    double value = DBL_MAX;
-    switch (static_cast<int>(priceType)) {
-    case PRICE_TYPE_ASK5:
-    case PRICE_TYPE_ASK4:
-    case PRICE_TYPE_ASK3:
-    case PRICE_TYPE_ASK2:
-    case PRICE_TYPE_ASK1: value = quote.m_dAskPrice[PRICE_TYPE_ASK1 - priceType]; break;
-    case PRICE_TYPE_LATEST: value = quote.m_dLastPrice; break;
-    case PRICE_TYPE_BID1:
-    case PRICE_TYPE_BID2:
-    case PRICE_TYPE_BID3:
-    case PRICE_TYPE_BID4:
-    case PRICE_TYPE_BID5: value = quote.m_dBidPrice[priceType - PRICE_TYPE_BID1]; break;
-    case PRICE_TYPE_PRE_CLOSE: value = quote.m_dPreClosePrice; break;
-    case PRICE_TYPE_UPPER_LIMIT: value = quote.m_dUpperLimitPrice; break;
-    case PRICE_TYPE_LOWER_LIMIT: value = quote.m_dLowerLimitPrice; break;
-    case 64: value = quote.m_dHighPrice; break;
-    case 65: value = quote.m_dLowPrice; break;
-    default:
+    const double* field = quotePriceField(*price, static_cast<int>(priceType));
+    if (field == nullptr) {
         noteTypeWithoutField("getPrice", static_cast<int>(priceType),
                              "a price token reads 0 to 10 the book and last price, 16 the previous close, 40 and "
                              "41 the limits, 64 the high, 65 the low");
         return DBL_MAX;
     }
+    const double value = *field;
     if (value > 0.00001) {
         return value;
     }
