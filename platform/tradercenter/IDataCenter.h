@@ -380,6 +380,8 @@ public:
     virtual bool isMarketTrading(const std::string& /*market*/) { return false; }
     // Whether the status filed for market + product is '3', '4' or '5' (a call auction); false for '?' (the
     // closing auction of EExchangeStatus), for any other status and for nothing filed; the code is not used.
+    // DataCenter says at INFO once per market and product when nothing is filed under market + product, naming the
+    // other spelling of a futures exchange when only that has the status.
     // Every status is also filed under its exchange + product, so an instrument's status with an empty product
     // replaces the market's own answer here ("SH" + "": an instrument's '3' makes the market auction-trading).
     virtual bool isMarketAuctionTrading(const std::string& /*market*/, const std::string& /*product*/,

@@ -491,6 +491,44 @@ TEST_F(DataCenterMarketsTest, AMarketAskedByTheOtherFuturesSpellingIsSaidOncePer
     EXPECT_EQ(8u, capture.messages().size());
 }
 
+// A call auction asked of nothing filed under market + product answers false, as one not in its auction: said
+// once per market and product, naming the other spelling of a futures exchange when only that has the status;
+// a filed status, in its auction or not, says nothing.
+TEST_F(DataCenterMarketsTest, AnAuctionAskedOfNothingFiledIsSaidOncePerMarketAndProduct)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    m_dataCenter->updateExchangeStatus(exchangeStatus("IF", "", "", '3'));
+    m_dataCenter->updateExchangeStatus(exchangeStatus("GF", "si", "", '2'));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(m_dataCenter->isMarketAuctionTrading("IF", "", ""));
+        EXPECT_FALSE(m_dataCenter->isMarketAuctionTrading("GF", "si", ""));    // filed, trading: nothing to name
+        EXPECT_FALSE(m_dataCenter->isMarketAuctionTrading("CFFEX", "", ""));
+        EXPECT_FALSE(m_dataCenter->isMarketAuctionTrading("GFEX", "si", "x"));
+        EXPECT_FALSE(m_dataCenter->isMarketAuctionTrading("IF", "IO", ""));    // the market's status, not a product's
+        EXPECT_FALSE(m_dataCenter->isMarketAuctionTrading("NEEQ", "", ""));
+    }
+    const std::string cffex = "DataCenter::isMarketAuctionTrading : no exchange status is filed under \"CFFEX\" "
+                              "product \"\"; this exchange's statuses are filed under \"IF\": false answered, a "
+                              "status is found by the ExchangeID it carries; ask with \"IF\"";
+    const std::string gfex = "DataCenter::isMarketAuctionTrading : no exchange status is filed under \"GFEX\" "
+                             "product \"si\"; this exchange's statuses are filed under \"GF\": false answered, a "
+                             "status is found by the ExchangeID it carries; ask with \"GF\"";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, cffex));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, cffex));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, gfex));
+    for (const auto& asked : {std::make_pair("IF", "IO"), std::make_pair("NEEQ", "")}) {
+        const std::string none = std::string("DataCenter::isMarketAuctionTrading : no exchange status is filed for ") +
+                                 "\"" + asked.first + "\" product \"" + asked.second + "\" (updateExchangeStatus; "
+                                 "found by ExchangeID and ProductID together): false answered, as for one not in its "
+                                 "call auction";
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, none)) << asked.first;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, none)) << asked.first;
+    }
+    EXPECT_EQ(8u, capture.messages().size());
+}
+
 // A status written as a number (2) where the character ('2') is meant is filed as it is and answers not trading:
 // said when filed, once per market and value, DEBUG after; a character status says nothing.
 TEST_F(DataCenterMarketsTest, AStatusFiledAsANumberIsSaidOncePerMarketAndValue)

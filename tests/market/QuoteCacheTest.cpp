@@ -530,8 +530,8 @@ TEST_F(QuoteCacheTest, ASpanPastTheLastTickIsSaidOncePerInstrument)
     const std::string tail = " runs past the last tick (at 30): that tick is left out of the high, the low and the "
                              "last price (end the span at or before 30)";
     const std::string head = "[QuoteCache] getPriceVolatility : [SH] [600978] span ";
-    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, head + "[10, 31)" + tail));
-    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, head + "[10, 100)" + tail));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, head + "10 to 31" + tail));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, head + "10 to 100" + tail));
     EXPECT_EQ(2u, capture.messages().size());
 }
 

@@ -137,6 +137,8 @@ public:
     // The exchange-level status of the market, spelt as filed, is '2'. Asked "SHFE" while the statuses carry "SF"
     // (or the other way), false, said at INFO once per market naming the spelling filed.
     bool isMarketTrading(const std::string& market) override;
+    // Nothing filed under market + product: false, said at INFO once per market and product (naming the spelling
+    // filed when only the other one of a futures exchange has the status).
     bool isMarketAuctionTrading(const std::string& market, const std::string& product,
                                 const std::string& code) override;
 

@@ -382,11 +382,35 @@ bool DataCenter::isMarketTrading(const std::string& market)
 bool DataCenter::isMarketAuctionTrading(const std::string& market, const std::string& product,
                                         const std::string& /*code*/)
 {
-    RecursiveGuard guard(m_mtxExchangeStatuses);
-    const auto found = m_mapExchangeStatusByProduct.find(market + product);
-    if (found == m_mapExchangeStatusByProduct.end() || !found->second) return false;
-    const int status = found->second->Status;
-    return status == '3' || status == '4' || status == '5';
+    const std::string other = otherFuturesSpelling(market);
+    bool filedUnderOther = false;
+    {
+        RecursiveGuard guard(m_mtxExchangeStatuses);
+        const auto found = m_mapExchangeStatusByProduct.find(market + product);
+        if (found != m_mapExchangeStatusByProduct.end() && found->second) {
+            const int status = found->second->Status;
+            return status == '3' || status == '4' || status == '5';
+        }
+        filedUnderOther = !other.empty() && m_mapExchangeStatusByProduct.count(other + product) != 0;
+    }
+    // Nothing filed answers as no call auction: the two look alike to the host. Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    if (filedUnderOther) {
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({"other", market, product}), "DataCenter::isMarketAuctionTrading :",
+                                   "markets"),
+                   "DataCenter::isMarketAuctionTrading : no exchange status is filed under \"{0}\" product \"{1}\"; "
+                   "this exchange's statuses are filed under \"{2}\": false answered, a status is found by the "
+                   "ExchangeID it carries; ask with \"{2}\"",
+                   market, product, other);
+    } else {
+        QN_LOG_FMT(said->onceLevel(joinKeyParts({"none", market, product}), "DataCenter::isMarketAuctionTrading :",
+                                   "markets"),
+                   "DataCenter::isMarketAuctionTrading : no exchange status is filed for \"{0}\" product \"{1}\" "
+                   "(updateExchangeStatus; found by ExchangeID and ProductID together): false answered, as for one "
+                   "not in its call auction",
+                   market, product);
+    }
+    return false;
 }
 
 // ---- K-lines -----------------------------------------------------------------------------------------------------

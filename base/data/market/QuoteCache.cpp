@@ -188,7 +188,7 @@ public:
             static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
             QN_LOG_FMT(said->onceLevel(joinKeyParts({m_market, m_code}), "[QuoteCache]",
                                        "spans past the last tick"),
-                       "[QuoteCache] getPriceVolatility : [{0}] [{1}] span [{2}, {3}) runs past the last tick "
+                       "[QuoteCache] getPriceVolatility : [{0}] [{1}] span {2} to {3} runs past the last tick "
                        "(at {4}): that tick is left out of the high, the low and the last price (end the span at or "
                        "before {4})",
                        m_market, m_code, m_startSecond, m_endSecond, m_lastTick);

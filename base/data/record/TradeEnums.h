@@ -68,12 +68,14 @@ enum EOrderType : int {
 // (prime brokerage), 13, 17, and 15002 inter-bank (platform 1110003, market "BANK"), 15003, 15005, 15006.
 enum EKPBrokerType : int {
     BROKER_TYPE_FUTURE = 1,
-    BROKER_TYPE_STOCK = 2,
+    BROKER_TYPE_STOCK = 2,  // also ETFs, listed funds, bonds and repos: there is no fund account type
     BROKER_TYPE_CREDIT = 3,
     BROKER_TYPE_GOLD = 4,
     BROKER_TYPE_FUTURE_OPTION = 5,
     BROKER_TYPE_STOCK_OPTION = 6,
     BROKER_TYPE_HGT = 7,
+    // No connect account of its own: a connect account is 7 or 11; 8 follows the futures rules of orders and is
+    // valued in HKD.
     BROKER_TYPE_HK_CONNECT = 8,
     BROKER_TYPE_NEEQ = 10,
     BROKER_TYPE_SGT = 11,
