@@ -139,7 +139,9 @@ class CPositionStatics : public IData {
         (54713, double, m_dOpenPrice, "openPrice", 0.0)
         (54714, double, m_dPositionProfit, "positionProfit", 0.0)
         (54715, double, m_dFloatProfit, "floatProfit", 0.0)  // against the average price (the open profit)
-        (54716, double, m_dAvgPrice, "avgPrice", 0.0)        // base of the float profit (the position price)
+        // Base of the float profit (the position price). Not an average of a merge: posDetail2Static writes the
+        // first detail's open price; the average open price is m_dPositionCost / (m_nVolume x VolumeMultiple).
+        (54716, double, m_dAvgPrice, "avgPrice", 0.0)
         (54717, double, m_dMargin, "margin", 0.0)
         (54718, int64_t, m_nCloseVolume, "closeVolume", 0)
         (54719, double, m_dMarketValue, "marketValue", 0.0)
