@@ -224,8 +224,9 @@ def page_text():
     lines = host.split("\n")
     start = lines.index("**8. Not computed here: what the host does itself**") + 1
     end = next(k for k in range(start, len(lines)) if lines[k].startswith("## "))
-    body = ["From [Not computed here](../HostGuide.md#quick-reference-task--call): no call does these. Each says",
-            "\"none\", then the nearest call and what it answers.", ""]
+    body = ["From [Not computed here](../HostGuide.md#quick-reference-task--call): tasks the host does itself.",
+            "Each says \"none\", then the nearest call and what it answers; the few entries with no \"none\" are",
+            "tasks often taken for the host's that a call does do, their call first as on the pages below.", ""]
     for task, call, needs, shown in bullet_entries(lines[start:end]):
         fixed = []
         for text in (needs, shown):

@@ -302,6 +302,45 @@ TEST_F(DealPositionTest, AMissingInstrumentOrLastSettlementIsSaidOncePerInstrume
     EXPECT_EQ(1, countAt(log4cxx::Level::INFO_INT, unlisted("DFO", "m2499-C-3000")));
 }
 
+// A deal booked without margin rates (no fee record, or none for its hedge flag) answers false with the detail
+// filled, as a stock holding needs: said at INFO once per store and instrument, DEBUG after.
+TEST_F(DealPositionTest, NoMarginRateIsSaidOncePerStoreAndInstrumentWithTheDetailFilled)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto line = [](const std::string& cause, const std::string& market, const std::string& code, int hedge) {
+        return "CDealDetailHelper::toPositionDetail : " + cause + " for hedge flag " + std::to_string(hedge) + " of " +
+               market + "." + code + ": false answered, the detail filled (volume, open price, account, ...) with "
+               "no margin; a holding margined by nothing (stocks) is good: keep it";
+    };
+    const auto stock = testAccount(2, "nomargin-1");
+    const auto store = test::newStore();
+    store->setAccountInfo(stock);
+    for (int i = 0; i < 2; ++i) {
+        CPositionDetail position;
+        EXPECT_FALSE(H::toPositionDetail(*openingDeal(stock, "SZ", "009901", 1000, 11.0), &position,
+                                         boost::shared_ptr<CInstrumentFee>(), "20240105",
+                                         boost::shared_ptr<CCalcInfo>(), store, "", ""));
+        EXPECT_EQ(1000, position.m_nVolume);
+        EXPECT_DOUBLE_EQ(11.0, position.m_dOpenPrice);
+        EXPECT_EQ(stock, position.m_accountInfo);
+    }
+    const std::string noFee = line("no fee record", "SZ", "009901", '1');
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, noFee));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, noFee));
+
+    // A fee record with rates for speculation only, asked of a hedge ('3'): the other cause.
+    auto hedged = openingDeal(m_futures, "DF", "c2497", 2, 3500.0);
+    hedged->m_nHedgeFlag = '3';
+    CPositionDetail position;
+    EXPECT_FALSE(H::toPositionDetail(*hedged, &position, futuresFee(m_futures), "20240105",
+                                     boost::shared_ptr<CCalcInfo>(), boost::shared_ptr<CAccountData>(), "", ""));
+    EXPECT_EQ(2, position.m_nVolume);
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  line("the fee record has no margin rates", "DF", "c2497", '3')));
+}
+
 // Books holdings of more unlisted instruments than the once-lines name, and exits 0 when exactly the first 4096
 // were named at INFO, the rest at DEBUG, and the cap was said once at INFO.
 void bookPastTheCapOfNamedInstrumentsAndExit()
@@ -332,8 +371,19 @@ void bookPastTheCapOfNamedInstrumentsAndExit()
         return "CDealDetailHelper::toPositionDetail : instrument DF.u" + std::to_string(i)
             + " not in the instrument centre, volume multiple taken as 1 for the instrument value";
     };
-    const std::vector<std::string> infos = capture.messagesAt(log4cxx::Level::INFO_INT);
-    const std::vector<std::string> debugs = capture.messagesAt(log4cxx::Level::DEBUG_INT);
+    // The deals have no fee record: the line of that, with a set of names of its own, is not counted here.
+    const auto ofTheMultiple = [&capture](int level) {
+        std::vector<std::string> lines = capture.messagesAt(level);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) {
+                                       return l.find("no fee record") != std::string::npos ||
+                                              l.find("without margin rates") != std::string::npos;
+                                   }),
+                    lines.end());
+        return lines;
+    };
+    const std::vector<std::string> infos = ofTheMultiple(log4cxx::Level::INFO_INT);
+    const std::vector<std::string> debugs = ofTheMultiple(log4cxx::Level::DEBUG_INT);
     bool ok = infos.size() == kCap + 1u && std::count(infos.begin(), infos.end(), capLine) == 1;
     for (int i = 0; ok && i < kCap; ++i) {
         ok = std::count(infos.begin(), infos.end(), unlisted(i)) == 1;

@@ -313,6 +313,37 @@ TEST_F(SingleMarginTest, AHoldingWithoutItsProductIdIsSaidOncePerInstrument)
     EXPECT_FALSE(capture.contains("[SHFE.rb2610] has no m_strProductID"));
 }
 
+// A market no rule takes (GFEX, a spelling the rules do not know) is charged in full on both sides: said once per
+// market with a margin to charge; the rules' markets, DCE orders included, say nothing.
+TEST_F(SingleMarginTest, AMarketWithoutARuleIsSaidOncePerMarket)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto holdings = positions<CPositionDetail>({{"GF", "si", "si2611", '0', 10.0},
+                                                      {"GF", "si", "si2611", '1', 20.0},
+                                                      {"shfe", "rb", "rb2610", '0', 7.0},
+                                                      {"XSGE", "rb", "rb2610", '0', DBL_MAX},
+                                                      {"SF", "rb", "rb2610", '0', 40.0},
+                                                      {"SF", "rb", "rb2610", '1', 30.0}});
+    const auto working = orders({{"DF", "m", "m2609", '0', 5.0}, {"GFO", "si", "si2611-C-15000", '1', 3.0}});
+    for (int i = 0; i < 2; ++i) {
+        const auto result = run<CPositionDetail>(holdings, working, 20001);
+        EXPECT_DOUBLE_EQ(10.0 + 20.0 + 7.0 + 40.0, result.first);
+        EXPECT_DOUBLE_EQ(5.0 + 3.0, result.second);
+    }
+    const auto line = [](const std::string& market) {
+        return "DataHelper::calcSingleMargin : market \"" + market + "\" has no single-side rule: its holdings and "
+               "orders count in full on both sides (the rules take SHFE as \"SF\", \"SHFE\", \"SFO\"; CFFEX \"IF\", "
+               "\"CFFEX\", \"IFO\"; INE \"INE\"; DCE \"DF\", \"DCE\", \"DFO\"; CZCE \"ZF\", \"CZCE\", \"ZFO\"; case "
+               "matters)";
+    };
+    for (const char* market : {"GF", "shfe", "GFO"}) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line(market))) << market;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line(market))) << market;
+    }
+    EXPECT_EQ(6u, capture.messagesAt(log4cxx::Level::INFO_INT, "DataHelper::calcSingleMargin : market").size() +
+                      capture.messagesAt(log4cxx::Level::DEBUG_INT, "DataHelper::calcSingleMargin : market").size());
+}
+
 TEST_F(SingleMarginTest, EmptyListsAndSkippedElements)
 {
     const std::vector<boost::shared_ptr<IData> > junk = {boost::shared_ptr<IData>(),

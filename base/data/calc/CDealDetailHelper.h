@@ -122,7 +122,8 @@ public:
     // record has rates for the hedge flag, the margin, whose result is the answer. `code` and `name`, when not
     // empty, replace the deal's. False, the position untouched, for a deal of volume 0, without account or
     // without a position; false with the rest filled when the fee record has no margin rate: so a stock deal
-    // without a fee record answers false with a good detail (volume, open price, account, ...): keep it. Never
+    // without a fee record answers false with a good detail (volume, open price, account, ...): keep it (said at
+    // INFO once per store and instrument, "CDealDetailHelper::toPositionDetail : no fee record for ..."). Never
     // throws: a repo deal whose trade date is no number gets no expire date and an ERROR line. Open cost,
     // position cost, close profit and m_bIsToday are not written: set m_bIsToday for a deal of today, then
     // CPositionDetailHelper::refreshBase gives a futures or gold holding its costs. A gold holding (broker type 4) is

@@ -91,6 +91,22 @@ void noteUnsetLastSettlement(const CPositionDetail& position, const CInstrumentF
                market, code, remedy);
 }
 
+// No fee record, or none with margin rates for the hedge flag: false with the rest of the detail filled, a good
+// holding for a stock account, which is margined by nothing. Said once per store and instrument.
+[[gnu::cold, gnu::noinline]] void noteNoMarginRate(const CDealDetail& deal, bool feeGiven,
+                                                   const boost::shared_ptr<CAccountData>& account)
+{
+    // A set of its own: a store of stocks booked without fee records names its instruments here, not at the cost
+    // of the other lines' names. Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kInstrumentsSaid);
+    QN_LOG_FMT(said->onceLevel(onceKey('r', account, deal.m_strExchangeID, deal.m_strInstrumentID),
+                               "CDealDetailHelper::toPositionDetail :", "instruments without margin rates"),
+               "{0} : {1} for hedge flag {2} of {3}.{4}: false answered, the detail filled (volume, open price, "
+               "account, ...) with no margin; a holding margined by nothing (stocks) is good: keep it",
+               kToPositionDetail, feeGiven ? "the fee record has no margin rates" : "no fee record",
+               deal.m_nHedgeFlag, deal.m_strExchangeID, deal.m_strInstrumentID);
+}
+
 // Advances the combination trade id until no stored record has the record's key. An id that cannot grow any
 // further stops the search rather than loop.
 void makeTradeIdFree(CCombinePositionDetail& record, const boost::shared_ptr<CAccountData>& account)
@@ -174,7 +190,8 @@ bool CDealDetailHelper::toPositionDetail(const CDealDetail& deal, CPositionDetai
         static_cast<double>(pos.m_nVolume) * CPositionDetailHelper::getSettlementPrice(pos) * multiple;
     pos.m_nPositionType = deal.m_nPositionType;
 
-    if (!CInstrumentFeeHelper::getMarginRate(fee, deal.m_nHedgeFlag)) {
+    if (__builtin_expect(!CInstrumentFeeHelper::getMarginRate(fee, deal.m_nHedgeFlag), 0)) {
+        noteNoMarginRate(deal, static_cast<bool>(fee), account);
         return false;
     }
     noteUnsetLastSettlement(pos, *fee, calcInfo, account);

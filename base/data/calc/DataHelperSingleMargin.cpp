@@ -50,6 +50,22 @@ void noteRulesOff(int platformId)
                platformId, kSingleSidePlatform);
 }
 
+// A market of no single-side rule (GFEX, or a spelling the rules do not take, "shfe") is charged in full on both
+// sides, which reads like a margin summed by mistake: said once per market.
+[[gnu::cold, gnu::noinline]] void noteNoRule(const std::set<std::string>& markets)
+{
+    // Never destroyed: margins may be computed from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(256);
+    for (const std::string& market : markets) {
+        QN_LOG_FMT(said->onceLevel(market, "DataHelper::calcSingleMargin :", "markets without a rule"),
+                   "DataHelper::calcSingleMargin : market \"{0}\" has no single-side rule: its holdings and orders "
+                   "count in full on both sides (the rules take SHFE as \"SF\", \"SHFE\", \"SFO\"; CFFEX \"IF\", "
+                   "\"CFFEX\", \"IFO\"; INE \"INE\"; DCE \"DF\", \"DCE\", \"DFO\"; CZCE \"ZF\", \"CZCE\", "
+                   "\"ZFO\"; case matters)",
+                   market);
+    }
+}
+
 // A record's market may be the exchange name ("SHFE") or its market code ("SF", "SFO"): each rule asks the
 // exchange, whatever the spelling.
 bool isProductSideMarket(const std::string& market)
@@ -250,6 +266,7 @@ struct CMarginState {
     DceLists<R> dce;
     std::map<int, std::map<std::string, CLongShort> > combinations;    // hedge flag, combination (details)
     std::set<const IData*> taken;
+    std::set<std::string> noRule;  // markets charged in full for want of a rule (said after the sums)
     double optionMargin = 0.0;
     double margin = 0.0;
     double frozen = 0.0;
@@ -374,6 +391,9 @@ void classify(CMarginState<R>& state, const boost::shared_ptr<R>& record)
         (r.m_nDirection == ENTRUST_BUY ? sums.longSide : sums.shortSide) += m;
         return;
     }
+    if (!isZhengzhouFuture(market) && m > 0.0) {
+        state.noRule.insert(market);
+    }
     state.margin += m;
 }
 
@@ -491,6 +511,10 @@ void addOrderFrozen(CMarginState<R>& state, const O& order, double f)
             state.czceOrders[order.m_nHedgeFlag][order.m_strInstrumentID].shortSide += f;
         }
         return;
+    }
+    // A DCE order counts in full under the DCE rule, which pairs holdings only.
+    if (f > 0.0 && !isDalianFuture(market)) {
+        state.noRule.insert(market);
     }
     state.frozen += f;
 }
@@ -711,6 +735,9 @@ void calcAccountMargin(const std::vector<boost::shared_ptr<IData> >& positions,
     }
     margin = state.margin + state.optionMargin;
     frozenMargin = state.frozen;
+    if (__builtin_expect(!state.noRule.empty(), 0)) {
+        noteNoRule(state.noRule);
+    }
 }
 
 }  // namespace

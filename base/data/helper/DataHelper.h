@@ -804,9 +804,10 @@ public:
     // 20001; the store's account platform is not read for it. Any other id (0, 20026, ...) charges every holding
     // and order in full. An unset (DBL_MAX) or non-finite margin counts 0. Both totals are overwritten.
     // Exchange spellings, byte for byte (case matters): SHFE "SF", "SHFE", "SFO"; CFFEX "IF", "CFFEX", "IFO"; INE
-    // "INE"; DCE "DF", "DCE", "DFO"; CZCE "ZF", "CZCE", "ZFO". Any other text ("shfe", "SHF", "XSGE") is an
-    // exchange without a rule: its holdings and orders count in full, with no warning (a long of 18000 against a
-    // short of 11100 gives 18000 under "SF", 29100 under "shfe"). On CZCE a holding whose own m_accountInfo has
+    // "INE"; DCE "DF", "DCE", "DFO"; CZCE "ZF", "CZCE", "ZFO". Any other text (GFEX's "GF", "GFEX", "GFO";
+    // "shfe", "SHF", "XSGE") is an exchange without a rule: its holdings and orders count in full, said at INFO
+    // once per market with a margin to charge (a long of 18000 against a short of 11100 gives 18000 under "SF",
+    // 29100 under "shfe"). On CZCE a holding whose own m_accountInfo has
     // platform 20026 counts in full.
 
     typedef std::vector<std::pair<std::string, std::string> > InstrumentPairList;
