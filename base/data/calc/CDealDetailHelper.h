@@ -54,7 +54,8 @@ public:
     static std::string getRepurchaseDealTag(const std::string& a, const std::string& b, const std::string& c,
                                             const std::string& d);
 
-    // Futures commission of a deal from its fee record, in yuan, rounded to cents with half a cent up (17.375
+    // Futures commission of a deal from its fee record, in yuan (a foreign futures deal, broker type 1001: in the
+    // instrument's currency, no rate applied), rounded to cents with half a cent up (17.375
     // gives 17.38) on every market: CInstrumentFeeHelper::calcCommission rounds each part, and a split deal sums
     // its two rounded parts. A closing deal of a futures or futures-option account
     // outside SHFE and INE is charged as a close of today's holdings for its close-today volume (0 to its volume)
