@@ -136,8 +136,8 @@ class CInstrumentFee : public IData {
         (55501, boost::shared_ptr<CInstrumentDetail>, m_instrumentDetail, "instrumentDetail", {})
         (55502, boost::shared_ptr<CCommissionRateDetail>, m_commissionRate, "commissionRate", {})  // may be null
         // Element hedge flag - '1': [0] '1' speculation, [1] '2' arbitrage, [2] '3' hedging. A list of
-        // [speculation, hedging] has no '3' entry: margins of '3' answer false, untouched (INFO once per call and
-        // instrument "... has no margin rates of that hedge flag ..."); list all three.
+        // [speculation, hedging] has no '3' entry: margins of '3' answer false, untouched (INFO once per call,
+        // instrument and hedge flag "... has no margin rates of that hedge flag ..."); list all three.
         (55503, CMarginRateDetailList, m_vecMarginRates, "marginRates", {})
         (55504, boost::shared_ptr<CAccountInfo>, m_accountInfo, "accountInfo", {})
         (55505, boost::shared_ptr<CStkExchangeRateLimit>, m_stkExchangeRateLimit, "stkExchangeRateLimit", {})

@@ -751,6 +751,15 @@ TEST_F(InstrumentFeeHelperTest, AFeeRecordWithoutThePartACallReadsIsNamedOncePer
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
     }
+    // Each hedge flag without its rates is said on its own, whichever the host asks first.
+    const boost::shared_ptr<CInstrumentFee> speculationOnly = makeFee(1, "SF", "rb2987", 10);
+    speculationOnly->m_vecMarginRates.resize(1);
+    EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(speculationOnly, '0', '3', 3500.0, 1, out));
+    EXPECT_FALSE(CInstrumentFeeHelper::calcMargin(speculationOnly, '0', '2', 3500.0, 1, out));
+    EXPECT_EQ(2u, capture.countAt(log4cxx::Level::INFO_INT,
+                                  "CInstrumentFeeHelper::calcMargin : the fee record of [SF.rb2987] has no margin "
+                                  "rates of that hedge flag (m_vecMarginRates, hedge flag '1' first): false (file it "
+                                  "on the record)"));
     // A record with every part says none of it.
     capture.appender().clear();
     EXPECT_TRUE(CInstrumentFeeHelper::calcMargin(noHedge, '0', '1', 3500.0, 1, out));

@@ -91,14 +91,17 @@ void logUnsetRate(const char* function, const CNamedRate& rate, const boost::sha
 
 // A fee record without the part a calculation reads (a stock fee record asked for a futures commission has no
 // m_commissionRate) answers false like an unset rate; said once per function, part and instrument.
-void noteMissingPart(const char* function, const char* part, const CInstrumentFee& fee)
+// `asked` tells apart the askings of one part that differ (the hedge flag of the margin rates).
+void noteMissingPart(const char* function, const char* part, const CInstrumentFee& fee,
+                     const std::string& asked = std::string())
 {
     // Never destroyed: a fee may be computed from a static destructor at exit.
     static CLogOnceKeys* const said = new CLogOnceKeys(4096);
     const CInstrumentDetail* const instrument = fee.m_instrumentDetail.get();
     const std::string market = instrument ? instrument->ExchangeID : std::string();
     const std::string code = instrument ? instrument->InstrumentID : std::string();
-    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, part, market, code}), "CInstrumentFeeHelper :", "fee parts"),
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({function, part, market, code, asked}), "CInstrumentFeeHelper :",
+                               "fee parts"),
                "CInstrumentFeeHelper::{0} : the fee record of [{1}.{2}] has no {3}: false (file it on the record)",
                function, market, code, part);
 }
@@ -392,7 +395,7 @@ bool CInstrumentFeeHelper::calcMargin(const boost::shared_ptr<CInstrumentFee>& f
     if (fee && !rates) {
         noteHedgeFlagNumber("calcMargin", hedgeFlag);
         noteMissingPart("calcMargin", "margin rates of that hedge flag (m_vecMarginRates, hedge flag '1' first)",
-                        *fee);
+                        *fee, std::to_string(hedgeFlag));
     }
     // An unset or non-finite price has no margin, like an unset rate.
     if (!rates || !std::isfinite(price) || price == DBL_MAX) {
