@@ -7,6 +7,9 @@
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
 #include "riskcontrol/RCRuleTestRecords.h"
+#include "support/CapturingAppender.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -135,6 +138,28 @@ TEST(RCConfigDataHelperOrderLimit, PriceLimitTexts)
         c.set(rule);
         EXPECT_EQ(c.expected, Peer::genPriceLimitDesc(rule)) << c.what;
     }
+}
+
+// A deviation written as a percentage (10 for 10 %) is shown as 1000 %, as given: said once per deviation, DEBUG
+// after; a fraction, 1 included, says nothing.
+TEST(RCConfigDataHelperOrderLimit, ADeviationAboveOneIsSaidOncePerDeviation)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    COrderPriceLimitRule rule;
+    rule.m_bPreCloseDeviation = true;
+    rule.m_dPreCloseDeviation = 10;
+    rule.m_bCurrentDeviation = true;
+    rule.m_dCurrentDeviation = 1;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(" 禁止当前价偏离100.000000%  禁止昨收盘偏离1000.000000% ", Peer::genPriceLimitDesc(rule));
+    }
+    const std::string line = "RCConfigDataHelper::genPriceLimitDesc : deviation \"禁止昨收盘偏离\" is 10, shown as "
+                             "1000%: the deviations are fractions (0.1 for 10 %)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    EXPECT_EQ(2u, capture.messages().size());
 }
 
 TEST(RCConfigDataHelperOrderLimit, PriceLimitDescriptors)

@@ -279,7 +279,8 @@ private:
                                           EKPRCScopeType scope, const std::string& objectKey,
                                           const std::string& objectName, const CategoryInfoMap& categories);
     // Each switched-on item with its own blanks; a deviation is " <name><ratio x 100, six decimals>% ", so current
-    // 0.05 and previous close 0.1 give " 禁止当前价偏离5.000000%  禁止昨收盘偏离10.000000% ".
+    // 0.05 and previous close 0.1 give " 禁止当前价偏离5.000000%  禁止昨收盘偏离10.000000% ". A deviation above 1
+    // (10 meant as 10 %) is shown as given, 1000 %, and said at INFO once per deviation.
     static std::string genPriceLimitDesc(const COrderPriceLimitRule& rule);
     // "[ 市场: 类别允许操作 ] " per entry; the empty list gives the empty text. The market header and the names of
     // the operation bits per m_nMarket, and the "不允许交易" of an empty mask: riskcontrol.md "Trading-limit rules".

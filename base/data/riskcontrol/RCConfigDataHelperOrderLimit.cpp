@@ -3,6 +3,10 @@
 
 #include <ios>
 #include <sstream>
+#include <string>
+
+#include "helper/LogOnceKeys.h"
+#include "utils/QNLog.h"
 
 namespace qnservice {
 
@@ -123,8 +127,25 @@ bool tradingAllowed(const COperationTypedStockRC& entry)
     return entry.m_nOperationMask != 0;
 }
 
+// A deviation is a fraction (0.1 for 10 %): one written as a percentage (10) reads as 1000 %, a plausible text.
+// Said once per label.
+[[gnu::cold, gnu::noinline]] void noteRatioAboveOne(const char* label, double ratio)
+{
+    // Never destroyed: a text may be made from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    std::string name(label);
+    name.erase(0, name.find_first_not_of(' '));
+    QN_LOG_FMT(said->onceLevel(name, "RCConfigDataHelper::genPriceLimitDesc :", "deviations"),
+               "RCConfigDataHelper::genPriceLimitDesc : deviation \"{0}\" is {1}, shown as {2}%: the deviations are "
+               "fractions (0.1 for 10 %)",
+               name, ratio, ratio * 100);
+}
+
 void appendRatio(std::ostream& out, const char* label, double ratio)
 {
+    if (__builtin_expect(ratio > 1.0, 0)) {
+        noteRatioAboveOne(label, ratio);
+    }
     out << label << ratio * 100 << "% ";
 }
 
