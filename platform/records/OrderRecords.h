@@ -139,7 +139,9 @@ class COrderDetail : public IData {
         (54224, double, m_dCancelVolume, "cancelVolume", 0.0)  // a count the broker sends as a double
         // Status. COrderDetailHelper::completed reads only m_nEntrustStatus on broker types 2, 3, 7, 10, 11: a
         // cancel set only in m_nOrderStatus leaves a stock order live.
-        (54225, int, m_nOrderStatus, "orderStatus", '0')      // submit status; '4' and above is final off stock markets
+        // The counter's submit status, not an EEntrustStatus: '4' and above is final off stock markets, so an entrust
+        // status copied in ('7', partly traded) ends a working futures order. Leave it '0' without one.
+        (54225, int, m_nOrderStatus, "orderStatus", '0')
         (54226, int, m_nEntrustStatus, "entrustStatus", '0')  // EEntrustStatus; '5', '6', '8', '9' final
         (54227, std::string, m_strInsertDate, "insertDate", {})
         (54228, std::string, m_strInsertTime, "insertTime", {})

@@ -197,6 +197,48 @@ TEST_F(RCConfigDataHelperTemplate, NothingForMissingTemplatesStatusesAndOtherRul
     }
 }
 
+// A warn-only key the rule type's records do not have is dropped by the reader, the text reading as forbidding:
+// said once per rule type and key, DEBUG after; the records' own key says nothing.
+TEST_F(RCConfigDataHelperTemplate, AWarnOnlyKeyTheRecordsDoNotReadIsSaidOncePerRuleType)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string head = "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type ";
+    const std::string tail = " in template 88 is not read: its text reads as a rule that forbids";
+    struct Case {
+        int ruleType;
+        std::string text;
+        std::string line;   // "" for none
+    } const cases[] = {
+        {1111, "[{\"ruleId\": 3, \"onlyWarn\": true}]",
+         head + "1111: its records have no warn-only switch, so \"onlyWarn\"" + tail},
+        {1102, "{\"onlyWarn\": true}",
+         head + "1102: its records take the warn-only switch as \"warnOnly\", so \"onlyWarn\"" + tail},
+        {1101, "{\"warnOnly\": true}", ""},
+        {1011, "[{\"onlyWarn\": true}]", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ruleType));
+        capture.appender().clear();
+        for (int i = 0; i < 2; ++i) {
+            H::genRCTypeFromNewRuleRC(ruleTemplate(c.ruleType, c.text), {}, RC_SCOPE_PRODUCT, "");
+        }
+        if (c.line.empty()) {
+            EXPECT_FALSE(capture.contains("warn-only switch"));
+        } else {
+            EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, c.line));
+            EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, c.line));
+        }
+    }
+    // The switch the records do read is shown ("预警", where "禁止" stands without it).
+    const RCTypeMap read = H::genRCTypeFromNewRuleRC(ruleTemplate(1101, "{\"warnOnly\": true}"), {},
+                                                     RC_SCOPE_PRODUCT, "");
+    ASSERT_EQ(1u, read.size());
+    ASSERT_EQ(1u, read.begin()->second.size());
+    EXPECT_EQ("挂单反向 预警 ", read.begin()->second.begin()->second->m_strDescription);
+}
+
 // An unknown rule type, an empty text that the group does not read and a text of another shape than the group
 // reads answer nothing of the text: each is said at INFO once per rule type, at DEBUG after; a text that is read
 // says nothing. The rule types are this test's own: the memory of what was said lasts for the process.

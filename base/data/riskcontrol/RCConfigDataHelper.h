@@ -577,7 +577,9 @@ public:
     // by scope object id. `scope` sets only the descriptors' m_eScopeType and with it the first part of their rule
     // key, the inner map key (getKey(): "2____12____501____3" at scope 2, "5____12____501____3" at scope 5); the
     // texts, object key, object name and outer key are the same at every scope. Levels carry
-    // no warn or forbid action; only "onlyWarn" makes the whole rule warn only. Nothing for a null template, one
+    // no warn or forbid action; the whole rule is warn only by its records' switch: "onlyWarn" of the CAssetsRC
+    // rules, "warnOnly" of the CRatProofSetting ones; the other groups have none, and a key of either spelling in
+    // their text is said at INFO once per rule type as not read. Nothing for a null template, one
     // not in force (status other than 1) or a rule
     // type of no group (the text is then not read). The groups, and the JSON each reads:
     //   1000-1002: a keyed list [key, record, ...], each record naming its class by "_typeId" (23404, 23458 or

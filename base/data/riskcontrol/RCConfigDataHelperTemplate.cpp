@@ -63,6 +63,23 @@ int ruleTypeOnceLevel(char cause, int ruleType)
                            "RCConfigDataHelper::genRCTypeFromNewRuleRC :", "rule types");
 }
 
+// A warn-only switch the rule type's records do not have ("onlyWarn" in an expiry-days list) is dropped by the
+// reader: the text then reads as a forbidding rule. Said once per rule type and key.
+void noteUnreadWarnOnly(const CDralRcTemplate& rcTemplate, const std::string& groupKey)
+{
+    for (const char* key : {"onlyWarn", "warnOnly"}) {
+        if (key == groupKey || rcTemplate.m_strRuleText.find(std::string("\"") + key + "\"") == std::string::npos) {
+            continue;
+        }
+        const std::string reads = groupKey.empty() ? std::string("its records have no warn-only switch")
+                                                   : "its records take the warn-only switch as \"" + groupKey + "\"";
+        QN_LOG_FMT(ruleTypeOnceLevel(key[0] == 'o' ? 'o' : 'w', rcTemplate.m_nRuleType),
+                   "RCConfigDataHelper::genRCTypeFromNewRuleRC : rule type {0}: {1}, so \"{2}\" in template {3} is "
+                   "not read: its text reads as a rule that forbids",
+                   rcTemplate.m_nRuleType, reads, key, rcTemplate.m_nId);
+    }
+}
+
 const char* jsonTypeName(int type)
 {
     switch (type) {
@@ -136,6 +153,8 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
         int (*describe)(const CTemplateCall&);
         int type;
         const char* shape;
+        // The key of the records' warn-only switch, "" for records with none, nullptr where not checked.
+        const char* warnOnlyKey;
     };
     static const CTemplateGroup groups[] = {
         {{1000, 1001, 1002}, true,
@@ -154,15 +173,15 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
              }
              return type;
          },
-         bson::kArray, "an array of alternating integer keys and account records"},
+         bson::kArray, "an array of alternating integer keys and account records", nullptr},
         {{1010, 1011, 1012, 1020, 1021, 1022, 1023, 1030, 1031, 1032, 1033, 1040, 1050, 1160, 1161}, false,
          [](const CTemplateCall& call) { return describeTemplateList<CAssetsRC>(call, &genRCTypeFromAssetsRC); },
-         bson::kArray, "an array of CAssetsRC objects"},
+         bson::kArray, "an array of CAssetsRC objects", "onlyWarn"},
         {{1060, 1061, 1062, 1070, 1071, 1072, 1073, 1080, 1081, 1082, 1162}, true,
          [](const CTemplateCall& call) {
              return describeTemplateList<CTradePriceVolumnLimitInfo>(call, &genRCTypeTradePriceVolumnLimitsRC);
          },
-         bson::kArray, "an array of CTradePriceVolumnLimitInfo objects"},
+         bson::kArray, "an array of CTradePriceVolumnLimitInfo objects", ""},
         {{1100, 1101, 1102}, true,
          [](const CTemplateCall& call) {
              // One wash-trade setting, described as a list of it; a text without one gives the placeholder.
@@ -176,15 +195,15 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
              call.keepFirst(working);
              return type;
          },
-         bson::kObject, "one CRatProofSetting object"},
+         bson::kObject, "one CRatProofSetting object", "warnOnly"},
         {{1110, 1111}, false,
          [](const CTemplateCall& call) {
              return describeTemplateList<CFutureExpireDays>(call, &genRCTypeExpireDayRC);
          },
-         bson::kArray, "an array of CFutureExpireDays objects"},
+         bson::kArray, "an array of CFutureExpireDays objects", ""},
         {{1150}, true,
          [](const CTemplateCall& call) { return describeTemplateList<CStopLossRC>(call, &genRCSetStopLossRC); },
-         bson::kArray, "an array of CStopLossRC objects"},
+         bson::kArray, "an array of CStopLossRC objects", ""},
     };
 
     const CTemplateGroup* group = nullptr;
@@ -201,6 +220,10 @@ RCTypeMap RCConfigDataHelper::genRCTypeFromNewRuleRC(const boost::shared_ptr<CDr
                    "type), template {1} answered an empty map",
                    rcTemplate->m_nRuleType, rcTemplate->m_nId);
         return RCTypeMap();
+    }
+
+    if (group->warnOnlyKey) {
+        noteUnreadWarnOnly(*rcTemplate, group->warnOnlyKey);
     }
 
     RCTypeKeyList keys;
