@@ -360,6 +360,33 @@ TEST_F(QuoteCacheTest, AnAverageOffTheStockExchangesIsSaidOncePerInstrument)
     EXPECT_FALSE(capture.contains("[" + kMarket + "] [" + kCode + "] is not on SH, SZ or BJ"));
 }
 
+// A span whose end sample lies in the next session, where the cumulative sums start again, answers the
+// difference of two sessions' sums as the Part's figure does: said once per instrument, DEBUG after; a span inside
+// one session says nothing.
+TEST_F(QuoteCacheTest, AVwapWhoseSumsFallIntoANewSessionIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string code = "600981";
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, code);
+    pushAll({makeQuote(code, 50, 9.0, 500, 500000.0), makeQuote(code, 100, 10.0, 1000, 1000000.0),
+             makeQuote(code, 160, 10.5, 3000, 3000000.0),
+             // The next session: its first quote is below the last sums and makes no tick.
+             makeQuote(code, 300, 11.0, 50, 55000.0), makeQuote(code, 400, 11.0, 80, 88000.0)});
+    EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, code, 100, 160, {}, {}, {}, 0.0, false), 10.0);
+    EXPECT_FALSE(capture.contains("falls"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(cache().getVWAPBetween(kMarket, code, 100, 200, {}, {}, {}, 0.0, false),
+                         (1000000.0 - 88000.0) / 100.0 / (1000 - 80));
+    }
+    const std::string line = "[QuoteCache] getVWAPBetween : [SH] [600981] span 100 to 200: the cumulative volume "
+                             "falls from 1000 (at 100) to 80 (at 400), the sums of a new session: the answer mixes "
+                             "two sessions (end the span at a tick of its own session)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+}
+
 TEST_F(QuoteCacheTest, IntervalVolumeBeyondThirtyTwoBits)
 {
     boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);

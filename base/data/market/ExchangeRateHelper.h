@@ -31,7 +31,8 @@ public:
     // divided; 0 or unsent: the middle rate), "6" and "7" the buy and sell adjustments (unsent: 0, no line). A
     // row whose "2" is missing, 0 or not a number is skipped without a line; a row that is neither a document nor
     // an array fails the load. Only the "HKD" rate is logged (INFO) and set as the data center's HK rate. Never
-    // throws: a failure is logged (one ERROR line); rates added to the exchange-rate centre before it stay, the
+    // throws: a failure is logged (one ERROR line; a server that cannot be reached has the RPC client's WARN of the
+    // failed connection first); rates added to the exchange-rate centre before it stay, the
     // data center's rate map is replaced only once the whole table was read. Without a data center or an
     // exchange-rate centre nothing is asked, after one ERROR line. An error reply logs "[getExchangeRate]:<error
     // JSON>"; the call returns nothing, and after a failed load the AccountMoneyHelper conversions answer rate

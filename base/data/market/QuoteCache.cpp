@@ -229,6 +229,22 @@ void noteNotPerShare(const std::string& market, const std::string& code)
                market, code);
 }
 
+// The sums are cumulative within a session: a span whose end sample lies in the next session sees them fall, and
+// the difference of two sessions' sums reads like a price. Said once per instrument.
+[[gnu::cold, gnu::noinline]] void noteSumsFall(const std::string& market, const std::string& code, int startSecond,
+                                               int endSecond, const QuoteSample& begin, long long beginVolume,
+                                               const QuoteSample& end, long long endVolume)
+{
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({"getVWAPBetween falls", market, code}), "[QuoteCache]",
+                               "instruments asked"),
+               "[QuoteCache] getVWAPBetween : [{0}] [{1}] span {2} to {3}: the cumulative volume falls from {4} (at "
+               "{5}) to {6} (at {7}), the sums of a new session: the answer mixes two sessions (end the span at a tick "
+               "of its own session)",
+               market, code, startSecond, endSecond, beginVolume, begin.first, endVolume, end.first);
+}
+
 int absDiff(int a, int b)
 {
     return static_cast<int>(std::llabs(static_cast<long long>(a) - static_cast<long long>(b)));
@@ -731,7 +747,14 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
     if (volume <= 0) {
         return 0.0;
     }
+    // Copied under the lock: the samples are the cache's.
+    const bool fell = endVolume < beginVolume;
+    const QuoteSample beginSample = begin;
+    const QuoteSample endSample = end;
     lock.unlock();
+    if (__builtin_expect(fell, 0)) {
+        noteSumsFall(market, code, startSecond, endSecond, beginSample, beginVolume, endSample, endVolume);
+    }
     if (!::isStockMarket(market)) {
         noteNotPerShare(market, code);
     }

@@ -199,7 +199,9 @@ public:
     // the first tick at or after endSecond, or the last tick when none is. Sum samples are taken after their
     // tick's trade, so the plain call (no quotes) takes the ticks after the begin tick up to and including the
     // end tick: the span's first trade is left out, and the first trade after endSecond is taken in when no tick
-    // falls on endSecond itself (11:29:30 to 13:00:30 takes in a 13:01 trade). (The high, low and last price
+    // falls on endSecond itself (11:29:30 to 13:00:30 takes in a 13:01 trade; an end sample of the next session,
+    // whose sums start again, gives the difference of two sessions' sums, said at INFO once per instrument
+    // "[QuoteCache] getVWAPBetween : ... the cumulative volume falls from ..."). (The high, low and last price
     // written to `sum` come from the ticks from the begin tick up to the end tick, the end tick itself only when
     // it falls on endSecond.) With both quotes given, a quote replaces its bound's sample only when its update
     // second lies strictly nearer the bound; on a tie the sample is kept, so a begin tick on startSecond is never
