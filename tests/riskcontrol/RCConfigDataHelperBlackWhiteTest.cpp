@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
+#include "support/CapturingAppender.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -85,6 +88,32 @@ TEST(RCConfigDataHelperBlackWhite, PledgedBondTexts)
               "白名单: [买断式_1001,买断式_A,质押式_1001,质押式_A] ",
               Peer::genIBankBlackWhiteDesc(ibankCategory, ibankList, CStkRestrictList(), categoryInfos(),
                                            Peer::NameByCode(), CStkRestrictList(), Peer::NameByCode(), 1));
+}
+
+// An inter-bank pledged entry of a repo type that names none there (the exchange lists' numbering, or any other)
+// is shown bare: said once per value, DEBUG after; a type the inter-bank lists name says nothing. The values are
+// this test's own: what was said lasts for the process.
+TEST(RCConfigDataHelperBlackWhite, AnInterBankRepoTypeThatNamesNoneIsSaidOncePerValue)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    CStkRestrictList list;
+    list.m_mapPledgeWhiteCodes = {{"230012.BANK", 7}, {"230013.BANK", -1}, {"230014.BANK", 1}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ("白名单: [230012.INTERBANK,230013.INTERBANK,质押式_230014.INTERBANK] ",
+                  Peer::genIBankBlackWhiteDesc(CStkRestrictCategory(), list, CStkRestrictList(), categoryInfos(),
+                                               Peer::NameByCode(), CStkRestrictList(), Peer::NameByCode(), 1));
+    }
+    for (const int type : {7, -1}) {
+        const std::string line = "RCConfigDataHelper::genIBankBlackWhiteDesc : a pledged entry of repo type " +
+                                 std::to_string(type) + " names no repo type in the inter-bank lists (1 pledge "
+                                 "\"质押式_\", 2 outright \"买断式_\", 3 both; the exchange lists' 0 and 1 are pledge "
+                                 "and outright): shown without a prefix";
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << type;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << type;
+    }
+    EXPECT_EQ(4u, capture.messages().size());
 }
 
 TEST(RCConfigDataHelperBlackWhite, InterBankTradeAndCounterpartyTexts)

@@ -430,7 +430,9 @@ public:
     static void tryDealDetailtoDealStatic(boost::shared_ptr<IData> deal, boost::shared_ptr<CAccountData> account,
                                           boost::shared_ptr<IData> oldDeal, bool byTag, std::string tagKey);
     // The core step on a statistics map: the key of the statistic created or updated, 0 when the deal was
-    // filtered out. With an account the statistic is also stored and published there.
+    // filtered out. With an account the statistic is also stored and published there. keyByTagText keys the
+    // statistic by the deal's m_orderTag->m_strTagKey too (its m_strKeyText; empty without a tag); the by-tag flag
+    // and tagKey only filter, as above.
     static uint64_t transDealDetailtoDealStatic(std::map<uint64_t, boost::shared_ptr<IData> >& statics,
                                                 const boost::shared_ptr<CDealDetail>& deal,
                                                 const boost::shared_ptr<CAccountData>& account,

@@ -219,9 +219,11 @@ private:
                                                const NameByCode& counterpartyNames);
     // "黑名单: [...] " and the other lists: category names and codes, once each, in byte order; a code exactly as
     // filed ("600519" stays "600519"). A code or category on both the black and the white list is in both texts:
-    // no precedence, no line.
+    // no precedence, no line. Pledged entries carry their repo type's prefix: 0 "质押式_", 1 "买断式_", others none.
     static std::string genBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& list,
                                          const CategoryInfoMap& categories, int kind);
+    // The same for the inter-bank lists, "BANK" in a code shown as "INTERBANK"; their repo types are numbered apart:
+    // 1 "质押式_", 2 "买断式_", 3 both, others none, said at INFO once per value.
     static std::string genIBankBlackWhiteDesc(const CStkRestrictCategory& category, const CStkRestrictList& tradeList,
                                               const CStkRestrictList& counterparties,
                                               const CategoryInfoMap& categories, const NameByCode& counterpartyNames,

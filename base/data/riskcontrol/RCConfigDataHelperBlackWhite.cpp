@@ -6,7 +6,9 @@
 
 #include <boost/algorithm/string/join.hpp>
 
+#include "helper/LogOnceKeys.h"
 #include "riskcontrol/RCTexts.h"
+#include "utils/QNLog.h"
 #include "utils/StringUtils.h"
 
 namespace qnservice {
@@ -53,11 +55,26 @@ std::vector<std::string> exchangeRepoPrefixes(int repoType)
     return {""};
 }
 
+// The inter-bank numbering is not the exchange lists' (0 is their pledge): a type that names none shows the entry
+// bare, a plausible text. Said once per value.
+[[gnu::cold, gnu::noinline]] void noteInterBankRepoType(int repoType)
+{
+    // Never destroyed: a text may be made from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(std::to_string(repoType), "RCConfigDataHelper::genIBankBlackWhiteDesc :",
+                               "repo types"),
+               "RCConfigDataHelper::genIBankBlackWhiteDesc : a pledged entry of repo type {0} names no repo type "
+               "in the inter-bank lists (1 pledge \"质押式_\", 2 outright \"买断式_\", 3 both; the exchange lists' 0 "
+               "and 1 are pledge and outright): shown without a prefix",
+               repoType);
+}
+
 std::vector<std::string> interBankRepoPrefixes(int repoType)
 {
     if (repoType == 1) return {"质押式_"};
     if (repoType == 2) return {"买断式_"};
     if (repoType == 3) return {"质押式_", "买断式_"};
+    noteInterBankRepoType(repoType);
     return {""};
 }
 
