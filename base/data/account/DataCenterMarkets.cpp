@@ -382,7 +382,7 @@ bool DataCenter::isMarketTrading(const std::string& market)
 bool DataCenter::isMarketAuctionTrading(const std::string& market, const std::string& product,
                                         const std::string& /*code*/)
 {
-    const std::string other = otherFuturesSpelling(market);
+    std::string other;
     bool filedUnderOther = false;
     {
         RecursiveGuard guard(m_mtxExchangeStatuses);
@@ -391,6 +391,7 @@ bool DataCenter::isMarketAuctionTrading(const std::string& market, const std::st
             const int status = found->second->Status;
             return status == '3' || status == '4' || status == '5';
         }
+        other = otherFuturesSpelling(market);
         filedUnderOther = !other.empty() && m_mapExchangeStatusByProduct.count(other + product) != 0;
     }
     // Nothing filed answers as no call auction: the two look alike to the host. Never destroyed, as above.

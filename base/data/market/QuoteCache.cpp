@@ -232,8 +232,8 @@ void noteNotPerShare(const std::string& market, const std::string& code)
 // The sums are cumulative within a session: a span whose end sample lies in the next session sees them fall, and
 // the difference of two sessions' sums reads like a price. Said once per instrument.
 [[gnu::cold, gnu::noinline]] void noteSumsFall(const std::string& market, const std::string& code, int startSecond,
-                                               int endSecond, const QuoteSample& begin, long long beginVolume,
-                                               const QuoteSample& end, long long endVolume)
+                                               int endSecond, int beginSecond, long long beginVolume,
+                                               int endSampleSecond, long long endVolume)
 {
     // Never destroyed, as above.
     static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
@@ -242,7 +242,7 @@ void noteNotPerShare(const std::string& market, const std::string& code)
                "[QuoteCache] getVWAPBetween : [{0}] [{1}] span {2} to {3}: the cumulative volume falls from {4} (at "
                "{5}) to {6} (at {7}), the sums of a new session: the answer mixes two sessions (end the span at a tick "
                "of its own session)",
-               market, code, startSecond, endSecond, beginVolume, begin.first, endVolume, end.first);
+               market, code, startSecond, endSecond, beginVolume, beginSecond, endVolume, endSampleSecond);
 }
 
 int absDiff(int a, int b)
@@ -747,13 +747,13 @@ double QuoteCache::getVWAPBetween(const std::string& market, const std::string& 
     if (volume <= 0) {
         return 0.0;
     }
-    // Copied under the lock: the samples are the cache's.
+    // The samples are the cache's: their seconds are read under the lock.
     const bool fell = endVolume < beginVolume;
-    const QuoteSample beginSample = begin;
-    const QuoteSample endSample = end;
+    const int beginSecond = begin.first;
+    const int endSampleSecond = end.first;
     lock.unlock();
     if (__builtin_expect(fell, 0)) {
-        noteSumsFall(market, code, startSecond, endSecond, beginSample, beginVolume, endSample, endVolume);
+        noteSumsFall(market, code, startSecond, endSecond, beginSecond, beginVolume, endSampleSecond, endVolume);
     }
     if (!::isStockMarket(market)) {
         noteNotPerShare(market, code);
