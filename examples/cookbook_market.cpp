@@ -417,6 +417,54 @@ bool connectStockList(CFakeQuoteServer& server, DataCenter& dataCenter)
 }
 // end recipe
 
+// recipe: Load the SH stock-option list and count one underlying's contracts of an expiry month
+// A stock-option list is a general list ("Z" holding the zlib bytes, FORM_ZLIB): "0" and "33" the code as text,
+// "1" the name ("购" in it makes a call), "10" the underlying as "name(code)", "9" the contract unit, "40" the
+// strike, "42" the expiry as text, "3" the previous settlement, "18" the tick as sent. No call lists a series:
+// walk the loaded rows by UnderlyingCode and the month of ExpireDate.
+// needs: the calendar and list tables of "SHO"; "10" written "name(code)"; "42" as text.
+// without it: a "10" without brackets leaves UnderlyingCode and UnderlyingName empty, no line (the margins then
+// price the underlying at 0); a number in "42" is not read (ExpireDate stays "21"'s); a row whose "33" differs from
+// "0" is dropped and named at INFO.
+// see: market.md#loaders-of-the-quote-server
+bool stockOptionList(CFakeQuoteServer& server, DataCenter& dataCenter)
+{
+    server.setTable("requestByCount", 2, "SHO", wrappedTable({BSON("0" << dayMs(20240105))}),
+                    CFakeQuoteServer::FORM_WHOLE);
+    const auto row = [](const char* code, const char* name, const char* underlying, double strike,
+                        const char* expiry) {
+        return BSON("0" << code << "33" << code << "1" << name << "10" << underlying << "9" << 10000 << "40"
+                        << strike << "42" << expiry << "3" << 0.1 << "18" << 0.0001 << "25" << 1);
+    };
+    server.setTable("requestByDaily", 2000, "SHO",
+                    rowsTable({row("10006001", "300ETF购1月3500", "300ETF(510300)", 3.5, "20240124"),
+                               row("10006002", "300ETF沽1月3500", "300ETF(510300)", 3.5, "20240124"),
+                               row("10006003", "300ETF购2月3600", "300ETF(510300)", 3.6, "20240228"),
+                               row("10006004", "50ETF购1月2500", "50ETF(510050)", 2.5, "20240124")}),
+                    CFakeQuoteServer::FORM_ZLIB);
+    const boost::shared_ptr<CGetStockListParam> param = boost::make_shared<CGetStockListParam>();
+    param->markets = {"SHO"};
+    param->countRequest = server.countRequestFunction();
+    param->dailyRequest = server.dailyRequestFunction();
+    InstrumentHelper::getStockListFromNet(param);
+    dataCenter.setExchanges(param->exchanges);
+    dataCenter.setInstrumentDetail({"SHO"}, param->instruments);
+    int january = 0;
+    for (const boost::shared_ptr<CInstrumentDetail>& option : param->instruments) {
+        if (option->UnderlyingCode == "510300" && option->ExpireDate.compare(0, 6, "202401") == 0) {
+            ++january;
+        }
+    }
+    const boost::shared_ptr<CInstrumentDetail> call =
+        TraderCenter::instance()->getInstCenter()->getInstrument("SHO", "10006001");
+    return check(param->instruments.size() == 4, "four options loaded")
+        && check(january == 2, "510300 has two contracts expiring in January 2024 (a call and a put)")
+        && check(call && call->UnderlyingMarket == "SH" && call->UnderlyingName == "300ETF"
+                     && near(call->OptionPrice, 3.5) && call->VolumeMultiple == 10000,
+                 "underlying, strike and unit of a row");
+}
+// end recipe
+
 // recipe: Load the exchange-rate table into the exchange-rate centre
 // Table 6 of the market the host names ("requestByDaily", daily form of that market or plain): one top-level row
 // per currency, "0" the code, "2" the middle rate in hundredths, "4"/"5" buy and sell as sent (0: the middle rate).
@@ -663,6 +711,7 @@ int main()
         ok = nextInterestPayment(server, *dataCenter) && ok;
         ok = priceSteps(server, *dataCenter) && ok;
         ok = connectStockList(server, *dataCenter) && ok;
+        ok = stockOptionList(server, *dataCenter) && ok;
         ok = exchangeRates(server, *dataCenter) && ok;
         ok = industries(server) && ok;
         ok = etfList(server) && ok;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes docs/guide/tasks.md: every task of the guide on one page, one row each, with its call and where it is
-shown. The rows come from the "Tasks at a glance" list of each subsystem page and from the host guide's "Not
-computed here" list, so the page says no more than they do and stays as they are. With --check nothing is
-written; the exit status says whether the page is current."""
+shown. The rows come from the "Tasks at a glance" list of each subsystem page, from the host guide's "Not
+computed here" list and from each page's "Not in this library" list, so the page says no more than they do and
+stays as they are. With --check nothing is written; the exit status says whether the page is current."""
 import pathlib
 import re
 import sys
@@ -29,6 +29,8 @@ RECEIVERS = {
     "primitive": ("IPrimitive", "CMemoryPrimitive"), "record": ("IData",), "translator": ("CDataTranslator",),
 }
 TASKS_ANCHOR = "tasks-at-a-glance-call-needs-first-answers-without-it"
+NOT_HEADING = "## Not in this library"
+NOT_ANCHOR = "not-in-this-library"
 
 
 def section(text, heading):
@@ -233,6 +235,14 @@ def page_text():
             text = re.sub(r"\]\(guide/", "](", text)
             fixed.append(re.sub(r"\]\(#", "](../HostGuide.md#", text))
         body += entry(task, calls_of(call), fixed[1], fixed[0], "", "the nearest call answers")
+    # Each page's own "Not in this library" list too, so one section holds every task no call does.
+    body += ["The pages' own lists of tasks no call does, as each page gives them:", ""]
+    for page, title in PAGES:
+        text = (GUIDE / page).read_text(encoding="utf-8")
+        # Relinked as one text: a link's words may break across lines.
+        lines = relink("\n".join(section(text, NOT_HEADING)), page).split("\n")
+        items = [line for line in lines if line.startswith(("- ", "  ")) and line.strip()]
+        body += [f"**{title}** ([{page}]({page}#{NOT_ANCHOR})):", ""] + items + [""]
     sections.append(("What the host does itself", body))
     for page, title in PAGES:
         text = (GUIDE / page).read_text(encoding="utf-8")

@@ -258,6 +258,41 @@ TEST_F(PositionsTest, TheAccountPositionAskedWithNumberFlagsSaysSoOncePerPair)
     EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CAccountData::getAccountPosition").empty());
 }
 
+// Neither statistic under the keys asked (here the other direction): the caller's values stay, read like a holding
+// of that size; the call names the two keys it tried, once per instrument, direction and hedge flag.
+TEST_F(PositionsTest, TheAccountPositionWithNeitherStatisticNamesTheKeysOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto account = store(1);
+    const auto info = account->getAccountInfo();
+    account->setData(statistic(info, "SF", "rb2409", '0', true, 4));
+    for (int round = 0; round < 2; ++round) {
+        int todayVolume = -1;
+        int yesterdayVolume = -1;
+        account->getAccountPosition("SF", "rb2409", '1', '1', 0, todayVolume, yesterdayVolume, 0);
+        EXPECT_EQ(-1, todayVolume);
+        EXPECT_EQ(-1, yesterdayVolume);
+    }
+    const std::string line = "CAccountData::getAccountPosition : no position statistic of [SF.rb2409] direction 49 "
+                             "hedge flag 49 is stored (keys \"" +
+                             CPositionStatics::genKey(info, "SF", "rb2409", '1', '1', true, "", '0', 0) +
+                             "\" and \"" +
+                             CPositionStatics::genKey(info, "SF", "rb2409", '1', '1', false, "", '0', 0) +
+                             "\"): both volumes are left as the caller set them";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    // One of the two stored is no miss.
+    capture.appender().clear();
+    int todayVolume = -1;
+    int yesterdayVolume = -1;
+    account->getAccountPosition("SF", "rb2409", '0', '1', 0, todayVolume, yesterdayVolume, 0);
+    EXPECT_EQ(4, todayVolume);
+    EXPECT_TRUE(capture.messagesAt(log4cxx::Level::INFO_INT, "CAccountData::getAccountPosition : no").empty());
+}
+
 // ---- gold storage -----------------------------------------------------------------------------------------
 
 TEST_F(PositionsTest, GoldStorageKeepsOneQuoteSubscriptionPerHeldVariety)

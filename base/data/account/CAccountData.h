@@ -463,6 +463,8 @@ public:
     // and false); an output without its record is left as it is. secuAccount is taken as given: 0 finds only
     // records without a shareholder account, not the default one (CPositionStaticsHelper::getSecuAccount).
     // direction and hedgeFlag are characters ('0', '1'): a number 0 to 9 finds nothing (INFO once per pair).
+    // Neither record stored: both outputs stay, said at INFO once per instrument, direction and hedge flag with
+    // the two keys tried.
     void getAccountPosition(const std::string& market, const std::string& code, int direction, int hedgeFlag,
                             int unused, int& todayVolume, int& yesterdayVolume, const int64_t& secuAccount);
     // Creates the position-cost object on first use, which loads the entries the persistence service holds for

@@ -549,17 +549,37 @@ std::vector<boost::shared_ptr<CStkOptCombPositionDetail> > CAccountData::getOptC
     return result;
 }
 
+namespace {
+
+// Neither statistic is stored under the keys asked: the outputs keep the caller's values, which read like a
+// holding of that size (often 0). The keys show which part (secuAccount, hedge flag, today) missed.
+[[gnu::cold, gnu::noinline]] void sayNoAccountPosition(const std::string& market, const std::string& code,
+                                                      int direction, int hedgeFlag, const std::string& todayKey,
+                                                      const std::string& yesterdayKey)
+{
+    static CLogOnceKeys* const said = new CLogOnceKeys(1024);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code, std::to_string(direction), std::to_string(hedgeFlag)}),
+                               "CAccountData::getAccountPosition :", "instruments without statistics"),
+               "CAccountData::getAccountPosition : no position statistic of [{0}.{1}] direction {2} hedge flag {3} "
+               "is stored (keys \"{4}\" and \"{5}\"): both volumes are left as the caller set them",
+               market, code, direction, hedgeFlag, todayKey, yesterdayKey);
+}
+
+}  // namespace
+
 void CAccountData::getAccountPosition(const std::string& market, const std::string& code, int direction,
                                       int hedgeFlag, int, int& todayVolume, int& yesterdayVolume,
                                       const int64_t& secuAccount)
 {
     const boost::shared_ptr<CAccountInfo> info = getAccountInfo();
-    const boost::shared_ptr<CPositionStatics> today = boost::dynamic_pointer_cast<CPositionStatics>(getData(
-        RECORD_POSITION_STATICS,
-        CPositionStatics::genKey(info, market, code, direction, hedgeFlag, true, std::string(), '0', secuAccount)));
-    const boost::shared_ptr<CPositionStatics> yesterday = boost::dynamic_pointer_cast<CPositionStatics>(getData(
-        RECORD_POSITION_STATICS,
-        CPositionStatics::genKey(info, market, code, direction, hedgeFlag, false, std::string(), '0', secuAccount)));
+    const std::string todayKey =
+        CPositionStatics::genKey(info, market, code, direction, hedgeFlag, true, std::string(), '0', secuAccount);
+    const std::string yesterdayKey =
+        CPositionStatics::genKey(info, market, code, direction, hedgeFlag, false, std::string(), '0', secuAccount);
+    const boost::shared_ptr<CPositionStatics> today =
+        boost::dynamic_pointer_cast<CPositionStatics>(getData(RECORD_POSITION_STATICS, todayKey));
+    const boost::shared_ptr<CPositionStatics> yesterday =
+        boost::dynamic_pointer_cast<CPositionStatics>(getData(RECORD_POSITION_STATICS, yesterdayKey));
     if (today) {
         todayVolume = static_cast<int>(today->m_nVolume);
     }
@@ -576,6 +596,8 @@ void CAccountData::getAccountPosition(const std::string& market, const std::stri
                    "CAccountData::getAccountPosition : direction {0} and hedge flag {1}: a number 0 to 9 is no flag "
                    "character ('0' is 48, '1' 49): no position statistic is keyed by it, so none is found",
                    direction, hedgeFlag);
+    } else if (__builtin_expect(!today && !yesterday, 0)) {
+        sayNoAccountPosition(market, code, direction, hedgeFlag, todayKey, yesterdayKey);
     }
 }
 
