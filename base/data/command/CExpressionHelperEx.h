@@ -25,6 +25,7 @@ public:
     // instruments, and seven display expressions sharing its tokens: A, a, A/a-1, B, b, B/b-1 and the
     // comparison with the factor as a text. After success `text` holds the last display part's text (B/b-1),
     // not the condition's (that one is logged at INFO); take CExpressionHelper::toString of the result instead.
+    // One instrument's move over a fixed base is a plain genExpr text: "A / 69000 > 1.02".
     static boost::shared_ptr<CCommandConditionExpression>
     genPriceRateExpr(const std::string& marketA, const std::string& codeA, const std::string& marketB,
                      const std::string& codeB, double a, double b, double n, bool atMost, std::string& text,
