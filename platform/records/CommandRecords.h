@@ -171,6 +171,8 @@ class COrderCommand : public IData {
         (53512, double, m_dBizVolume, "biz", 0.0)
         (53513, double, m_dAmount, "amt", 0.0)
         (53514, int, m_nBusinessNo, "businessNo", 0)
+        // The user ids the host files with the command (who made it, who takes part in its flow): no call fills
+        // it; getLogString prints them joined by "|", and the flow helpers read it when it holds several.
         (53515, std::vector<std::string>, m_vecUsers, "usrs", {})
         (53516, CCodeOrderParamVector, m_vecOrderParams, "orderParams", {})
         (53517, std::string, m_strTradeDate, "day", {})

@@ -895,6 +895,33 @@ TEST_F(InstrumentFeeHelperAccountTest, AFeeRecordAskedByTheOtherSpellingIsSaidOn
                                       "the fee records carry"));
 }
 
+// A record filed under the product code ("j" for j2988) is found by no contract of it: false and untouched as
+// before, and the miss names the product's record, once per account, market and code. A code whose product has no
+// record, and a code that is a product code itself, say nothing.
+TEST_F(InstrumentFeeHelperAccountTest, AFeeRecordFiledUnderTheProductCodeIsSaidOnce)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    addFee("j", 1.5, 4000.0);
+    double commission = kUntouched;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(m_store, "DF", "j2988", '0', '0', '1', 3000.0, 2,
+                                                          commission));
+    }
+    EXPECT_EQ(commission, kUntouched);
+    const std::string line = "CInstrumentFeeHelper : no fee record of account " + m_account->getKey() +
+                             " for [DF.j2988], while one is filed for the product code [DF.j]: fee records are "
+                             "found by contract code only; file one per contract";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+
+    capture.appender().clear();
+    EXPECT_FALSE(CInstrumentFeeHelper::calcCommission(m_store, "DF", "jm2988", '0', '0', '1', 3000.0, 2, commission));
+    EXPECT_TRUE(CInstrumentFeeHelper::calcCommission(m_store, "DF", "j", '0', '0', '1', 3000.0, 2, commission));
+    EXPECT_FALSE(capture.contains("product code"));
+}
+
 TEST_F(InstrumentFeeHelperAccountTest, ArbitrageSumsTheLegsAtTheirUpperLimits)
 {
     addFee("m2405", 1.0, 3000.0);

@@ -1,6 +1,7 @@
 #include "calc/CInstrumentFeeHelper.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -165,6 +166,31 @@ std::string optionMarketOf(const std::string& market)
     return std::string();
 }
 
+// A record filed under a contract's product code ("IF" for IF2612) is found by no contract: the centre keys by
+// code alone. Said once per account, market and code, only when such a record is there.
+[[gnu::cold, gnu::noinline]] void noteProductFee(IFeeCenter& feeCenter, const boost::shared_ptr<CAccountInfo>& account,
+                                                 const std::string& market, const std::string& code)
+{
+    std::size_t letters = 0;
+    while (letters < code.size() && std::isalpha(static_cast<unsigned char>(code[letters]))) {
+        ++letters;
+    }
+    if (letters == 0 || letters == code.size() || !std::isdigit(static_cast<unsigned char>(code[letters]))) {
+        return;
+    }
+    const std::string product = code.substr(0, letters);
+    if (!feeCenter.getInstrumentFee(account, market, product)) {
+        return;
+    }
+    static CLogOnceKeys* const said = new CLogOnceKeys(1024);
+    const std::string accountKey = account ? account->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({accountKey, market, code}), "CInstrumentFeeHelper :",
+                               "product fee records"),
+               "CInstrumentFeeHelper : no fee record of account {0} for [{1}.{2}], while one is filed for the "
+               "product code [{1}.{3}]: fee records are found by contract code only; file one per contract",
+               accountKey, market, code, product);
+}
+
 // The account's fee record of (market, code). A futures record filed under the other spelling of the market (the
 // code "SF" for the name "SHFE", or the other way round), or an option's filed under the option market ("IFO")
 // while asked by the exchange, is not found: an empty answer that looks like a missing record. Says so once per
@@ -187,6 +213,7 @@ boost::shared_ptr<CInstrumentFee> accountFeeOf(IFeeCenter& feeCenter, const boos
         }
     }
     if (other.empty()) {
+        noteProductFee(feeCenter, account, market, code);
         return fee;
     }
     // Never destroyed: a fee may be looked up from a static destructor at exit.
