@@ -188,7 +188,8 @@ TEST_F(ExpressionEvaluate, OperandsWithoutAdaptor)
     // it), at DEBUG after.
     const std::string line = "CExpressionHelper::evaluateExpression : no expression adaptor "
                              "(TraderCenter::setExprEvalAdaptor or CExpressionEvaluateParam::setAdaptor): price, "
-                             "volume, field, status and orderable-volume tokens are invalid";
+                             "volume, field, status, highest- and lowest-price and orderable-volume tokens are "
+                             "invalid (a setHookFunc hook stands in for it, setHighLowFunc does not)";
     const std::size_t tokens = CMD_COND_TOKEN_ORDERABLE_VOLUME - CMD_COND_TOKEN_PRICE + 1;
     const std::size_t info = capture.countAt(log4cxx::Level::INFO_INT, line);
     EXPECT_LE(info, 1u);

@@ -62,8 +62,8 @@ public:
     // every token that reads the market (price, volume, float shares, field, exchange and parameter status,
     // highest and lowest price, orderable volume) is invalid: DBL_MAX, " adaptor is null" in the description and
     // an invalid result, and INFO once for the process (DEBUG after) "CExpressionHelper::evaluateExpression : no
-    // expression adaptor (...): price, volume, field, status and orderable-volume tokens are invalid".
-    // That holds with the parameters' own price map too, as the adaptor still judges each
+    // expression adaptor (...): price, volume, field, status, highest- and lowest-price and orderable-volume
+    // tokens are invalid (...)". That holds with the parameters' own price map too, as the adaptor still judges each
     // quote (checkPriceData). Constants and the time need no adaptor, nor tokens that a hook or the cached-price
     // option answers.
     void setAdaptor(IExpressionEvaluateAdaptor* adaptor);
@@ -85,9 +85,11 @@ public:
     // Set it before the first setPrice: prices stored without it are missing from the time index.
     void setTrackPriceTime(bool track) { setOption(EXPR_EVAL_PRICE_TIME, track); }
 
-    // Values of highest-price and lowest-price tokens (the adaptor's quote is not read for them); without a function
-    // set those tokens are DBL_MAX, the result invalid, said at INFO once for the process. A quote's day high and
-    // low are price tokens of price type 64 and 65.
+    // Values of highest-price and lowest-price tokens (the adaptor's quote is not read for them, but an adaptor
+    // must be set: without one the tokens are invalid before the function is asked; a setHookFunc hook of the
+    // token type needs none). The token holds no span: the function decides what high or low it answers. Without
+    // a function set those tokens are DBL_MAX, the result invalid, said at INFO once for the process. A quote's
+    // day high and low are price tokens of price type 64 and 65.
     void setHighLowFunc(const HighLowFunc& func) { m_highLowFunc = func; }
     // The function set, empty when none was.
     const HighLowFunc& getHighLowFunc() const { return m_highLowFunc; }

@@ -421,8 +421,9 @@ double appendValue(const CCommandConditionToken& token, CStepText& out, int64_t 
         static std::atomic<bool> said{false};
         QN_LOG_FMT(said.exchange(true, std::memory_order_relaxed) ? QN_LOG_DEBUG : QN_LOG_INFO,
                    "CExpressionHelper::evaluateExpression : no expression adaptor (TraderCenter::setExprEvalAdaptor "
-                   "or CExpressionEvaluateParam::setAdaptor): price, volume, field, status and orderable-volume "
-                   "tokens are invalid");
+                   "or CExpressionEvaluateParam::setAdaptor): price, volume, field, status, highest- and "
+                   "lowest-price and orderable-volume tokens are invalid (a setHookFunc hook stands in for it, "
+                   "setHighLowFunc does not)");
         putTokenText(out, token);
         out.put(" adaptor is null");
         return DBL_MAX;
