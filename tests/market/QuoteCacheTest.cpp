@@ -234,6 +234,31 @@ TEST_F(QuoteCacheTest, SamplesAreAppendedOnlyForNewVolume)
     EXPECT_EQ(sum->m_nEndSampleVolume, 260);
 }
 
+// A quote older than the last one (a lower day volume at an earlier second) makes no tick and the next counts from
+// it, so the volume between them is counted twice; the figures stay, and the cache says so once per instrument. A
+// volume restarted at a later second (a new day) is no late quote.
+TEST_F(QuoteCacheTest, AQuoteOlderThanTheLastIsSaidOncePerInstrument)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const std::string code = "609101";
+    boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, code);
+    pushAll({makeQuote(code, 10, 5.0, 1000), makeQuote(code, 11, 5.0, 1300), makeQuote(code, 9, 5.0, 1200),
+             makeQuote(code, 12, 5.0, 1500), makeQuote(code, 8, 5.0, 1400), makeQuote(code, 20, 5.0, 100)});
+    QuoteSeries out;
+    cache().getPriceCache(out, kMarket, code, 0);
+    const QuoteSeries expected{{11, {5.0, 300}}, {12, {5.0, 300}}};
+    EXPECT_EQ(out, expected);
+    const std::string line = "[QuoteCache] quote of [SH] [609101] at second 9 is older than the last one filed "
+                             "(second 11) and its day volume 1200 below that one's 1300: it makes no tick, and the "
+                             "next quote's tick counts from it (drop quotes older than the last one handed over)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.messagesAt(log4cxx::Level::DEBUG_INT, "[QuoteCache] quote of [SH] [609101] at second 8 ")
+                      .size());
+    EXPECT_FALSE(capture.contains("at second 20 "));
+}
+
 TEST_F(QuoteCacheTest, UnsetUpdateTimeIsTakenFromTheTimeTexts)
 {
     boost::shared_ptr<SubscHandler> handle = cache().subsc(kType, kMarket, kCode);

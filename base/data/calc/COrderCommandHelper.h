@@ -112,8 +112,9 @@ public:
     static bool isEnd(EOrderCommandStatus status);
     // Whether a command status is a pause: 14 or 15.
     static bool isPaused(EOrderCommandStatus status);
-    // A strategy basket: trader type 4 with hedge type 2 whose hedge parameters read as an enabled basket hedge of
-    // a hedge type other than -1; false when they do not read.
+    // A strategy basket: trader type 4 with the command's m_nHedgeType 2, whose hedge parameters read as an enabled
+    // basket hedge of a hedge type (the parameter's m_nHedgeType) other than -1; false when they do not read.
+    // createFakeCmd reads the parameter's hedge type only, so it derives the legs of a command this answers false.
     static bool isStrategyCommand(const boost::shared_ptr<COrderCommand>& command);
     // The first leg's m_extraParams holds "trade_target" (field 2023) whose text reads 4 by atoi ("4").
     static bool isMoneyOrderCommand(const boost::shared_ptr<COrderCommand>& command);

@@ -12,6 +12,7 @@
 #include <boost/bind/bind.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/thread/locks.hpp>
+#include <fmt/format.h>
 
 #include "helper/LogOnceKeys.h"
 #include "net/RPCEngine.h"
@@ -87,6 +88,39 @@ void noteUnsubscribedQuote(const std::string& market, const std::string& code)
               "[QuoteCache] quotes of [%1%] [%2%] dropped: nobody subscribed the instrument, or its last handle "
               "went before they were filed (subsc first)",
               market, code);
+}
+
+// A quote older than the instrument's last one (a lower day volume at an earlier second) makes no tick, and the
+// next quote's tick counts from its lower volume: the volume between them is counted twice. A volume restarted at
+// a later second (a new day) is not such a quote. The line is made under the cache's lock and said after it.
+[[gnu::cold, gnu::noinline]] void noteLateQuote(const std::string& market, const CPriceData& quote,
+                                                const boost::shared_ptr<CPriceData>& last, int second,
+                                                std::vector<std::pair<std::string, std::string>>& late)
+{
+    const int lastSecond = (last->m_nUpdateTime >= 1 && last->m_nUpdateTime != kUnsetSecond)
+                               ? last->m_nUpdateTime
+                               : CPriceDataHelper::toUpdateSecond(last);
+    if (second >= lastSecond || late.size() >= kQuotesPerLock) {
+        return;
+    }
+    late.emplace_back(joinKeyParts({market, quote.m_strInstrumentID}),
+                      fmt::format("[QuoteCache] quote of [{0}] [{1}] at second {2} is older than the last one filed "
+                                  "(second {3}) and its day volume {4} below that one's {5}: it makes no tick, and "
+                                  "the next quote's tick counts from it (drop quotes older than the last one handed "
+                                  "over)",
+                                  market, quote.m_strInstrumentID, second, lastSecond, quote.m_nVolume,
+                                  last->m_nVolume));
+}
+
+// Said outside the cache's lock, once per instrument (DEBUG after); the list is emptied.
+[[gnu::cold, gnu::noinline]] void sayLateQuotes(std::vector<std::pair<std::string, std::string>>& late)
+{
+    // Never destroyed: quotes may still be filed while the process's statics go.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    for (const std::pair<std::string, std::string>& note : late) {
+        QN_LOG_FMT(said->onceLevel(note.first, "[QuoteCache]", "late quotes"), "{0}", note.second);
+    }
+    late.clear();
 }
 
 // Quotes call the observers of their market and code joined with nothing; "SZ.000001", the form of other texts,
@@ -499,9 +533,14 @@ void QuoteCache::doQuotes(std::vector<std::pair<std::string, boost::shared_ptr<C
     std::string key;
     for (std::size_t first = 0; first < quotes.size(); first += kQuotesPerLock) {
         const std::size_t end = std::min(quotes.size(), first + kQuotesPerLock);
-        WriteLock lock(m_quoteMutex);
-        for (std::size_t k = first; k < end; ++k) {
-            doQuote(quotes[k].first, quotes[k].second, key);
+        {
+            WriteLock lock(m_quoteMutex);
+            for (std::size_t k = first; k < end; ++k) {
+                doQuote(quotes[k].first, quotes[k].second, key);
+            }
+        }
+        if (__builtin_expect(!m_lateQuotes.empty(), 0)) {
+            sayLateQuotes(m_lateQuotes);
         }
     }
 }
@@ -539,6 +578,9 @@ void QuoteCache::processQuote(const std::string& market, boost::shared_ptr<CPric
     const int second = (quote->m_nUpdateTime >= 1 && quote->m_nUpdateTime != kUnsetSecond)
                            ? quote->m_nUpdateTime
                            : CPriceDataHelper::toUpdateSecond(quote);
+    if (__builtin_expect(delta < 0, 0)) {
+        noteLateQuote(market, *quote, entry.m_spLastQuote, second, m_lateQuotes);
+    }
     // A falling or restarted cumulative volume is no trade of its own.
     if (delta > 0 && delta < volume) {
         entry.m_vecTicks.emplace_back(second, std::make_pair(quote->m_dLastPrice, delta));

@@ -255,6 +255,9 @@ private:
     std::map<std::string, std::map<std::string, QuoteEntry>> m_quotes;
     // The same entries hashed by market and code, for the per-quote look-up; changed with m_quotes.
     std::unordered_map<std::string, std::unordered_map<std::string, QuoteEntry*>> m_index;
+    // Quotes older than their instrument's last one, met under m_quoteMutex and said after it: (market and code,
+    // the line). The quote thread's alone.
+    std::vector<std::pair<std::string, std::string>> m_lateQuotes;
     boost::recursive_mutex m_observerMutex;
     std::map<std::string, std::list<QuoteObserver>> m_observers;
 
