@@ -460,8 +460,8 @@ public:
                                                          EPositionSumStaticPlusType kind, bool withQuotes);
     // Each record in order into the statistics of the target type: 546 deal statistics as a store keeps them, one
     // per deal account, instrument and direction (no store is passed, but each deal's own account is in the key),
-    // 865 order summaries, 16336 stock deal statistics (per side and broker type, across accounts). Empty records and records of another class are skipped; any other
-    // type id leaves the map untouched. Futures and option orders take the multiple from the data center's
+    // 865 order summaries, 16336 stock deal statistics (per side and broker type, across accounts). Empty records
+    // and records of another class are skipped; any other type id leaves the map untouched. Futures and option orders take the multiple from the data center's
     // instrument, 1 without it. Summaries (865) answer a stock instrument's buys and sells in one record of side
     // '0' (see transOrderDetailtoOrderSummary). Position sums (867) are not made here: 867 leaves the map untouched,
     // no line; they take the form below, with a kind.
