@@ -49,7 +49,8 @@ class CKpOrderTag : public IData {
         (3000424, int, m_nTagGroup, "tagGroup", 0))
 
 public:
-    // Command id, the two task numbers, the two local-id numbers and the request id, in decimal.
+    // Command id, the two task numbers, the two local-id numbers and the request id, in decimal, joined by
+    // KEY_SPLITTER ("____"): "77____3____4____5____6____9".
     std::string getKey() const override;
 };
 

@@ -121,7 +121,9 @@ struct QuoteEntry {
 // Filled by the interval queries; a query overwrites the fields it writes and leaves the others: getPriceVolatility
 // writes the high, low, last tick and the span's seconds only; getVWAPBetween those and the interval volume and
 // the two samples. So the interval volume of a volatility query is the one a VWAP query left there (0 on a fresh
-// sum): read a span's volume from calcEligibleMarketVol.
+// sum). A VWAP's own volume is m_nIntervalVolume (the ticks after the begin sample up to the end sample): weight
+// VWAPs of adjoining spans by it. calcEligibleMarketVol counts another window, the ticks in [start, end), so it
+// gives a volatility span's volume, not a VWAP's weight.
 struct QuoteIntervalSum {
     double m_dHigh = 0.0;
     double m_dLow = 0.0;
