@@ -563,6 +563,25 @@ TEST_F(QuoteCacheTest, ASpanInSecondsOfTheDayIsSaidOncePerCallAndInstrument)
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
         EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
     }
+
+    // Ticks from a second of the day: every tick is answered, as the search gives it, and said once; from 0 (every
+    // tick, on purpose) and from an epoch second nothing is said.
+    capture.appender().clear();
+    for (int i = 0; i < 2; ++i) {
+        QuoteSeries out;
+        cache().getPriceCache(out, kMarket, code, 140000);
+        EXPECT_EQ(2u, out.size());
+    }
+    QuoteSeries out;
+    cache().getPriceCache(out, kMarket, code, 0);
+    cache().getPriceCache(out, kMarket, code, open + 15);
+    EXPECT_EQ(1u, out.size());
+    const std::string from = "[QuoteCache] getPriceCache : [SH] [600977] from second 140000 lies before every tick "
+                             "(the first at 1704418210): its seconds are since the epoch, not of the day nor hhmmss, "
+                             "so every tick is answered";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, from));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, from));
+    EXPECT_EQ(2u, capture.messages().size());
 }
 
 // A move asked over a span past the last tick leaves that tick out, as before, and says so once per instrument; a

@@ -202,6 +202,19 @@ private:
     int m_firstTick = 0;
 };
 
+// getPriceCache from a second of the day or hhmmss (140000) lies before every tick and answers all of them, which
+// reads like the afternoon's ticks. Said once per instrument, after the lock; 0 (every tick) is not such a second.
+[[gnu::cold, gnu::noinline]] void noteFromBeforeTicks(const std::string& market, const std::string& code,
+                                                      int fromSecond, int firstTick)
+{
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(kUnsubscribedInstrumentsSaid);
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({market, code}), "[QuoteCache]", "getPriceCache starts"),
+               "[QuoteCache] getPriceCache : [{0}] [{1}] from second {2} lies before every tick (the first at {3}): "
+               "its seconds are since the epoch, not of the day nor hhmmss, so every tick is answered",
+               market, code, fromSecond, firstTick);
+}
+
 // getPriceVolatility over a span that runs past the last tick ends before that tick, so the move leaves out the
 // latest price with nothing to show for it: said once per instrument, after the query's lock is released.
 class CFinalTickLeftOutNote {
@@ -641,6 +654,12 @@ void QuoteCache::getPriceCache(QuoteSeries& out, const std::string& market, cons
     }
     const std::size_t from = findPosition(entry->m_vecTicks, fromSecond);
     out.assign(entry->m_vecTicks.begin() + static_cast<std::ptrdiff_t>(from), entry->m_vecTicks.end());
+    if (__builtin_expect(fromSecond > 0 && fromSecond < kEpochSecondsFloor, 0) && !entry->m_vecTicks.empty() &&
+        entry->m_vecTicks.front().first >= kEpochSecondsFloor) {
+        const int firstTick = entry->m_vecTicks.front().first;
+        lock.unlock();
+        noteFromBeforeTicks(market, code, fromSecond, firstTick);
+    }
 }
 
 long long QuoteCache::calcEligibleMarketVol(const std::string& market, const std::string& code, double price,

@@ -162,10 +162,11 @@ public:
     void onQuote(const std::string& market, const boost::shared_ptr<CPriceData>& quote);
 
     // The ticks from fromSecond on (seconds since the epoch; a second of the day such as 93004 lies before every
-    // tick, so every tick is answered): `out` replaced, empty when the instrument has no tick there; `out`
-    // unchanged for an instrument that is not cached. The first tick is found by a binary search
-    // that takes the ticks to be in time order: after a quote handed over out of order the cut may fall elsewhere
-    // (ticks at +5, +3, +8 asked from +4 give the +8 tick only), while calcEligibleMarketVol reads every tick.
+    // tick, so every tick is answered, said at INFO once per instrument; 0 asks for every tick): `out` replaced,
+    // empty when the instrument has no tick there; `out` unchanged for an instrument that is not cached. The first
+    // tick is found by a binary search that takes the ticks to be in time order: after a quote handed over out of
+    // order the cut may fall elsewhere (ticks at +5, +3, +8 asked from +4 give the +8 tick only), while
+    // calcEligibleMarketVol reads every tick.
     void getPriceCache(QuoteSeries& out, const std::string& market, const std::string& code, int fromSecond);
     // Every second below is a moment in seconds since the epoch, as the ticks' own (a second of the day, or one
     // counted from the window's start, finds no tick: 0; a span ending below 1000000 says so at INFO once per call
