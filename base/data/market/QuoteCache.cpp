@@ -36,6 +36,15 @@ const std::size_t kQuotesPerLock = 64;
 typedef boost::shared_lock<utils::CReadMostlyMutex> ReadLock;
 typedef boost::unique_lock<utils::CReadMostlyMutex> WriteLock;
 
+// The second a quote is filed at: its update time, else the one its time texts give.
+inline int quoteSecond(const boost::shared_ptr<CPriceData>& quote)
+{
+    if (quote->m_nUpdateTime >= 1 && quote->m_nUpdateTime != kUnsetSecond) {
+        return quote->m_nUpdateTime;
+    }
+    return CPriceDataHelper::toUpdateSecond(quote);
+}
+
 // Highest and lowest price and the latest tick of ticks [begin, end).
 struct CTickScan {
     double high = 0.0;
@@ -97,9 +106,7 @@ void noteUnsubscribedQuote(const std::string& market, const std::string& code)
                                                 const boost::shared_ptr<CPriceData>& last, int second,
                                                 std::vector<std::pair<std::string, std::string>>& late)
 {
-    const int lastSecond = (last->m_nUpdateTime >= 1 && last->m_nUpdateTime != kUnsetSecond)
-                               ? last->m_nUpdateTime
-                               : CPriceDataHelper::toUpdateSecond(last);
+    const int lastSecond = quoteSecond(last);
     if (second >= lastSecond || late.size() >= kQuotesPerLock) {
         return;
     }
@@ -588,9 +595,7 @@ void QuoteCache::processQuote(const std::string& market, boost::shared_ptr<CPric
 
     const long long volume = quote->m_nVolume;
     const long long delta = entry.m_spLastQuote ? volume - entry.m_spLastQuote->m_nVolume : 0;
-    const int second = (quote->m_nUpdateTime >= 1 && quote->m_nUpdateTime != kUnsetSecond)
-                           ? quote->m_nUpdateTime
-                           : CPriceDataHelper::toUpdateSecond(quote);
+    const int second = quoteSecond(quote);
     if (__builtin_expect(delta < 0, 0)) {
         noteLateQuote(market, *quote, entry.m_spLastQuote, second, m_lateQuotes);
     }

@@ -580,10 +580,10 @@ public:
     // key, the inner map key (getKey(): "2____12____501____3" at scope 2, "5____12____501____3" at scope 5); the
     // texts, object key, object name and outer key are the same at every scope. Levels carry
     // no warn or forbid action; the whole rule is warn only by its records' switch: "onlyWarn" of the CAssetsRC
-    // rules, "warnOnly" of the CRatProofSetting ones; the other groups have none, and a key of either spelling in
-    // their text is said at INFO once per rule type as not read. Nothing for a null template, one
-    // not in force (status other than 1) or a rule
-    // type of no group (the text is then not read). The groups, and the JSON each reads:
+    // rules, "warnOnly" of the CRatProofSetting ones; the other groups have none. A key of either spelling that the
+    // group's records do not read is said at INFO once per rule type and key as not read. Nothing for a null
+    // template, one not in force (status other than 1) or a rule type of no group (the text is then not read).
+    // The groups, and the JSON each reads:
     //   1000-1002: a keyed list [key, record, ...], each record naming its class by "_typeId" (23404, 23458 or
     //     23513; others are skipped); its records share one rule key, so the last one described is filed;
     //   1010-1012, 1020-1023, 1030-1033, 1040, 1050, 1160, 1161: a list of CAssetsRC;
