@@ -123,6 +123,8 @@ def sentence_lines(text, width=116):
 TOKEN = re.compile(r"\b(class|struct|union|enum)\s+(?:[A-Z_][A-Z0-9_]*\s+)?([A-Za-z_]\w*)(?:\s*final)?\s*(:[^;{()]*)?\{"
                    r"|\b(public|private|protected)\s*:|[{};]")
 BASES = {}   # class name -> names of its public bases, filled by public_calls
+MEMBER_TYPES = {}   # class name -> the public types it declares (typedefs, usings, nested classes and enums)
+TEMPLATES = set()   # class templates: their member types need the template's arguments, so stay as written
 DECLARATION = re.compile(r"^(?:template\s*<[^>]*>\s*)?(.*?)\b(~?[A-Za-z_]\w*)\s*\(")
 
 
@@ -143,6 +145,7 @@ def public_calls(path):
     free functions, without constructors, destructors, operators and private parts."""
     original = open(path, encoding="utf-8").read()
     source = blank_comments(original)
+    TEMPLATES.update(re.findall(r"\btemplate\s*<[^;{]*?>\s*(?:class|struct)\s+(\w+)", source))
     source = re.sub(r"^[ \t]*#(?:\\\n|[^\n])*", lambda m: re.sub(r"[^\n]", " ", m.group(0)), source, flags=re.M)
     calls = []
     stack = []   # [kind, name, access]
@@ -155,6 +158,12 @@ def public_calls(path):
         if any(entry[2] != "public" for entry in classes):
             return
         text = " ".join(source[start:end].split())
+        if classes and text.startswith(("typedef", "using")):
+            alias = (re.match(r"^using\s+(\w+)\s*=", text)
+                     or re.search(r"(\w+)\s*(?:\)\s*\(.*\))?\s*$", text) if text.startswith("typedef") else None)
+            if alias:
+                MEMBER_TYPES.setdefault(classes[-1][1], set()).add(alias.group(1))
+            return
         if "(" not in text or text.startswith(("typedef", "using", "friend", "return", "static_assert")):
             return
         match = DECLARATION.match(text)
@@ -177,6 +186,9 @@ def public_calls(path):
     for match in TOKEN.finditer(source):
         token = match.group(0)
         if match.group(1):
+            outer = [entry for entry in stack if entry[0] in ("class", "struct")]
+            if outer and outer[-1][2] == "public" and not any(e[0] in ("block", "enum", "union") for e in stack):
+                MEMBER_TYPES.setdefault(outer[-1][1], set()).add(match.group(2))
             stack.append([match.group(1), match.group(2), "private" if match.group(1) == "class" else "public"])
             if match.group(3):
                 BASES[match.group(2)] = re.findall(r"\bpublic\s+(?:\w+::)*(\w+)", match.group(3))
@@ -254,7 +266,8 @@ def render_calls():
         "  the global namespace), the line of its first declaration in the installed header (its comment is just",
         "  above it) and the guide pages that name it (*header only*: no page does, and the comment is its whole",
         "  documentation);",
-        "2. each declared form, as written in the header (default arguments included; a name without \"static\" in a",
+        "2. each declared form, as written in the header (default arguments included; a type the class or a base of it",
+        "  declares is named with that class, `CAccountData::SubRequest`, as a host writes it; a name without \"static\" in a",
         "  class is a member function of an object, one in a namespace, such as `CAssetUnitHelper`, a free function);",
         "3. the call's own comment, whole, one sentence per line in the text: what it reads, its units, what each form",
         "  needs and what it answers without it. Overloads share the comment of the first one; a later form with a",
@@ -288,6 +301,20 @@ def render_calls():
             todo += BASES.get(base, [])
         return "", ""
 
+    def qualified_types(scope, form):
+        """The form with each type its class (or a base of it) declares named with that class, as a host writes
+        it outside the class: `boost::shared_ptr<CAccountData::SubRequest>`."""
+        owners, todo = {}, [scope.split("::")[-1]] if scope else []
+        while todo:
+            cls = todo.pop(0)
+            for alias in (() if cls in TEMPLATES else MEMBER_TYPES.get(cls, ())):
+                owners.setdefault(alias, cls)
+            todo += BASES.get(cls, [])
+        if not owners:
+            return form
+        words = re.compile(r"(?<![\w:.])(" + "|".join(sorted(map(re.escape, owners))) + r")(?=\s*(?:[\w&*<>,:]|$))")
+        return words.sub(lambda m: owners[m.group(1)] + "::" + m.group(1), form)
+
     for include, (original, calls) in parsed:
         rows = []
         seen = {}
@@ -296,6 +323,7 @@ def render_calls():
         own = {}    # key -> [(form, comment)] of later forms with a comment of their own
         for scope, name, offset, end, override, declared in calls:
             key = (scope, name)
+            declared = qualified_types(scope, declared)
             comment = comment_of(original, offset, end, override)
             if key in seen:
                 if not any(seen[key]) and any(comment):
