@@ -8,6 +8,9 @@
 
 #include "riskcontrol/RCConfigDataHelperTestPeer.h"
 #include "riskcontrol/RCRuleTestRecords.h"
+#include "support/CapturingAppender.h"
+#include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -167,6 +170,52 @@ TEST(RCConfigDataHelperWashTrade, KnockAgainstReverse)
     EXPECT_EQ("", out[0]->m_strObjectName);
     EXPECT_EQ(fresh.m_nRuleId, out[0]->m_nRuleId);
     EXPECT_EQ(fresh.m_strRuleName, out[0]->m_strRuleName);
+}
+
+// A listed setting reads neither check switch: one that asks to forbid knocks without a knock list, or has both
+// checks off, reads as a reverse rule, and that is said once per object and rule; a setting whose switches agree
+// with its text says nothing. The object keys are this test's own: what was said lasts for the process.
+TEST(RCConfigDataHelperWashTrade, ListedSwitchesTheTextDoesNotReadAreSaidOnce)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    CRatProofSetting forbidKnock;
+    forbidKnock.m_bForbidKnock = true;
+    forbidKnock.m_bCheckReverse = true;
+    forbidKnock.m_nRuleId = 71;
+    CRatProofSetting allOff;
+    allOff.m_nRuleId = 72;
+    CRatProofSetting reverse;
+    reverse.m_bCheckReverse = true;
+    reverse.m_nRuleId = 73;
+    CRatProofSetting knock;
+    knock.m_bForbidKnock = true;
+    knock.m_vecKnockList = {1};
+    knock.m_nRuleId = 74;
+    const std::vector<CRatProofSetting> settings = {forbidKnock, allOff, reverse, knock};
+    for (int i = 0; i < 2; ++i) {
+        Peer::RCTypeKeyList out;
+        Peer::genRCTypeTradeKnockLimitPRC(settings, out, RC_SCOPE_ACCOUNT,
+                                          std::string("wash-switch-acct"), std::string("A"), Peer::CategoryInfoMap());
+        ASSERT_EQ(4u, out.size());
+        EXPECT_EQ("挂单反向 禁止 ", out[0]->m_strDescription);
+        EXPECT_EQ("挂单反向 禁止 ", out[1]->m_strDescription);
+        EXPECT_EQ("挂单反向 禁止 ", out[2]->m_strDescription);
+        EXPECT_EQ("挂单对敲 禁止 ", out[3]->m_strDescription);
+    }
+    const std::string head = "RCConfigDataHelper::genRCTypeTradeKnockLimitPRC : wash-trade setting ";
+    const std::string tail = ": the two switches are not read, so it reads \"挂单反向 禁止 \"; leave a setting out of "
+                             "the list to describe none";
+    const std::string knockLine = head + "71 of [wash-switch-acct] sets m_bForbidKnock with an empty m_vecKnockList "
+                                  "(a knock rule needs the list)" + tail;
+    const std::string offLine = head + "72 of [wash-switch-acct] has m_bCheckReverse and m_bForbidKnock off (a "
+                                "listed setting always describes a rule)" + tail;
+    for (const std::string& line : {knockLine, offLine}) {
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line)) << line;
+        EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line)) << line;
+    }
+    EXPECT_EQ(4u, capture.messages().size());
 }
 
 }  // namespace

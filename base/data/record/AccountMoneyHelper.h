@@ -100,7 +100,8 @@ bool isAccountDetailTrustable(boost::shared_ptr<CAccountDetail> detail, int type
 // (or IDataCenter::getExchangeRateInfo(accountKey)) answers empty when no rate is filed. A deal's rate is read
 // from the data center instead (CDealDetailHelper::getDealRate): file an account's rate in both sources so an
 // order frozen at this rate matches its deals. Asked for a market of US dollars ("NYSE", "NASDAQ", "US") it
-// still answers the HKD rate, said at INFO once per market ("getExchangeRate : market "<m>" trades in USD, ...").
+// still answers the HKD rate, said at INFO once per market ("getExchangeRate : market "<m>" trades in USD, ...");
+// without an HKD rate it answers 1.0 with the no-rate line instead.
 double getExchangeRate(const std::string& accountKey, EMoneyRate rate, std::string market);
 
 // The amount converted with getExchangeRate, so at the HKD to CNY rate only: another currency (USD) is never

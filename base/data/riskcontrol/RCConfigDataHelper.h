@@ -469,7 +469,8 @@ private:
                                                   const std::string& ruleName, const CategoryInfoMap& categories);
     // One descriptor of category 10 per setting: "日内" / "挂单" by m_bIntraday, "对敲 " with a knock list, else
     // "反向 ", then "预警 " with m_bWarnOnly, else "禁止 ". m_bCheckReverse and m_bForbidKnock are not read: answers
-    // "挂单反向 禁止 " for a setting with every check off, the text of a forbidding rule. A placeholder for none.
+    // "挂单反向 禁止 " for a setting with every check off, the text of a forbidding rule (said at INFO once per
+    // object and rule, as is m_bForbidKnock without a knock list). A placeholder for none.
     static void genRCTypeTradeKnockLimitPRC(const std::vector<CRatProofSetting>& settings, RCTypeKeyList& out,
                                             EKPRCScopeType scope, const std::string& objectKey,
                                             const std::string& objectName, const CategoryInfoMap& categories);

@@ -6,6 +6,9 @@
 
 #include <boost/algorithm/string/join.hpp>
 
+#include "helper/LogOnceKeys.h"
+#include "utils/QNLog.h"
+
 namespace qnservice {
 
 namespace {
@@ -16,6 +19,23 @@ const char* const kReverseCheckText = " 反向单交易检查 ";
 const char* const kForbidKnockText = " 禁止对敲交易 ";
 const char* const kSkipCancelledText = " 不统计已撤(无成交)委托 ";
 const char* const kWarnOnlyText = " 反向单只警告不禁止 ";
+
+// A listed setting is a knock rule by its knock list alone and forbids unless warn-only: its two check switches
+// are not read. A host that set them (or left both off to mean no check) reads a text it did not ask for, so
+// that is said once per object and rule.
+[[gnu::cold, gnu::noinline]] void noteUnreadSwitches(const CRatProofSetting& setting, const std::string& objectKey,
+                                                     const std::string& text)
+{
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    const char* what = setting.m_bForbidKnock
+                           ? "sets m_bForbidKnock with an empty m_vecKnockList (a knock rule needs the list)"
+                           : "has m_bCheckReverse and m_bForbidKnock off (a listed setting always describes a rule)";
+    QN_LOG_FMT(said->onceLevel(objectKey + '\x1f' + std::to_string(setting.m_nRuleId),
+                               "RCConfigDataHelper::genRCTypeTradeKnockLimitPRC :", "wash-trade settings"),
+               "RCConfigDataHelper::genRCTypeTradeKnockLimitPRC : wash-trade setting {0} of [{1}] {2}: the two "
+               "switches are not read, so it reads \"{3}\"; leave a setting out of the list to describe none",
+               setting.m_nRuleId, objectKey, what, text);
+}
 
 }  // namespace
 
@@ -88,6 +108,10 @@ void RCConfigDataHelper::genRCTypeTradeKnockLimitPRC(const std::vector<CRatProof
             if (setting.m_bSkipCancelled) text << "不统计已撤(无成交)委托";
         }
         key->m_strDescription = text.str();
+        const bool unread = setting.m_vecKnockList.empty() && (setting.m_bForbidKnock || !setting.m_bCheckReverse);
+        if (__builtin_expect(unread, 0)) {
+            noteUnreadSwitches(setting, objectKey, key->m_strDescription);
+        }
         out.push_back(key);
     }
     if (settings.empty()) out.push_back(newPlaceholderRCTypeKey(scope, RC_STATUS_RAT_TRADING, objectKey));
