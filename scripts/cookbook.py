@@ -197,7 +197,7 @@ def render():
         "`check` helper there; the box above each recipe's code says what must be in place first and what",
         "its calls answer without it; the line under the box names the headers that declare the classes the",
         "recipe uses (`<Varnel.h>` includes every one), and any helper function of its program it calls, shown after the",
-        "program's recipes; the pages linked after it say why it works. This page is",
+        "program's recipes or, when another recipe defines it, linked to that recipe; the pages linked after it say why it works. This page is",
         "written by `scripts/cookbook.py` from those programs.",
         "",
     ]
@@ -225,6 +225,13 @@ def render():
         bodies = ["\n".join(l.split("//")[0] for l in r[5]) for r in recipes]
         own = [h for h in helpers(ROOT / "examples" / name)
                if any(re.search(r"\b%s\(" % re.escape(h[0]), b) for b in bodies)]
+        # Functions a recipe defines (the set-up recipe's, mostly) that other recipes call.
+        defined = {}
+        for r in recipes:
+            for l in r[5]:
+                m = re.match(r"^[A-Za-z_][\w:<>,\s*&]*?\b(\w+)\(", l)
+                if m and m.group(1) != "main" and not l.rstrip().endswith(";"):
+                    defined.setdefault(m.group(1), r[0])
         for title, about, needs, without, see, code, line in recipes:
             out += [f"### {title}", ""]
             out += [f"> **Needs first:** {needs}", ">", f"> **Without it:** {without}", ""]
@@ -236,6 +243,13 @@ def render():
                          " (the program's using-declarations)." if qualified else ""), ""]
             body = "\n".join(l.split("//")[0] for l in code)
             called = [h for h, _, _ in own if re.search(r"\b%s\(" % re.escape(h), body)]
+            elsewhere = {}
+            for h, t in defined.items():
+                if t != title and h not in ("check", "near") and re.search(r"\b%s\(" % re.escape(h), body):
+                    elsewhere.setdefault(t, []).append(h)
+            if elsewhere:
+                out += ["Functions it calls from another recipe: " + "; ".join(
+                    ", ".join(f"`{h}`" for h in hs) + f" ([{t}](#{anchor(t)}))" for t, hs in elsewhere.items()) + ".", ""]
             if called:
                 out += ["Helpers it calls, shown under [Helpers of " + name + "](#" + helpers_anchor(name) + "): " +
                         ", ".join(f"`{h}`" for h in called) + ".", ""]

@@ -522,6 +522,29 @@ TEST_F(PositionsTest, TranslateResetsWhatBelongsToASingleOpening)
     EXPECT_EQ("20240105", target->m_strOpenDate);
 }
 
+// The detail is filled in place: an empty one given with a statistic says so, once per statistic.
+TEST_F(PositionsTest, TranslateIntoAnEmptyDetailSaysSoOncePerStatistic)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto info = testAccount(2, "empty-detail");
+    const auto stat = statistic(info, "SZ", "000777", '0', false, 1);
+    for (int i = 0; i < 2; ++i) {
+        boost::shared_ptr<CPositionDetail> none;
+        CPositionDetailHelper::translate(stat, none, "20240105");
+        EXPECT_FALSE(none);
+    }
+    boost::shared_ptr<CPositionDetail> fresh = boost::make_shared<CPositionDetail>();
+    CPositionDetailHelper::translate(boost::shared_ptr<CPositionStatics>(), fresh, "20240105");
+    const std::vector<std::string> line{"CPositionDetailHelper::translate : an empty detail pointer for statistic " +
+                                        stat->getKey() + ": nothing filled (the detail is filled in place: pass one "
+                                        "made with boost::make_shared<CPositionDetail>())"};
+    const std::string prefix = "CPositionDetailHelper::translate";
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix));
+}
+
 TEST_F(PositionsTest, TranslateWithoutADateTakesTheTradeDateOfTheAccountStore)
 {
     CDataCenterScope dataCenter;

@@ -26,20 +26,21 @@ public:
 
     // The exchange rate of a connect deal (broker type 7 Shanghai, 8 Hong Kong or 11 Shenzhen connect) into
     // m_dReferenceRate: from the data center's getExchangeRateInfo(account key) (the account's own rate, else, for
-    // broker types 7 and 11 with a store registered under the key, the market "HKD" row; a later setExchangeRateInfo
-    // replaces the account's rate only with a greater version text, so a new rate of the same version is refused
-    // without a line and the old one is read), the buy reference rate times one plus its adjustment for an opening
-    // deal (offset flag '0'), the sell pair for any other. The deal is left as it is (m_dReferenceRate DBL_MAX, unset,
-    // by default: the connect calcDealCommission then answers 0 with its WARN line, CostData::calcCostByDeal zeroes
-    // the non-finite cost with its ERROR line) in three cases. Without a data center or an account: no line. Without a
-    // rate: INFO once per account, DEBUG after, "getDealRate : no exchange rate for account <account id>
-    // (setExchangeRateInfo under its key, or for broker types 7 and 11 a registered store and the "HKD" rate row): the
-    // deal's rate is left as it was". When the rate record leaves the side or the adjustment it needs unset: INFO once
-    // per account, DEBUG after, "getDealRate : exchange rate of account <account id> leaves the buy reference rate or
-    // its adjustment unset: the deal's rate is left as it was" ("sell" for the other deals). Other broker types are
-    // never changed. Not the exchange-rate centre that getExchangeRate (record/AccountMoneyHelper.h) reads: file the
-    // rate in both. No call gives the deal's amount in CNY: m_dTradeAmount (HKD) × m_dReferenceRate, once the rate is
-    // set.
+    // broker types 7 and 11 with a store registered under the key, the market "HKD" row; a later
+    // setExchangeRateInfo replaces the account's rate only with a greater version text, so a new rate of the same
+    // version is refused without a line and the old one is read), the buy reference rate times one plus its
+    // adjustment for an opening deal (offset flag '0'), the sell pair for any other. It replaces a rate the deal
+    // already carries (the broker's own, say) without a line: keep that one by not calling this. The deal is left
+    // as it is (m_dReferenceRate DBL_MAX, unset, by default: the connect calcDealCommission then answers 0 with its
+    // WARN line, CostData::calcCostByDeal zeroes the non-finite cost with its ERROR line) in three cases. Without a
+    // data center or an account: no line. Without a rate: INFO once per account, DEBUG after, "getDealRate : no
+    // exchange rate for account <account id> (setExchangeRateInfo under its key, or for broker types 7 and 11 a
+    // registered store and the "HKD" rate row): the deal's rate is left as it was". When the rate record leaves the
+    // side or the adjustment it needs unset: INFO once per account, DEBUG after, "getDealRate : exchange rate of
+    // account <account id> leaves the buy reference rate or its adjustment unset: the deal's rate is left as it
+    // was" ("sell" for the other deals). Other broker types are never changed. Not the exchange-rate centre that
+    // getExchangeRate (record/AccountMoneyHelper.h) reads: file the rate in both. No call gives the deal's amount
+    // in CNY: m_dTradeAmount (HKD) × m_dReferenceRate, once the rate is set.
     static void getDealRate(CDealDetail& deal);
     // The same; an empty pointer does nothing.
     static void getDealRate(boost::shared_ptr<CDealDetail> deal);

@@ -99,6 +99,19 @@ uint64_t instrumentGroupKey(const CPositionDetail& d)
                  d.m_strInstrumentID.size());
 }
 
+// The detail is filled in place, so an empty one fills nothing: a host that passed a fresh pointer to receive
+// the result would read nothing without a word. Said once per statistic.
+[[gnu::cold, gnu::noinline]] void noteEmptyDetail(const CPositionStatics& statics)
+{
+    // Never destroyed: details may be rebuilt from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    const std::string key = statics.getKey();
+    QN_LOG_FMT(said->onceLevel(key, "CPositionDetailHelper::translate :", "statistics"),
+               "CPositionDetailHelper::translate : an empty detail pointer for statistic {0}: nothing filled (the "
+               "detail is filled in place: pass one made with boost::make_shared<CPositionDetail>())",
+               key);
+}
+
 }  // namespace
 
 void CPositionDetailHelper::posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
@@ -130,6 +143,7 @@ void CPositionDetailHelper::translate(const boost::shared_ptr<CPositionStatics>&
                                       boost::shared_ptr<CPositionDetail>& detail, std::string tradeDate)
 {
     if (!statics || !detail) {
+        if (statics) noteEmptyDetail(*statics);
         return;
     }
     const CPositionStatics& s = *statics;
