@@ -570,6 +570,36 @@ TEST_F(PositionsTest, TranslateWithoutADateTakesTheTradeDateOfTheAccountStore)
     EXPECT_EQ("", CPositionDetailHelper::getTradeDate("no such key"));
 }
 
+// A store without a trade date (none set yet) or no store at all leaves the open date empty, said once per
+// account; a date passed in says nothing.
+TEST_F(PositionsTest, TranslateWithNoTradeDateAnywhereSaysSoOncePerAccount)
+{
+    CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    CDataCenterScope dataCenter;
+    const auto undated = testAccount(2, "undated");
+    const auto account = newStore();
+    account->setAccountInfo(undated);
+    dataCenter->addAccount(undated->getKey(), account);
+    const auto stat = statistic(undated, "SH", "600004", '0', true, 1);
+    for (int i = 0; i < 2; ++i) {
+        auto target = boost::make_shared<CPositionDetail>();
+        CPositionDetailHelper::translate(stat, target, "");
+        EXPECT_EQ("", target->m_strOpenDate);
+    }
+    auto dated = boost::make_shared<CPositionDetail>();
+    CPositionDetailHelper::translate(stat, dated, "20240110");
+    EXPECT_EQ("20240110", dated->m_strOpenDate);
+    const std::vector<std::string> line{"CPositionDetailHelper::translate : statistic " + stat->getKey() +
+                                        " is given no trade date and the store of account " + undated->getKey() +
+                                        " has none (CAccountData::setTradeDate, or no store registered): the "
+                                        "detail's open date is empty"};
+    const std::string prefix = "CPositionDetailHelper::translate";
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix));
+}
+
 TEST_F(PositionsTest, TwoStatisticsOfOneHoldingKeyGiveOneDetailTheLaterInMapOrderAndSayIt)
 {
     CLogCenterGuard logCenter;

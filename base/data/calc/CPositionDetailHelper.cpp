@@ -112,6 +112,17 @@ uint64_t instrumentGroupKey(const CPositionDetail& d)
                key);
 }
 
+// A registered store has no trade date until setTradeDate: the detail then gets an empty open date, which reads
+// like a holding of no day. Said once per account.
+[[gnu::cold, gnu::noinline]] void noteNoTradeDate(const CPositionStatics& statics, const std::string& accountKey)
+{
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(accountKey, "CPositionDetailHelper::translate :", "accounts"),
+               "CPositionDetailHelper::translate : statistic {0} is given no trade date and the store of account "
+               "{1} has none (CAccountData::setTradeDate, or no store registered): the detail's open date is empty",
+               statics.getKey(), accountKey);
+}
+
 }  // namespace
 
 void CPositionDetailHelper::posDetail2Static(const std::vector<boost::shared_ptr<IData> >& details,
@@ -163,6 +174,7 @@ void CPositionDetailHelper::translate(const boost::shared_ptr<CPositionStatics>&
 
     if (tradeDate.empty() && s.m_accountInfo) {
         tradeDate = getTradeDate(s.m_accountInfo->getKey());
+        if (__builtin_expect(tradeDate.empty(), 0)) noteNoTradeDate(s, s.m_accountInfo->getKey());
     }
     d.m_strOpenDate = tradeDate;
 

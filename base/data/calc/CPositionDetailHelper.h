@@ -31,11 +31,12 @@ class CPositionDetailHelper {
 public:
     CPositionDetailHelper() = delete;
 
-    // Fills an existing detail from a statistics record: one holding opened on the trade date (the store's
-    // trade date of the record's account when the text is empty), without trade id, combination, order tag
-    // or closed amounts. Nothing happens when either pointer is empty (an empty detail with a statistic: INFO once
-    // per statistic, DEBUG after, "CPositionDetailHelper::translate : an empty detail pointer for statistic <key>:
-    // nothing filled (...)"). Detail member <- statistic member:
+    // Fills an existing detail from a statistics record: one holding opened on the trade date (the store's trade
+    // date of the record's account when the text is empty; a store before setTradeDate has none, and then the open
+    // date is empty: INFO once per account), without trade id, combination, order tag or closed amounts. Nothing
+    // happens when either pointer is empty (an empty detail with a statistic: INFO once per statistic, DEBUG after,
+    // "CPositionDetailHelper::translate : an empty detail pointer for statistic <key>: nothing filled (...)").
+    // Detail member <- statistic member:
     //   identity, m_nDirection, m_nHedgeFlag, m_nVolume, m_dOpenPrice, m_dMargin, m_bIsToday <- the same;
     //   m_dOpenCost and m_dPositionCost <- m_dPositionCost; m_dSettlementPrice <- m_dReferencePrice;
     //   m_dMarketValue and m_dInstrumentValue <- m_dMarketValue; m_dExchangeRate <- m_dExchangeRate2;
