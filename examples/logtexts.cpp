@@ -242,6 +242,22 @@ void dealTexts()
          "cu2405");
     show("CDealDetailHelper::getLogString(deal, true)", about, CDealDetailHelper::getLogString(deal, true),
          "[cmd|1201]");
+
+    // A stock account's long form adds the stock holding flag.
+    const boost::shared_ptr<CDealDetail> stockDeal = boost::make_shared<CDealDetail>();
+    stockDeal->m_accountInfo = stock;
+    stockDeal->m_strExchangeID = "SH";
+    stockDeal->m_strInstrumentID = "600000";
+    stockDeal->m_strOrderSysID = "2001";
+    stockDeal->m_strDealID = "6001";
+    stockDeal->m_nDirection = ENTRUST_SELL;
+    stockDeal->m_nOffsetFlag = OFFSET_FLAG_CLOSE;
+    stockDeal->m_dPrice = 10.5;
+    stockDeal->m_nVolume = 300;
+    show("CDealDetailHelper::getLogString(stock deal, true)",
+         "A deal of stock account 8001 (broker type 2, platform 10001): 300 SH 600000 sold at 10.5, order 2001, deal "
+         "6001, no order tag: the long form ends with \" stkHold <m_nStkHold>\" on a stock account.",
+         CDealDetailHelper::getLogString(stockDeal, true), "stkHold");
     emptyAnswer("CDealDetailHelper::getLogString", CDealDetailHelper::getLogString(none<CDealDetail>(), true), "");
 }
 
