@@ -219,20 +219,29 @@ void creditTexts()
                 CCreditAccountDetailHelper::getLogString(none<CCreditAccountDetail>()), "[]");
 }
 
-void dealTexts()
+boost::shared_ptr<CDealDetail> newDeal(const boost::shared_ptr<CAccountInfo>& owner, const std::string& market,
+                                       const std::string& code, const std::string& orderId,
+                                       const std::string& dealId, int direction, int offset, double price, int volume)
 {
     const boost::shared_ptr<CDealDetail> deal = boost::make_shared<CDealDetail>();
-    deal->m_accountInfo = futures;
-    deal->m_strExchangeID = "SF";
-    deal->m_strInstrumentID = "cu2405";
-    deal->m_strOrderSysID = "1001";
-    deal->m_strDealID = "5001";
+    deal->m_accountInfo = owner;
+    deal->m_strExchangeID = market;
+    deal->m_strInstrumentID = code;
+    deal->m_strOrderSysID = orderId;
+    deal->m_strDealID = dealId;
+    deal->m_nDirection = direction;
+    deal->m_nOffsetFlag = offset;
+    deal->m_dPrice = price;
+    deal->m_nVolume = volume;
+    return deal;
+}
+
+void dealTexts()
+{
+    const boost::shared_ptr<CDealDetail> deal =
+        newDeal(futures, "SF", "cu2405", "1001", "5001", ENTRUST_BUY, OFFSET_FLAG_OPEN, 72350.0, 2);
     deal->m_strOrderRef = "17";
     deal->m_orderTag = orderTag();
-    deal->m_nDirection = ENTRUST_BUY;
-    deal->m_nOffsetFlag = OFFSET_FLAG_OPEN;
-    deal->m_dPrice = 72350.0;
-    deal->m_nVolume = 2;
     deal->m_nBrokerPriceType = 50;
     const std::string about = std::string("A deal of futures account 9101 (broker type 1, platform 20001): 2 SF "
                                           "cu2405 bought to open at 72350, order 1001, deal 5001, reference 17, "
@@ -244,16 +253,8 @@ void dealTexts()
          "[cmd|1201]");
 
     // A stock account's long form adds the stock holding flag.
-    const boost::shared_ptr<CDealDetail> stockDeal = boost::make_shared<CDealDetail>();
-    stockDeal->m_accountInfo = stock;
-    stockDeal->m_strExchangeID = "SH";
-    stockDeal->m_strInstrumentID = "600000";
-    stockDeal->m_strOrderSysID = "2001";
-    stockDeal->m_strDealID = "6001";
-    stockDeal->m_nDirection = ENTRUST_SELL;
-    stockDeal->m_nOffsetFlag = OFFSET_FLAG_CLOSE;
-    stockDeal->m_dPrice = 10.5;
-    stockDeal->m_nVolume = 300;
+    const boost::shared_ptr<CDealDetail> stockDeal =
+        newDeal(stock, "SH", "600000", "2001", "6001", ENTRUST_SELL, OFFSET_FLAG_CLOSE, 10.5, 300);
     show("CDealDetailHelper::getLogString(stock deal, true)",
          "A deal of stock account 8001 (broker type 2, platform 10001): 300 SH 600000 sold at 10.5, order 2001, deal "
          "6001, no order tag: the long form ends with \" stkHold <m_nStkHold>\" on a stock account.",
