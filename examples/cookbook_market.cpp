@@ -224,7 +224,7 @@ bool loadFutureList(CFakeQuoteServer& server, DataCenter& dataCenter)
 // recipe: Find the next and previous trading days of a market's calendar
 // The calendar table (2, "requestByCount", whole form) holds its rows in one "C" array, the day in ms (00:00 at UTC+8)
 // in "0". Rows as top-level elements are no calendar: false, `days` untouched. The data center keeps seconds.
-// needs: a calendar reply with its rows in one "C" array; `setTradeDates` handed ms, not seconds.
+// needs: a calendar reply with its rows in one "C" array; `setTradeDates` handed ms (it keeps them as seconds), not seconds.
 // without it: false, `days` untouched, ERROR "loading tradedate list of market market SZ, size 0" (a good load's line
 // is ERROR too); no calendar filed: `getLastTradeDate` -1, INFO "DataCenter::getLastTradeDate : no calendar filed for".
 // see: market.md#trade-calendars market.md#loaders-of-the-quote-server
