@@ -175,6 +175,38 @@ TEST_F(PositionRefreshTest, FuturesSettlementPriceFallbacks)
     EXPECT_DOUBLE_EQ(70120.0 * 2 * 5, p.m_dInstrumentValue);
 }
 
+// A futures holding is valued at its own last price, which a quote without a trade leaves unwritten: a new
+// detail then loses its whole open value, said once per account and instrument; one priced before says nothing.
+TEST_F(PositionRefreshTest, AFuturesHoldingWithNoPriceAtAllSaysSoOnce)
+{
+    list("SF", "cu2499", 5, 10.0);
+    registerStore(holding(1, "SF", "cu2499", 1, 0), "20240105", "20240105");
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    for (int round = 0; round < 2; ++round) {
+        CPositionDetail fresh = holding(1, "SF", "cu2499", 2, 70000.0);
+        fresh.m_bIsToday = true;
+        H::refreshByPrice(fresh, quote("SF", "cu2499", 0.0, DBL_MAX, 69800.0), boost::shared_ptr<CInstrumentFee>(),
+                          boost::shared_ptr<CCalcInfo>(), false);
+        EXPECT_DOUBLE_EQ(0.0, fresh.m_dLastPrice);
+        EXPECT_DOUBLE_EQ(-70000.0 * 2 * 5, fresh.m_dFloatProfit);
+    }
+    CPositionDetail priced = holding(1, "SF", "cu2499", 2, 70000.0);
+    priced.m_dLastPrice = 69800.0;
+    H::refreshByPrice(priced, quote("SF", "cu2499", 0.0), boost::shared_ptr<CInstrumentFee>(),
+                      boost::shared_ptr<CCalcInfo>(), false);
+    EXPECT_DOUBLE_EQ(-200.0 * 2 * 5, priced.m_dFloatProfit);
+    const std::vector<std::string> line{
+        "CPositionDetailHelper::refresh : holding SF.cu2499 of account " + priced.m_accountInfo->getKey() +
+        " is valued at its m_dLastPrice 0: the quote's last price is 0 (0 or unset: no trade yet) and the holding "
+        "had no price of its own, so its float and position profits count the open value as lost (set "
+        "m_dLastPrice, the previous settlement price say, before the first trade)"};
+    const std::string prefix = "CPositionDetailHelper::refresh : holding SF.cu2499";
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix));
+}
+
 TEST_F(PositionRefreshTest, LastSettlementPriceFallbacks)
 {
     list("SF", "cu2405", 5, 10.0);

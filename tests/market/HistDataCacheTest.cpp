@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <boost/make_shared.hpp>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include "support/Watchdog.h"
 #include "utils/Compression.h"
 #include "utils/LogCenter.h"
+#include "utils/Singleton.h"
 
 namespace qnservice {
 namespace {
@@ -302,6 +304,28 @@ TEST_F(HistDataCacheTest, TargetRateAndExpectedVolume)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "get APV Failed, error: history volume data of stock [Z] not found");
     }
+}
+
+// A night span past midnight ends before it starts within the day: the answer is what the sum gives, and that is
+// said once per stock; the two parts asked apart add up, and say nothing.
+TEST_F(HistDataCacheTest, ASpanThatEndsBeforeItStartsSaysSoOncePerStock)
+{
+    test::CLogCenterGuard logCenter;
+    utils::CSingletonT<utils::CLogCenter>::instance()->setAsyncLog(false);
+    test::CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    cache().loadFromString(R"({"nightrb": {"00:00-01:00": "3000,0.25", "21:00-23:00": "9000,0.75"}})");
+    const int s2100 = 21 * 3600;
+    const int s0100 = 3600;
+    EXPECT_DOUBLE_EQ(cache().getAPV("", "nightrb", s2100, 23 * 3600) + cache().getAPV("", "nightrb", 0, s0100),
+                     12000.0);
+    const double across = cache().getAPV("", "nightrb", s2100, s0100);
+    EXPECT_DOUBLE_EQ(across, cache().getAPV("", "nightrb", s2100, s0100));
+    const std::vector<std::string> line{
+        "HistDataCache::getAPV : [] [nightrb] asked from second 75600 to second 3600 of the day, which ends before "
+        "it starts (a span past midnight?): " + fmt::format("{}", across) + " answered; each span lies within one "
+        "day, so ask the part before midnight and the part after apart and add them"};
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::INFO_INT, "HistDataCache::getAPV"));
+    EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::DEBUG_INT, "HistDataCache::getAPV"));
 }
 
 TEST_F(HistDataCacheTest, MissingStock)

@@ -53,6 +53,24 @@ void noteDirectionNotFlag(const char* call, const CPositionDetail& position)
                call, position.m_strExchangeID, position.m_strInstrumentID, direction);
 }
 
+// A futures or outer holding is valued at its own m_dLastPrice, which a quote without a trade (last price 0 or
+// unset) does not write: a new detail then counts its whole open value as lost. Said once per account and
+// instrument.
+[[gnu::cold, gnu::noinline]] void noteNoHoldingPrice(const CPositionDetail& position, const CPriceData& quote)
+{
+    // Never destroyed, as above.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = position.m_accountInfo->getKey();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, position.m_strExchangeID, position.m_strInstrumentID}),
+                               "CPositionDetailHelper::refresh :", "holdings without a price"),
+               "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} is valued at its m_dLastPrice {3}: the "
+               "quote's last price is {4} (0 or unset: no trade yet) and the holding had no price of its own, so its "
+               "float and position profits count the open value as lost (set m_dLastPrice, the previous settlement "
+               "price say, before the first trade)",
+               position.m_strExchangeID, position.m_strInstrumentID, account, position.m_dLastPrice,
+               quote.m_dLastPrice);
+}
+
 }  // namespace
 
 void CPositionDetailHelper::refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
@@ -188,6 +206,11 @@ void CPositionDetailHelper::refreshByPriceWith(CPositionDetail& position, const 
     if (futures && useSettlementPrice && isUsable(quote.m_dSettlementPrice)) {
         value = quoteTick(quote.m_dSettlementPrice);
         position.m_dLastPrice = value;
+    }
+    if (__builtin_expect((futures || isOuterGroup(brokerType)) && position.m_nVolume != 0 &&
+                             !isUsable(position.m_dLastPrice),
+                         0)) {
+        noteNoHoldingPrice(position, quote);
     }
 
     if (futures || isOuterGroup(brokerType)) {

@@ -19,6 +19,7 @@
 #include <openssl/evp.h>
 
 #include "config/ConfigCollector.h"
+#include "helper/LogOnceKeys.h"
 #include "record/ClassicNumberText.h"
 #include "record/NumberHelper.h"
 #include "records/HistDataRecords.h"
@@ -533,29 +534,53 @@ double HistDataCache::getTargetRate(const std::string& market, const std::string
     return std::fabs(end - begin) <= 1e-5 ? 0.0 : (at - begin) / (end - begin);
 }
 
+namespace {
+
+// A night session's span past midnight (21:00 to 01:00) ends before it starts within one day: the sum then reads
+// like a quiet span. Said once per stock, after the cache's lock is released.
+[[gnu::cold, gnu::noinline]] void noteBackwardSpan(const std::string& market, const std::string& code,
+                                                   int startSecond, int endSecond, double answered)
+{
+    static CLogOnceKeys* const said = new CLogOnceKeys(64);
+    QN_LOG_FMT(said->onceLevel(market + '\x1f' + code, "HistDataCache::getAPV :", "stocks"),
+               "HistDataCache::getAPV : [{0}] [{1}] asked from second {2} to second {3} of the day, which ends "
+               "before it starts (a span past midnight?): {4} answered; each span lies within one day, so ask the "
+               "part before midnight and the part after apart and add them",
+               market, code, startSecond, endSecond, answered);
+}
+
+}  // namespace
+
 double HistDataCache::getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond)
 {
-    ReadLock lock(m_dataMutex);
-    const boost::shared_ptr<CHistStockData> stock = findStock(market, code);
-    if (!stock) {
-        throw std::runtime_error(formatText("get APV Failed, error: history volume data of stock [%s] not found", code));
-    }
-    // 64-bit sums: a day of large period volumes overflows 32 bits.
     long long begin = 0;
     long long end = 0;
-    for (const boost::shared_ptr<CHistVolData>& point : stock->m_vecVolData) {
-        if (!point) {
-            continue;
+    {
+        ReadLock lock(m_dataMutex);
+        const boost::shared_ptr<CHistStockData> stock = findStock(market, code);
+        if (!stock) {
+            throw std::runtime_error(
+                formatText("get APV Failed, error: history volume data of stock [%s] not found", code));
         }
-        const int s = toDaySecond(point->m_nStartTime);
-        const int e = toDaySecond(point->m_nEndTime);
-        if (s >= endSecond) {
-            break;
+        // 64-bit sums: a day of large period volumes overflows 32 bits.
+        for (const boost::shared_ptr<CHistVolData>& point : stock->m_vecVolData) {
+            if (!point) {
+                continue;
+            }
+            const int s = toDaySecond(point->m_nStartTime);
+            const int e = toDaySecond(point->m_nEndTime);
+            if (s >= endSecond) {
+                break;
+            }
+            begin += static_cast<long long>(point->m_nPeriodVolume * getRatio(startSecond, s, e));
+            end += static_cast<long long>(point->m_nPeriodVolume * getRatio(endSecond, s, e));
         }
-        begin += static_cast<long long>(point->m_nPeriodVolume * getRatio(startSecond, s, e));
-        end += static_cast<long long>(point->m_nPeriodVolume * getRatio(endSecond, s, e));
     }
-    return static_cast<double>(end - begin);
+    const double answer = static_cast<double>(end - begin);
+    if (__builtin_expect(endSecond < startSecond, 0)) {
+        noteBackwardSpan(market, code, startSecond, endSecond, answer);
+    }
+    return answer;
 }
 
 void HistDataCache::getData(std::vector<boost::shared_ptr<CHistStockData>>& out, int, const std::string& market,

@@ -90,6 +90,9 @@ public:
     // Across days it computes nothing: the cache keeps one profile per stock and a later load replaces it. To
     // average several days, average the days' period volumes and ratios yourself and file the result
     // (loadFromString, or add a CHistStockData); the file's figures are whatever its producer wrote.
+    // A span that ends before it starts (a night session's 21:00 to 01:00) sums nothing sensible: INFO once per
+    // stock, DEBUG after, "HistDataCache::getAPV : [<market>] [<code>] asked from second <s> to second <e> of the
+    // day, which ends before it starts (...)"; ask the parts before and after midnight apart and add them.
     // Throws std::runtime_error for a stock the cache does not hold (no line; the text names the code only).
     double getAPV(const std::string& market, const std::string& code, int startSecond, int endSecond);
     // Appends the matching stocks: an empty market and code every stock loaded, a market alone its stocks; an empty
