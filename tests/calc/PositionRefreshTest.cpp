@@ -200,8 +200,9 @@ TEST_F(PositionRefreshTest, AFuturesHoldingWithNoPriceAtAllSaysSoOnce)
     const std::vector<std::string> line{
         "CPositionDetailHelper::refresh : holding SF.cu2499 of account " + priced.m_accountInfo->getKey() +
         " is valued at its m_dLastPrice 0: the quote's last price is 0 (0 or unset: no trade yet) and the holding "
-        "had no price of its own, so its float and position profits count the open value as lost (set "
-        "m_dLastPrice, the previous settlement price say, before the first trade)"};
+        "had no price of its own, so its float and position profits are taken against that price, the whole open "
+        "value (a loss long, a gain short; set m_dLastPrice, the previous settlement price say, before the first "
+        "trade)"};
     const std::string prefix = "CPositionDetailHelper::refresh : holding SF.cu2499";
     EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::INFO_INT, prefix));
     EXPECT_EQ(line, capture.messagesAt(log4cxx::Level::DEBUG_INT, prefix));

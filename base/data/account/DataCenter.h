@@ -255,6 +255,8 @@ public:
     // futures market code under its exchange name ("SF" and "SFO" under "SHFE", "ZF" "CZCE", "DF" "DCE", "IF"
     // "CFFEX", "GF" "GFEX", "HKEX" "HKIF"): getTradeDates("SF") then answers empty (once at INFO, naming
     // "SHFE"), getTradeDates("SHFE") and getLastTradeDate("SF") find it. The market form files the text as given.
+    // Each call replaces the whole calendar of each market it names (a second load's rows alone remain, no
+    // line); the other markets keep theirs.
     void setTradeDates(const std::map<std::string, std::vector<int64_t>>& dates);
     void setTradeDates(const std::string& market, std::vector<int64_t>& dates);
     // Raises the maximum trade day ("yyyymmdd") to tradeDay when it is later (compared as texts); for "SH" or "SZ"

@@ -172,10 +172,11 @@ public:
     // NightTrading, or its exchange status is '6') keeps its position profit, not revalued (0 on a new detail of
     // today), the float profit and margin following the quote: INFO once per account and instrument
     // "CPositionDetailHelper::refresh : holding <market>.<code> of account <key> counts as out of its trading
-    // session ...". A futures or outer holding is valued at its own m_dLastPrice, which a quote without a trade (last
-    // price 0 or unset) leaves as it was: a new detail (0) then counts its whole open value as lost, INFO once per
-    // account and instrument "CPositionDetailHelper::refresh : holding <market>.<code> of account <key> is valued at
-    // its m_dLastPrice 0: ..."; set m_dLastPrice (the previous settlement price) before the first trade.
+    // session ...". A futures or outer holding is valued at its own m_dLastPrice, which a quote without a trade
+    // (last price 0 or unset) leaves as it was: a new detail (0) then counts its whole open value (a loss long, a
+    // gain short), INFO once per account and instrument "CPositionDetailHelper::refresh : holding <market>.<code>
+    // of account <key> is valued at its m_dLastPrice 0: ..."; set m_dLastPrice (the previous settlement price)
+    // before the first trade.
     static void refresh(CPositionDetail& position, boost::shared_ptr<CPriceData> price,
                         boost::shared_ptr<CInstrumentFee> fee, boost::shared_ptr<CCalcInfo> settings,
                         bool useSettlementPrice);

@@ -65,8 +65,8 @@ void noteDirectionNotFlag(const char* call, const CPositionDetail& position)
                                "CPositionDetailHelper::refresh :", "holdings without a price"),
                "CPositionDetailHelper::refresh : holding {0}.{1} of account {2} is valued at its m_dLastPrice {3}: the "
                "quote's last price is {4} (0 or unset: no trade yet) and the holding had no price of its own, so its "
-               "float and position profits count the open value as lost (set m_dLastPrice, the previous settlement "
-               "price say, before the first trade)",
+               "float and position profits are taken against that price, the whole open value (a loss long, a gain "
+               "short; set m_dLastPrice, the previous settlement price say, before the first trade)",
                position.m_strExchangeID, position.m_strInstrumentID, account, position.m_dLastPrice,
                quote.m_dLastPrice);
 }
