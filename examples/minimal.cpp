@@ -53,7 +53,7 @@ int main()
     const bool found = store->getOrderById("1001") == order;
 
     // Figures come from static helpers over records: the fee record names its account and instrument and holds
-    // every rate its formula takes (an unset one, DBL_MAX, makes the helper answer false).
+    // every rate its formula takes (a futures record's unset rate, DBL_MAX, makes the helper answer false).
     const auto fee = boost::make_shared<CInstrumentFee>();
     fee->m_accountInfo = account;
     fee->m_instrumentDetail = boost::make_shared<CInstrumentDetail>();

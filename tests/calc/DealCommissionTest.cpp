@@ -184,6 +184,29 @@ TEST_F(CashDealCommissionTest, ADealWithoutItsTradeAmountIsSaidOncePerInstrument
     EXPECT_FALSE(capture.contains("m_dTradeAmount 0"));
 }
 
+// A stock rate set to DBL_MAX (the futures records' unset mark; a stock record's unset rate is 0) makes the fee
+// infinite: the figure stays as the formula gives it, and the rates behind it are named once per instrument.
+TEST_F(CashDealCommissionTest, AStockRateSetToDblMaxIsNamedOnce)
+{
+    CLogCapture capture(g_QNStdLogger, log4cxx::Level::getDebug());
+    const auto rates = stockRates();
+    rates->m_dTransFee = DBL_MAX;
+    const auto deal = cashDeal(2, "SZ", "009874", '1', 16000.0);
+    deal->m_strDealID = "D74";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(std::isfinite(H::calcDealCommission(rates, deal)));
+    }
+    const std::string line = "COrderDetailHelper::calcDealCommission : deal D74 of [SZ.009874] is charged inf: the "
+                             "stock rates m_dTransFee are DBL_MAX or not finite (a stock record's unset rate is 0; "
+                             "set each rate the deal pays)";
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::INFO_INT, line));
+    EXPECT_EQ(1u, capture.countAt(log4cxx::Level::DEBUG_INT, line));
+    // Finite rates say nothing.
+    capture.appender().clear();
+    EXPECT_TRUE(std::isfinite(H::calcDealCommission(stockRates(), cashDeal(2, "SZ", "009875", '1', 16000.0))));
+    EXPECT_FALSE(capture.contains("are DBL_MAX or not finite"));
+}
+
 boost::shared_ptr<CCustomHGTExchangeRateLimit> boundedOnlyRates();
 
 // An offset flag given as a number, not a flag character, is charged nothing: the 0 stays and its cause is said once

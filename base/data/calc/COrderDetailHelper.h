@@ -405,7 +405,9 @@ public:
     // price type pays the ordinary formula, transfer fee and stamp tax included. No ETF or fund exemption: an ETF
     // deal pays stamp tax whenever the rates carry it. The fee centre keeps rates per account and instrument code,
     // with no product or kind level: file each ETF a fee record of its own whose stamp taxes are 0. A bond deal's
-    // amount is priced as pushed, clean or full: no interest is added or removed.
+    // amount is priced as pushed, clean or full: no interest is added or removed. A stock record's unset rate is 0:
+    // one set to DBL_MAX (or not finite) makes the fee infinite or DBL_MAX, INFO once per account and instrument,
+    // naming the rates ("COrderDetailHelper::calcDealCommission : deal <id> of [<m>.<c>] is charged inf: ...").
     static double calcDealCommission(boost::shared_ptr<CStkExchangeRateLimit> rates,
                                      boost::shared_ptr<CDealDetail> deal);
     // Commission of a Shanghai connect deal (CCustomHGTExchangeRateLimit rates) in CNY: with C = m_dTradeAmount

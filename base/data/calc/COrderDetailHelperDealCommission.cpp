@@ -63,6 +63,32 @@ void noteOffsetNotFlag(const CDealDetail& deal)
                deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, deal.m_nOffsetFlag);
 }
 
+// A stock record's unset rates are 0; one the host set to DBL_MAX (the futures records' unset mark) or to a value
+// that is not finite makes the fee infinite or DBL_MAX, a figure that sums into every total. Said once per account
+// and instrument, naming the rates.
+[[gnu::cold, gnu::noinline]] void noteUnsetStockRate(const CDealDetail& deal, const CStkExchangeRateLimit& rates,
+                                                     double fee)
+{
+    const std::pair<const char*, double> fields[] = {
+        {"m_dCommissionRate", rates.m_dCommissionRate}, {"m_dMinCommission", rates.m_dMinCommission},
+        {"m_dTransFee", rates.m_dTransFee},             {"m_dMinTransFee", rates.m_dMinTransFee},
+        {"m_dBidStampTax", rates.m_dBidStampTax},       {"m_dAskStampTax", rates.m_dAskStampTax}};
+    std::string named;
+    for (const auto& field : fields) {
+        if (field.second == DBL_MAX || !std::isfinite(field.second)) {
+            named += (named.empty() ? "" : ", ") + std::string(field.first);
+        }
+    }
+    // Never destroyed: a deal may be charged from a static destructor at exit.
+    static CLogOnceKeys* const said = new CLogOnceKeys(4096);
+    const std::string account = deal.m_accountInfo ? deal.m_accountInfo->getKey() : std::string();
+    QN_LOG_FMT(said->onceLevel(joinKeyParts({account, deal.m_strExchangeID, deal.m_strInstrumentID}),
+                               "COrderDetailHelper::calcDealCommission : unset stock rates of", "instruments"),
+               "COrderDetailHelper::calcDealCommission : deal {0} of [{1}.{2}] is charged {3}: the stock rates {4} are "
+               "DBL_MAX or not finite (a stock record's unset rate is 0; set each rate the deal pays)",
+               deal.m_strDealID, deal.m_strExchangeID, deal.m_strInstrumentID, fee, named.empty() ? "read" : named);
+}
+
 // Connect rates held by a stock-rate pointer (as the fee record's m_stkExchangeRateLimit holds them) pick the stock
 // form: the HKD amount is charged as it is, with no exchange rate, a figure that looks right. Said once per
 // account and instrument.
@@ -204,6 +230,9 @@ double COrderDetailHelper::calcDealCommission(boost::shared_ptr<CStkExchangeRate
         c = commission + transFee + amount * rates->m_dAskStampTax;
     } else if (offset == 'Q' || offset == 'B') {
         c = 0.0;
+    }
+    if (__builtin_expect(!(std::fabs(c) < 1e300), 0)) {
+        noteUnsetStockRate(*deal, *rates, c);
     }
     QN_LOG_BF(QN_LOG_DEBUG,
               "COrderDetailHelper::calcDealCommission : commission = %1%, deal->m_dTradeAmount = %2%, "

@@ -150,13 +150,14 @@ public:
 
     // Deals, as orders; the credit form carries the credit text. The trading day and trade time become one moment
     // (m_nTradeTime, China time): a night deal keeps its trading day, so it lands at 21:05 of that day, not of the
-    // calendar evening before. The operation name is made anew as for orders, from the offset flag. The reference
-    // text comes back as for orders: in the extended tag (`withExTag`), else with an adapter through the tag's
-    // number (the deal needs an m_orderTag), else "". Carried: account, market, code, direction, offset flag,
-    // entrust and price type, deal id, trading day and trade time, order system id, price, volume, trade amount,
-    // commission, order tag and that reference text; nothing else, without a line. A made version-1 deal answers
-    // the rest at its defaults: m_strProductID, m_strProductName, m_strOrderRef and the other texts "",
-    // m_dReferenceRate DBL_MAX, m_dExtraAmount 0, hedge flag '1', close-today volume 0, no shareholder fields.
+    // calendar evening before; back in version 1 they are date and time numbers as for orders ("09:30:01" comes
+    // back "93001"). The operation name is made anew as for orders, from the offset flag. The reference text comes
+    // back as for orders: in the extended tag (`withExTag`), else with an adapter through the tag's number (the
+    // deal needs an m_orderTag), else "". Carried: account, market, code, direction, offset flag, entrust and price
+    // type, deal id, trading day and trade time, order system id, price, volume, trade amount, commission, order
+    // tag and that reference text; nothing else, without a line. A made version-1 deal answers the rest at its
+    // defaults: m_strProductID, m_strProductName, m_strOrderRef and the other texts "", m_dReferenceRate DBL_MAX,
+    // m_dExtraAmount 0, hedge flag '1', close-today volume 0, no shareholder fields.
     void translate2V2(const CDealDetail& src, CDealDetailV2& dst, int brokerKind, bool withExTag) const;
     boost::shared_ptr<CDealDetailV2> translate2V2(const boost::shared_ptr<CDealDetail>& src, int brokerKind,
                                                   bool withExTag) const;
