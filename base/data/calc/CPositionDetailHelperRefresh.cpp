@@ -54,8 +54,8 @@ void noteDirectionNotFlag(const char* call, const CPositionDetail& position)
 }
 
 // A futures or outer holding is valued at its own m_dLastPrice, which a quote without a trade (last price 0 or
-// unset) does not write: a new detail then counts its whole open value as lost. Said once per account and
-// instrument.
+// unset) does not write: a new detail then counts its whole open value, a loss long and a gain short. Said once
+// per account and instrument.
 [[gnu::cold, gnu::noinline]] void noteNoHoldingPrice(const CPositionDetail& position, const CPriceData& quote)
 {
     // Never destroyed, as above.
