@@ -145,6 +145,14 @@ def parse(path):
     return recipes
 
 
+def defined_function(line):
+    """The name of the function whose definition starts on the line (not main, not a declaration), else None."""
+    m = re.match(r"^[A-Za-z_][\w:<>,\s*&]*?\b(\w+)\(", line)
+    if m and m.group(1) != "main" and not line.rstrip().endswith(";"):
+        return m.group(1)
+    return None
+
+
 def helpers(path):
     """The functions a program defines outside its recipes, which recipes call: (name, lines with the comment
     above the function, line number)."""
@@ -159,15 +167,15 @@ def helpers(path):
         elif re.match(r"\s*// end recipe\s*$", line):
             inside = False
         elif not inside:
-            m = re.match(r"^[A-Za-z_][\w:<>,\s*&]*?\b(\w+)\(", line)
-            if m and m.group(1) != "main" and not line.rstrip().endswith(";"):
+            name = defined_function(line)
+            if name:
                 start = i
                 while start > 0 and lines[start - 1].startswith("//") and not re.match(r"// (recipe|end recipe)", lines[start - 1]):
                     start -= 1
                 end = i
                 while end < len(lines) and lines[end] != "}":
                     end += 1
-                found.append((m.group(1), lines[start:end + 1], i + 1))
+                found.append((name, lines[start:end + 1], i + 1))
                 i = end
         i += 1
     return found
@@ -229,9 +237,9 @@ def render():
         defined = {}
         for r in recipes:
             for l in r[5]:
-                m = re.match(r"^[A-Za-z_][\w:<>,\s*&]*?\b(\w+)\(", l)
-                if m and m.group(1) != "main" and not l.rstrip().endswith(";"):
-                    defined.setdefault(m.group(1), r[0])
+                function = defined_function(l)
+                if function:
+                    defined.setdefault(function, r[0])
         for title, about, needs, without, see, code, line in recipes:
             out += [f"### {title}", ""]
             out += [f"> **Needs first:** {needs}", ">", f"> **Without it:** {without}", ""]
